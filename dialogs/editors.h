@@ -1,0 +1,16 @@
+#pragma once
+
+class CBattle;
+class QWidget;
+
+// The editors behind the Forces menu. Each runs its modal dialog on the battle.
+
+// Group editor: a new group (the indices are ignored) or the group at the indices.
+// 1 when the dialog ended with OK and the model was changed, 0 when it was cancelled.
+int EditGroup(CBattle& battle, bool newGroup, int race, int group, QWidget* parent);
+
+// Race relations and names. Adding and deleting races change the model at once.
+void EditRaces(CBattle& battle, QWidget* parent);
+
+// Ship design editor: on OK the design is stored with AddShipType.
+void EditShipDesign(CBattle& battle, QWidget* parent);

@@ -1,0 +1,126 @@
+#include "shipmath.h"
+
+#include <cmath>
+
+#include "cbattle.h"
+#include "random.h"
+
+double CBattle::WeaponsMass(double attacks, double weapons)
+{
+    if (attacks == 0)
+        return 0;
+    double mass = weapons;
+    if (attacks > 1)
+        mass = weapons + (attacks - 1) * weapons / kWeaponsDivisor;
+    return mass;
+}
+
+double EditorWeaponsMass(int attacks, double weapons)
+{
+    if (attacks <= 1)
+        return weapons;
+    return weapons + (attacks - 1) * weapons / kWeaponsDivisor;
+}
+
+double EmptyMass(const CShipType& type)
+{
+    return CBattle::WeaponsMass(type.attacks, type.weapons) + type.cargo + type.shields + type.drive;
+}
+
+double CargoCapacity(double cargo)
+{
+    return cargo * cargo / kCapacityDivisor + cargo;
+}
+
+double LoadedMass(const CShipType& type, double cargoTech, double cargoQuantity)
+{
+    double mass = EmptyMass(type);
+    if (cargoTech > 0)
+        mass = mass + cargoQuantity / cargoTech;
+    return mass;
+}
+
+double Speed(double driveTech, double drive, double mass)
+{
+    if (mass == 0)
+        return 0;
+    return driveTech * drive * kSpeedFactor / mass;
+}
+
+double Attack(double weaponsTech, double weapons)
+{
+    return weaponsTech * weapons;
+}
+
+double Defence(double shieldsTech, double shields, double mass, double exponent)
+{
+    if (mass == 0)
+        return 0;
+    return shieldsTech * shields * kShieldFactor / std::pow(mass, exponent);
+}
+
+double CubeRoot(double x)
+{
+    return std::pow(x, kCubeRootExponent);
+}
+
+namespace {
+
+// Defence of a target inside the kill test. CanDamage adds the design's shields
+// before its cargo, ShotKills the cargo before the shields.
+double CombatDefence(const CGroup& target, bool shieldsBeforeCargo)
+{
+    const CShipType& type = *target.type;
+    const double weaponsMass = CBattle::WeaponsMass(type.attacks, type.weapons);
+    double mass = shieldsBeforeCargo ? weaponsMass + type.shields + type.cargo + type.drive
+                                     : weaponsMass + type.cargo + type.shields + type.drive;
+    if (target.cargoTech > 0)
+        mass = mass + target.cargoQuantity / target.cargoTech;
+    return Defence(target.shieldsTech, type.shields, mass, kCombatExponent);
+}
+
+// A design with no guns (or a negative number of them, which fires none) never damages anything.
+bool Unarmed(const CShipType& type)
+{
+    return type.attacks <= 0 || type.weapons == 0;
+}
+
+// The smallest power of the kill base that RandomExponent can yield: a ratio not above
+// it never kills.
+const double kSmallestKillPower = std::pow(kKillBase, (0 - 10000) * 0.0001);
+
+}  // namespace
+
+bool CBattle::CanDamage(const CGroup& attacker, const CGroup& target)
+{
+    if (Unarmed(*attacker.type))
+        return false;
+    const double attack = Attack(attacker.weaponsTech, attacker.type->weapons);
+    // The two mass orders can disagree (a sum that overflows, or cancels to 0 with a
+    // negative cargo): never call a target damageable that no shot can kill, or the
+    // battle would not end.
+    const double killDefence = CombatDefence(target, false);
+    if (killDefence != 0 && !(attack / killDefence > kSmallestKillPower))
+        return false;
+    const double defence = CombatDefence(target, true);
+    if (defence == 0)
+        return true;
+    return attack / defence > kDamageThreshold;
+}
+
+bool CBattle::ShotKills(const CGroup& attacker, const CGroup& target)
+{
+    if (Unarmed(*attacker.type))
+        return false;
+    const double defence = CombatDefence(target, false);
+    if (defence == 0)
+        return true;
+    const double ratio = Attack(attacker.weaponsTech, attacker.type->weapons) / defence;
+    return std::pow(kKillBase, RandomExponent()) < ratio;
+}
+
+double CBattle::RandomExponent()
+{
+    const int n = CBattleRandom::Draw();
+    return static_cast<double>(n % 20000 - 10000) * 0.0001;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+// The formulas that derive masses and strengths from a design and a group. Every
+// sum and product is evaluated in the order written here: the kill test compares
+// its results exactly, so a different order of the same operations changes battles.
+
+class CShipType;
+
+inline constexpr double kWeaponsDivisor = 2.0;
+inline constexpr double kCapacityDivisor = 10.0;
+inline constexpr double kSpeedFactor = 20.0;
+inline constexpr double kShieldFactor = 3.107232505954;          // cube root of 30, rounded
+inline constexpr double kCubeRootExponent = 0.3333333333333;     // stored defence and the editors
+inline constexpr double kCombatExponent = 0.333333333333333;     // inside the kill test
+inline constexpr double kDamageThreshold = 0.251;
+inline constexpr double kKillBase = 4.0;
+
+// Weapons mass by the editors' rule: a design without attacks still counts W once.
+double EditorWeaponsMass(int attacks, double weapons);
+
+// Mass of one empty ship: weapons mass (model rule), then C, S and D added in that order.
+double EmptyMass(const CShipType& type);
+
+// Cargo one ship carries at cargo technology 1.
+double CargoCapacity(double cargo);
+
+// Mass of one ship of a group: the empty mass plus Q / cargoTech when cargoTech > 0.
+double LoadedMass(const CShipType& type, double cargoTech, double cargoQuantity);
+
+// Speed of one ship: driveTech × D × 20 / mass; 0 for a mass of 0.
+double Speed(double driveTech, double drive, double mass);
+
+// Strength of one shot.
+double Attack(double weaponsTech, double weapons);
+
+// shieldsTech × S × 3.107232505954 / mass^exponent; 0 for a mass of 0.
+double Defence(double shieldsTech, double shields, double mass, double exponent);
+
+// x raised to 0.3333333333333 (not exactly one third).
+double CubeRoot(double x);

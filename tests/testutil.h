@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+// A folder of its own for every test program run, removed at exit.
+inline const std::filesystem::path& TestDir()
+{
+    static const std::filesystem::path dir = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "skirma-test-XXXXXX").string();
+        const char* made = mkdtemp(pattern.data());
+        std::filesystem::path path = made != nullptr ? made : pattern;
+        static struct Remover {
+            std::filesystem::path path;
+            ~Remover()
+            {
+                std::error_code ignored;
+                std::filesystem::remove_all(path, ignored);
+            }
+        } remover{path};
+        return path;
+    }();
+    return dir;
+}
+
+// Writes the bytes into a file of the test folder and returns its path.
+inline std::string WriteTestFile(const std::string& name, const std::string& contents)
+{
+    const std::filesystem::path path = TestDir() / name;
+    std::ofstream(path, std::ios::binary) << contents;
+    return path.string();
+}
+
+inline std::string ReadTestFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}

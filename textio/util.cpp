@@ -1,0 +1,276 @@
+#include "util.h"
+
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include <locale.h>
+
+namespace {
+
+// ASCII white space; bytes above 127 are neither white space nor digits.
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool Contains(const std::string& text, const char* pattern)
+{
+    return FindText(text, pattern) >= 0;
+}
+
+[[noreturn]] void OutOfMemory(const char* source, int line)
+{
+    std::fprintf(stderr, "Out of memory at %s, %d\n", source, line);
+    std::exit(1);
+}
+
+}  // namespace
+
+void* CheckedZeroAlloc(std::size_t count, std::size_t size, const char* source, int line)
+{
+    void* block = std::calloc(count == 0 ? 1 : count, size == 0 ? 1 : size);
+    if (block == nullptr)
+        OutOfMemory(source, line);
+    return block;
+}
+
+void* CheckedAlloc(std::size_t size, const char* source, int line)
+{
+    void* block = std::malloc(size == 0 ? 1 : size);
+    if (block == nullptr)
+        OutOfMemory(source, line);
+    return block;
+}
+
+void TrimSpaces(std::string& text)
+{
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && IsSpace(text[begin]))
+        ++begin;
+    while (end > begin && IsSpace(text[end - 1]))
+        --end;
+    const std::size_t kept = end - begin;
+    char* copy = static_cast<char*>(CheckedAlloc(kept + 1, "util", 307));
+    std::memcpy(copy, text.data() + begin, kept);
+    text.assign(copy, kept);
+    std::free(copy);
+}
+
+void CleanLine(std::string& line)
+{
+    TrimSpaces(line);
+    for (char& c : line)
+        if (IsSpace(c))
+            c = ' ';
+}
+
+bool IsBlank(const std::string& text)
+{
+    for (char c : text)
+        if (!IsSpace(c))
+            return false;
+    return true;
+}
+
+bool HasDigit(const std::string& text)
+{
+    for (char c : text)
+        if (IsDigit(c))
+            return true;
+    return false;
+}
+
+int FindText(const std::string& text, const std::string& pattern)
+{
+    const std::size_t at = text.find(pattern);
+    return at == std::string::npos ? -2 : static_cast<int>(at);
+}
+
+void BlankText(std::string& text, const std::string& pattern)
+{
+    if (pattern.empty())
+        return;
+    const std::size_t at = text.find(pattern);
+    if (at != std::string::npos)
+        text.replace(at, pattern.size(), pattern.size(), ' ');
+}
+
+namespace {
+
+ReportSection GroupsSection(const std::string& line)
+{
+    const bool your = Contains(line, "Your");
+    if (Contains(line, "List Of"))
+        return your ? SectListOfYourGroups : SectListOfGroups;
+    return your ? SectYourGroups : SectGroups;
+}
+
+// A heading: enters a section with the table not yet open.
+int Enter(ScanState& state, ReportSection section, int result)
+{
+    state.section = section;
+    state.tableOpen = false;
+    return result;
+}
+
+}  // namespace
+
+int ClassifyLine(ScanState& state, const std::string& line)
+{
+    if (IsBlank(line)) {
+        if (state.tableOpen)
+            state.section = SectNone;
+        state.tableOpen = false;
+        return LineSkip;
+    }
+    if (Contains(line, "Report for"))
+        return Enter(state, SectNone, LineSkip);
+    if (Contains(line, "Status of Players"))
+        return Enter(state, SectStatusOfPlayers, LineSkip);
+    if (Contains(line, "Your Routes"))
+        return Enter(state, SectYourRoutes, LineSkip);
+    if (Contains(line, "Your Planets"))
+        return Enter(state, SectYourPlanets, LineSkip);
+    if (Contains(line, "Unidentified Planets"))
+        return Enter(state, SectUnidentifiedPlanets, LineSkip);
+    if (Contains(line, "Uninhabited Planets"))
+        return Enter(state, SectUninhabitedPlanets, LineSkip);
+    if (Contains(line, "Planets"))
+        return Enter(state, SectPlanets, LineSkip);
+    if (Contains(line, "Ship Types"))
+        return Enter(state, SectShipTypes, LineTableHeading);
+    if (Contains(line, "At War"))
+        return Enter(state, SectAtWar, LineSkip);
+    if (Contains(line, "Results"))
+        return Enter(state, SectResults, LineSkip);
+    if (Contains(line, "Fleet")) {
+        state.section = state.lastGroupsSection;
+        return LineSkip;
+    }
+    if (Contains(line, "Incoming"))
+        return Enter(state, SectIncoming, LineSkip);
+    if (Contains(line, "Groups")) {
+        state.lastGroupsSection = GroupsSection(line);
+        return Enter(state, state.lastGroupsSection, LineTableHeading);
+    }
+    if (Contains(line, "Battle at"))
+        return LineBattleAt;
+    if (Contains(line, "Sample Battle"))
+        return LineSampleBattle;
+    if (Contains(line, "Destroyed"))
+        return LineDestroyed;
+    if (state.section == SectYourRoutes || state.section == SectAtWar || HasDigit(line)) {
+        state.tableOpen = true;
+        return state.section;
+    }
+    return LineSkip;
+}
+
+Words SplitWords(const std::string& line)
+{
+    Words words;
+    std::size_t at = 0;
+    const auto separates = [](char c) { return IsSpace(c) || c == '[' || c == ',' || c == ']'; };
+    while (at < line.size()) {
+        while (at < line.size() && separates(line[at]))
+            ++at;
+        const std::size_t begin = at;
+        while (at < line.size() && !separates(line[at]))
+            ++at;
+        if (at > begin)
+            words.emplace_back(line, begin, at - begin);
+    }
+    // Words beginning with "Research" are dropped, but for the last word of the line.
+    Words kept;
+    kept.reserve(words.size());
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (i + 1 == words.size() || words[i].compare(0, 8, "Research") != 0)
+            kept.push_back(std::move(words[i]));
+    return kept;
+}
+
+const std::string* WordAt(const Words& words, int k)
+{
+    if (k < 0 || static_cast<std::size_t>(k) >= words.size())
+        return nullptr;
+    return &words[static_cast<std::size_t>(k)];
+}
+
+int IntAt(const Words& words, int k)
+{
+    const std::string* word = WordAt(words, k);
+    if (word == nullptr)
+        return 0;
+    std::size_t at = 0;
+    bool negative = false;
+    if (at < word->size() && ((*word)[at] == '+' || (*word)[at] == '-'))
+        negative = (*word)[at++] == '-';
+    // Accumulate toward the sign so that the most negative int is reachable; clamp
+    // at the bounds instead of wrapping into a different number.
+    long long value = 0;
+    const long long limit = negative ? -static_cast<long long>(std::numeric_limits<int>::min())
+                                     : std::numeric_limits<int>::max();
+    for (; at < word->size() && IsDigit((*word)[at]); ++at)
+        if (value < limit)
+            value = std::min(limit, value * 10 + ((*word)[at] - '0'));
+    return static_cast<int>(negative ? -value : value);
+}
+
+double RealAt(const Words& words, int k)
+{
+    const std::string* word = WordAt(words, k);
+    if (word == nullptr)
+        return 0.0;
+    // The longest beginning in decimal notation: sign, digits with an optional point
+    // and fraction, an optional exponent. Hexadecimal, "inf" and "nan" are no numbers here.
+    const std::string& w = *word;
+    std::size_t at = 0;
+    if (at < w.size() && (w[at] == '+' || w[at] == '-'))
+        ++at;
+    std::size_t digits = 0;
+    for (; at < w.size() && IsDigit(w[at]); ++at)
+        ++digits;
+    if (at < w.size() && w[at] == '.')
+        for (++at; at < w.size() && IsDigit(w[at]); ++at)
+            ++digits;
+    if (digits == 0)
+        return 0.0;
+    std::size_t end = at;
+    if (at < w.size() && (w[at] == 'e' || w[at] == 'E')) {
+        std::size_t exponent = at + 1;
+        if (exponent < w.size() && (w[exponent] == '+' || w[exponent] == '-'))
+            ++exponent;
+        if (exponent < w.size() && IsDigit(w[exponent])) {
+            while (exponent < w.size() && IsDigit(w[exponent]))
+                ++exponent;
+            end = exponent;
+        }
+    }
+    // The C locale's decimal point, whatever locale the program runs in.
+    static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", nullptr);
+    const std::string number(w, 0, end);
+    return strtod_l(number.c_str(), nullptr, cLocale);
+}
+
+std::string HeadingRaceName(const std::string& line)
+{
+    std::string name = line;
+    int cut = FindText(name, "Groups");
+    if (cut < 0)
+        cut = FindText(name, "Ship Types");
+    if (cut >= 0)
+        name.resize(static_cast<std::size_t>(cut));
+    BlankText(name, "List Of");
+    TrimSpaces(name);
+    return name;
+}
