@@ -1,0 +1,61 @@
+#include "statistics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "cbattle.h"
+#include "shipmath.h"
+
+CGroupResults GroupResults(const CGroup& group, int battleCount)
+{
+    const double n = battleCount;
+    CGroupResults results;
+    results.average = static_cast<double>(group.sumLeft) / n;
+    const std::size_t recorded = std::min(group.leftHistory.size(), static_cast<std::size_t>(battleCount));
+    double sum = 0;
+    for (std::size_t b = 0; b < recorded; ++b) {
+        const double d = static_cast<double>(group.leftHistory[b]) - results.average;
+        sum += d * d;
+    }
+    results.deviation = std::sqrt(sum / n);
+    results.hasHitRate = group.shotsFired > 0;
+    if (results.hasHitRate)
+        results.hitRate = static_cast<double>(group.kills) * 100.0 / static_cast<double>(group.shotsFired);
+    results.hasShieldRate = group.shotsTaken > 0;
+    if (results.hasShieldRate)
+        results.shieldRate =
+            static_cast<double>(group.shieldsHeld) * 100.0 / static_cast<double>(group.shotsTaken);
+    results.shotsPerBattle = static_cast<double>(group.shotsFired) / n;
+    results.killsPerBattle = static_cast<double>(group.kills) / n;
+    return results;
+}
+
+CRaceResults RaceResults(const CRace& race, int battleCount)
+{
+    CRaceResults results;
+    for (const auto& group : race.groups) {
+        const double mass = EmptyMass(*group->type);
+        results.initialShips += group->ships;
+        results.initialMass += group->ships * mass;
+        if (battleCount > 0) {
+            const double average = static_cast<double>(group->sumLeft) / battleCount;
+            results.shipsLeft += average;
+            results.massLeft += average * mass;
+        }
+    }
+    if (battleCount > 0) {
+        results.survival = race.survivedBattles * 100.0 / battleCount;
+        results.hasShipsLeftPercent = results.initialShips != 0;
+        if (results.hasShipsLeftPercent)
+            results.shipsLeftPercent = results.shipsLeft * 100.0 / static_cast<double>(results.initialShips);
+        results.hasMassLeftPercent = results.initialMass != 0;
+        if (results.hasMassLeftPercent)
+            results.massLeftPercent = results.massLeft * 100.0 / results.initialMass;
+    }
+    return results;
+}
+
+double AverageLength(const CRaceTable& table)
+{
+    return static_cast<double>(table.lengthSum) / table.battleCount;
+}
