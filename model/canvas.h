@@ -4,8 +4,8 @@
 
 // Metrics of the display font, in pixels.
 struct CTextMetrics {
-    int height = 0;        // ascent plus descent: the height of one text row
-    int aveCharWidth = 0;  // average character width: the unit of the column anchors
+    int height = 0;       // ascent plus descent: the height of one text row
+    int aveCharWidth = 0; // average character width: the unit of the column anchors
 };
 
 enum class TextAlign { Left, Right };

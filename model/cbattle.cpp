@@ -7,13 +7,12 @@
 
 CShipType::CShipType(const std::string& name, const std::string& race, double drive, int attacks,
                      double weapons, double shields, double cargo)
-    : name(name), race(race), drive(drive), attacks(attacks), weapons(weapons), shields(shields),
-      cargo(cargo)
+    : name(name), race(race), drive(drive), attacks(attacks), weapons(weapons), shields(shields), cargo(cargo)
 {
 }
 
-void CShipType::Set(const std::string& newName, const std::string& newRace, double newDrive,
-                    int newAttacks, double newWeapons, double newShields, double newCargo)
+void CShipType::Set(const std::string& newName, const std::string& newRace, double newDrive, int newAttacks,
+                    double newWeapons, double newShields, double newCargo)
 {
     name = newName;
     race = newRace;
@@ -151,8 +150,8 @@ int CBattle::DeleteRace(const std::string& name)
     return index;
 }
 
-bool CBattle::AddShipType(const std::string& name, const std::string& race, double drive,
-                          int attacks, double weapons, double shields, double cargo)
+bool CBattle::AddShipType(const std::string& name, const std::string& race, double drive, int attacks,
+                          double weapons, double shields, double cargo)
 {
     const std::string key = race + name;
     if (CShipType* existing = shipTypes.Find(key)) {
@@ -169,8 +168,8 @@ CShipType* CBattle::FindShipType(const std::string& name, const std::string& rac
 }
 
 int CBattle::CreateGroup(int race, int ships, const std::string& typeName, double driveTech,
-                         double weaponsTech, double shieldsTech, double cargoTech,
-                         const char* cargoType, double cargoQuantity)
+                         double weaponsTech, double shieldsTech, double cargoTech, const char* cargoType,
+                         double cargoQuantity)
 {
     if (race < 0 || race >= raceTable.raceCount)
         return -1;

@@ -21,23 +21,23 @@ using Counter = std::uint64_t;
 // One ship design of one race.
 class CShipType {
 public:
-    CShipType(const std::string& name, const std::string& race, double drive, int attacks,
-              double weapons, double shields, double cargo);
+    CShipType(const std::string& name, const std::string& race, double drive, int attacks, double weapons,
+              double shields, double cargo);
     virtual ~CShipType() = default;
 
-    void Set(const std::string& name, const std::string& race, double drive, int attacks,
-             double weapons, double shields, double cargo);
+    void Set(const std::string& name, const std::string& race, double drive, int attacks, double weapons,
+             double shields, double cargo);
     void Get(std::string& name, std::string& race, double& drive, int& attacks, double& weapons,
              double& shields, double& cargo) const;
     std::string GetRace() const;
 
-    std::string name;  // N
-    std::string race;  // name of the owning race
-    double drive;      // D
-    int attacks;       // A: guns of one ship
-    double weapons;    // W: mass of one weapon, the strength of one attack
-    double shields;    // S
-    double cargo;      // C
+    std::string name; // N
+    std::string race; // name of the owning race
+    double drive;     // D
+    int attacks;      // A: guns of one ship
+    double weapons;   // W: mass of one weapon, the strength of one attack
+    double shields;   // S
+    double cargo;     // C
 };
 
 // The designs of a battle, keyed by the race name immediately followed by the
@@ -75,17 +75,17 @@ public:
     const_iterator end() const { return const_iterator(types_.end()); }
 
 private:
-    std::vector<std::unique_ptr<CShipType>> types_;  // in the order first added
-    std::vector<std::string> keys_;                  // key of types_[i]
+    std::vector<std::unique_ptr<CShipType>> types_; // in the order first added
+    std::vector<std::string> keys_;                 // key of types_[i]
     std::unordered_map<std::string, std::size_t> index_;
 };
 
 // A group of identical ships of one race.
 struct CGroup {
     std::string typeName;
-    CShipType* type = nullptr;  // the design; never null for a group of the model
-    int ships = 0;              // ships at the start of every battle
-    int left = 0;               // alive during a battle; survivors of the last battle afterwards
+    CShipType* type = nullptr; // the design; never null for a group of the model
+    int ships = 0;             // ships at the start of every battle
+    int left = 0;              // alive during a battle; survivors of the last battle afterwards
     int minLeft = 0;
     int maxLeft = 0;
     Counter sumLeft = 0;
@@ -93,30 +93,30 @@ struct CGroup {
     Counter kills = 0;
     Counter shotsTaken = 0;
     Counter shieldsHeld = 0;
-    std::vector<std::uint32_t> leftHistory;  // ships left after each battle, in the order fought
+    std::vector<std::uint32_t> leftHistory; // ships left after each battle, in the order fought
     double driveTech = 0.0;
-    double weaponsTech = 0.0;  // greater than 0: the group is armed
+    double weaponsTech = 0.0; // greater than 0: the group is armed
     double shieldsTech = 0.0;
     double cargoTech = 0.0;
     std::string cargoType;
     double cargoQuantity = 0.0;
-    double defence = 0.0;  // computed when the group is created or edited
-    int battleMark = 0;    // used only while a battle is set up
+    double defence = 0.0; // computed when the group is created or edited
+    int battleMark = 0;   // used only while a battle is set up
 };
 
 // One race: one side of the battle.
 struct CRace {
     std::string name;
     std::vector<std::unique_ptr<CGroup>> groups;
-    int atWar[MAX_RACE] = {};  // entry j: 1 at war with race j, 0 at peace
-    int groupCount = 0;        // always groups.size()
+    int atWar[MAX_RACE] = {}; // entry j: 1 at war with race j, 0 at peace
+    int groupCount = 0;       // always groups.size()
     int survivedBattles = 0;
 };
 
 struct CRaceTable {
-    int raceCount = 0;  // always races.size()
+    int raceCount = 0; // always races.size()
     int battleCount = 0;
-    std::int64_t lengthSum = 0;  // 64 bits: long battles over many batches must not wrap
+    std::int64_t lengthSum = 0; // 64 bits: long battles over many batches must not wrap
     int shortestBattle = 2000000000;
     int longestBattle = 0;
     std::vector<std::unique_ptr<CRace>> races;
@@ -141,16 +141,15 @@ public:
 
     // Races, designs and groups.
     void Clear();
-    int AddRace(const std::string& name);  // index, or -1 when the battle already holds MAX_RACE races
+    int AddRace(const std::string& name); // index, or -1 when the battle already holds MAX_RACE races
     int FindRace(const std::string& name) const;
     int DeleteRace(const std::string& name);
     bool AddShipType(const std::string& name, const std::string& race, double drive, int attacks,
                      double weapons, double shields, double cargo);
     CShipType* FindShipType(const std::string& name, const std::string& race) const;
     // Index of the new group within its race; -1 (and no group) when the race or the design is missing.
-    int CreateGroup(int race, int ships, const std::string& typeName, double driveTech,
-                    double weaponsTech, double shieldsTech, double cargoTech, const char* cargoType,
-                    double cargoQuantity);
+    int CreateGroup(int race, int ships, const std::string& typeName, double driveTech, double weaponsTech,
+                    double shieldsTech, double cargoTech, const char* cargoType, double cargoQuantity);
     void DeleteGroup(int race, int group);
     int AtWar(int a, int b) const;
     const CShipTypeMap& ShipTypes() const { return shipTypes; }
@@ -160,8 +159,9 @@ public:
     // Ship arithmetic that needs the groups.
     static double WeaponsMass(double attacks, double weapons);
     static bool CanDamage(const CGroup& attacker, const CGroup& target);
-    static bool ShotKills(const CGroup& attacker, const CGroup& target);  // draws one number unless defence is 0
-    static double RandomExponent();                                        // draws one number
+    static bool ShotKills(const CGroup& attacker,
+                          const CGroup& target); // draws one number unless defence is 0
+    static double RandomExponent();              // draws one number
 
     // Battles and their results.
     int Fight(int detailed, const std::string& logPath);

@@ -89,7 +89,7 @@ bool Unarmed(const CShipType& type)
 // it never kills.
 const double kSmallestKillPower = std::pow(kKillBase, (0 - 10000) * 0.0001);
 
-}  // namespace
+} // namespace
 
 bool CBattle::CanDamage(const CGroup& attacker, const CGroup& target)
 {

@@ -9,9 +9,9 @@ class CShipType;
 inline constexpr double kWeaponsDivisor = 2.0;
 inline constexpr double kCapacityDivisor = 10.0;
 inline constexpr double kSpeedFactor = 20.0;
-inline constexpr double kShieldFactor = 3.107232505954;          // cube root of 30, rounded
-inline constexpr double kCubeRootExponent = 0.3333333333333;     // stored defence and the editors
-inline constexpr double kCombatExponent = 0.333333333333333;     // inside the kill test
+inline constexpr double kShieldFactor = 3.107232505954;      // cube root of 30, rounded
+inline constexpr double kCubeRootExponent = 0.3333333333333; // stored defence and the editors
+inline constexpr double kCombatExponent = 0.333333333333333; // inside the kill test
 inline constexpr double kDamageThreshold = 0.251;
 inline constexpr double kKillBase = 4.0;
 

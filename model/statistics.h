@@ -11,12 +11,12 @@ struct CRaceTable;
 // that divides by the number of battles N is only meaningful for N > 0.
 
 struct CGroupResults {
-    double average = 0;    // Av: sumLeft / N
-    double deviation = 0;  // Sd: population standard deviation of the ships left
+    double average = 0;   // Av: sumLeft / N
+    double deviation = 0; // Sd: population standard deviation of the ships left
     bool hasHitRate = false;
-    double hitRate = 0;  // kills × 100 / shotsFired, when shotsFired > 0
+    double hitRate = 0; // kills × 100 / shotsFired, when shotsFired > 0
     bool hasShieldRate = false;
-    double shieldRate = 0;  // shieldsHeld × 100 / shotsTaken, when shotsTaken > 0
+    double shieldRate = 0; // shieldsHeld × 100 / shotsTaken, when shotsTaken > 0
     double shotsPerBattle = 0;
     double killsPerBattle = 0;
 };
@@ -27,15 +27,15 @@ struct CGroupResults {
 CGroupResults GroupResults(const CGroup& group, int battleCount);
 
 struct CRaceResults {
-    std::int64_t initialShips = 0;  // sum of ships
-    double initialMass = 0;         // sum of ships × empty mass
+    std::int64_t initialShips = 0; // sum of ships
+    double initialMass = 0;        // sum of ships × empty mass
     // The rest only when N > 0.
-    double survival = 0;   // survivedBattles × 100 / N
-    double shipsLeft = 0;  // sum of Av
-    double massLeft = 0;   // sum of Av × empty mass
-    bool hasShipsLeftPercent = false;  // false when the race brought no ships
+    double survival = 0;              // survivedBattles × 100 / N
+    double shipsLeft = 0;             // sum of Av
+    double massLeft = 0;              // sum of Av × empty mass
+    bool hasShipsLeftPercent = false; // false when the race brought no ships
     double shipsLeftPercent = 0;
-    bool hasMassLeftPercent = false;  // false when the race brought no mass
+    bool hasMassLeftPercent = false; // false when the race brought no mass
     double massLeftPercent = 0;
 };
 

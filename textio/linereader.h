@@ -30,5 +30,5 @@ private:
     int Get();
 
     std::FILE* file_ = nullptr;
-    int pending_ = EOF - 1;  // a character read ahead, or none
+    int pending_ = EOF - 1; // a character read ahead, or none
 };

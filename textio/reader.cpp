@@ -13,8 +13,8 @@ struct ReadState {
     const std::string& path;
     ScanState scan;
     std::int64_t lineNumber = 0;
-    std::string raceName;  // of the last ship types or groups heading
-    int raceIndex = -1;    // -1 also when that race could not be added
+    std::string raceName; // of the last ship types or groups heading
+    int raceIndex = -1;   // -1 also when that race could not be added
 };
 
 void ReadShipTypeRow(CBattle& battle, ReadState& state, const Words& words)
@@ -65,7 +65,7 @@ void ReadRelationRow(CBattle& battle, const ReadState& state, const std::string&
         battle.raceTable.races[a]->atWar[b] = atWar;
 }
 
-}  // namespace
+} // namespace
 
 int CBattle::ReadBattleFile(const std::string& path)
 {

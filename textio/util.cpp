@@ -33,7 +33,7 @@ bool Contains(const std::string& text, const char* pattern)
     std::exit(1);
 }
 
-}  // namespace
+} // namespace
 
 void* CheckedZeroAlloc(std::size_t count, std::size_t size, const char* source, int line)
 {
@@ -123,7 +123,7 @@ int Enter(ScanState& state, ReportSection section, int result)
     return result;
 }
 
-}  // namespace
+} // namespace
 
 int ClassifyLine(ScanState& state, const std::string& line)
 {
@@ -218,8 +218,8 @@ int IntAt(const Words& words, int k)
     // Accumulate toward the sign so that the most negative int is reachable; clamp
     // at the bounds instead of wrapping into a different number.
     long long value = 0;
-    const long long limit = negative ? -static_cast<long long>(std::numeric_limits<int>::min())
-                                     : std::numeric_limits<int>::max();
+    const long long limit =
+        negative ? -static_cast<long long>(std::numeric_limits<int>::min()) : std::numeric_limits<int>::max();
     for (; at < word->size() && IsDigit((*word)[at]); ++at)
         if (value < limit)
             value = std::min(limit, value * 10 + ((*word)[at] - '0'));

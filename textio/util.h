@@ -34,7 +34,7 @@ inline constexpr int LineSampleBattle = 16;
 // The recogniser's state while one file is read.
 struct ScanState {
     ReportSection section = SectNone;
-    bool tableOpen = false;  // a data row was seen since the last heading
+    bool tableOpen = false; // a data row was seen since the last heading
     ReportSection lastGroupsSection = SectNone;
 };
 
@@ -46,7 +46,7 @@ bool IsBlank(const std::string& text);
 bool HasDigit(const std::string& text);
 int ClassifyLine(ScanState& state, const std::string& line);
 Words SplitWords(const std::string& line);
-const std::string* WordAt(const Words& words, int k);  // null when there is no word k
+const std::string* WordAt(const Words& words, int k); // null when there is no word k
 int IntAt(const Words& words, int k);
 double RealAt(const Words& words, int k);
 std::string HeadingRaceName(const std::string& line);
