@@ -1,1 +1,172 @@
+#include <cmath>
+#include <cstdio>
 #include <gtest/gtest.h>
+
+#include "cbattle.h"
+#include "random.h"
+#include "shipmath.h"
+
+namespace {
+
+std::string Fixed3(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f", value);
+    return text;
+}
+
+// A group on its own design, as the kill test sees it.
+struct Fixture {
+    CShipType type;
+    CGroup group;
+    Fixture(double drive, int attacks, double weapons, double shields, double cargo, double weaponsTech = 1,
+            double shieldsTech = 1, double cargoTech = 1, double quantity = 0)
+        : type("T", "R", drive, attacks, weapons, shields, cargo)
+    {
+        group.type = &type;
+        group.weaponsTech = weaponsTech;
+        group.shieldsTech = shieldsTech;
+        group.cargoTech = cargoTech;
+        group.cargoQuantity = quantity;
+    }
+};
+
+TEST(RandomGenerator, StartsAtOneAndFollowsTheSequence)
+{
+    CBattleRandom::state = 1;
+    EXPECT_EQ(CBattleRandom::Draw(), 41);
+    EXPECT_EQ(CBattleRandom::state, 1u * 214013u + 2531011u);
+    EXPECT_EQ(CBattleRandom::Draw(), 18467);
+    EXPECT_EQ(CBattleRandom::Draw(), 6334);
+
+    CBattleRandom::state = 1;
+    EXPECT_DOUBLE_EQ(CBattle::RandomExponent(), -0.9959);
+    // The state wraps modulo 2^32 and only bits 16 to 30 are returned.
+    CBattleRandom::state = 0xFFFFFFFFu;
+    EXPECT_EQ(CBattleRandom::Draw(), static_cast<int>(((0xFFFFFFFFu * 214013u + 2531011u) >> 16) & 0x7FFF));
+}
+
+TEST(RandomGenerator, ExponentCoversMinusOneToJustBelowOne)
+{
+    double low = 1, high = -1;
+    CBattleRandom::state = 12345;
+    for (int i = 0; i < 100000; ++i) {
+        const double r = CBattle::RandomExponent();
+        low = std::min(low, r);
+        high = std::max(high, r);
+    }
+    EXPECT_DOUBLE_EQ(low, -1.0);
+    EXPECT_DOUBLE_EQ(high, 0.9999);
+}
+
+TEST(ShipArithmetic, WeaponsMassByBothRules)
+{
+    struct Case {
+        int attacks;
+        double weapons;
+        double model;
+        double editors;
+    } cases[] = {{1, 5, 5, 5}, {3, 2, 4, 4}, {0, 5, 0, 5}, {2, 5, 7.5, 7.5}, {-1, 5, 5, 5}};
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(CBattle::WeaponsMass(c.attacks, c.weapons), c.model)
+            << c.attacks << " x " << c.weapons;
+        EXPECT_DOUBLE_EQ(EditorWeaponsMass(c.attacks, c.weapons), c.editors)
+            << c.attacks << " x " << c.weapons;
+    }
+}
+
+TEST(ShipArithmetic, MassesCapacityAndSpeed)
+{
+    const CShipType small("Drone", "Zorg", 1, 1, 1, 1, 0);
+    EXPECT_DOUBLE_EQ(EmptyMass(small), 3);
+    EXPECT_DOUBLE_EQ(LoadedMass(small, 2, 10), 8);
+    EXPECT_DOUBLE_EQ(LoadedMass(small, 0, 10), 3);
+    EXPECT_DOUBLE_EQ(LoadedMass(small, -1, 10), 3);
+
+    const CShipType hold("Hauler", "Zorg", 1, 1, 1, 1, 10);
+    EXPECT_DOUBLE_EQ(CargoCapacity(hold.cargo), 20);
+    EXPECT_DOUBLE_EQ(EmptyMass(hold) + CargoCapacity(hold.cargo), 33);
+
+    EXPECT_EQ(Fixed3(Speed(1, 10, 32.5)), "6.154");
+    EXPECT_EQ(Speed(1, 10, 0), 0);
+    EXPECT_DOUBLE_EQ(Attack(1.5, 4), 6);
+}
+
+TEST(ShipArithmetic, DefenceWithEitherExponent)
+{
+    EXPECT_EQ(Fixed3(Defence(1, 10, 30, kCubeRootExponent)), "10.000");
+    EXPECT_EQ(Fixed3(Defence(1, 10, 30, kCombatExponent)), "10.000");
+    EXPECT_EQ(Defence(1, 10, 0, kCombatExponent), 0);
+    EXPECT_EQ(CubeRoot(27), std::pow(27.0, 0.3333333333333));
+    EXPECT_NE(CubeRoot(27), std::pow(27.0, 0.333333333333333));
+}
+
+TEST(KillTest, UnshieldedTargetDiesToEveryShotWithoutADraw)
+{
+    const Fixture attacker(1, 1, 1, 0, 0);
+    const Fixture unshielded(1, 0, 0, 0, 0);
+    const Fixture noShieldTech(1, 0, 0, 5, 0, 0, 0);
+    const Fixture weightless(0, 0, 0, 0, 0);
+    for (const Fixture* target : {&unshielded, &noShieldTech, &weightless}) {
+        CBattleRandom::state = 7;
+        EXPECT_TRUE(CBattle::CanDamage(attacker.group, target->group));
+        EXPECT_TRUE(CBattle::ShotKills(attacker.group, target->group));
+        EXPECT_EQ(CBattleRandom::state, 7u) << "no draw for a target of defence 0";
+    }
+}
+
+TEST(KillTest, DesignsWithoutGunsNeverDamage)
+{
+    const Fixture target(1, 0, 0, 0, 0);
+    for (const Fixture& attacker :
+         {Fixture(1, 0, 5, 0, 0), Fixture(1, 3, 0, 0, 0), Fixture(1, -2, 5, 0, 0)}) {
+        CBattleRandom::state = 7;
+        EXPECT_FALSE(CBattle::CanDamage(attacker.group, target.group));
+        EXPECT_FALSE(CBattle::ShotKills(attacker.group, target.group));
+        EXPECT_EQ(CBattleRandom::state, 7u);
+    }
+}
+
+// Attacks as exact multiples of the target's defence give exact ratios.
+TEST(KillTest, RatioDecidesBetweenNeverSometimesAndAlways)
+{
+    const Fixture target(19, 0, 0, 8, 0); // mass 27
+    const double defence = Defence(1, 8, 27, kCombatExponent);
+    struct Case {
+        double attack;
+        bool canDamage;
+        int kills; // of all 32768 draws
+    } cases[] = {
+        {0.25 * defence, false, 0},
+        {0.2505 * defence, false, -1}, // above 0.25 but not above 0.251: can kill, yet CanDamage says no
+        {defence, true, 20000},
+        {4 * defence, true, 32768},
+    };
+    for (const Case& c : cases) {
+        const Fixture attacker(1, 1, c.attack, 0, 0);
+        EXPECT_EQ(CBattle::CanDamage(attacker.group, target.group), c.canDamage) << c.attack / defence;
+        int kills = 0;
+        for (std::uint32_t n = 0; n < 32768; ++n) {
+            // As n runs from 0 to 32767 the next draw takes every value once.
+            CBattleRandom::state = n << 16;
+            kills += CBattle::ShotKills(attacker.group, target.group);
+        }
+        if (c.kills >= 0)
+            EXPECT_EQ(kills, c.kills) << c.attack / defence;
+        else
+            EXPECT_GT(kills, 0) << c.attack / defence;
+    }
+}
+
+TEST(KillTest, NoDamageWhereTheTwoMassOrdersDisagree)
+{
+    // Shields before cargo overflow to infinity (defence 0), cargo before shields does
+    // not: no shot can ever kill, so the target must not count as damageable.
+    const Fixture attacker(1, 1, 1, 0, 0);
+    const Fixture target(0, 1, 1e308, 1e308, -1e308);
+    EXPECT_FALSE(CBattle::CanDamage(attacker.group, target.group));
+    CBattleRandom::state = 1;
+    EXPECT_FALSE(CBattle::ShotKills(attacker.group, target.group));
+}
+
+} // namespace

@@ -1,1 +1,237 @@
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "cbattle.h"
+#include "testutil.h"
+
+namespace {
+
+class Reader : public ::testing::Test {
+protected:
+    Reader() { battle.messages = &sink; }
+
+    int Read(const std::string& contents, const std::string& name = "battle.txt")
+    {
+        return battle.ReadBattleFile(WriteTestFile(name, contents));
+    }
+
+    std::vector<std::string> RaceNames() const
+    {
+        std::vector<std::string> names;
+        for (const auto& race : battle.raceTable.races)
+            names.push_back(race->name);
+        return names;
+    }
+
+    // "race/design D A W S C" for every design in the order of the collection.
+    std::vector<std::string> Designs() const
+    {
+        std::vector<std::string> designs;
+        for (const CShipType& t : battle.ShipTypes())
+            designs.push_back(t.race + "/" + t.name + " " + Num(t.drive) + " " + std::to_string(t.attacks) +
+                              " " + Num(t.weapons) + " " + Num(t.shields) + " " + Num(t.cargo));
+        return designs;
+    }
+
+    // "ships design D W S C cargo Q" for every group of the race.
+    std::vector<std::string> Groups(int race) const
+    {
+        std::vector<std::string> groups;
+        for (const auto& g : battle.raceTable.races[race]->groups)
+            groups.push_back(std::to_string(g->ships) + " " + g->typeName + " " + Num(g->driveTech) + " " +
+                             Num(g->weaponsTech) + " " + Num(g->shieldsTech) + " " + Num(g->cargoTech) + " " +
+                             g->cargoType + " " + Num(g->cargoQuantity));
+        return groups;
+    }
+
+    static std::string Num(double value)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", value);
+        return text;
+    }
+
+    CRecordingMessageSink sink;
+    CBattle battle;
+};
+
+TEST_F(Reader, FilesWithoutTablesLeaveTheModelEmpty)
+{
+    EXPECT_EQ(Read(""), 0);
+    EXPECT_EQ(Read("Just a note\n\n12 apples\nSample Battle\n"), 0);
+    EXPECT_TRUE(RaceNames().empty());
+    EXPECT_TRUE(battle.ShipTypes().empty());
+    EXPECT_TRUE(sink.messages.empty());
+}
+
+TEST_F(Reader, FilesThatCannotBeReadLeaveTheModelAlone)
+{
+    battle.AddRace("Kept");
+    EXPECT_EQ(battle.ReadBattleFile((TestDir() / "missing.txt").string()), -1);
+    EXPECT_EQ(battle.ReadBattleFile(TestDir().string()), -1) << "a folder is no file";
+    EXPECT_EQ(RaceNames(), std::vector<std::string>{"Kept"});
+    EXPECT_TRUE(sink.messages.empty());
+}
+
+TEST_F(Reader, ShipTypesTable)
+{
+    EXPECT_EQ(Read("Zorg Ship Types\n"
+                   "N   D   A   W   S   C\n"
+                   "Drone 1 0 0 0 0\n"
+                   "Tech 1 1.5 1.2 1.0 1.0\n"
+                   "\n"
+                   "Fighter 2.5 1 1.2 1 0 extra 99\n"
+                   "Drone 3 1 1.5 2 0.5\n"
+                   "\n"
+                   "Cruiser 15 3 4 12 0\n"),
+              0);
+    EXPECT_EQ(RaceNames(), std::vector<std::string>{"Zorg"});
+    EXPECT_EQ(Designs(), (std::vector<std::string>{"Zorg/Drone 3 1 1.5 2 0.5", "Zorg/Fighter 2.5 1 1.2 1 0"}))
+        << "a Tech row keeps the table open; the second Drone row replaces the first; the blank line after a "
+           "row "
+           "closes the table";
+    EXPECT_EQ(battle.raceTable.races[0]->groupCount, 0);
+}
+
+TEST_F(Reader, RelationRowsSetOneDirection)
+{
+    EXPECT_EQ(Read("At War\n"
+                   "Zorg Peace Xan\n"
+                   "zorg war xan\n"
+                   "Xan Wary Quelt\n"
+                   "Quelt peaceful Zorg trailing words\n"
+                   "Lonely\n"
+                   "Two words\n"
+                   "Zorg Neutral Xan\n"),
+              0);
+    EXPECT_EQ(RaceNames(), (std::vector<std::string>{"Zorg", "Xan", "zorg", "xan", "Quelt"}));
+    EXPECT_EQ(battle.AtWar(0, 1), 0);
+    EXPECT_EQ(battle.AtWar(1, 0), 1) << "Xan stays at war with Zorg";
+    EXPECT_EQ(battle.AtWar(2, 3), 1);
+    EXPECT_EQ(battle.AtWar(1, 4), 1);
+    EXPECT_EQ(battle.AtWar(4, 0), 0);
+    EXPECT_EQ(sink.messages, std::vector<std::string>{"File " + (TestDir() / "battle.txt").string() +
+                                                      ", line 8: expected War or Peace, found Neutral\n"
+                                                      "Line: Zorg Neutral Xan"});
+}
+
+TEST_F(Reader, TheMessageNamesThePathAndTheLineNumberCountedInPieces)
+{
+    EXPECT_EQ(Read("\n\n\nAt War\n" + std::string(200, 'x') + "\n Zorg \t Neutral  Xan \n", "battle.txt"), 0);
+    // Lines 1 to 3 blank, 4 the heading, 5 and 6 the pieces of the long line.
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0],
+              "File " + (TestDir() / "battle.txt").string() +
+                  ", line 7: expected War or Peace, found Neutral\nLine: Zorg   Neutral  Xan");
+}
+
+TEST_F(Reader, GroupsRows)
+{
+    EXPECT_EQ(Read("Zorg Ship Types\n"
+                   "Drone 1 0 0 0 0\n"
+                   "\n"
+                   "Zorg Groups\n"
+                   "   #  T   D  W  S  C  T  Q  L  Av  Min  Max  Sd\n"
+                   "\n"
+                   "12 Drone 1.5 1.2 1.0 1.0 COL 2.50 12 11.340 9 12 0.812\n"
+                   "3 Drone 1 0 1 1 MAT\n"
+                   "4 Drone 1 0 1 1\n"
+                   "5 Cruiser 1 1 1 1\n"
+                   "[6,Drone] 2 0 1 2 - 4\n"),
+              0);
+    EXPECT_EQ(Groups(0), (std::vector<std::string>{"12 Drone 1.5 1.2 1 1 COL 2.5", "3 Drone 1 0 1 1 MAT 0",
+                                                   "4 Drone 1 0 1 1 - 0", "6 Drone 2 0 1 2 - 4"}));
+    EXPECT_EQ(sink.messages,
+              std::vector<std::string>{"Error!  Could not find ship type Cruiser in data file"});
+    const CGroup& first = *battle.raceTable.races[0]->groups[0];
+    EXPECT_EQ(first.left, 12);
+    EXPECT_EQ(first.minLeft, 12);
+    EXPECT_EQ(first.sumLeft, 0u) << "results in the file are not read back";
+}
+
+TEST_F(Reader, DesignsMustComeBeforeTheirGroups)
+{
+    EXPECT_EQ(Read("Zorg Groups\n"
+                   "3 Drone 1 0 1 1\n"
+                   "\n"
+                   "Zorg Ship Types\n"
+                   "Drone 1 0 0 0 0\n"),
+              0);
+    EXPECT_EQ(battle.raceTable.races[0]->groupCount, 0);
+    EXPECT_EQ(sink.messages, std::vector<std::string>{"Error!  Could not find ship type Drone in data file"});
+}
+
+TEST_F(Reader, AnOverlongLineClosesTheTableWithItsEmptyPiece)
+{
+    const std::string row = "3 Drone 1 0 1 1";
+    EXPECT_EQ(Read("Zorg Ship Types\nDrone 1 0 0 0 0\n\nZorg Groups\n" + row +
+                   std::string(178 - row.size(), ' ') + "\n4 Drone 1 0 1 1\n"),
+              0);
+    EXPECT_EQ(Groups(0), std::vector<std::string>{"3 Drone 1 0 1 1 - 0"});
+}
+
+TEST_F(Reader, PastedReportTablesArePassedOver)
+{
+    EXPECT_EQ(battle.ReadBattleFile(SKIRMA_TEST_DATA "/pasted-report.txt"), 0);
+    EXPECT_EQ(RaceNames(), (std::vector<std::string>{"Zorg", "Xan"}));
+    EXPECT_EQ(battle.AtWar(0, 1), 1);
+    EXPECT_EQ(battle.AtWar(1, 0), 1);
+    EXPECT_EQ(Designs(), (std::vector<std::string>{"Zorg/Gunship 4 2 2 4 0", "Zorg/Drone 1 0 0 0 0",
+                                                   "Xan/Spiker 3 1 3.5 2 0"}));
+    EXPECT_EQ(Groups(0),
+              (std::vector<std::string>{"15 Gunship 2.1 1.8 1.5 1 - 0", "6 Drone 2.1 0 1.5 1 COL 2.5"}));
+    EXPECT_EQ(Groups(1), (std::vector<std::string>{"9 Spiker 1.5 2.2 1 1 - 0", "4 Spiker 1.5 2.2 1 1 - 0"}))
+        << "the List Of table is passed over; the Fleet line returns to the groups table";
+    EXPECT_TRUE(sink.messages.empty());
+}
+
+TEST_F(Reader, TheExampleBattle)
+{
+    EXPECT_EQ(battle.ReadBattleFile(SKIRMA_EXAMPLES "/skirmish.txt"), 0);
+    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_EQ(RaceNames(), (std::vector<std::string>{"Zorg", "Xan", "Quelt"}));
+    const int expected[3][3] = {{0, 1, 0}, {1, 0, 1}, {0, 1, 0}};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            EXPECT_EQ(battle.AtWar(i, j), expected[i][j]) << i << " toward " << j;
+    EXPECT_EQ(battle.ShipTypes().size(), 10u);
+    EXPECT_EQ(Groups(0),
+              (std::vector<std::string>{"20 Fighter 1.5 1.2 1 1 - 0", "4 Cruiser 1.5 1.2 1.1 1 - 0",
+                                        "10 Drone 1 0 1 1 - 0", "3 Hauler 1.5 0 1 1.2 COL 6"}));
+    EXPECT_EQ(Groups(1),
+              (std::vector<std::string>{"12 Raider 1.8 1.5 1.3 1 - 0", "2 Bastion 1.2 1.3 1.5 1 - 0",
+                                        "5 Freighter 1 0 1 1.5 MAT 12.5"}));
+    EXPECT_EQ(Groups(2).size(), 3u);
+}
+
+TEST_F(Reader, TheRaceYourAndAByteOrderMark)
+{
+    EXPECT_EQ(Read("\xEF\xBB\xBFYour Ship Types\nDrone 1 0 0 0 0\n\nList Of Your Groups\n\nYour Groups\n3 "
+                   "Drone 1 0 1 1\n"),
+              0);
+    EXPECT_EQ(RaceNames(), std::vector<std::string>{"Your"});
+    EXPECT_EQ(Designs(), std::vector<std::string>{"Your/Drone 1 0 0 0 0"});
+    EXPECT_EQ(Groups(0), std::vector<std::string>{"3 Drone 1 0 1 1 - 0"});
+    EXPECT_EQ(sink.messages, std::vector<std::string>(3, "'Your' race not specified.\n"));
+}
+
+TEST_F(Reader, NothingIsStoredForRacesBeyondTheRelationTable)
+{
+    std::string file = "At War\n";
+    for (int i = 0; i < MAX_RACE; ++i)
+        file += "R" + std::to_string(i) + " War R0\n";
+    file += "Extra Peace R1\nR1 Peace Extra\nR2 Peace R3\n\n"
+            "Extra Ship Types\nDrone 1 0 0 0 0\n\nExtra Groups\n3 Drone 1 0 1 1\n\n";
+    EXPECT_EQ(Read(file), 0);
+    EXPECT_EQ(battle.raceTable.raceCount, MAX_RACE);
+    EXPECT_EQ(battle.FindRace("Extra"), -1);
+    EXPECT_EQ(battle.AtWar(1, 19), 1);
+    EXPECT_EQ(battle.AtWar(2, 3), 0) << "rows of known races are still read";
+    EXPECT_TRUE(battle.ShipTypes().empty());
+    for (const auto& race : battle.raceTable.races)
+        EXPECT_EQ(race->groupCount, 0);
+    EXPECT_EQ(sink.messages.size(), 4u) << "each try to add the race is reported";
+}
+
+} // namespace
