@@ -153,9 +153,12 @@ int CBattle::WriteBattleFile(const std::string& path) const
     std::error_code error;
     fs::path target = path;
     // Saving through a symbolic link updates the file it points to, and keeps the link.
-    if (fs::is_symlink(target, error))
+    if (fs::is_symlink(fs::symlink_status(target, error))) {
         target = fs::weakly_canonical(target, error);
-    if (error || target.filename().empty())
+        if (error)
+            return -1;
+    }
+    if (target.filename().empty())
         return -1;
 
     fs::path temporary;
