@@ -117,10 +117,10 @@ void WriteResults(std::FILE* out, const CRaceTable& table)
 // created by the call, so two saves never share it.
 std::FILE* CreateSibling(const std::filesystem::path& target, std::filesystem::path& created)
 {
-    const std::filesystem::path folder = target.parent_path();
-    const std::string base = "." + target.filename().string() + ".saving";
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        created = folder / (base + std::to_string(attempt));
+        created = target;
+        created.replace_filename("." + target.filename().native());
+        created += ".saving" + std::to_string(attempt);
         if (std::FILE* file = std::fopen(created.c_str(), "wx"))
             return file;
         if (errno != EEXIST)
