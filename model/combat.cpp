@@ -12,8 +12,8 @@
 
 // One battle. The rules fix every random draw and its order, so the work that does
 // not depend on the draws (who may shoot at whom, who can hurt whom, the kill odds of
-// every pair) is done once per battle, and a shot costs only its draws and two walks
-// over small tables.
+// every pair) is done once per battle, and a shot costs its draws and a few lookups in
+// small tables.
 
 namespace {
 
