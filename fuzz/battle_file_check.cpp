@@ -149,12 +149,17 @@ void CheckBattleFile(const std::uint8_t* data, std::size_t size, const std::stri
     CBattle first;
     first.messages = &quiet;
     Read(first, input);
-    const std::string once = Written(first, folder + "/once.txt");
+    Written(first, folder + "/once.txt");
+    // Written once, the numbers are rounded as the file shows them; from then on a
+    // battle that survives its file comes back the same.
     CBattle second;
     second.messages = &quiet;
     Read(second, folder + "/once.txt");
     const std::string twice = Written(second, folder + "/twice.txt");
-    if (SurvivesItsFile(first, once) && twice != once)
+    CBattle third;
+    third.messages = &quiet;
+    Read(third, folder + "/twice.txt");
+    if (SurvivesItsFile(second, twice) && Written(third, folder + "/thrice.txt") != twice)
         Fail("a battle read back from its file is written differently");
 
     if (SmallBattle(first))

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -214,7 +215,6 @@ TEST_F(Engine, OneSidedWarAndWhoShootsBack)
 TEST_F(Engine, DesignsWithoutAttacksAreChosenButFireNothing)
 {
     for (const int attacks : {0, -1}) {
-        CBattle fresh;
         battle.Clear();
         const int zorg = Race("Zorg");
         const int xan = Race("Xan");
@@ -384,13 +384,10 @@ TEST_F(Engine, FiringShipsBeyondTheReachOfOneDraw)
     Design("Xan", "Gun", 1, 1, 1, 0);
     Group(zorg, 40000, "Gun", 1);
     Group(xan, 40000, "Gun", 1);
-    const std::string log = FightWithLog();
-    std::size_t at = 0;
+    std::istringstream log(FightWithLog());
     int zorgShots = 0;
-    while (log.compare(at, 8, "Xan Gun ") != 0 && zorgShots < 7232) {
-        at = log.find('\n', at) + 1;
-        zorgShots += log.compare(at, 9, "Zorg Gun ") == 0;
-    }
+    for (std::string line; std::getline(log, line) && line.rfind("Xan Gun ", 0) != 0;)
+        zorgShots += line.rfind("Zorg Gun ", 0) == 0;
     EXPECT_LT(zorgShots, 100) << "Zorg shots before the first of Xan";
 }
 
