@@ -5,6 +5,7 @@
 #include <QWindow>
 
 #include "dialogstyle.h"
+#include "statictext.h"
 
 CProgressDlg::CProgressDlg()
 {
@@ -13,12 +14,12 @@ CProgressDlg::CProgressDlg()
     setFont(DialogFont());
     const CDialogUnits units(font());
     setFixedSize(units.Rect(0, 0, 191, 62).size());
-    units.Place(new QLabel(QStringLiteral("Running turn"), this), 28, 17, 44, 12);
-    battle_ = new QLabel(QStringLiteral("0"), this);
+    units.Place(StaticText(QStringLiteral("Running turn"), this), 28, 17, 44, 12);
+    battle_ = StaticText(QStringLiteral("0"), this);
     battle_->setObjectName(QStringLiteral("1021"));
     units.Place(battle_, 80, 17, 30, 7);
-    units.Place(new QLabel(QStringLiteral("of"), this), 116, 17, 8, 7);
-    battles_ = new QLabel(QStringLiteral("0"), this);
+    units.Place(StaticText(QStringLiteral("of"), this), 116, 17, 8, 7);
+    battles_ = StaticText(QStringLiteral("0"), this);
     battles_->setObjectName(QStringLiteral("1022"));
     units.Place(battles_, 133, 17, 30, 7);
     stop_ = new QPushButton(QStringLiteral("Stop"), this);

@@ -6,6 +6,7 @@
 
 #include "dialogstyle.h"
 #include "fieldexchange.h"
+#include "statictext.h"
 
 CSimulationsDlg::CSimulationsDlg(QWidget* parent) : QDialog(parent)
 {
@@ -13,7 +14,7 @@ CSimulationsDlg::CSimulationsDlg(QWidget* parent) : QDialog(parent)
     setFont(DialogFont());
     const CDialogUnits units(font());
     setFixedSize(units.Rect(0, 0, 185, 43).size());
-    units.Place(new QLabel(QStringLiteral("Simulations"), this), 13, 18, 40, 7);
+    units.Place(StaticText(QStringLiteral("Simulations"), this), 13, 18, 40, 7);
     field_ = new QLineEdit(FormatIntField(simulations_), this);
     field_->setObjectName(QStringLiteral("1000"));
     units.Place(field_, 61, 15, 40, 12);

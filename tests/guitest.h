@@ -4,10 +4,12 @@
 // answers to modal dialogs and message boxes, menu actions found by their texts, and
 // what a pane draws, recorded.
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "dialogtest.h" // prints QString in failed comparisons
 #include "mainframe.h"
 #include "recordingcanvas.h"
 #include "skirmaapp.h"
@@ -31,7 +34,7 @@
 namespace guitest {
 
 // Answers the modal dialogs that the code under test opens, in the order queued: each
-// answer waits for a modal widget of its type that no earlier answer handled.
+// answer waits for a modal widget of its type.
 class ModalAnswers {
 public:
     static ModalAnswers& Instance()
@@ -43,13 +46,8 @@ public:
     // The answer runs on the next modal widget that qobject_cast finds to be a Widget.
     template <class Widget> void Queue(std::function<void(Widget*)> answer)
     {
-        pending_.push_back([answer](QWidget* modal) {
-            Widget* widget = qobject_cast<Widget*>(modal);
-            if (widget == nullptr)
-                return false;
-            answer(widget);
-            return true;
-        });
+        pending_.push_back(Pending{[](QWidget* modal) { return qobject_cast<Widget*>(modal) != nullptr; },
+                                   [answer](QWidget* modal) { answer(qobject_cast<Widget*>(modal)); }});
         if (!timer_.isActive())
             timer_.start();
     }
@@ -76,17 +74,30 @@ private:
             timer_.stop();
             return;
         }
+        // A dialog just answered may still be the active one for a moment; once another
+        // has come on top, it may be answered again (a file dialog after its overwrite
+        // question).
+        if (modal != answered_)
+            answered_ = nullptr;
         if (modal == nullptr || modal == answered_ || !modal->isVisible())
             return;
-        auto answer = pending_.front();
-        if (answer(modal)) {
-            answered_ = modal;
-            pending_.pop_front();
-        }
+        if (!pending_.front().matches(modal))
+            return;
+        const auto answer = pending_.front().answer;
+        pending_.pop_front();
+        answered_ = modal;
+        // Not from inside this timer's tick: an answer may open a dialog of its own (the
+        // overwrite question of a file dialog), whose answer needs the timer again.
+        QTimer::singleShot(0, modal, [answer, modal] { answer(modal); });
     }
 
+    struct Pending {
+        std::function<bool(QWidget*)> matches;
+        std::function<void(QWidget*)> answer;
+    };
+
     QTimer timer_;
-    std::deque<std::function<bool(QWidget*)>> pending_;
+    std::deque<Pending> pending_;
     QPointer<QWidget> answered_;
 };
 
@@ -111,13 +122,22 @@ inline void AnswerMessageBox(QMessageBox::StandardButton button, QString* text =
     });
 }
 
+// Types the path into the name field of a file dialog, as a person would.
+inline void TypeFileName(QFileDialog* dialog, const QString& path)
+{
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->setText(path);
+    else
+        dialog->selectFile(path);
+}
+
 // Chooses the path in the next file dialog; its title goes to *title when given.
 inline void AnswerFileDialog(const QString& path, QString* title = nullptr)
 {
     Answer<QFileDialog>([path, title](QFileDialog* dialog) {
         if (title != nullptr)
             *title = dialog->windowTitle();
-        dialog->selectFile(path);
+        TypeFileName(dialog, path);
         static_cast<QDialog*>(dialog)->accept(); // QFileDialog's own accept is protected
     });
 }
