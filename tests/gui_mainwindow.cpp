@@ -149,6 +149,23 @@ TEST_F(MainWindow, WithADocumentShowsEveryMenu)
     EXPECT_TRUE(app.Documents().empty());
 }
 
+TEST_F(MainWindow, AboutShowsTheProgramAndItsVersion)
+{
+    QStringList texts;
+    QString title;
+    Answer<QDialog>([&](QDialog* dialog) {
+        title = dialog->windowTitle();
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            if (!label->text().isEmpty())
+                texts << label->text();
+        dialog->accept();
+    });
+    Choose(Main(), {"&Help", "&About Skirma..."});
+    EXPECT_EQ(title, "About Skirma");
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_EQ(texts[0], "Orvane Battle Simulator Version 1.0");
+}
+
 TEST_F(MainWindow, EditAndPrintKeysDoNothing)
 {
     CSkirmaDoc* document = Open(kSkirmish);

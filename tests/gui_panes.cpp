@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "guitest.h"
 
@@ -183,6 +184,32 @@ TEST_F(Panes, AFontChangeRepaintsAtOnceAndMeasuresAtTheNextUpdate)
     const QFontMetrics metrics(app.DisplayFont(), forces->viewport());
     EXPECT_EQ(forces->Extent(), QSize(136 * metrics.averageCharWidth() + 10, 16 * metrics.height()));
     EXPECT_NE(forces->Extent(), before);
+}
+
+TEST_F(Panes, ForcesCommandsRedrawAsTheirTableSays)
+{
+    // The editors of the dialogs end as cancelled here unless a test answers them.
+    QSignalSpy redraws(document, &CSkirmaDoc::viewsUpdated);
+    auto chooseClosing = [&](const QStringList& item) {
+        RunUntil([] { return QApplication::activeModalWidget() == nullptr; }, 100);
+        QTimer::singleShot(0, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        Choose(Main(), item);
+    };
+    chooseClosing({"&Forces", "&Races"});
+    EXPECT_EQ(redraws.count(), 1) << "Races redraws whatever the dialog did";
+    chooseClosing({"&Forces", "&Ships"});
+    EXPECT_EQ(redraws.count(), 1) << "Ships never redraws";
+    chooseClosing({"&Forces", "&Groups", "&New"});
+    EXPECT_EQ(redraws.count(), 1) << "a cancelled group editor redraws nothing";
+    ClickRow(1);
+    EXPECT_EQ(redraws.count(), 2);
+    chooseClosing({"&Forces", "&Groups", "&Edit"});
+    EXPECT_EQ(redraws.count(), 2);
+    ClickRow(1, true);
+    EXPECT_EQ(document->battle.selectedGroup, 0) << "a double click keeps the group its first click selected";
 }
 
 TEST_F(Panes, CancelInTheFontDialogChangesNothing)
