@@ -108,8 +108,9 @@ TEST_F(Batch, ClosingTheProgressBoxDoesNotStopTheBatch)
             QTest::keyClick(app.ProgressDialog(), Qt::Key_Escape);
         if (battle == 3)
             app.ProgressDialog()->close();
-        if (battle >= 2)
+        if (battle >= 2) {
             EXPECT_FALSE(Main().isEnabled()) << "battle " << battle;
+        }
     });
     Fight("5");
     ASSERT_TRUE(WaitForTheBatch());
@@ -157,8 +158,9 @@ TEST_F(Batch, TheSimulationsDialogTakesOneTo20000)
         RunUntil([&] { return QApplication::activeModalWidget() == nullptr; });
         EXPECT_EQ(shown, c.message) << c.typed.toStdString();
         EXPECT_EQ(dialog.result() == QDialog::Accepted, c.message.isEmpty()) << c.typed.toStdString();
-        if (c.message.isEmpty())
+        if (c.message.isEmpty()) {
             EXPECT_EQ(dialog.Simulations(), c.typed.trimmed().toInt());
+        }
         ModalAnswers::Instance().ExpectAllAnswered();
     }
 }
