@@ -2,12 +2,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "guitest.h"
 #include "progressdlg.h"
+#include "random.h"
 #include "simulationsdlg.h"
 
 namespace {
@@ -76,6 +78,38 @@ TEST_F(Batch, ABatchOfOne)
     EXPECT_EQ(redraws.count(), 1);
     EXPECT_EQ(Record(*window->ForcesView()).RowTexts(1).size(), 16u) << "the statistics columns appear";
     EXPECT_EQ(Record(*window->ResultView()).RowTexts(0).size(), 4u);
+}
+
+TEST_F(Batch, ThePanesShowTheFiguresOfTheBattlesFought)
+{
+    CBattleRandom::state = 1; // as at the start of the program
+    Fight("3");
+    ASSERT_TRUE(WaitForTheBatch());
+    EXPECT_EQ(Record(*window->ForcesView()).RowTexts(1),
+              (std::vector<std::string>{"20", "Fighter", "1 x", "1.44", "1.85", "-", "0.00", "6", "10.667",
+                                        "6", "15", "3.682", "4.6", "9.7", "29.000", "1.333"}));
+    EXPECT_EQ(Record(*window->ForcesView()).RowTexts(9),
+              (std::vector<std::string>{"5", "Freighter", "0 x", "0.00", "0.00", "MAT", "12.50", "0", "0.000",
+                                        "0", "0", "0.000", "n/a", "0.0", "0.000", "0.000"}));
+    const CRecordingCanvas results = Record(*window->ResultView());
+    EXPECT_EQ(results.RowTexts(0), (std::vector<std::string>{"Results", "6.33", "4", "8"}));
+    EXPECT_EQ(results.RowTexts(1), (std::vector<std::string>{"Zorg", "3", "100.000", "37", "271.00", "21.33",
+                                                             "57.66", "167.47", "61.80"}));
+    EXPECT_EQ(results.RowTexts(2), (std::vector<std::string>{"Xan", "0", "0.000", "19", "265.00", "0.00",
+                                                             "0.00", "0.00", "0.00"}));
+
+    // Saved, the window's battle is the file that skirma-cli writes after the same battles.
+    const QString saved = config.filePath("window.txt");
+    AnswerFileDialog(saved);
+    Choose(Main(), {"&File", "Save &As..."});
+    const QString written = config.filePath("cli.txt");
+    QProcess cli;
+    cli.start(QStringLiteral(SKIRMA_CLI), {kSkirmish, "--fight", "3", "--save", written});
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+    QFile window(saved), reference(written);
+    ASSERT_TRUE(window.open(QIODevice::ReadOnly) && reference.open(QIODevice::ReadOnly));
+    EXPECT_EQ(window.readAll(), reference.readAll());
 }
 
 TEST_F(Batch, StopAfterKBattlesKeepsExactlyK)
