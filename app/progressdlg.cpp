@@ -25,7 +25,10 @@ CProgressDlg::CProgressDlg()
     stop_ = new QPushButton(QStringLiteral("Stop"), this);
     stop_->setObjectName(QStringLiteral("1032"));
     units.Place(stop_, 70, 39, 50, 14);
-    connect(stop_, &QPushButton::clicked, this, &CProgressDlg::stopClicked);
+    connect(stop_, &QPushButton::clicked, this, [this] {
+        ShowBattle();
+        emit stopClicked();
+    });
     // Escape and the close box only hide the box (QDialog's reject); only Stop stops.
 }
 
@@ -39,9 +42,17 @@ void CProgressDlg::ShowOver(QWidget* window)
     show();
 }
 
-void CProgressDlg::SetBattle(int battle)
+void CProgressDlg::SetBattle(int battle, bool showNow)
 {
-    battle_->setText(QString::number(battle));
+    battleNumber_ = battle;
+    if (showNow || !shown_.isValid() || shown_.elapsed() >= kFrameMs)
+        ShowBattle();
+}
+
+void CProgressDlg::ShowBattle()
+{
+    battle_->setText(QString::number(battleNumber_));
+    shown_.restart();
 }
 
 void CProgressDlg::SetBattles(int battles)

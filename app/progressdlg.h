@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 class QLabel;
 class QPushButton;
@@ -16,7 +17,10 @@ public:
     // child of it: the window is disabled while the box takes input.
     void ShowOver(QWidget* window);
 
-    void SetBattle(int battle);
+    // The number of the battle about to be fought. A person reads the box at the pace of
+    // the screen, not at thousands of battles a second: between the first battle and
+    // the last the field shows a new number once a frame, and at Stop the number then.
+    void SetBattle(int battle, bool showNow);
     void SetBattles(int battles);
     QLabel* BattleField() const { return battle_; }
     QLabel* BattlesField() const { return battles_; }
@@ -26,6 +30,11 @@ signals:
     void stopClicked();
 
 private:
+    void ShowBattle();
+
+    static constexpr int kFrameMs = 16;
+    QElapsedTimer shown_;
+    int battleNumber_ = 0;
     QLabel* battle_;
     QLabel* battles_;
     QPushButton* stop_;

@@ -224,7 +224,7 @@ bool CSkirmaApp::OnIdle()
         }
         --battlesRemaining_;
         const int battle = battlesInBatch_ - battlesRemaining_;
-        progress_->SetBattle(battle);
+        progress_->SetBattle(battle, battle == 1 || battlesRemaining_ == 0);
         batchBattle_->Fight(0, "");
         emit battleFought(battle, battlesInBatch_);
         return true;

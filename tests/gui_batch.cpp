@@ -117,22 +117,38 @@ TEST_F(Batch, StopAfterKBattlesKeepsExactlyK)
     constexpr int k = 7;
     QStringList fields;
     QObject::connect(&app, &CSkirmaApp::battleFought, &app, [&](int battle, int battles) {
-        fields << app.ProgressDialog()->BattleField()->text() + "/" +
-                      app.ProgressDialog()->BattlesField()->text();
         EXPECT_EQ(battles, 50);
-        if (battle == k)
+        if (battle == 1)
+            fields << app.ProgressDialog()->BattleField()->text() + "/" +
+                          app.ProgressDialog()->BattlesField()->text();
+        if (battle == k) {
             QTest::mouseClick(app.ProgressDialog()->StopButton(), Qt::LeftButton);
+            fields << app.ProgressDialog()->BattleField()->text() + "/" +
+                          app.ProgressDialog()->BattlesField()->text();
+        }
     });
 
     Fight("50");
     ASSERT_TRUE(WaitForTheBatch());
-    EXPECT_EQ(fields, (QStringList{"1/50", "2/50", "3/50", "4/50", "5/50", "6/50", "7/50"}));
+    EXPECT_EQ(fields, (QStringList{"1/50", "7/50"})) << "the first battle, and the one Stop ended";
     EXPECT_EQ(Races().battleCount, k);
     for (const auto& race : Races().races)
         for (const auto& group : race->groups)
             EXPECT_EQ(group->leftHistory.size(), static_cast<std::size_t>(k));
     EXPECT_TRUE(Main().isEnabled());
     EXPECT_EQ(Record(*window->ResultView()).RowTexts(1).size(), 9u);
+}
+
+TEST_F(Batch, TheBoxShowsTheLastBattleOfTheBatch)
+{
+    QString last;
+    QObject::connect(&app, &CSkirmaApp::battleFought, &app, [&](int battle, int battles) {
+        if (battle == battles)
+            last = app.ProgressDialog()->BattleField()->text();
+    });
+    Fight("300");
+    ASSERT_TRUE(WaitForTheBatch());
+    EXPECT_EQ(last, "300");
 }
 
 TEST_F(Batch, ClosingTheProgressBoxDoesNotStopTheBatch)
