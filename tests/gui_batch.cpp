@@ -16,18 +16,8 @@ namespace {
 
 using namespace guitest;
 
-const QString kSkirmish = QStringLiteral(SKIRMA_EXAMPLES "/skirmish.txt");
-
-class Batch : public AppTest {
+class Batch : public ExampleTest {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        document = Open(kSkirmish);
-        ASSERT_NE(document, nullptr);
-        window = Main().ActiveWindow();
-    }
-
     // Battle > Fight with the count typed into the simulations dialog.
     void Fight(const QString& count)
     {
@@ -44,9 +34,6 @@ protected:
     }
 
     const CRaceTable& Races() const { return document->battle.raceTable; }
-
-    CSkirmaDoc* document = nullptr;
-    CSkirmaSplitter* window = nullptr;
 };
 
 TEST_F(Batch, ABatchOfOne)
@@ -104,7 +91,7 @@ TEST_F(Batch, ThePanesShowTheFiguresOfTheBattlesFought)
     Choose(Main(), {"&File", "Save &As..."});
     const QString written = config.filePath("cli.txt");
     QProcess cli;
-    cli.start(QStringLiteral(SKIRMA_CLI), {kSkirmish, "--fight", "3", "--save", written});
+    cli.start(QStringLiteral(SKIRMA_CLI), {ExamplePath(), "--fight", "3", "--save", written});
     ASSERT_TRUE(cli.waitForFinished(60000));
     ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
     QFile window(saved), reference(written);

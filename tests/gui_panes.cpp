@@ -12,16 +12,12 @@ namespace {
 
 using namespace guitest;
 
-const QString kSkirmish = QStringLiteral(SKIRMA_EXAMPLES "/skirmish.txt");
-
-class Panes : public AppTest {
+class Panes : public ExampleTest {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
-        document = Open(kSkirmish);
-        ASSERT_NE(document, nullptr);
-        window = Main().ActiveWindow();
+        ExampleTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         forces = window->ForcesView();
         results = window->ResultView();
         forces->viewport()->repaint(); // a pane is painted, and its metrics known, before it is clicked
@@ -38,8 +34,6 @@ protected:
             QTest::mouseClick(forces->viewport(), Qt::LeftButton, {}, at);
     }
 
-    CSkirmaDoc* document = nullptr;
-    CSkirmaSplitter* window = nullptr;
     CTableView* forces = nullptr;
     CTableView* results = nullptr;
 };

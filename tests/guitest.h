@@ -258,4 +258,21 @@ protected:
     bool started = false;
 };
 
+// A started application with the example battle open in its window.
+class ExampleTest : public AppTest {
+protected:
+    static QString ExamplePath() { return QStringLiteral(SKIRMA_EXAMPLES "/skirmish.txt"); }
+
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        document = Open(ExamplePath());
+        ASSERT_NE(document, nullptr);
+        window = Main().ActiveWindow();
+    }
+
+    CSkirmaDoc* document = nullptr;
+    CSkirmaSplitter* window = nullptr;
+};
+
 } // namespace guitest
