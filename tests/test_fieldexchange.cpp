@@ -1,0 +1,277 @@
+// Number fields of the dialogs: how values are shown, which texts read as numbers,
+// and how a failing field is reported. Also the order of the dialogs' name lists.
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <limits>
+#include <string>
+
+#include "dialogstyle.h"
+#include "dialogtest.h"
+#include "fieldexchange.h"
+#include "namelists.h"
+
+namespace {
+
+struct RealFormat {
+    double value;
+    const char* shown;
+};
+
+TEST(FieldFormat, RealNumbersInGeneralFormWithThePointKept)
+{
+    const RealFormat cases[] = {
+        {1, "1."},
+        {2.5, "2.5"},
+        {0, "0."},
+        {-0.0, "0."}, // "-0." would not read back
+        {-1, "-1."},
+        {-2.5, "-2.5"},
+        {10000, "10000."},
+        {123456.789, "123456.789"},
+        {0.1, "0.1"},
+        {1.0 / 3, "0.333333333333333"},
+        {2.0 / 3, "0.666666666666667"},
+        {0.09999999999999999, "0.1"}, // rounds up to the fixed range
+        {0.05, "5.e-02"},
+        {-0.05, "-5.e-02"},
+        {1.5e-7, "1.5e-07"},
+        {1e14, "100000000000000."},
+        {999999999999999, "999999999999999."},
+        {999999999999999.9, "1.e+15"}, // rounds up to the exponent range
+        {1e15, "1.e+15"},
+        {-1234567890123456789.0, "-1.23456789012346e+18"},
+        {1e300, "1.e+300"},
+    };
+    for (const RealFormat& c : cases)
+        EXPECT_EQ(FormatRealField(c.value).toStdString(), c.shown) << c.value;
+}
+
+TEST(FieldFormat, IntegersInPlainDecimal)
+{
+    EXPECT_EQ(FormatIntField(0), "0");
+    EXPECT_EQ(FormatIntField(-17), "-17");
+    EXPECT_EQ(FormatIntField(std::numeric_limits<int>::min()), "-2147483648");
+}
+
+TEST(FieldFormat, ValueLabelsInFixedForm)
+{
+    EXPECT_EQ(FormatFixed(6.15384615, 3), "6.154");
+    EXPECT_EQ(FormatFixed(2, 2), "2.00");
+    EXPECT_EQ(FormatFixed(std::numeric_limits<double>::quiet_NaN(), 3), "nan");
+}
+
+struct IntParse {
+    std::string text;
+    bool ok;
+    int value;
+};
+
+TEST(FieldParse, Integers)
+{
+    const IntParse cases[] = {
+        {"0", true, 0},
+        {"00", true, 0},
+        {"-0", false, 0},
+        {"+0", false, 0},
+        {"", false, 0},
+        {" \t ", false, 0},
+        {"-", false, 0},
+        {" \t12\t ", true, 12},
+        {"+5", true, 5},
+        {"-17", true, -17},
+        {"1x", false, 0},
+        {"1 2", false, 0},
+        {"1.0", false, 0},
+        {"2147483647", true, 2147483647},
+        {"2147483648", false, 0},
+        {"-2147483648", true, std::numeric_limits<int>::min()},
+        {"99999999999999999999999", false, 0},
+        // Only the first 31 characters count: the 32nd is never looked at.
+        {"1" + std::string(30, ' ') + "x", true, 1},
+        {std::string(31, '0') + "9", true, 0},
+    };
+    for (const IntParse& c : cases) {
+        int value = -99;
+        EXPECT_EQ(ParseIntField(QString::fromStdString(c.text), value), c.ok) << '"' << c.text << '"';
+        EXPECT_EQ(value, c.ok ? c.value : -99) << '"' << c.text << '"';
+    }
+}
+
+struct RealParse {
+    std::string text;
+    bool ok;
+    double value;
+};
+
+TEST(FieldParse, RealNumbers)
+{
+    const RealParse cases[] = {
+        {"0", true, 0},
+        {"00", true, 0},
+        {"0.0", true, 0},
+        {"0e5", true, 0},
+        {"-0", false, 0},
+        {".0", false, 0},
+        {"", false, 0},
+        {"  ", false, 0},
+        {" 2.5 ", true, 2.5},
+        {"\t1e3", true, 1000},
+        {"-1.5", true, -1.5},
+        {"+.5", true, 0.5},
+        {"1x", false, 0},
+        {"1e", false, 0},
+        {"1,5", false, 0},
+        {"1 2", false, 0},
+        {"0x10", true, 16},
+        {"nan", false, 0},
+        {"inf", false, 0},
+        {"1e999", false, 0},  // overflows to infinity
+        {"1e-999", false, 0}, // underflows to zero, written without a leading 0
+        {"2.5" + std::string(28, ' ') + "x", true, 2.5},
+        {"1234567890123456789012345678901"
+         "2",
+         true, 1234567890123456789012345678901.0},
+    };
+    for (const RealParse& c : cases) {
+        double value = -99;
+        EXPECT_EQ(ParseRealField(QString::fromStdString(c.text), value), c.ok) << '"' << c.text << '"';
+        EXPECT_EQ(value, c.ok ? c.value : -99) << '"' << c.text << '"';
+    }
+}
+
+TEST(FieldParse, ShownValuesReadBack)
+{
+    for (double value : {1.0, -2.5, 0.05, 1e15, 123456789.125, -0.0, 10000.0}) {
+        double read = -99;
+        ASSERT_TRUE(ParseRealField(FormatRealField(value), read)) << value;
+        EXPECT_EQ(read, value);
+    }
+}
+
+// A dialog of three fields read back in the order a, b, c.
+class FieldReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dialog.setObjectName("dialog");
+        a = new QLineEdit(&dialog);
+        b = new QLineEdit(&dialog);
+        c = new QLineEdit(&dialog);
+        b->move(0, 30);
+        c->move(0, 60);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        a->setFocus();
+    }
+
+    // Reads the fields; a real, b an integer from 1 to 20000, c at most 20 characters.
+    bool Read()
+    {
+        CFieldReader reader(&dialog);
+        reader.Real(a, real, 0, 10000);
+        reader.Int(b, count, 1, 20000);
+        reader.Text(c, name, 20);
+        return reader.Ok();
+    }
+
+    QDialog dialog;
+    QLineEdit* a = nullptr;
+    QLineEdit* b = nullptr;
+    QLineEdit* c = nullptr;
+    double real = -1;
+    int count = -1;
+    std::string name = "old";
+};
+
+TEST_F(FieldReaderTest, AllFieldsPass)
+{
+    a->setText(" 10000 ");
+    b->setText("20000");
+    c->setText(QString(20, 'n'));
+    EXPECT_TRUE(Read());
+    EXPECT_EQ(real, 10000);
+    EXPECT_EQ(count, 20000);
+    EXPECT_EQ(name, std::string(20, 'n'));
+}
+
+struct FieldFailure {
+    const char* a;
+    const char* b;
+    const char* c;
+    const char* message;
+    int failing; // 0 a, 1 b, 2 c
+};
+
+TEST_F(FieldReaderTest, FirstFailingFieldIsReportedAndFocused)
+{
+    const FieldFailure cases[] = {
+        {"x", "5", "n", "Please enter a number.", 0},
+        {"-0.5", "5", "n", "Please enter a number between 0. and 10000..",
+         0}, // the bound as the field shows it, then the period
+        {"10000.5", "5", "n", "Please enter a number between 0. and 10000..", 0},
+        {"2.5", "", "n", "Please enter an integer.", 1},
+        {"2.5", "1.5", "n", "Please enter an integer.", 1},
+        {"2.5", "0", "n", "Please enter an integer between 1 and 20000.", 1},
+        {"2.5", "20001", "", "Please enter an integer between 1 and 20000.", 1},
+        {"2.5", "5", "twenty-one characters", "Please enter no more than 20 characters.", 2},
+    };
+    for (const FieldFailure& f : cases) {
+        QLineEdit* fields[] = {a, b, c};
+        a->setText(f.a);
+        b->setText(f.b);
+        c->setText(f.c);
+        real = -1;
+        count = -1;
+        name = "old";
+        a->setFocus();
+        auto box = AnswerNextBox();
+        EXPECT_FALSE(Read()) << f.message;
+        ASSERT_TRUE(box->seen) << f.message;
+        EXPECT_EQ(box->text, f.message);
+        EXPECT_EQ(box->title, kAppTitle);
+        EXPECT_EQ(box->icon, QMessageBox::Warning);
+        EXPECT_EQ(box->buttons, QMessageBox::Ok);
+
+        QLineEdit* failing = fields[f.failing];
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        EXPECT_EQ(QApplication::focusWidget(), failing) << f.message;
+        EXPECT_EQ(failing->selectedText(), failing->text()) << f.message;
+        // Fields before the failing one keep their new values, the later ones their old.
+        EXPECT_EQ(real, f.failing > 0 ? 2.5 : -1) << f.message;
+        EXPECT_EQ(count, f.failing > 1 ? 5 : -1) << f.message;
+        EXPECT_EQ(name, "old") << f.message;
+    }
+}
+
+TEST(NameLists, SortedIgnoringCaseWithTheModelsBytes)
+{
+    QComboBox combo;
+    QListWidget list;
+    const std::string latin1Name = "M\xfcller"; // not UTF-8: shown with a replacement character
+    for (const std::string& name : {std::string("beta"), std::string("Alpha"), std::string("gamma"),
+                                    std::string("Beta"), latin1Name, std::string("alpha")}) {
+        AddName(&combo, name);
+        AddName(&list, name);
+    }
+    QStringList shown;
+    for (int i = 0; i < combo.count(); ++i)
+        shown << combo.itemText(i);
+    EXPECT_EQ(shown.join(','), QString("Alpha,alpha,Beta,beta,gamma,M\uFFFDller"));
+    EXPECT_EQ(Names(&list),
+              (std::vector<std::string>{"Alpha", "alpha", "Beta", "beta", "gamma", latin1Name}));
+
+    EXPECT_EQ(SelectedName(&list), "");
+    EXPECT_TRUE(SelectName(&combo, latin1Name));
+    EXPECT_EQ(SelectedName(&combo), latin1Name);
+    EXPECT_FALSE(SelectName(&combo, "ALPHA"));
+    EXPECT_EQ(combo.currentIndex(), -1);
+    EXPECT_EQ(SelectedName(&combo), "");
+    list.setCurrentRow(2);
+    EXPECT_EQ(SelectedName(&list), "Beta");
+}
+
+} // namespace
