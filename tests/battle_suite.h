@@ -66,13 +66,28 @@ inline void BuildRandom(CBattle& battle, std::uint32_t seed, int groupsPerRace =
     for (int i = 0; i < races; ++i) {
         const std::string race = Numbered('R', i);
         const int designs = 1 + pick(3);
-        for (int d = 0; d < designs; ++d)
-            battle.AddShipType(Numbered('D', d), race, level(), pick(5) - 1, level(), level(),
-                               pick(4) == 0 ? -1 : level());
+        // The values are drawn one statement each: the order in which a call's arguments
+        // are evaluated differs between compilers.
+        for (int d = 0; d < designs; ++d) {
+            const double drive = level();
+            const int attacks = pick(5) - 1;
+            const double weapons = level();
+            const double shields = level();
+            const double cargo = pick(4) == 0 ? -1 : level();
+            battle.AddShipType(Numbered('D', d), race, drive, attacks, weapons, shields, cargo);
+        }
         const int groups = groupsPerRace >= 0 ? groupsPerRace : pick(4);
-        for (int g = 0; g < groups; ++g)
-            battle.CreateGroup(i, groupsPerRace >= 0 ? pick(4) : pick(14) - 1, Numbered('D', pick(designs)),
-                               level(), level(), level(), level(), nullptr, pick(3) == 0 ? level() * 4 : 0);
+        for (int g = 0; g < groups; ++g) {
+            const int ships = groupsPerRace >= 0 ? pick(4) : pick(14) - 1;
+            const std::string design = Numbered('D', pick(designs));
+            const double driveTech = level();
+            const double weaponsTech = level();
+            const double shieldsTech = level();
+            const double cargoTech = level();
+            const double quantity = pick(3) == 0 ? level() * 4 : 0;
+            battle.CreateGroup(i, ships, design, driveTech, weaponsTech, shieldsTech, cargoTech, nullptr,
+                               quantity);
+        }
     }
 }
 

@@ -468,7 +468,7 @@ TEST(EngineAgainstReference, DetailedLogs)
 // Battles of so many groups that the engine works the pairs out shot by shot.
 TEST(EngineAgainstReference, BattlesOfManyGroups)
 {
-    for (const std::uint32_t seed : {3u, 5u}) { // three and four races of 180 groups each
+    for (const std::uint32_t seed : {4u, 14u}) { // three and four races of 180 groups each
         SCOPED_TRACE("seed " + std::to_string(seed));
         ExpectSameAsReference([&](CBattle& b) { suite::BuildRandom(b, seed, 180); }, seed, 1, false);
     }
@@ -496,7 +496,7 @@ TEST(Signature, FixedBattleSuite)
     const auto literal = [](CBattle& battle) { reference::Fight(battle); };
     const std::uint64_t signature = suite::SuiteSignature(SKIRMA_EXAMPLES "/skirmish.txt", engine);
     EXPECT_EQ(signature, suite::SuiteSignature(SKIRMA_EXAMPLES "/skirmish.txt", literal));
-    EXPECT_EQ(signature, 0xdfbdf530d14b0edeull) << std::hex << signature;
+    EXPECT_EQ(signature, 0x4803e60392d0fc63ull) << std::hex << signature;
 }
 
 } // namespace
