@@ -22,6 +22,17 @@ struct CRun {
     std::string err;
 };
 
+// In a child process: becomes skirma-cli with the arguments.
+[[noreturn]] void Exec(const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv{const_cast<char*>(SKIRMA_CLI)};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(SKIRMA_CLI, argv.data());
+    _exit(127);
+}
+
 // Runs skirma-cli with the arguments, standard output and standard error into files.
 CRun Cli(const std::vector<std::string>& arguments)
 {
@@ -33,12 +44,7 @@ CRun Cli(const std::vector<std::string>& arguments)
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
-        std::vector<char*> argv{const_cast<char*>(SKIRMA_CLI)};
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execv(SKIRMA_CLI, argv.data());
-        _exit(127);
+        Exec(arguments);
     }
     CRun run;
     int status = 0;
@@ -187,12 +193,7 @@ std::string OnTerminal(const std::vector<std::string>& arguments, const std::str
     if (child == 0) {
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, STDOUT_FILENO);
-        std::vector<char*> argv{const_cast<char*>(SKIRMA_CLI)};
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execv(SKIRMA_CLI, argv.data());
-        _exit(127);
+        Exec(arguments);
     }
     std::string shown;
     char buffer[256];
