@@ -1,10 +1,5 @@
-// Placeholders until the editing dialogs exist: every editor ends as if cancelled.
+// Placeholders until the editing dialogs exist: each editor ends as if cancelled.
 #include "editors.h"
-
-int EditGroup(CBattle&, bool, int, int, QWidget*)
-{
-    return 0;
-}
 
 void EditRaces(CBattle&, QWidget*) {}
 

@@ -1,0 +1,97 @@
+#include "dialogtemplate.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+// Height of one entry of an open drop-down list, in vertical dialog units.
+constexpr int kListEntryHeight = 8;
+
+} // namespace
+
+CDialogTemplate::CDialogTemplate(QDialog* dialog, const QString& caption, int width, int height)
+    : dialog_(dialog), units_(DialogFont())
+{
+    dialog->setWindowTitle(caption);
+    dialog->setFont(DialogFont());
+    dialog->setFixedSize(units_.Rect(0, 0, width, height).size());
+    // A modal frame with a caption and a system menu: no help button, no resizing.
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+}
+
+QGroupBox* CDialogTemplate::GroupBox(const QString& text, int x, int y, int width, int height) const
+{
+    auto* box = new QGroupBox(text, dialog_);
+    units_.Place(box, x, y, width, height);
+    return box;
+}
+
+QLabel* CDialogTemplate::Label(const QString& text, int x, int y, int width, int height) const
+{
+    auto* label = new QLabel(text, dialog_);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(true);
+    units_.Place(label, x, y, width, height);
+    return label;
+}
+
+QLabel* CDialogTemplate::RightLabel(const QString& text, int x, int y, int width, int height) const
+{
+    QLabel* label = Label(text, x, y, width, height);
+    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    return label;
+}
+
+QLineEdit* CDialogTemplate::Edit(const char* name, int x, int y, int width, int height) const
+{
+    auto* edit = new QLineEdit(dialog_);
+    edit->setObjectName(name);
+    units_.Place(edit, x, y, width, height);
+    return edit;
+}
+
+QComboBox* CDialogTemplate::DropDownList(const char* name, int x, int y, int width, int height,
+                                         bool editable) const
+{
+    auto* list = new QComboBox(dialog_);
+    list->setObjectName(name);
+    if (editable) {
+        list->setEditable(true);
+        // Typed names are taken as they stand: no completion, nothing added to the list.
+        list->setCompleter(nullptr);
+        list->setInsertPolicy(QComboBox::NoInsert);
+        // A typed name stays typed: neither Enter nor leaving the box picks the entry of
+        // that name, which would replace the values in the fields by the entry's.
+        list->lineEdit()->disconnect(SIGNAL(returnPressed()));
+        list->lineEdit()->disconnect(SIGNAL(editingFinished()));
+    }
+    const QRect closed = units_.Rect(x, y, width, height);
+    list->setGeometry(closed.x(), closed.y(), closed.width(), list->sizeHint().height());
+    list->setMaxVisibleItems(qMax(1, height / kListEntryHeight - 1));
+    return list;
+}
+
+QListWidget* CDialogTemplate::List(const char* name, int x, int y, int width, int height) const
+{
+    auto* list = new QListWidget(dialog_);
+    list->setObjectName(name);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    units_.Place(list, x, y, width, height);
+    return list;
+}
+
+QPushButton* CDialogTemplate::Button(const char* name, const QString& text, int x, int y, int width,
+                                     int height) const
+{
+    auto* button = new QPushButton(text, dialog_);
+    button->setObjectName(name);
+    units_.Place(button, x, y, width, height);
+    return button;
+}

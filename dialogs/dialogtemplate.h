@@ -1,0 +1,36 @@
+#pragma once
+
+#include "dialogstyle.h"
+
+class QComboBox;
+class QDialog;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QString;
+
+// Builds a dialog from its template: caption, fixed size and the dialog font, and
+// every control at its place in dialog units. Controls are created in the order of
+// the template, which is also the order in which they are stacked.
+class CDialogTemplate {
+public:
+    CDialogTemplate(QDialog* dialog, const QString& caption, int width, int height);
+
+    QGroupBox* GroupBox(const QString& text, int x, int y, int width, int height) const;
+    // Static texts wrap at their width and start at their top, as on the template.
+    QLabel* Label(const QString& text, int x, int y, int width, int height) const;
+    QLabel* RightLabel(const QString& text, int x, int y, int width, int height) const;
+    QLineEdit* Edit(const char* name, int x, int y, int width, int height) const;
+    // A drop-down list; the height is that of the open list, the closed box has the
+    // height of one entry. With an edit field a name can also be typed into it.
+    QComboBox* DropDownList(const char* name, int x, int y, int width, int height,
+                            bool editable = false) const;
+    QListWidget* List(const char* name, int x, int y, int width, int height) const;
+    QPushButton* Button(const char* name, const QString& text, int x, int y, int width, int height) const;
+
+private:
+    QDialog* dialog_;
+    CDialogUnits units_;
+};
