@@ -1,6 +1,4 @@
-// Placeholders until the editing dialogs exist: each editor ends as if cancelled.
+// Placeholders until the editing dialogs exist: the editor ends as if cancelled.
 #include "editors.h"
 
 void EditRaces(CBattle&, QWidget*) {}
-
-void EditShipDesign(CBattle&, QWidget*) {}

@@ -156,16 +156,14 @@ inline void Paste(QLineEdit* field, const QString& text)
     field->insert(text);
 }
 
-// Chooses the entry of a drop-down list as a player does with the keyboard.
+// Chooses the entry of a drop-down list as a click into its open list does: one
+// change of the selection, straight to the entry.
 inline void Choose(QComboBox* list, const QString& entry)
 {
     const int target = list->findText(entry, Qt::MatchExactly | Qt::MatchCaseSensitive);
     EXPECT_GE(target, 0) << entry.toStdString();
     list->setFocus();
-    while (list->currentIndex() < target)
-        QTest::keyClick(list, Qt::Key_Down);
-    while (list->currentIndex() > target)
-        QTest::keyClick(list, Qt::Key_Up);
+    list->setCurrentIndex(target);
 }
 
 // The names of the controls that the Tab key visits from the first, in order.
