@@ -109,6 +109,13 @@ inline void OnNextModal(std::function<void(QDialog&)> act)
     timer->start();
 }
 
+// True once the widget has the keyboard focus. The focus moves when a window is
+// activated, which the platform reports in its own time.
+inline bool HasFocusSoon(const QWidget* widget)
+{
+    return QTest::qWaitFor([widget] { return QApplication::focusWidget() == widget; }, 2000);
+}
+
 // The child of that name; fails the test when there is none.
 template <typename Control> Control* Find(const QWidget& dialog, const char* name)
 {

@@ -112,7 +112,7 @@ TEST_F(GroupEditorTest, NewGroupStartsAtTheFirstRaceAndDesignAndFollowsEveryKey)
         EXPECT_EQ(Find<QComboBox>(d, "shipType")->currentText(), "Cruiser");
         EXPECT_EQ(Fields(d), "0 1. 1. 1. 1. 0.");
         EXPECT_EQ(Labels(d), "10.00 2 5.00 5.00 10.00 5.000 4.868 20.000");
-        EXPECT_EQ(QApplication::focusWidget(), race);
+        EXPECT_TRUE(HasFocusSoon(race));
         EXPECT_EQ(KeyboardOrder(*race, 2), QStringList({"race", "shipType"}));
 
         TypeInto(Find<QLineEdit>(d, "cargoCarried"), "20"); // loaded mass 52.5
@@ -170,8 +170,7 @@ TEST_F(GroupEditorTest, FieldErrorsRaiseTheirMessageAndTakeTheFocus)
         ASSERT_EQ(boxes.Texts(), "Please enter a number.");
         EXPECT_EQ(boxes.seen[0].title, "Orvane Battle Simulator");
         EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Warning);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
-        EXPECT_EQ(QApplication::focusWidget(), weaponTech);
+        EXPECT_TRUE(HasFocusSoon(weaponTech));
         // The figures follow what could be read: the attack of weapon tech 1.
         EXPECT_EQ(Text(d, "attack"), "5.000");
         TypeInto(weaponTech, "2");
@@ -181,8 +180,7 @@ TEST_F(GroupEditorTest, FieldErrorsRaiseTheirMessageAndTakeTheFocus)
         QTest::keyClick(ships, Qt::Key_Return);
         EXPECT_EQ(boxes.Texts(), "Please enter a number.|Please enter an integer.");
         EXPECT_TRUE(d.isVisible());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
-        EXPECT_EQ(QApplication::focusWidget(), ships);
+        EXPECT_TRUE(HasFocusSoon(ships));
         EXPECT_EQ(ships->selectedText(), "1.5");
         QTest::keyClicks(ships, "-3"); // no range: any whole number
         QTest::keyClick(ships, Qt::Key_Return);
@@ -314,8 +312,7 @@ TEST_F(GroupEditorTest, NoGroupWithoutARaceOrADesign)
         EXPECT_EQ(Find<QComboBox>(d, "shipType")->count(), 0);
         ClickOk(d);
         EXPECT_TRUE(d.isVisible());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
-        EXPECT_EQ(QApplication::focusWidget(), Find<QComboBox>(d, "shipType"));
+        EXPECT_TRUE(HasFocusSoon(Find<QComboBox>(d, "shipType")));
         QTest::keyClick(&d, Qt::Key_Escape);
     });
     ASSERT_EQ(boxes.seen.size(), 1u);

@@ -134,8 +134,7 @@ TEST_F(ShipDesignTest, RangesAreCheckedKeyByKey)
         auto* drive = Find<QLineEdit>(d, "drive");
         TypeInto(drive, "10001");
         ASSERT_EQ(boxes.Texts(), "Please enter a number between 0. and 10000..");
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
-        EXPECT_EQ(QApplication::focusWidget(), drive);
+        EXPECT_TRUE(HasFocusSoon(drive));
         EXPECT_EQ(drive->selectedText(), "10001");
         QTest::keyClicks(drive, "10000");
         EXPECT_EQ(Text(d, "unloadedMass"), "10022.500");

@@ -240,8 +240,7 @@ TEST_F(FieldReaderTest, FirstFailingFieldIsReportedAndFocused)
         EXPECT_EQ(box.buttons, QMessageBox::Ok);
 
         QLineEdit* failing = fields[f.failing];
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-        EXPECT_EQ(QApplication::focusWidget(), failing) << f.message;
+        EXPECT_TRUE(HasFocusSoon(failing)) << f.message;
         EXPECT_EQ(failing->selectedText(), failing->text()) << f.message;
         // Fields before the failing one keep their new values, the later ones their old.
         EXPECT_EQ(real, f.failing > 0 ? 2.5 : -1) << f.message;
