@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,10 @@ namespace {
 
 // Height of one entry of an open drop-down list, in vertical dialog units.
 constexpr int kListEntryHeight = 8;
+// The width of a value label on its template, in pixels.
+constexpr char kTemplateWidth[] = "templateWidth";
+// A static text of at least this height (in vertical dialog units) holds two lines.
+constexpr int kTwoLines = 16;
 
 } // namespace
 
@@ -35,18 +40,53 @@ QGroupBox* CDialogTemplate::GroupBox(const QString& text, int x, int y, int widt
 
 QLabel* CDialogTemplate::Label(const QString& text, int x, int y, int width, int height) const
 {
-    auto* label = new QLabel(text, dialog_);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setWordWrap(true);
-    units_.Place(label, x, y, width, height);
-    return label;
+    return MakeLabel(text, x, y, width, height, Qt::AlignLeft);
 }
 
 QLabel* CDialogTemplate::RightLabel(const QString& text, int x, int y, int width, int height) const
 {
-    QLabel* label = Label(text, x, y, width, height);
-    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    return MakeLabel(text, x, y, width, height, Qt::AlignRight);
+}
+
+QLabel* CDialogTemplate::MakeLabel(const QString& text, int x, int y, int width, int height,
+                                   Qt::Alignment alignment) const
+{
+    auto* label = new QLabel(text, dialog_);
+    label->setAlignment(alignment | Qt::AlignTop);
+    QRect place = units_.Rect(x, y, width, height);
+    const QFontMetrics metrics(dialog_->font());
+    if (height >= kTwoLines) {
+        label->setWordWrap(true);
+    } else {
+        // The template was measured with another font: a one-line text that needs more
+        // room grows away from its anchor instead of being cut or wrapped.
+        const int needed = metrics.horizontalAdvance(text);
+        if (needed > place.width()) {
+            if (alignment & Qt::AlignRight)
+                place.setLeft(place.right() + 1 - needed);
+            else
+                place.setWidth(needed);
+        }
+        place.setHeight(qMax(place.height(), metrics.height()));
+    }
+    label->setGeometry(place);
     return label;
+}
+
+QLabel* CDialogTemplate::ValueLabel(const char* name, const QString& text, int x, int y, int width,
+                                    int height) const
+{
+    QLabel* label = MakeLabel(text, x, y, width, height, Qt::AlignLeft);
+    label->setObjectName(name);
+    label->setProperty(kTemplateWidth, units_.Rect(x, y, width, height).width());
+    return label;
+}
+
+void ShowValue(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    const int needed = label->fontMetrics().horizontalAdvance(text);
+    label->resize(qMax(label->property(kTemplateWidth).toInt(), needed), label->height());
 }
 
 QLineEdit* CDialogTemplate::Edit(const char* name, int x, int y, int width, int height) const

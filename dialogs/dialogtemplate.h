@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Qt>
+
 #include "dialogstyle.h"
 
 class QComboBox;
@@ -19,9 +21,12 @@ public:
     CDialogTemplate(QDialog* dialog, const QString& caption, int width, int height);
 
     QGroupBox* GroupBox(const QString& text, int x, int y, int width, int height) const;
-    // Static texts wrap at their width and start at their top, as on the template.
+    // Static texts start at their top. A text of two lines' height wraps at its width;
+    // one of one line keeps to its line and widens when the font needs more room.
     QLabel* Label(const QString& text, int x, int y, int width, int height) const;
     QLabel* RightLabel(const QString& text, int x, int y, int width, int height) const;
+    // A label that shows a figure; set its texts with ShowValue.
+    QLabel* ValueLabel(const char* name, const QString& text, int x, int y, int width, int height) const;
     QLineEdit* Edit(const char* name, int x, int y, int width, int height) const;
     // A drop-down list; the height is that of the open list, the closed box has the
     // height of one entry. With an edit field a name can also be typed into it.
@@ -31,6 +36,13 @@ public:
     QPushButton* Button(const char* name, const QString& text, int x, int y, int width, int height) const;
 
 private:
+    QLabel* MakeLabel(const QString& text, int x, int y, int width, int height,
+                      Qt::Alignment alignment) const;
+
     QDialog* dialog_;
     CDialogUnits units_;
 };
+
+// Shows a figure in a value label, widening it when the figure needs more room than
+// its template gave it, so that no digit is cut.
+void ShowValue(QLabel* label, const QString& text);

@@ -209,5 +209,8 @@ bool CFieldReader::Fail(QLineEdit* field, const QString& message)
     ShowDialogMessage(dialog_, message);
     field->setFocus();
     field->selectAll();
+    // Events the click or the keys left in the queue can still move the cursor: select
+    // once more after them.
+    QMetaObject::invokeMethod(field, &QLineEdit::selectAll, Qt::QueuedConnection);
     return false;
 }

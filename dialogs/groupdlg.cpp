@@ -28,33 +28,28 @@ CGroupDlg::CGroupDlg(CBattle& battle, bool isNew, QWidget* parent)
     t.GroupBox(QStringLiteral("Ship Data"), 16, 98, 235, 100);
     t.Label(QStringLiteral("Tech"), 115, 110, 27, 7);
     t.Label(QStringLiteral("Drive"), 31, 124, 30, 7);
-    valueLabels_[kDrive] = t.Label(QStringLiteral("1.0"), 71, 124, 30, 7);
+    valueLabels_[kDrive] = t.ValueLabel("drive", QStringLiteral("1.0"), 71, 124, 30, 7);
     driveTechEdit_ = t.Edit("driveTech", 109, 122, 40, 12);
     t.Label(QStringLiteral("Attacks"), 31, 138, 30, 7);
-    valueLabels_[kAttacks] = t.Label(QStringLiteral("1.0"), 71, 138, 30, 7);
+    valueLabels_[kAttacks] = t.ValueLabel("attacks", QStringLiteral("1.0"), 71, 138, 30, 7);
     t.Label(QStringLiteral("Weapon"), 31, 152, 30, 11);
-    valueLabels_[kWeapons] = t.Label(QStringLiteral("1.0"), 71, 152, 30, 7);
+    valueLabels_[kWeapons] = t.ValueLabel("weapons", QStringLiteral("1.0"), 71, 152, 30, 7);
     weaponTechEdit_ = t.Edit("weaponTech", 109, 149, 40, 12);
-    valueLabels_[kAttack] = t.Label(QStringLiteral("Static"), 158, 151, 30, 7);
+    valueLabels_[kAttack] = t.ValueLabel("attack", QStringLiteral("Static"), 158, 151, 30, 7);
     t.Label(QStringLiteral("Shields"), 31, 166, 30, 7);
-    valueLabels_[kShields] = t.Label(QStringLiteral("1.0"), 71, 166, 30, 7);
+    valueLabels_[kShields] = t.ValueLabel("shields", QStringLiteral("1.0"), 71, 166, 30, 7);
     shieldTechEdit_ = t.Edit("shieldTech", 109, 163, 40, 12);
-    valueLabels_[kDefence] = t.Label(QStringLiteral("Static"), 158, 165, 30, 7);
+    valueLabels_[kDefence] = t.ValueLabel("defence", QStringLiteral("Static"), 158, 165, 30, 7);
     t.Label(QStringLiteral("Cargo"), 31, 180, 30, 11);
-    valueLabels_[kCargo] = t.Label(QStringLiteral("1.0"), 71, 180, 30, 7);
+    valueLabels_[kCargo] = t.ValueLabel("cargo", QStringLiteral("1.0"), 71, 180, 30, 7);
     cargoTechEdit_ = t.Edit("cargoTech", 109, 178, 40, 12);
-    valueLabels_[kCapacity] = t.Label(QStringLiteral("Static"), 158, 181, 30, 7);
+    valueLabels_[kCapacity] = t.ValueLabel("cargoCapacity", QStringLiteral("Static"), 158, 181, 30, 7);
     t.Label(QStringLiteral("Cargo Carried"), 196, 158, 26, 17);
     cargoCarriedEdit_ = t.Edit("cargoCarried", 196, 178, 40, 12);
     copyButton_ = t.Button("copy", QStringLiteral("Copy"), 228, 12, 50, 14);
     okButton_ = t.Button("ok", QStringLiteral("OK"), 228, 60, 50, 14);
     cancelButton_ = t.Button("cancel", QStringLiteral("Cancel"), 228, 78, 50, 14);
     okButton_->setDefault(true);
-
-    const char* labelNames[kValueLabels] = {"drive", "attacks", "weapons", "shields",
-                                            "cargo", "attack",  "defence", "cargoCapacity"};
-    for (int i = 0; i < kValueLabels; ++i)
-        valueLabels_[i]->setObjectName(labelNames[i]);
 
     QWidget* keyboardOrder[] = {raceList_,       designList_,     shipsEdit_,     driveTechEdit_,
                                 weaponTechEdit_, shieldTechEdit_, cargoTechEdit_, cargoCarriedEdit_,
@@ -128,7 +123,7 @@ void CGroupDlg::SetControls()
         SelectName(designList_, designName);
     }
     for (int i = 0; i < kValueLabels; ++i)
-        valueLabels_[i]->setText(valueTexts_[i]);
+        ShowValue(valueLabels_[i], valueTexts_[i]);
 }
 
 bool CGroupDlg::ReadFields()
@@ -221,13 +216,13 @@ void CGroupDlg::ShowDesign()
     valueTexts_[kShields] = FormatFixed(shields, 2);
     valueTexts_[kCargo] = FormatFixed(cargo, 2);
     for (int i : {kDrive, kAttacks, kWeapons, kShields, kCargo})
-        valueLabels_[i]->setText(valueTexts_[i]);
+        ShowValue(valueLabels_[i], valueTexts_[i]);
 }
 
 void CGroupDlg::ShowDerived()
 {
     for (int i : {kDefence, kAttack, kCapacity})
-        valueLabels_[i]->setText(valueTexts_[i]);
+        ShowValue(valueLabels_[i], valueTexts_[i]);
 }
 
 void CGroupDlg::accept()

@@ -37,37 +37,31 @@ CShipDesignDlg::CShipDesignDlg(CBattle& battle, QWidget* parent) : QDialog(paren
     t.Label(QStringLiteral("Weapon"), 22, 98, 30, 10);
     weaponsEdit_ = t.Edit("weapons", 58, 96, 40, 14);
     weaponTechEdit_ = t.Edit("weaponTech", 105, 96, 40, 14);
-    valueLabels_[kAttack] = t.Label(QStringLiteral("Static"), 151, 100, 30, 7);
+    valueLabels_[kAttack] = t.ValueLabel("attack", QStringLiteral("Static"), 151, 100, 30, 7);
     t.Label(QStringLiteral("Shield"), 22, 117, 30, 7);
     shieldsEdit_ = t.Edit("shields", 58, 114, 40, 14);
     shieldTechEdit_ = t.Edit("shieldTech", 105, 114, 40, 14);
     t.Label(QStringLiteral("Cargo"), 22, 134, 30, 10);
     cargoEdit_ = t.Edit("cargo", 58, 132, 40, 14);
     cargoTechEdit_ = t.Edit("cargoTech", 105, 132, 40, 14);
-    valueLabels_[kCapacity] = t.Label(QStringLiteral("Static"), 151, 135, 30, 7);
+    valueLabels_[kCapacity] = t.ValueLabel("cargoCapacity", QStringLiteral("Static"), 151, 135, 30, 7);
     t.GroupBox(QStringLiteral("Unloaded"), 183, 47, 79, 53);
     t.Label(QStringLiteral("Mass"), 189, 60, 23, 8);
-    valueLabels_[kUnloadedMass] = t.Label(QStringLiteral("Static"), 220, 60, 30, 8);
+    valueLabels_[kUnloadedMass] = t.ValueLabel("unloadedMass", QStringLiteral("Static"), 220, 60, 30, 8);
     t.Label(QStringLiteral("Speed"), 189, 72, 27, 12);
-    valueLabels_[kUnloadedSpeed] = t.Label(QStringLiteral("Static"), 220, 72, 30, 7);
+    valueLabels_[kUnloadedSpeed] = t.ValueLabel("unloadedSpeed", QStringLiteral("Static"), 220, 72, 30, 7);
     t.Label(QStringLiteral("Shield"), 189, 84, 26, 10);
-    valueLabels_[kUnloadedShield] = t.Label(QStringLiteral("Static"), 220, 84, 30, 7);
+    valueLabels_[kUnloadedShield] = t.ValueLabel("unloadedShield", QStringLiteral("Static"), 220, 84, 30, 7);
     t.GroupBox(QStringLiteral("Loaded"), 183, 103, 79, 53);
     t.Label(QStringLiteral("Mass"), 189, 116, 23, 8);
-    valueLabels_[kLoadedMass] = t.Label(QStringLiteral("Static"), 220, 116, 30, 8);
+    valueLabels_[kLoadedMass] = t.ValueLabel("loadedMass", QStringLiteral("Static"), 220, 116, 30, 8);
     t.Label(QStringLiteral("Speed"), 189, 128, 28, 11);
-    valueLabels_[kLoadedSpeed] = t.Label(QStringLiteral("Static"), 220, 128, 30, 7);
+    valueLabels_[kLoadedSpeed] = t.ValueLabel("loadedSpeed", QStringLiteral("Static"), 220, 128, 30, 7);
     t.Label(QStringLiteral("Shield"), 189, 142, 25, 11);
-    valueLabels_[kLoadedShield] = t.Label(QStringLiteral("Static"), 220, 142, 30, 7);
+    valueLabels_[kLoadedShield] = t.ValueLabel("loadedShield", QStringLiteral("Static"), 220, 142, 30, 7);
     okButton_ = t.Button("ok", QStringLiteral("OK"), 85, 169, 50, 14);
     cancelButton_ = t.Button("cancel", QStringLiteral("Cancel"), 146, 169, 50, 14);
     okButton_->setDefault(true);
-
-    const char* labelNames[kValueLabels] = {"unloadedMass", "loadedMass",     "unloadedSpeed",
-                                            "loadedSpeed",  "unloadedShield", "loadedShield",
-                                            "attack",       "cargoCapacity"};
-    for (int i = 0; i < kValueLabels; ++i)
-        valueLabels_[i]->setObjectName(labelNames[i]);
 
     QWidget* keyboardOrder[] = {raceList_,       driveEdit_,    driveTechEdit_,  attacksEdit_, weaponsEdit_,
                                 weaponTechEdit_, shieldsEdit_,  shieldTechEdit_, cargoEdit_,   cargoTechEdit_,
@@ -126,7 +120,7 @@ void CShipDesignDlg::SetControls()
     }
     designBox_->setEditText(QString::fromStdString(designName));
     for (int i = 0; i < kValueLabels; ++i)
-        valueLabels_[i]->setText(valueTexts_[i]);
+        ShowValue(valueLabels_[i], valueTexts_[i]);
 }
 
 bool CShipDesignDlg::ReadFields()
@@ -212,7 +206,7 @@ void CShipDesignDlg::Recalculate()
 void CShipDesignDlg::ShowDerived()
 {
     for (int i = 0; i < kValueLabels; ++i)
-        valueLabels_[i]->setText(valueTexts_[i]);
+        ShowValue(valueLabels_[i], valueTexts_[i]);
 }
 
 void CShipDesignDlg::accept()

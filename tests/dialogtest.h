@@ -134,6 +134,20 @@ inline QString Text(const QWidget& dialog, const char* name)
     return {};
 }
 
+// The labels of the dialog whose text does not fit into them.
+inline QStringList CutLabels(const QDialog& dialog)
+{
+    QStringList cut;
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        const bool fits = label->wordWrap()
+                              ? label->heightForWidth(label->width()) <= label->height()
+                              : label->fontMetrics().horizontalAdvance(label->text()) <= label->width();
+        if (!fits)
+            cut << label->text();
+    }
+    return cut;
+}
+
 // The entries of a list as shown.
 inline QStringList Entries(const QComboBox& list)
 {

@@ -89,6 +89,7 @@ TEST_F(GroupEditorTest, EditingAGroupShowsItAndCancelKeepsTheModel)
         EXPECT_EQ(Fields(d), "5 1.5 2. 1.25 1. 3.");
         // Loaded mass 7.5 + 10 + 5 + 10 + 3 / 1 = 35.5.
         EXPECT_EQ(Labels(d), "10.00 2 5.00 5.00 10.00 10.000 5.909 20.000");
+        EXPECT_EQ(CutLabels(d), QStringList());
         // The race cannot be changed, so the keyboard starts at the design.
         EXPECT_EQ(KeyboardOrder(*design, 11),
                   QStringList({"shipType", "ships", "driveTech", "weaponTech", "shieldTech", "cargoTech",

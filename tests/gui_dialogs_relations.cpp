@@ -99,6 +99,7 @@ TEST_F(RelationsTest, EachRaceShowsItsOwnRelations)
         EXPECT_EQ(d.windowTitle(), "Race Relations");
         EXPECT_EQ(Entries(*Find<QComboBox>(d, "race")), QStringList({"A", "b", "C"}));
         EXPECT_EQ(Shown(d), "A:  | b C");
+        EXPECT_EQ(CutLabels(d), QStringList());
         EXPECT_FALSE(Enabled(d, "war"));
         EXPECT_FALSE(Enabled(d, "peace"));
         auto* race = Find<QComboBox>(d, "race");

@@ -87,6 +87,7 @@ TEST_F(ShipDesignTest, OpensAtTheFirstRaceAndDesignWithTheirFigures)
         EXPECT_EQ(Fields(d), "10. 2 5. 5. 10. 1. 1. 1. 1.");
         // Weapons mass 7.5, empty 32.5, a full hold of 20.
         EXPECT_EQ(Labels(d), "32.500 52.500 6.154 3.810 4.868 4.149 5.000 20.000");
+        EXPECT_EQ(CutLabels(d), QStringList());
         EXPECT_EQ(KeyboardOrder(*race, 14),
                   QStringList({"race", "drive", "driveTech", "attacks", "weapons", "weaponTech", "shields",
                                "shieldTech", "cargo", "cargoTech", "ok", "cancel", "shipType", "race"}));
@@ -138,6 +139,7 @@ TEST_F(ShipDesignTest, RangesAreCheckedKeyByKey)
         EXPECT_EQ(drive->selectedText(), "10001");
         QTest::keyClicks(drive, "10000");
         EXPECT_EQ(Text(d, "unloadedMass"), "10022.500");
+        EXPECT_EQ(CutLabels(d), QStringList());
 
         Paste(drive, "-1");
         Paste(drive, "1");
