@@ -20,6 +20,25 @@ constexpr int kTwoLines = 16;
 
 } // namespace
 
+void CTemplateDialog::showEvent(QShowEvent* event)
+{
+    if (!initialised_) {
+        initialised_ = true;
+        OnInitDialog();
+    }
+    QDialog::showEvent(event);
+}
+
+void SetKeyboardOrder(std::initializer_list<QWidget*> controls)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* control : controls) {
+        if (previous != nullptr)
+            QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
+}
+
 CDialogTemplate::CDialogTemplate(QDialog* dialog, const QString& caption, int width, int height)
     : dialog_(dialog), units_(DialogFont())
 {

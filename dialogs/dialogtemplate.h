@@ -1,17 +1,35 @@
 #pragma once
 
+#include <QDialog>
 #include <Qt>
+#include <initializer_list>
 
 #include "dialogstyle.h"
 
 class QComboBox;
-class QDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QString;
+
+// A dialog whose stored values are set between its construction and its showing: it
+// sets up its controls from them when it is first shown.
+class CTemplateDialog : public QDialog {
+public:
+    using QDialog::QDialog;
+
+protected:
+    virtual void OnInitDialog() = 0;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool initialised_ = false;
+};
+
+// The order in which the Tab key visits the controls.
+void SetKeyboardOrder(std::initializer_list<QWidget*> controls);
 
 // Builds a dialog from its template: caption, fixed size and the dialog font, and
 // every control at its place in dialog units. Controls are created in the order of

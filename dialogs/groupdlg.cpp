@@ -15,7 +15,7 @@
 #include "shipmath.h"
 
 CGroupDlg::CGroupDlg(CBattle& battle, bool isNew, QWidget* parent)
-    : QDialog(parent), newGroup(isNew), battle_(battle)
+    : CTemplateDialog(parent), newGroup(isNew), battle_(battle)
 {
     const CDialogTemplate t(this, QStringLiteral("Edit Battle Group"), 297, 214);
     t.GroupBox(QStringLiteral("Basic Group Data"), 17, 6, 191, 82);
@@ -51,11 +51,8 @@ CGroupDlg::CGroupDlg(CBattle& battle, bool isNew, QWidget* parent)
     cancelButton_ = t.Button("cancel", QStringLiteral("Cancel"), 228, 78, 50, 14);
     okButton_->setDefault(true);
 
-    QWidget* keyboardOrder[] = {raceList_,       designList_,     shipsEdit_,     driveTechEdit_,
-                                weaponTechEdit_, shieldTechEdit_, cargoTechEdit_, cargoCarriedEdit_,
-                                copyButton_,     okButton_,       cancelButton_};
-    for (std::size_t i = 1; i < std::size(keyboardOrder); ++i)
-        setTabOrder(keyboardOrder[i - 1], keyboardOrder[i]);
+    SetKeyboardOrder({raceList_, designList_, shipsEdit_, driveTechEdit_, weaponTechEdit_, shieldTechEdit_,
+                      cargoTechEdit_, cargoCarriedEdit_, copyButton_, okButton_, cancelButton_});
 
     connect(raceList_, &QComboBox::currentIndexChanged, this, &CGroupDlg::RaceChosen);
     connect(designList_, &QComboBox::currentIndexChanged, this, &CGroupDlg::DesignChosen);
@@ -72,23 +69,12 @@ CShipType* CGroupDlg::ChosenDesign() const
     return battle_.FindShipType(designName, raceName);
 }
 
-void CGroupDlg::showEvent(QShowEvent* event)
-{
-    if (!opened_) {
-        opened_ = true;
-        Open();
-    }
-    QDialog::showEvent(event);
-}
-
-void CGroupDlg::Open()
+void CGroupDlg::OnInitDialog()
 {
     SetControls();
     {
         const QSignalBlocker blocker(raceList_);
-        const CRaceTable& races = battle_.Races();
-        for (int i = 0; i < races.raceCount; ++i)
-            AddName(raceList_, races.races[i]->name);
+        ShowRaces(raceList_, battle_.Races());
         if (newGroup && raceList_->count() > 0)
             raceName = NameAt(raceList_, 0);
         SelectName(raceList_, raceName);
@@ -146,10 +132,7 @@ bool CGroupDlg::ReadFields()
 void CGroupDlg::FillDesigns()
 {
     const QSignalBlocker blocker(designList_);
-    designList_->clear();
-    for (const CShipType& type : battle_.ShipTypes())
-        if (type.race == raceName)
-            AddName(designList_, type.name);
+    ShowDesigns(designList_, battle_.ShipTypes(), raceName);
 }
 
 void CGroupDlg::DesignChosen()

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QDialog>
 #include <QString>
 #include <string>
+
+#include "dialogtemplate.h"
 
 class CBattle;
 class CShipType;
@@ -15,7 +16,7 @@ class QPushButton;
 // of one group, with the design's values and the attack, defence and cargo capacity
 // of one ship shown while the player types. Copy turns the editing of a group into
 // the making of a new one.
-class CGroupDlg : public QDialog {
+class CGroupDlg : public CTemplateDialog {
     Q_OBJECT
 
 public:
@@ -48,10 +49,9 @@ public slots:
     void accept() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void OnInitDialog() override;
 
 private:
-    void Open();
     void SetControls();
     bool ReadFields();
     void FillDesigns();
@@ -64,7 +64,6 @@ private:
     void ShowDerived();
 
     CBattle& battle_;
-    bool opened_ = false;
     bool settingControls_ = false;
 
     // Texts of the value labels: D, A, W, S, C, then attack, defence and cargo capacity.

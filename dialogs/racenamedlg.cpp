@@ -20,8 +20,7 @@ CRaceNameDlg::CRaceNameDlg(QWidget* parent) : QDialog(parent)
     QPushButton* ok = t.Button("ok", QStringLiteral("OK"), 175, 11, 50, 14);
     QPushButton* cancel = t.Button("cancel", QStringLiteral("Cancel"), 175, 28, 50, 14);
     ok->setDefault(true);
-    setTabOrder(nameEdit_, ok);
-    setTabOrder(ok, cancel);
+    SetKeyboardOrder({nameEdit_, ok, cancel});
     connect(ok, &QPushButton::clicked, this, &CRaceNameDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &CRaceNameDlg::reject);
 }

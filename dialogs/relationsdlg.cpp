@@ -36,7 +36,7 @@ bool HasSelection(const QListWidget* list)
 
 } // namespace
 
-CRelationsDlg::CRelationsDlg(CBattle& battle, QWidget* parent) : QDialog(parent), battle_(battle)
+CRelationsDlg::CRelationsDlg(CBattle& battle, QWidget* parent) : CTemplateDialog(parent), battle_(battle)
 {
     const CDialogTemplate t(this, QStringLiteral("Race Relations"), 278, 170);
     t.Label(QStringLiteral("Race"), 42, 23, 19, 8);
@@ -53,10 +53,8 @@ CRelationsDlg::CRelationsDlg(CBattle& battle, QWidget* parent) : QDialog(parent)
     cancelButton_ = t.Button("cancel", QStringLiteral("Cancel"), 219, 23, 50, 14);
     okButton_->setDefault(true);
 
-    QWidget* keyboardOrder[] = {raceList_,  peaceList_,    warButton_, peaceButton_, warList_,
-                                addButton_, deleteButton_, okButton_,  cancelButton_};
-    for (std::size_t i = 1; i < std::size(keyboardOrder); ++i)
-        setTabOrder(keyboardOrder[i - 1], keyboardOrder[i]);
+    SetKeyboardOrder({raceList_, peaceList_, warButton_, peaceButton_, warList_, addButton_, deleteButton_,
+                      okButton_, cancelButton_});
 
     connect(raceList_, &QComboBox::currentIndexChanged, this, &CRelationsDlg::RaceChosen);
     connect(peaceList_, &QListWidget::itemSelectionChanged, this, &CRelationsDlg::PeaceSelectionChanged);
@@ -69,26 +67,18 @@ CRelationsDlg::CRelationsDlg(CBattle& battle, QWidget* parent) : QDialog(parent)
     connect(cancelButton_, &QPushButton::clicked, this, &CRelationsDlg::reject);
 }
 
-void CRelationsDlg::showEvent(QShowEvent* event)
+void CRelationsDlg::OnInitDialog()
 {
-    if (!opened_) {
-        opened_ = true;
-        // The lists are still empty, so nothing counts as changed.
-        FillRaces();
-        RaceChosen();
-    }
-    QDialog::showEvent(event);
+    // The lists are still empty, so nothing counts as changed.
+    FillRaces();
+    RaceChosen();
 }
 
 // Every race of the battle, the alphabetically first selected.
 void CRelationsDlg::FillRaces()
 {
     const QSignalBlocker blocker(raceList_);
-    raceList_->clear();
-    const CRaceTable& races = battle_.Races();
-    for (int i = 0; i < races.raceCount; ++i)
-        AddName(raceList_, races.races[i]->name);
-    raceList_->setCurrentIndex(raceList_->count() > 0 ? 0 : -1);
+    ShowRaces(raceList_, battle_.Races());
 }
 
 void CRelationsDlg::LoadRelations()

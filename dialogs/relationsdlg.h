@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QDialog>
 #include <string>
+
+#include "dialogtemplate.h"
 
 class CBattle;
 class QComboBox;
@@ -12,7 +13,7 @@ class QPushButton;
 // with it. Moves between the lists are written to that race's relations on OK, or
 // when another race is chosen and the player agrees; Add and Delete change the
 // battle's races at once.
-class CRelationsDlg : public QDialog {
+class CRelationsDlg : public CTemplateDialog {
     Q_OBJECT
 
 public:
@@ -26,7 +27,7 @@ public slots:
     void accept() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void OnInitDialog() override;
 
 private:
     void FillRaces();
@@ -42,7 +43,6 @@ private:
     void Delete();
 
     CBattle& battle_;
-    bool opened_ = false;
 
     QComboBox* raceList_;
     QListWidget* peaceList_;

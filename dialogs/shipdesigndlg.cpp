@@ -21,7 +21,7 @@ constexpr int kMaxNameLength = 20;
 
 } // namespace
 
-CShipDesignDlg::CShipDesignDlg(CBattle& battle, QWidget* parent) : QDialog(parent), battle_(battle)
+CShipDesignDlg::CShipDesignDlg(CBattle& battle, QWidget* parent) : CTemplateDialog(parent), battle_(battle)
 {
     const CDialogTemplate t(this, QStringLiteral("Ship Design"), 281, 194);
     t.RightLabel(QStringLiteral("Race"), 28, 11, 25, 7);
@@ -63,11 +63,9 @@ CShipDesignDlg::CShipDesignDlg(CBattle& battle, QWidget* parent) : QDialog(paren
     cancelButton_ = t.Button("cancel", QStringLiteral("Cancel"), 146, 169, 50, 14);
     okButton_->setDefault(true);
 
-    QWidget* keyboardOrder[] = {raceList_,       driveEdit_,    driveTechEdit_,  attacksEdit_, weaponsEdit_,
-                                weaponTechEdit_, shieldsEdit_,  shieldTechEdit_, cargoEdit_,   cargoTechEdit_,
-                                okButton_,       cancelButton_, designBox_};
-    for (std::size_t i = 1; i < std::size(keyboardOrder); ++i)
-        setTabOrder(keyboardOrder[i - 1], keyboardOrder[i]);
+    SetKeyboardOrder({raceList_, driveEdit_, driveTechEdit_, attacksEdit_, weaponsEdit_, weaponTechEdit_,
+                      shieldsEdit_, shieldTechEdit_, cargoEdit_, cargoTechEdit_, okButton_, cancelButton_,
+                      designBox_});
 
     connect(raceList_, &QComboBox::currentIndexChanged, this, &CShipDesignDlg::RaceChosen);
     connect(designBox_, &QComboBox::currentIndexChanged, this, &CShipDesignDlg::DesignChosen);
@@ -78,24 +76,12 @@ CShipDesignDlg::CShipDesignDlg(CBattle& battle, QWidget* parent) : QDialog(paren
     connect(cancelButton_, &QPushButton::clicked, this, &CShipDesignDlg::reject);
 }
 
-void CShipDesignDlg::showEvent(QShowEvent* event)
-{
-    if (!opened_) {
-        opened_ = true;
-        Open();
-    }
-    QDialog::showEvent(event);
-}
-
-void CShipDesignDlg::Open()
+void CShipDesignDlg::OnInitDialog()
 {
     SetControls();
     {
         const QSignalBlocker blocker(raceList_);
-        const CRaceTable& races = battle_.Races();
-        for (int i = 0; i < races.raceCount; ++i)
-            AddName(raceList_, races.races[i]->name);
-        raceList_->setCurrentIndex(raceList_->count() > 0 ? 0 : -1);
+        ShowRaces(raceList_, battle_.Races());
     }
     RaceChosen();
     Recalculate();
@@ -153,10 +139,7 @@ void CShipDesignDlg::RaceChosen()
         raceName = SelectedName(raceList_);
     {
         const QSignalBlocker blocker(designBox_);
-        designBox_->clear();
-        for (const CShipType& type : battle_.ShipTypes())
-            if (type.race == raceName)
-                AddName(designBox_, type.name);
+        ShowDesigns(designBox_, battle_.ShipTypes(), raceName);
         designBox_->setCurrentIndex(designBox_->count() > 0 ? 0 : -1);
     }
     DesignChosen();

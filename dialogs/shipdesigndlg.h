@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QDialog>
 #include <QString>
 #include <string>
+
+#include "dialogtemplate.h"
 
 class CBattle;
 class QComboBox;
@@ -13,7 +14,7 @@ class QPushButton;
 // "Ship Design": a design of a race, chosen from the race's designs or named anew,
 // with the mass, speed and shield of a ship of it, empty and fully loaded, shown
 // while the player types. The technology levels serve only this preview.
-class CShipDesignDlg : public QDialog {
+class CShipDesignDlg : public CTemplateDialog {
     Q_OBJECT
 
 public:
@@ -37,10 +38,9 @@ public slots:
     void accept() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void OnInitDialog() override;
 
 private:
-    void Open();
     void SetControls();
     bool ReadFields();
     void RaceChosen();
@@ -50,7 +50,6 @@ private:
     void ShowDerived();
 
     CBattle& battle_;
-    bool opened_ = false;
     bool settingControls_ = false;
 
     enum {
