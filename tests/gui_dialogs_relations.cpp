@@ -141,6 +141,30 @@ TEST_F(RelationsTest, MoveButtonsFollowTheirOwnList)
     });
 }
 
+TEST_F(RelationsTest, TheKeyboardAloneMovesARace)
+{
+    Edit([&](QDialog& d) {
+        QWidget* at = Find<QComboBox>(d, "race");
+        at->setFocus();
+        for (int tabs = 0; tabs < 2; ++tabs) { // the empty At Peace list, then At War
+            QTest::keyClick(at, Qt::Key_Tab);
+            at = QApplication::focusWidget();
+        }
+        EXPECT_EQ(at->objectName(), "atWar");
+        QTest::keyClick(at, Qt::Key_Space); // selects the entry the list came to
+
+        EXPECT_EQ(Find<QListWidget>(d, "atWar")->selectedItems().front()->text(), "b");
+        QTest::keyClick(at, Qt::Key_Tab, Qt::ShiftModifier);
+        at = QApplication::focusWidget();
+        EXPECT_EQ(at->objectName(), "peace");
+        QTest::keyClick(at, Qt::Key_Space);
+        EXPECT_EQ(Shown(d), "A: b | C");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(AtWar(a, b), 0);
+}
+
 TEST_F(RelationsTest, OkSavesOnlyTheShownRacesSide)
 {
     Edit([&](QDialog& d) {
