@@ -9,9 +9,12 @@ struct CBattleRandom {
     static inline std::uint32_t state = 1;
 
     // The next value from 0 to 32767: bits 16 to 30 of the new state.
-    static int Draw()
+    static int Draw() { return Step(state); }
+
+    // One step of the generator on a copy of the state, for loops that keep it in a register.
+    static int Step(std::uint32_t& s)
     {
-        state = state * 214013u + 2531011u;
-        return static_cast<int>((state >> 16) & 0x7fffu);
+        s = s * 214013u + 2531011u;
+        return static_cast<int>((s >> 16) & 0x7fffu);
     }
 };

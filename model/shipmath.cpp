@@ -79,40 +79,61 @@ double CombatDefence(const CGroup& target, bool shieldsBeforeCargo)
     return Defence(target.shieldsTech, type.shields, mass, kCombatExponent);
 }
 
-// A design with no guns (or a negative number of them, which fires none) never damages anything.
-bool Unarmed(const CShipType& type)
-{
-    return type.attacks <= 0 || type.weapons == 0;
-}
-
 // The smallest power of the kill base that RandomExponent can yield: a ratio not above
 // it never kills.
-const double kSmallestKillPower = std::pow(kKillBase, (0 - 10000) * 0.0001);
+double SmallestKillPower()
+{
+    static const double power = std::pow(kKillBase, ExponentOf(0));
+    return power;
+}
 
 } // namespace
 
-bool CBattle::CanDamage(const CGroup& attacker, const CGroup& target)
+bool HasGuns(const CShipType& type)
 {
-    if (Unarmed(*attacker.type))
-        return false;
-    const double attack = Attack(attacker.weaponsTech, attacker.type->weapons);
+    return type.attacks > 0 && type.weapons != 0;
+}
+
+double KillDefence(const CGroup& target)
+{
+    return CombatDefence(target, false);
+}
+
+double DamageDefence(const CGroup& target)
+{
+    return CombatDefence(target, true);
+}
+
+bool CanDamageWith(double attack, double killDefence, double damageDefence)
+{
     // The two mass orders can disagree (a sum that overflows, or cancels to 0 with a
     // negative cargo): never call a target damageable that no shot can kill, or the
     // battle would not end.
-    const double killDefence = CombatDefence(target, false);
-    if (killDefence != 0 && !(attack / killDefence > kSmallestKillPower))
+    if (killDefence != 0 && !(attack / killDefence > SmallestKillPower()))
         return false;
-    const double defence = CombatDefence(target, true);
-    if (defence == 0)
+    if (damageDefence == 0)
         return true;
-    return attack / defence > kDamageThreshold;
+    return attack / damageDefence > kDamageThreshold;
+}
+
+double ExponentOf(int draw)
+{
+    return static_cast<double>(draw % 20000 - 10000) * 0.0001;
+}
+
+bool CBattle::CanDamage(const CGroup& attacker, const CGroup& target)
+{
+    if (!HasGuns(*attacker.type))
+        return false;
+    return CanDamageWith(Attack(attacker.weaponsTech, attacker.type->weapons), KillDefence(target),
+                         DamageDefence(target));
 }
 
 bool CBattle::ShotKills(const CGroup& attacker, const CGroup& target)
 {
-    if (Unarmed(*attacker.type))
+    if (!HasGuns(*attacker.type))
         return false;
-    const double defence = CombatDefence(target, false);
+    const double defence = KillDefence(target);
     if (defence == 0)
         return true;
     const double ratio = Attack(attacker.weaponsTech, attacker.type->weapons) / defence;
@@ -121,6 +142,5 @@ bool CBattle::ShotKills(const CGroup& attacker, const CGroup& target)
 
 double CBattle::RandomExponent()
 {
-    const int n = CBattleRandom::Draw();
-    return static_cast<double>(n % 20000 - 10000) * 0.0001;
+    return ExponentOf(CBattleRandom::Draw());
 }

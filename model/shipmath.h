@@ -5,6 +5,7 @@
 // its results exactly, so a different order of the same operations changes battles.
 
 class CShipType;
+struct CGroup;
 
 inline constexpr double kWeaponsDivisor = 2.0;
 inline constexpr double kCapacityDivisor = 10.0;
@@ -38,3 +39,22 @@ double Defence(double shieldsTech, double shields, double mass, double exponent)
 
 // x raised to 0.3333333333333 (not exactly one third).
 double CubeRoot(double x);
+
+// The kill test in the parts that stay fixed through a battle, so that the combat
+// engine can work them out once per battle; CanDamage and ShotKills are made of them.
+
+// Whether a design fires at all: a design without attacks (or with a negative number
+// of them) or without weapons never damages anything.
+bool HasGuns(const CShipType& type);
+
+// The target's defence as ShotKills sees it (its loaded mass adds the cargo before the shields).
+double KillDefence(const CGroup& target);
+
+// The target's defence as CanDamage sees it (shields before cargo).
+double DamageDefence(const CGroup& target);
+
+// CanDamage of an attacker that has guns, from its attack and the target's two defences.
+bool CanDamageWith(double attack, double killDefence, double damageDefence);
+
+// The exponent that RandomExponent makes of a draw n: (n mod 20000 - 10000) x 0.0001.
+double ExponentOf(int draw);

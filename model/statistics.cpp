@@ -6,6 +6,48 @@
 #include "cbattle.h"
 #include "shipmath.h"
 
+void RecordBattle(CRaceTable& table, long length)
+{
+    for (const auto& race : table.races) {
+        bool kept = false;
+        for (const auto& group : race->groups) {
+            const int left = group->left;
+            group->sumLeft += static_cast<Counter>(left);
+            group->minLeft = std::min(group->minLeft, left);
+            group->maxLeft = std::max(group->maxLeft, left);
+            group->leftHistory.push_back(static_cast<std::uint32_t>(left));
+            kept = kept || left > 0;
+        }
+        if (kept)
+            ++race->survivedBattles;
+    }
+    table.lengthSum += length;
+    table.shortestBattle = static_cast<int>(std::min<long>(table.shortestBattle, length));
+    table.longestBattle = static_cast<int>(std::max<long>(table.longestBattle, length));
+    ++table.battleCount;
+}
+
+void CBattle::ClearStatistics()
+{
+    for (const auto& race : raceTable.races) {
+        for (const auto& group : race->groups) {
+            group->sumLeft = 0;
+            group->shotsFired = 0;
+            group->kills = 0;
+            group->shotsTaken = 0;
+            group->shieldsHeld = 0;
+            group->minLeft = group->ships;
+            group->maxLeft = 0;
+            group->leftHistory.clear();
+        }
+        race->survivedBattles = 0;
+    }
+    raceTable.battleCount = 0;
+    raceTable.lengthSum = 0;
+    raceTable.shortestBattle = 2000000000;
+    raceTable.longestBattle = 0;
+}
+
 CGroupResults GroupResults(const CGroup& group, int battleCount)
 {
     const double n = battleCount;

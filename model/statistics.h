@@ -6,6 +6,10 @@ struct CGroup;
 struct CRace;
 struct CRaceTable;
 
+// Adds the outcome of one battle to the statistics: every group's left, every race
+// that kept a ship, and the battle's length (rounds fought plus 1).
+void RecordBattle(CRaceTable& table, long length);
+
 // The values derived from the statistics of the battles fought since the last Clear
 // Statistics, in one place for the writer, the panes and skirma-cli. Every value
 // that divides by the number of battles N is only meaningful for N > 0.

@@ -1,0 +1,25 @@
+#include "climessages.h"
+
+#include <cstdio>
+
+std::string CCliMessageSink::Line(const std::string& battleFile, const std::string& text)
+{
+    std::string body = text;
+    if (!body.empty() && body.back() == '\n')
+        body.pop_back();
+    for (char& c : body)
+        if (c == '\n')
+            c = ' ';
+    return "skirma-cli: " + battleFile + ": " + body;
+}
+
+void CCliMessageSink::ShowMessage(const std::string& text)
+{
+    std::fprintf(stderr, "%s\n", Line(battleFile_, text).c_str());
+}
+
+bool CCliMessageSink::AskYesNo(const std::string& text)
+{
+    std::fprintf(stderr, "%s (No)\n", Line(battleFile_, text).c_str());
+    return false;
+}

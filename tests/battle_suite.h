@@ -1,0 +1,141 @@
+#pragma once
+
+// A fixed suite of battles and a signature of everything they leave in the model. The
+// engine's behaviour is fixed draw for draw, so the signature changes exactly when the
+// behaviour does, and never when only the speed does: the benchmarks print it and a
+// test asserts it.
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "cbattle.h"
+#include "random.h"
+
+namespace suite {
+
+// A battle of three races and about 4 000 ships: some groups strong, some weak,
+// unarmed carriers, war in both directions between two pairs, one-sided war in the third.
+inline void BuildLarge(CBattle& battle)
+{
+    const int a = battle.AddRace("Zorg");
+    const int b = battle.AddRace("Xan");
+    const int c = battle.AddRace("Quelt");
+    battle.raceTable.races[c]->atWar[a] = 0;
+    battle.AddShipType("Fighter", "Zorg", 2.5, 1, 1.2, 1, 0);
+    battle.AddShipType("Cruiser", "Zorg", 15, 3, 4, 12, 0);
+    battle.AddShipType("Hauler", "Zorg", 3, 0, 0, 1, 5);
+    battle.AddShipType("Raider", "Xan", 4, 2, 2.5, 3, 0);
+    battle.AddShipType("Bastion", "Xan", 10, 1, 8, 20, 0);
+    battle.AddShipType("Lancer", "Quelt", 6, 1, 5, 4, 0);
+    battle.AddShipType("Warden", "Quelt", 12, 4, 3, 15, 0);
+    battle.AddShipType("Scout", "Quelt", 1, 0, 0, 0, 0);
+    battle.CreateGroup(a, 900, "Fighter", 1.5, 1.2, 1, 1, nullptr, 0);
+    battle.CreateGroup(a, 120, "Cruiser", 1.5, 1.6, 1.4, 1, nullptr, 0);
+    battle.CreateGroup(a, 300, "Hauler", 1.5, 0, 1, 1.2, nullptr, 6);
+    battle.CreateGroup(b, 1100, "Raider", 1.8, 1.5, 1.3, 1, nullptr, 0);
+    battle.CreateGroup(b, 90, "Bastion", 1.2, 1.3, 1.5, 1, nullptr, 0);
+    battle.CreateGroup(c, 700, "Lancer", 2, 2, 1.2, 1, nullptr, 0);
+    battle.CreateGroup(c, 60, "Warden", 2, 1.8, 2, 1, nullptr, 0);
+    battle.CreateGroup(c, 600, "Scout", 1, 0, 0, 1, nullptr, 0);
+}
+
+// A small battle drawn from the seed: up to four races with random relations, designs
+// with zero, negative and ordinary values, technology levels including 0 and negative
+// ones, cargo, and groups of 0 and fewer ships; up to three groups a race unless a
+// number is given.
+inline void BuildRandom(CBattle& battle, std::uint32_t seed, int groupsPerRace = -1)
+{
+    std::mt19937 random(seed);
+    const auto pick = [&](std::uint32_t n) { return static_cast<int>(random() % n); };
+    static const double levels[] = {-1, 0, 0.5, 1, 1, 1.5, 2, 3};
+    const auto level = [&] { return levels[pick(8)]; };
+    const int races = 1 + pick(4);
+    for (int i = 0; i < races; ++i)
+        battle.AddRace("R" + std::to_string(i));
+    for (const auto& race : battle.raceTable.races)
+        for (int j = 0; j < races; ++j)
+            race->atWar[j] = pick(3) != 0 ? 1 : 0;
+    for (int i = 0; i < races; ++i) {
+        const std::string race = "R" + std::to_string(i);
+        const int designs = 1 + pick(3);
+        for (int d = 0; d < designs; ++d)
+            battle.AddShipType("D" + std::to_string(d), race, level(), pick(5) - 1, level(), level(),
+                               pick(4) == 0 ? -1 : level());
+        const int groups = groupsPerRace >= 0 ? groupsPerRace : pick(4);
+        for (int g = 0; g < groups; ++g)
+            battle.CreateGroup(i, groupsPerRace >= 0 ? pick(4) : pick(14) - 1,
+                               "D" + std::to_string(pick(designs)), level(), level(), level(), level(),
+                               nullptr, pick(3) == 0 ? level() * 4 : 0);
+    }
+}
+
+class CSignature {
+public:
+    void Add(std::uint64_t value)
+    {
+        for (int byte = 0; byte < 8; ++byte) {
+            hash_ ^= (value >> (8 * byte)) & 0xff;
+            hash_ *= 0x100000001b3ull;
+        }
+    }
+    // Every statistic of the battle, every group's left and the generator state.
+    void AddBattle(const CBattle& battle)
+    {
+        const CRaceTable& table = battle.raceTable;
+        Add(static_cast<std::uint64_t>(table.battleCount));
+        Add(static_cast<std::uint64_t>(table.lengthSum));
+        Add(static_cast<std::uint64_t>(table.shortestBattle));
+        Add(static_cast<std::uint64_t>(table.longestBattle));
+        for (const auto& race : table.races) {
+            Add(static_cast<std::uint64_t>(race->survivedBattles));
+            for (const auto& g : race->groups) {
+                for (const std::int64_t v : {g->left, g->minLeft, g->maxLeft})
+                    Add(static_cast<std::uint64_t>(v));
+                for (const Counter v : {g->sumLeft, g->shotsFired, g->kills, g->shotsTaken, g->shieldsHeld})
+                    Add(v);
+                for (const std::uint32_t left : g->leftHistory)
+                    Add(left);
+            }
+        }
+        Add(CBattleRandom::state);
+    }
+    std::uint64_t Value() const { return hash_; }
+
+private:
+    std::uint64_t hash_ = 0xcbf29ce484222325ull;
+};
+
+// The suite: 1000 battles of the example, 20 of the large battle, 5 each of 300
+// random ones, the generator starting at 1. Fight is called as fight(battle).
+template <class Fight> std::uint64_t SuiteSignature(const std::string& examplePath, Fight fight)
+{
+    CSignature signature;
+    CBattleRandom::state = 1;
+    {
+        CBattle battle;
+        battle.ReadBattleFile(examplePath);
+        for (int i = 0; i < 1000; ++i)
+            fight(battle);
+        signature.AddBattle(battle);
+    }
+    {
+        CBattle battle;
+        BuildLarge(battle);
+        for (int i = 0; i < 20; ++i)
+            fight(battle);
+        signature.AddBattle(battle);
+    }
+    for (std::uint32_t seed = 0; seed < 300; ++seed) {
+        CRecordingMessageSink quiet;
+        CBattle battle;
+        battle.messages = &quiet;
+        BuildRandom(battle, seed);
+        for (int i = 0; i < 5; ++i)
+            fight(battle);
+        signature.AddBattle(battle);
+    }
+    return signature.Value();
+}
+
+} // namespace suite

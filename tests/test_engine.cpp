@@ -1,0 +1,505 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "battle_suite.h"
+#include "cbattle.h"
+#include "random.h"
+#include "reference_fight.h"
+#include "testutil.h"
+
+namespace {
+
+std::uint32_t StateAfter(std::uint32_t state, int draws)
+{
+    for (int i = 0; i < draws; ++i)
+        CBattleRandom::Step(state);
+    return state;
+}
+
+// Everything a battle leaves in a group, for comparisons.
+std::string GroupState(const CGroup& g)
+{
+    std::string text = std::to_string(g.left) + " min " + std::to_string(g.minLeft) + " max " +
+                       std::to_string(g.maxLeft) + " sum " + std::to_string(g.sumLeft) + " fired " +
+                       std::to_string(g.shotsFired) + " kills " + std::to_string(g.kills) + " taken " +
+                       std::to_string(g.shotsTaken) + " held " + std::to_string(g.shieldsHeld) + " history";
+    for (const std::uint32_t left : g.leftHistory)
+        text += " " + std::to_string(left);
+    return text + " mark " + std::to_string(g.battleMark);
+}
+
+std::string BattleState(const CBattle& battle)
+{
+    const CRaceTable& t = battle.raceTable;
+    std::string text = "battles " + std::to_string(t.battleCount) + " lengths " +
+                       std::to_string(t.lengthSum) + " " + std::to_string(t.shortestBattle) + " " +
+                       std::to_string(t.longestBattle) + "\n";
+    for (const auto& race : t.races) {
+        text += race->name + " survived " + std::to_string(race->survivedBattles) + "\n";
+        for (const auto& g : race->groups)
+            text += "  " + g->typeName + " " + GroupState(*g) + "\n";
+    }
+    return text;
+}
+
+// Battles small enough to follow by hand. Races are at war with each other unless a
+// test makes peace; designs and groups are added per test.
+class Engine : public ::testing::Test {
+protected:
+    Engine()
+    {
+        battle.messages = &sink;
+        CBattleRandom::state = 1;
+    }
+
+    int Race(const std::string& name) { return battle.AddRace(name); }
+    void Peace(int race, int with) { battle.raceTable.races[race]->atWar[with] = 0; }
+    void Design(const std::string& race, const std::string& name, double drive, int attacks, double weapons,
+                double shields, double cargo = 0)
+    {
+        battle.AddShipType(name, race, drive, attacks, weapons, shields, cargo);
+    }
+    CGroup& Group(int race, int ships, const std::string& design, double weaponsTech, double shieldsTech = 1)
+    {
+        const int g = battle.CreateGroup(race, ships, design, 1, weaponsTech, shieldsTech, 1, nullptr, 0);
+        EXPECT_GE(g, 0) << design;
+        return *battle.raceTable.races[race]->groups[g];
+    }
+    std::string FightWithLog()
+    {
+        const std::string path = (TestDir() / "combat.log").string();
+        EXPECT_EQ(battle.Fight(1, path), 0);
+        return ReadTestFile(path);
+    }
+    int Length() const { return battle.raceTable.longestBattle; }
+
+    CRecordingMessageSink sink;
+    CBattle battle;
+};
+
+TEST_F(Engine, NobodyTakesPartAtPeace)
+{
+    const int zorg = Race("Zorg");
+    const int xan = Race("Xan");
+    Peace(zorg, xan);
+    Peace(xan, zorg);
+    Design("Zorg", "Gun", 1, 1, 1, 0);
+    Design("Xan", "Gun", 1, 1, 1, 0);
+    CGroup& zorgGuns = Group(zorg, 3, "Gun", 1);
+    CGroup& xanGuns = Group(xan, 2, "Gun", 1);
+    zorgGuns.left = xanGuns.left = 0;
+
+    EXPECT_EQ(FightWithLog(), "");
+    EXPECT_EQ(zorgGuns.left, 3);
+    EXPECT_EQ(xanGuns.left, 2);
+    EXPECT_EQ(battle.raceTable.lengthSum, 1);
+    EXPECT_EQ(battle.raceTable.shortestBattle, 1);
+    EXPECT_EQ(battle.raceTable.races[zorg]->survivedBattles, 1);
+    EXPECT_EQ(battle.raceTable.races[xan]->survivedBattles, 1);
+    EXPECT_EQ(CBattleRandom::state, 1u) << "no draw";
+}
+
+// One gun against one box at ratio 0.5 (a shot kills when the draw mod 20000 is below
+// 5000), from the state 9, whose draws are 68, 6151, 18175, 22398, 3382, 14369, 3609, 5940:
+//   round 1: 68 chooses the gun (the only ship with a shot); 6151 is odd, the box (the
+//     gun is entry 0 of the two ships); 18175 is no kill: shields.
+//   round 2: 22398 chooses the gun; 3382 is even, the gun itself, not a valid target, so
+//     draw again; 14369 is the box; 3609 kills it; 5940 mod 1 is not below the box's 0
+//     unfired shots. Nothing is left to shoot at: the battle ends, length 3.
+TEST_F(Engine, DuelFollowedDrawByDraw)
+{
+    const int zorg = Race("Zorg");
+    const int xan = Race("Xan");
+    Peace(xan, zorg);
+    Design("Zorg", "Gun", 1, 1, 4.14, 0);
+    Design("Xan", "Box", 19, 0, 0, 8); // mass 27: defence 8.286
+    CGroup& gun = Group(zorg, 1, "Gun", 1);
+    CGroup& box = Group(xan, 1, "Box", 0);
+    CBattleRandom::state = 9;
+
+    const std::string tables[] = {
+        "  1  Box                    1.00   0.00   1.00   1.00 -        0.00     1\n",
+        "  1  Box                    1.00   0.00   1.00   1.00 -        0.00     0\n"};
+    std::string expected;
+    for (int round = 1; round <= 2; ++round) {
+        expected += "\nCombat Round : " + std::to_string(round) + "\n";
+        expected +=
+            round == 1 ? "Zorg Gun fires on Xan Box : Shields\n" : "Zorg Gun fires on Xan Box : Destroyed\n";
+        expected += "\n\t\tZorg Groups\n\n"
+                    "  #  T                       D      W      S      C   T         Q       L\n"
+                    "  1  Gun                    1.00   1.00   1.00   1.00 -        0.00     1\n\n";
+        expected += "\n\t\tXan Groups\n\n"
+                    "  #  T                       D      W      S      C   T         Q       L\n" +
+                    tables[round - 1] + "\n";
+    }
+    EXPECT_EQ(FightWithLog(), expected);
+    EXPECT_EQ(CBattleRandom::state, StateAfter(9, 8));
+    EXPECT_EQ(Length(), 3);
+    EXPECT_EQ(GroupState(gun), "1 min 1 max 1 sum 1 fired 2 kills 1 taken 0 held 0 history 1 mark 0");
+    EXPECT_EQ(GroupState(box), "0 min 0 max 0 sum 0 fired 0 kills 0 taken 2 held 1 history 0 mark 0");
+    EXPECT_EQ(battle.raceTable.races[xan]->survivedBattles, 0);
+}
+
+// A target of defence 0 dies to every shot without a kill-test draw: firing ship, target
+// and the draw after the kill, 3 draws; a shielded target that every shot kills takes a
+// fourth, the kill test's.
+TEST_F(Engine, KillTestDrawsOnlyAgainstShields)
+{
+    const int zorg = Race("Zorg");
+    const int xan = Race("Xan");
+    Peace(xan, zorg);
+    Design("Zorg", "Gun", 1, 1, 100, 0);
+    Design("Xan", "Bare", 1, 0, 0, 0);
+    Design("Xan", "Plated", 1, 0, 0, 1);
+    Group(zorg, 1, "Gun", 1);
+    CGroup& bare = Group(xan, 1, "Bare", 0);
+    battle.Fight(0, "");
+    EXPECT_EQ(bare.left, 0);
+    EXPECT_EQ(CBattleRandom::state, StateAfter(1, 3)); // 41 the gun, 18467 odd: the target
+
+    battle.DeleteGroup(xan, 0);
+    CGroup& plated = Group(xan, 1, "Plated", 0);
+    CBattleRandom::state = 1;
+    battle.Fight(0, "");
+    EXPECT_EQ(plated.left, 0);
+    EXPECT_EQ(CBattleRandom::state, StateAfter(1, 4));
+}
+
+// One-sided war: race Zorg is at war with Xan, Xan at peace with Zorg.
+TEST_F(Engine, OneSidedWarAndWhoShootsBack)
+{
+    const int zorg = Race("Zorg");
+    const int xan = Race("Xan");
+    Peace(xan, zorg);
+    Design("Zorg", "Gun", 1, 1, 1, 1);
+    Design("Zorg", "Carrier", 1, 0, 0, 0);
+    Design("Xan", "Gun", 1, 1, 1, 1);
+    Design("Xan", "Box", 1, 0, 0, 0);
+    Design("Xan", "Wall", 1, 0, 0, 1000);
+
+    // Only Xan armed: Xan does not fire at races that are not at war with it, and
+    // unarmed Zorg is nobody's partner.
+    CGroup& carrier = Group(zorg, 3, "Carrier", 0);
+    CGroup& xanGun = Group(xan, 3, "Gun", 1);
+    battle.Fight(0, "");
+    EXPECT_EQ(Length(), 1);
+    EXPECT_EQ(CBattleRandom::state, 1u);
+
+    // Zorg armed too: Xan fires back at every group of Zorg, armed or not.
+    CGroup& zorgGun = Group(zorg, 3, "Gun", 1);
+    for (int i = 0; i < 20; ++i)
+        battle.Fight(0, "");
+    EXPECT_GT(zorgGun.shotsFired, 0u);
+    EXPECT_GT(xanGun.shotsFired, 0u);
+    EXPECT_GT(carrier.shotsTaken, 0u);
+    EXPECT_GT(zorgGun.shotsTaken, 0u);
+
+    // Xan unarmed: Zorg fires until no Xan ship that it can damage is left, and Xan never fires.
+    battle.DeleteGroup(xan, 0);
+    CGroup& box = Group(xan, 4, "Box", 0);
+    CGroup& wall = Group(xan, 2, "Wall", 0);
+    battle.ClearStatistics();
+    for (int i = 0; i < 20; ++i)
+        battle.Fight(0, "");
+    EXPECT_EQ(box.maxLeft, 0);
+    EXPECT_EQ(wall.minLeft, 2);
+    EXPECT_EQ(carrier.shotsTaken + zorgGun.shotsTaken, 0u);
+    EXPECT_GT(wall.shieldsHeld, 0u) << "a gun may be spent on a target it cannot hurt";
+    EXPECT_EQ(wall.shotsTaken, wall.shieldsHeld);
+}
+
+// A design with no attacks (or fewer than none) is chosen as a firing ship like any
+// armed group, one draw each, and fires nothing; the battle ends after the round.
+TEST_F(Engine, DesignsWithoutAttacksAreChosenButFireNothing)
+{
+    for (const int attacks : {0, -1}) {
+        CBattle fresh;
+        battle.Clear();
+        const int zorg = Race("Zorg");
+        const int xan = Race("Xan");
+        Design("Zorg", "Dud", 1, attacks, 5, 0);
+        Design("Xan", "Box", 1, 0, 0, 0);
+        CGroup& dud = Group(zorg, 2, "Dud", 1);
+        CGroup& box = Group(xan, 1, "Box", 0);
+        CBattleRandom::state = 1;
+        battle.Fight(0, "");
+        EXPECT_EQ(Length(), 2) << attacks;
+        EXPECT_EQ(CBattleRandom::state, StateAfter(1, 2)) << attacks;
+        EXPECT_EQ(dud.shotsFired + box.shotsTaken, 0u) << attacks;
+    }
+}
+
+// Ratio 0.25 or less: no shot can kill, the attacker stops at its first gun and the
+// battle ends after the round. The same for an armed group of 0 ships that is the
+// only armed one (no shots at all, no draw).
+TEST_F(Engine, BattlesWithoutPossibleShotsEndAfterOneRound)
+{
+    const int zorg = Race("Zorg");
+    const int xan = Race("Xan");
+    Design("Zorg", "Weak", 1, 3, 1, 0);
+    Design("Xan", "Box", 0, 0, 0, 1); // mass 1: defence 3.107
+    CGroup& weak = Group(zorg, 3, "Weak", 0.25 * 3.107232505954);
+    Group(xan, 1, "Box", 0);
+    EXPECT_EQ(FightWithLog().find("fires"), std::string::npos);
+    EXPECT_EQ(Length(), 2);
+    EXPECT_EQ(CBattleRandom::state, StateAfter(1, 3)) << "one draw per firing ship";
+
+    weak.ships = 0;
+    weak.weaponsTech = 1;
+    CBattleRandom::state = 1;
+    battle.ClearStatistics();
+    const std::string log = FightWithLog();
+    EXPECT_EQ(log.substr(0, 17), "\nCombat Round : 1");
+    EXPECT_EQ(log.find("Combat Round : 2"), std::string::npos);
+    EXPECT_EQ(Length(), 2);
+    EXPECT_EQ(CBattleRandom::state, 1u);
+}
+
+// A group with weaponsTech 0 is no attacker: that it could damage an enemy of defence 0
+// (its attack is 0, but so is the defence) keeps no battle going.
+TEST_F(Engine, UnarmedGroupsWithGunsKeepNoBattleGoing)
+{
+    const int zorg = Race("Zorg");
+    const int xan = Race("Xan");
+    Peace(zorg, xan);
+    Design("Zorg", "Turret", 1, 1, 1, 1000);
+    Design("Zorg", "Decoy", 1, 0, 0, 0);
+    Design("Xan", "Gunner", 1, 1, 1, 1000);
+    Design("Xan", "Bare", 1, 0, 0, 0);
+    CGroup& turret = Group(zorg, 1, "Turret", 0);
+    CGroup& decoy = Group(zorg, 2, "Decoy", 0);
+    Group(xan, 1, "Gunner", 1);
+    CGroup& bare = Group(xan, 1, "Bare", 0);
+    ASSERT_TRUE(CBattle::CanDamage(turret, bare));
+
+    battle.Fight(0, "");
+    EXPECT_EQ(decoy.left, 0);
+    EXPECT_EQ(turret.left, 1);
+    EXPECT_EQ(bare.left, 1);
+    EXPECT_EQ(turret.shotsFired, 0u);
+    EXPECT_EQ(static_cast<Counter>(Length() - 1), decoy.shotsTaken + turret.shotsTaken)
+        << "the last round is the one with the last possible shot";
+}
+
+TEST_F(Engine, DetailedLogHasARoundHeadingAndTablesPerRound)
+{
+    ASSERT_EQ(battle.ReadBattleFile(SKIRMA_EXAMPLES "/skirmish.txt"), 0);
+    const std::string log = FightWithLog();
+    const auto count = [&](const std::string& text) {
+        int n = 0;
+        for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+            ++n;
+        return n;
+    };
+    const int rounds = count("Combat Round");
+    EXPECT_GT(rounds, 1);
+    EXPECT_EQ(Length(), rounds + 1);
+    EXPECT_EQ(count("\t\tXan Groups\n"), rounds);
+    Counter shots = 0;
+    for (const auto& race : battle.raceTable.races)
+        for (const auto& g : race->groups)
+            shots += g->shotsFired;
+    EXPECT_EQ(static_cast<Counter>(count(" fires on ")), shots);
+    EXPECT_EQ(static_cast<Counter>(count(" : Destroyed\n") + count(" : Shields\n")), shots);
+}
+
+TEST_F(Engine, ALogThatCannotBeOpenedStopsEverything)
+{
+    const int zorg = Race("Zorg");
+    const int xan = Race("Xan");
+    Design("Zorg", "Gun", 1, 1, 1, 0);
+    Design("Xan", "Gun", 1, 1, 1, 0);
+    CGroup& a = Group(zorg, 3, "Gun", 1);
+    CGroup& b = Group(xan, 3, "Gun", 1);
+    a.left = b.left = 1;
+    EXPECT_EQ(battle.Fight(1, (TestDir() / "missing" / "combat.log").string()), -1);
+    EXPECT_EQ(a.left + b.left, 2);
+    EXPECT_EQ(battle.raceTable.battleCount, 0);
+    EXPECT_TRUE(a.leftHistory.empty());
+    EXPECT_EQ(CBattleRandom::state, 1u);
+}
+
+// A group of fewer than 0 ships fights as a group of 0: nothing runs past a table and
+// no count goes negative.
+TEST_F(Engine, NegativeShipCountsFightAsNone)
+{
+    const int zorg = Race("Zorg");
+    const int xan = Race("Xan");
+    Design("Zorg", "Gun", 1, 1, 1, 0);
+    Design("Xan", "Gun", 1, 1, 1, 0);
+    CGroup& ghosts = Group(zorg, -5, "Gun", 1);
+    CGroup& guns = Group(xan, 3, "Gun", 1);
+    battle.Fight(0, "");
+    EXPECT_EQ(ghosts.left, 0);
+    EXPECT_EQ(ghosts.sumLeft, 0u);
+    EXPECT_EQ(ghosts.leftHistory, std::vector<std::uint32_t>{0});
+    EXPECT_EQ(guns.left, 3);
+    EXPECT_EQ(Length(), 2);
+    EXPECT_EQ(CBattleRandom::state, StateAfter(1, 3)) << "the three ships of Xan are chosen, nobody shoots";
+    EXPECT_EQ(battle.raceTable.races[zorg]->survivedBattles, 0);
+}
+
+// The sums of the two mass orders disagree (shields before cargo overflow to infinity):
+// no shot could ever kill, so the battle must end rather than go on for ever.
+TEST_F(Engine, TargetsThatNoShotCanKillEndTheBattle)
+{
+    const int zorg = Race("Zorg");
+    const int xan = Race("Xan");
+    Design("Zorg", "Gun", 1, 1, 1, 0);
+    Design("Xan", "Odd", 0, 1, 1e308, 1e308, -1e308);
+    Group(zorg, 1, "Gun", 1);
+    CGroup& odd = Group(xan, 1, "Odd", 0);
+    battle.Fight(0, "");
+    EXPECT_EQ(Length(), 2);
+    EXPECT_EQ(odd.shotsTaken, 0u);
+}
+
+// 33 000 Zorg ships come first in the table; their only targets, 10 Xan ships, lie
+// beyond what one draw can reach. Combined draws reach them, and the battle ends.
+TEST_F(Engine, TargetsBeyondTheReachOfOneDraw)
+{
+    const int zorg = Race("Zorg");
+    const int xan = Race("Xan");
+    Peace(xan, zorg);
+    Design("Zorg", "Gun", 1, 1, 1, 0);
+    Design("Xan", "Box", 1, 0, 0, 0);
+    CGroup& guns = Group(zorg, 33000, "Gun", 1);
+    CGroup& boxes = Group(xan, 10, "Box", 0);
+    battle.Fight(0, "");
+    EXPECT_EQ(boxes.left, 0);
+    EXPECT_EQ(guns.kills, 10u);
+    EXPECT_EQ(guns.left, 33000);
+    EXPECT_EQ(Length(), 2);
+}
+
+// 40 000 against 40 000 ships: with one draw per choice the ships beyond the first
+// 32 768 of the table could not fire before 7 232 of the others had fired. Combined
+// draws give the second race its turns from the start of the round.
+TEST_F(Engine, FiringShipsBeyondTheReachOfOneDraw)
+{
+    const int zorg = Race("Zorg");
+    const int xan = Race("Xan");
+    Design("Zorg", "Gun", 1, 1, 1, 0);
+    Design("Xan", "Gun", 1, 1, 1, 0);
+    Group(zorg, 40000, "Gun", 1);
+    Group(xan, 40000, "Gun", 1);
+    const std::string log = FightWithLog();
+    std::size_t at = 0;
+    int zorgShots = 0;
+    while (log.compare(at, 8, "Xan Gun ") != 0 && zorgShots < 7232) {
+        at = log.find('\n', at) + 1;
+        zorgShots += log.compare(at, 9, "Zorg Gun ") == 0;
+    }
+    EXPECT_LT(zorgShots, 100) << "Zorg shots before the first of Xan";
+}
+
+// More than 2^31 ships in one battle: the sums are 64-bit.
+TEST_F(Engine, BattlesOfMoreShipsThanAnIntHolds)
+{
+    const int zorg = Race("Zorg");
+    const int xan = Race("Xan");
+    Design("Zorg", "Dud", 1, 1, 0, 0); // armed, but without weapons
+    Design("Zorg", "Crowd", 1, 0, 0, 0);
+    Design("Xan", "Crowd", 1, 0, 0, 0);
+    Group(zorg, 1, "Dud", 1);
+    Group(zorg, 2000000000, "Crowd", 0);
+    CGroup& crowd = Group(xan, 2000000000, "Crowd", 0);
+    battle.Fight(0, "");
+    EXPECT_EQ(crowd.left, 2000000000);
+    EXPECT_EQ(Length(), 2);
+    EXPECT_EQ(CBattleRandom::state, StateAfter(1, 1));
+}
+
+TEST_F(Engine, PrintGroupsWritesEveryGroupOfEveryRace)
+{
+    ASSERT_EQ(battle.ReadBattleFile(SKIRMA_EXAMPLES "/skirmish.txt"), 0);
+    const std::string path = (TestDir() / "groups.txt").string();
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(battle.PrintGroups(file), 10);
+    std::fclose(file);
+    const std::string text = ReadTestFile(path);
+    EXPECT_EQ(text.substr(0, 16), "\n\t\tZorg Groups\n\n");
+    EXPECT_NE(text.find("  8  Scout                  1.00   0.00   0.00   1.00 -        0.00     8\n\n"),
+              std::string::npos);
+}
+
+// Fights the battle built by build from the same generator state with the engine and
+// with the literal rules, and compares everything the battles leave behind.
+template <class Build>
+void ExpectSameAsReference(Build build, std::uint32_t start, int battles, bool detailed)
+{
+    CRecordingMessageSink quiet;
+    CBattle engine, reference;
+    engine.messages = reference.messages = &quiet;
+    build(engine);
+    build(reference);
+    const std::string engineLog = (TestDir() / "engine.log").string();
+    const std::string referenceLog = (TestDir() / "reference.log").string();
+    CBattleRandom::state = start;
+    for (int i = 0; i < battles; ++i)
+        engine.Fight(detailed, engineLog);
+    const std::uint32_t engineState = CBattleRandom::state;
+    CBattleRandom::state = start;
+    for (int i = 0; i < battles; ++i)
+        reference::Fight(reference, detailed, referenceLog);
+    ASSERT_EQ(BattleState(engine), BattleState(reference));
+    ASSERT_EQ(engineState, CBattleRandom::state);
+    if (detailed) {
+        ASSERT_EQ(ReadTestFile(engineLog), ReadTestFile(referenceLog));
+    }
+}
+
+TEST(EngineAgainstReference, SmallRandomBattles)
+{
+    for (std::uint32_t seed = 0; seed < 2000; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ExpectSameAsReference([&](CBattle& b) { suite::BuildRandom(b, seed); }, seed * 2654435761u, 4, false);
+    }
+}
+
+TEST(EngineAgainstReference, DetailedLogs)
+{
+    for (std::uint32_t seed = 0; seed < 200; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ExpectSameAsReference([&](CBattle& b) { suite::BuildRandom(b, seed); }, seed, 1, true);
+    }
+    ExpectSameAsReference([](CBattle& b) { b.ReadBattleFile(SKIRMA_EXAMPLES "/skirmish.txt"); }, 1, 3, true);
+}
+
+// Battles of so many groups that the engine works the pairs out shot by shot.
+TEST(EngineAgainstReference, BattlesOfManyGroups)
+{
+    for (const std::uint32_t seed : {3u, 5u}) { // three and four races of 180 groups each
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ExpectSameAsReference([&](CBattle& b) { suite::BuildRandom(b, seed, 180); }, seed, 1, false);
+    }
+}
+
+TEST(EngineAgainstReference, BattlesBeyondTheReachOfOneDraw)
+{
+    ExpectSameAsReference(
+        [](CBattle& b) {
+            const int zorg = b.AddRace("Zorg");
+            const int xan = b.AddRace("Xan");
+            b.AddShipType("Gun", "Zorg", 1, 1, 1, 0, 0);
+            b.AddShipType("Gun", "Xan", 1, 2, 1, 0, 0);
+            b.AddShipType("Box", "Xan", 1, 0, 0, 3, 0);
+            b.CreateGroup(zorg, 25000, "Gun", 1, 1, 1, 1, nullptr, 0);
+            b.CreateGroup(xan, 15000, "Gun", 1, 1, 1, 1, nullptr, 0);
+            b.CreateGroup(xan, 5000, "Box", 1, 0, 1, 1, nullptr, 0);
+        },
+        77, 2, false);
+}
+
+TEST(Signature, FixedBattleSuite)
+{
+    const auto engine = [](CBattle& battle) { battle.Fight(0, ""); };
+    const auto literal = [](CBattle& battle) { reference::Fight(battle); };
+    const std::uint64_t signature = suite::SuiteSignature(SKIRMA_EXAMPLES "/skirmish.txt", engine);
+    EXPECT_EQ(signature, suite::SuiteSignature(SKIRMA_EXAMPLES "/skirmish.txt", literal));
+    EXPECT_EQ(signature, 0xdfbdf530d14b0edeull) << std::hex << signature;
+}
+
+} // namespace

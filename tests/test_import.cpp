@@ -1,0 +1,82 @@
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "cbattle.h"
+#include "testutil.h"
+
+namespace {
+
+class Import : public ::testing::Test {
+protected:
+    Import() { battle.messages = &sink; }
+
+    int ImportText(const std::string& contents)
+    {
+        return battle.ImportShipData(WriteTestFile("ships.txt", contents));
+    }
+
+    // "race/design D A W S C" for every design in the order of the collection.
+    std::vector<std::string> Designs() const
+    {
+        std::vector<std::string> designs;
+        for (const CShipType& t : battle.ShipTypes()) {
+            char values[128];
+            std::snprintf(values, sizeof values, " %g %d %g %g %g", t.drive, t.attacks, t.weapons, t.shields,
+                          t.cargo);
+            designs.push_back(t.race + "/" + t.name + values);
+        }
+        return designs;
+    }
+
+    CRecordingMessageSink sink;
+    CBattle battle;
+};
+
+TEST_F(Import, EveryLineIsADesignAndNoRaceIsAdded)
+{
+    EXPECT_EQ(ImportText("Zorg Drone 1 0 0 0 0\n"
+                         "Zorg Fighter 2.5 1 1.2 1 0 ignored 7\n"
+                         "Xan Drone 3 0 0 0 0\r\n"
+                         "Drone 1 0 0 0 0\n"
+                         "\n"
+                         "Zorg Drone 4 1 1 1 1\n"
+                         "Race Design Drive"),
+              0);
+    EXPECT_EQ(Designs(), (std::vector<std::string>{"Zorg/Drone 4 1 1 1 1", "Zorg/Fighter 2.5 1 1.2 1 0",
+                                                   "Xan/Drone 3 0 0 0 0", "Drone/1 0 0 0 0 0", "/ 0 0 0 0 0",
+                                                   "Race/Design 0 0 0 0 0"}));
+    EXPECT_EQ(battle.raceTable.raceCount, 0);
+    EXPECT_TRUE(sink.messages.empty());
+}
+
+TEST_F(Import, LongLinesArriveInPieces)
+{
+    const std::string first = "Zorg Drone 1 0 0 0 0" + std::string(158, ' ') + "Xan Scout 2 0 0 0 0\n";
+    ASSERT_EQ(first.size(), 178u + 20u);
+    EXPECT_EQ(ImportText(first), 0);
+    EXPECT_EQ(Designs(), (std::vector<std::string>{"Zorg/Drone 1 0 0 0 0", "Xan/Scout 2 0 0 0 0"}));
+}
+
+TEST_F(Import, MissingFileImportsNothing)
+{
+    EXPECT_EQ(battle.ImportShipData((TestDir() / "missing.txt").string()), -1);
+    EXPECT_EQ(battle.ImportShipData(TestDir().string()), -1) << "a folder is no file";
+    EXPECT_TRUE(battle.ShipTypes().empty());
+    EXPECT_TRUE(sink.messages.empty());
+}
+
+// The designs wait for their race: once it exists, groups can use them.
+TEST_F(Import, ExampleShipList)
+{
+    ASSERT_EQ(battle.ImportShipData(SKIRMA_EXAMPLES "/ships.txt"), 0);
+    EXPECT_EQ(battle.ShipTypes().size(), 12u);
+    const int vorn = battle.AddRace("Vorn");
+    EXPECT_EQ(battle.CreateGroup(vorn, 3, "Carrier", 1, 1, 1, 1, nullptr, 0), 0);
+    const CShipType& carrier = *battle.raceTable.races[vorn]->groups[0]->type;
+    EXPECT_EQ(carrier.attacks, 6);
+    EXPECT_EQ(carrier.cargo, 10);
+}
+
+} // namespace

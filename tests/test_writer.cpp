@@ -1,0 +1,235 @@
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/resource.h>
+
+#include "cbattle.h"
+#include "random.h"
+#include "statistics.h"
+#include "testutil.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Golden(const std::string& name)
+{
+    return ReadTestFile(SKIRMA_TEST_DATA "/" + name);
+}
+
+class Writer : public ::testing::Test {
+protected:
+    Writer()
+    {
+        battle.messages = &sink;
+        CBattleRandom::state = 1;
+    }
+    // The bytes that WriteBattleFile gives for the battle.
+    std::string Written(const CBattle& from, const std::string& name = "written.txt")
+    {
+        const std::string path = (TestDir() / name).string();
+        EXPECT_EQ(from.WriteBattleFile(path), 0);
+        return ReadTestFile(path);
+    }
+    CGroup& Group(int race, int index = 0) { return *battle.raceTable.races[race]->groups[index]; }
+    // Records a battle after which the group has the given ships left.
+    void Record(CGroup& group, int left, long length)
+    {
+        group.left = left;
+        RecordBattle(battle.raceTable, length);
+    }
+
+    CRecordingMessageSink sink;
+    CBattle battle;
+};
+
+TEST_F(Writer, NoRacesNoBattles)
+{
+    const std::string text = Written(battle);
+    EXPECT_EQ(text, Golden("writer-empty.txt"));
+}
+
+// The example file is laid out as the writer writes a battle without results.
+TEST_F(Writer, ExampleWithoutResultsComesBackByteForByte)
+{
+    ASSERT_EQ(battle.ReadBattleFile(SKIRMA_EXAMPLES "/skirmish.txt"), 0);
+    EXPECT_EQ(Written(battle), ReadTestFile(SKIRMA_EXAMPLES "/skirmish.txt"));
+}
+
+// Three battles by hand: the Drone group kept 8, 6 and 4 ships, fired 30 shots and made
+// 12 kills and was never shot at; Xan brings no groups, its percentages are "n/a"; a
+// design of a race that is not in the battle is not written; a long name pushes its
+// row to the right.
+TEST_F(Writer, GroupAndRaceResults)
+{
+    const int zorg = battle.AddRace("Zorg");
+    const int xan = battle.AddRace("Xan");
+    const int longName = battle.AddRace("TheRaceWithTheLongestName");
+    battle.raceTable.races[xan]->atWar[zorg] = 0;
+    battle.AddShipType("Drone", "Zorg", 1, 1, 2, 1.5, 0);
+    battle.AddShipType("Picket", "Vorn", 2, 1, 1.5, 2, 0);
+    battle.AddShipType("Scout", "Xan", 1, 0, 0, 0, 0);
+    battle.AddShipType("AMuchLongerDesignName", "TheRaceWithTheLongestName", 3, 2, 1, 1, 0.5);
+    battle.CreateGroup(zorg, 10, "Drone", 1.5, 1.2, 1, 1, nullptr, 0);
+    battle.CreateGroup(longName, 1234, "AMuchLongerDesignName", 1, 1, 1, 2, "MAT", 0.25);
+    CGroup& drones = Group(zorg);
+    CGroup& other = Group(longName);
+    Record(drones, 8, 3);
+    other.left = 1000;
+    Record(drones, 6, 7);
+    Record(drones, 4, 4);
+    drones.shotsFired = 30;
+    drones.kills = 12;
+    other.shotsTaken = 40;
+    other.shieldsHeld = 30;
+    battle.raceTable.races[zorg]->survivedBattles = 3;
+    battle.raceTable.races[longName]->survivedBattles = 3;
+
+    const std::string text = Written(battle);
+    EXPECT_EQ(text, Golden("writer-results.txt"));
+    EXPECT_NE(
+        text.find(
+            "  10  Drone                  1.50   1.20   1.00   1.00 -        0.00     4     6.000    4    8"
+            "    1.633  40.0  n/a    10.000    4.000\n"),
+        std::string::npos);
+    EXPECT_NE(
+        text.find(
+            "Xan                      0    0.0       0      0.00      0.00       n/a      0.00       n/a\n"),
+        std::string::npos);
+    EXPECT_EQ(text.find("Picket"), std::string::npos);
+}
+
+// Zorg's only group: 10 ships of empty mass 5, Av 4, one battle survived of two.
+TEST_F(Writer, RaceRowOfTheExample)
+{
+    const int zorg = battle.AddRace("Zorg");
+    battle.AddShipType("Drone", "Zorg", 2, 1, 1, 2, 0);
+    battle.CreateGroup(zorg, 10, "Drone", 1, 1, 1, 1, nullptr, 0);
+    Record(Group(zorg), 0, 2);
+    Record(Group(zorg), 8, 2);
+    battle.raceTable.races[zorg]->survivedBattles = 1;
+    const std::string text = Written(battle);
+    EXPECT_EQ(text, Golden("writer-one-race.txt"));
+    EXPECT_NE(text.find("\nZorg                     1   50.0      10     50.00      4.00     40.00     20.00 "
+                        "    40.00\n"),
+              std::string::npos);
+}
+
+// Two groups of 2 000 000 000 ships each at peace: three battles without a shot, and
+// totals that no 32-bit count could hold.
+TEST_F(Writer, TotalsBeyondThirtyTwoBits)
+{
+    const int zorg = battle.AddRace("Zorg");
+    const int xan = battle.AddRace("Xan");
+    battle.raceTable.races[zorg]->atWar[xan] = 0;
+    battle.raceTable.races[xan]->atWar[zorg] = 0;
+    battle.AddShipType("Gun", "Zorg", 1, 1, 1, 1, 0);
+    battle.CreateGroup(zorg, 2000000000, "Gun", 1, 1, 1, 1, nullptr, 0);
+    battle.CreateGroup(zorg, 2000000000, "Gun", 1, 1, 1, 1, nullptr, 0);
+    for (int i = 0; i < 3; ++i)
+        battle.Fight(0, "");
+    const std::string text = Written(battle);
+    EXPECT_NE(
+        text.find("2000000000  Gun                    1.00   1.00   1.00   1.00 -        0.00 2000000000"
+                  " 2000000000.000 2000000000 2000000000    0.000  n/a   n/a     0.000    0.000\n"),
+        std::string::npos)
+        << text;
+    // Numbers wider than their fields push the rest of the row to the right.
+    EXPECT_NE(text.find("\nZorg                     3  100.0"
+                        "4000000000"
+                        "12000000000.00"
+                        "4000000000.00"
+                        "    100.00"
+                        "12000000000.00"
+                        "    100.00\n"),
+              std::string::npos)
+        << text;
+}
+
+// Reading a written battle and writing it again gives the same bytes; the results are
+// not read back, so a file with results comes back as one without.
+TEST_F(Writer, WriteReadWriteIsStable)
+{
+    ASSERT_EQ(battle.ReadBattleFile(SKIRMA_EXAMPLES "/skirmish.txt"), 0);
+    for (int i = 0; i < 50; ++i)
+        battle.Fight(0, "");
+    const std::string withResults = (TestDir() / "results.txt").string();
+    ASSERT_EQ(battle.WriteBattleFile(withResults), 0);
+
+    CBattle second;
+    ASSERT_EQ(second.ReadBattleFile(withResults), 0);
+    const std::string once = Written(second, "once.txt");
+    CBattle third;
+    ASSERT_EQ(third.ReadBattleFile((TestDir() / "once.txt").string()), 0);
+    EXPECT_EQ(Written(third, "twice.txt"), once);
+    EXPECT_EQ(once, ReadTestFile(SKIRMA_EXAMPLES "/skirmish.txt"));
+}
+
+class SavingLosesNothing : public Writer {
+protected:
+    void SetUp() override
+    {
+        folder = TestDir() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::create_directories(folder);
+        target = (folder / "battle.txt").string();
+        WriteTestFile(fs::relative(target, TestDir()).string(), "the old file\n");
+        ASSERT_EQ(battle.ReadBattleFile(SKIRMA_EXAMPLES "/skirmish.txt"), 0);
+    }
+    // Every file of the folder, to see that nothing is left behind.
+    std::vector<std::string> Files() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    fs::path folder;
+    std::string target;
+};
+
+TEST_F(SavingLosesNothing, ReplacesTheFileAndKeepsItsPermissions)
+{
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(battle.WriteBattleFile(target), 0);
+    EXPECT_EQ(ReadTestFile(target), ReadTestFile(SKIRMA_EXAMPLES "/skirmish.txt"));
+    EXPECT_EQ(fs::status(target).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(Files(), std::vector<std::string>{"battle.txt"});
+}
+
+TEST_F(SavingLosesNothing, ThroughALinkUpdatesTheFileItPointsTo)
+{
+    const fs::path link = folder / "link.txt";
+    fs::create_symlink("battle.txt", link);
+    EXPECT_EQ(battle.WriteBattleFile(link.string()), 0);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadTestFile(target), ReadTestFile(SKIRMA_EXAMPLES "/skirmish.txt"));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"battle.txt", "link.txt"}));
+}
+
+TEST_F(SavingLosesNothing, FailuresReturnMinusOneAndLeaveTheOldFile)
+{
+    EXPECT_EQ(battle.WriteBattleFile((folder / "missing" / "battle.txt").string()), -1);
+    EXPECT_EQ(battle.WriteBattleFile(folder.string()), -1) << "a folder is no file";
+    EXPECT_EQ(battle.WriteBattleFile(""), -1);
+
+    // A full disk: the file size limit lets the first bytes through and stops the rest.
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 1000;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const int result = battle.WriteBattleFile(target);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(result, -1);
+
+    EXPECT_EQ(ReadTestFile(target), "the old file\n");
+    EXPECT_EQ(Files(), std::vector<std::string>{"battle.txt"});
+}
+
+} // namespace
