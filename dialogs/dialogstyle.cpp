@@ -13,8 +13,12 @@ QFont DialogFont()
 
 CDialogUnits::CDialogUnits(const QFont& font)
 {
+    // The average width of the 52 letters, rounded, as dialog units have always been
+    // measured: the font's own average character width is narrower and cuts labels off.
     const QFontMetrics metrics(font);
-    charWidth_ = metrics.averageCharWidth();
+    const int letters =
+        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    charWidth_ = (letters / 26 + 1) / 2;
     lineHeight_ = metrics.height();
 }
 

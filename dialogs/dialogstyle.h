@@ -12,8 +12,8 @@ inline constexpr char kAppTitle[] = "Orvane Battle Simulator";
 QFont DialogFont();
 
 // Dialog templates are laid out in dialog units of the dialog font: a horizontal
-// unit is a quarter of the average character width, a vertical unit an eighth of
-// the line height.
+// unit is a quarter of the average width of the letters, a vertical unit an eighth
+// of the line height.
 class CDialogUnits {
 public:
     explicit CDialogUnits(const QFont& font);

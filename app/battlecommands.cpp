@@ -1,0 +1,28 @@
+#include "battlecommands.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "cbattle.h"
+#include "editors.h"
+#include "filedialogs.h"
+#include "messageboxsink.h"
+
+void PromptShipImport(CBattle& battle, QWidget* parent)
+{
+    if (!battle.messages->AskYesNo("Import Ship Data from File?"))
+        return;
+    const QString path = RunFileDialog(parent, FileDialogMode::Open, QStringLiteral("Open"),
+                                       TextFileFilters(), QStringLiteral("txt"), {});
+    if (!path.isEmpty() && battle.ImportShipData(QFile::encodeName(path).toStdString()) != 0)
+        ShowMessageBox(
+            parent, QMessageBox::Warning,
+            QStringLiteral("The ship data file %1 cannot be read.").arg(QDir::toNativeSeparators(path)));
+}
+
+bool EditSelectedGroup(CBattle& battle, QWidget* parent)
+{
+    if (!battle.HasSelection())
+        return false;
+    return EditGroup(battle, false, battle.selectedRace, battle.selectedGroup, parent) != 0;
+}

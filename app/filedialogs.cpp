@@ -1,0 +1,42 @@
+#include "filedialogs.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QStringList>
+
+std::vector<CFileFilter> TextFileFilters()
+{
+    return {{QStringLiteral("Text File (*.txt) "), QStringLiteral("*.txt")},
+            {QStringLiteral(" All Files (*.*) "), QStringLiteral("*")}};
+}
+
+std::vector<CFileFilter> AllFilesFilter()
+{
+    return {{QStringLiteral("All Files (*.*)"), QStringLiteral("*")}};
+}
+
+QString RunFileDialog(QWidget* parent, FileDialogMode mode, const QString& title,
+                      const std::vector<CFileFilter>& filters, const QString& defaultSuffix,
+                      const QString& proposedName)
+{
+    QFileDialog dialog(parent, title);
+    // Our own dialog everywhere, so that the filters read exactly as written.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(mode == FileDialogMode::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(mode == FileDialogMode::Open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    // The dialog takes its patterns from the parentheses of a filter's name; give it
+    // names that say what each filter matches, then show the names as written.
+    QStringList names;
+    for (const CFileFilter& filter : filters)
+        names << QStringLiteral("%1 (%2)").arg(filter.name.trimmed(), filter.patterns);
+    dialog.setNameFilters(names);
+    if (auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+        for (int i = 0; i < types->count() && i < static_cast<int>(filters.size()); ++i)
+            types->setItemText(i, filters[i].name);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (!proposedName.isEmpty())
+        dialog.selectFile(proposedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+class QWidget;
+
+// A filter of a file dialog: the name shown, exactly as written, and its patterns.
+struct CFileFilter {
+    QString name;
+    QString patterns;
+};
+
+// Text files first, then every file.
+std::vector<CFileFilter> TextFileFilters();
+// Every file, names without a dot included.
+std::vector<CFileFilter> AllFilesFilter();
+
+enum class FileDialogMode { Open, Save };
+
+// Runs the program's file dialog; the chosen path, or an empty string when cancelled.
+// A name typed without an extension gets the default extension, when there is one.
+// Saving over an existing file asks first.
+QString RunFileDialog(QWidget* parent, FileDialogMode mode, const QString& title,
+                      const std::vector<CFileFilter>& filters, const QString& defaultSuffix,
+                      const QString& proposedName);

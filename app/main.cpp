@@ -1,0 +1,19 @@
+#include <QApplication>
+#include <clocale>
+
+#include "skirmaapp.h"
+
+int main(int argc, char** argv)
+{
+    QApplication qtApp(argc, argv);
+    // Qt takes the locale from the environment; the core reads and writes numbers with
+    // the C library, which must keep using a decimal point.
+    std::setlocale(LC_NUMERIC, "C");
+    // The command line is not used: the program starts with an empty main window.
+    CSkirmaApp app;
+    if (!app.InitInstance())
+        return 1;
+    const int status = QApplication::exec();
+    app.ExitInstance();
+    return status;
+}

@@ -1,0 +1,495 @@
+#include "mainframe.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "cbattle.h"
+#include "dialogstyle.h"
+#include "lockkeys.h"
+#include "recentfiles.h"
+#include "skirmaapp.h"
+#include "skirmadoc.h"
+#include "splitter.h"
+
+struct CMainFrame::Actions {
+    // File
+    QAction* fileNew = nullptr;
+    QAction* fileOpen = nullptr;
+    QAction* fileClose = nullptr;
+    QAction* fileSave = nullptr;
+    QAction* fileSaveAs = nullptr;
+    QAction* recentPlaceholder = nullptr;
+    QAction* recent[CRecentFileList::kSize] = {};
+    QAction* exit = nullptr;
+    // Edit, and Print, which has only its key: no handler, always disabled
+    QAction* undo = nullptr;
+    QAction* cut = nullptr;
+    QAction* copy = nullptr;
+    QAction* paste = nullptr;
+    QAction* print = nullptr;
+    // View
+    QAction* font = nullptr;
+    QAction* toolBar = nullptr;
+    QAction* statusBar = nullptr;
+    // Battle
+    QAction* clearStatistics = nullptr;
+    QAction* fight = nullptr;
+    QAction* detailedFight = nullptr;
+    // Forces
+    QAction* races = nullptr;
+    QAction* ships = nullptr;
+    QAction* groupsNew = nullptr;
+    QAction* groupsEdit = nullptr;
+    QAction* groupsDelete = nullptr;
+    // Window
+    QAction* newWindow = nullptr;
+    QAction* cascade = nullptr;
+    QAction* tile = nullptr;
+    QAction* arrangeIcons = nullptr;
+    QAction* nextPane = nullptr;
+    QAction* previousPane = nullptr;
+    // Help
+    QAction* about = nullptr;
+};
+
+CMainFrame::CMainFrame(CSkirmaApp& app) : app_(app), actions_(std::make_unique<Actions>())
+{
+    setWindowTitle(kAppTitle);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/skirma.xpm")));
+    mdiArea_ = new QMdiArea(this);
+    mdiArea_->setObjectName(QStringLiteral("documentArea"));
+    setCentralWidget(mdiArea_);
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] {
+        RefreshCommands();
+        RefreshTitle();
+    });
+
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+    CreateStatusBar();
+    ShowMenus();
+    RefreshRecentFiles();
+    RefreshCommands();
+    connect(&app_, &CSkirmaApp::recentFilesChanged, this, &CMainFrame::RefreshRecentFiles);
+    // The lock keys can change while any window of the program has the keyboard.
+    qApp->installEventFilter(this);
+    resize(900, 700);
+}
+
+CMainFrame::~CMainFrame()
+{
+    qApp->removeEventFilter(this);
+    // Document windows first: their documents still reach the application while they go.
+    for (QMdiSubWindow* window : mdiArea_->subWindowList())
+        delete window;
+}
+
+QAction* CMainFrame::Add(QAction*& action, const QString& text, const QString& statusTip, const QString& icon)
+{
+    action = new QAction(text, this);
+    action->setStatusTip(statusTip);
+    if (!icon.isEmpty())
+        action->setIcon(QIcon(QStringLiteral(":/toolbar/%1.xpm").arg(icon)));
+    // Menus and the toolbar share the actions; the keys work in every pane.
+    addAction(action);
+    return action;
+}
+
+template <class Command> void CMainFrame::ForActiveDocument(Command command)
+{
+    if (CSkirmaDoc* document = ActiveDocument())
+        command(*document);
+}
+
+void CMainFrame::CreateActions()
+{
+    Actions& a = *actions_;
+    auto onDocument = [this](QAction* action, void (CSkirmaDoc::*command)()) {
+        connect(action, &QAction::triggered, this, [this, command] {
+            ForActiveDocument([command](CSkirmaDoc& document) { (document.*command)(); });
+        });
+    };
+
+    Add(a.fileNew, "&New\tCtrl+N", "Create a new document", "new")->setShortcut(QKeySequence("Ctrl+N"));
+    connect(a.fileNew, &QAction::triggered, &app_, [this] { app_.FileNew(); });
+    Add(a.fileOpen, "&Open...\tCtrl+O", "Open an existing document", "open")
+        ->setShortcut(QKeySequence("Ctrl+O"));
+    connect(a.fileOpen, &QAction::triggered, &app_, &CSkirmaApp::FileOpen);
+    Add(a.fileClose, "&Close", "Close the active document");
+    onDocument(a.fileClose, &CSkirmaDoc::OnFileClose);
+    Add(a.fileSave, "&Save\tCtrl+S", "Save the active document", "save")->setShortcut(QKeySequence("Ctrl+S"));
+    onDocument(a.fileSave, &CSkirmaDoc::OnFileSave);
+    Add(a.fileSaveAs, "Save &As...", "Save the active document with a new name");
+    onDocument(a.fileSaveAs, &CSkirmaDoc::OnFileSaveAs);
+    Add(a.recentPlaceholder, "Recent File", "Open this document")->setEnabled(false);
+    for (int i = 0; i < CRecentFileList::kSize; ++i) {
+        Add(a.recent[i], QString(), "Open this document");
+        connect(a.recent[i], &QAction::triggered, &app_, [this, i] { app_.OpenRecentFile(i); });
+    }
+    Add(a.exit, "E&xit", "Quit the application; prompts to save documents");
+    connect(a.exit, &QAction::triggered, this, &QWidget::close);
+
+    Add(a.undo, "&Undo\tCtrl+Z", "Undo the last action")
+        ->setShortcuts({QKeySequence("Ctrl+Z"), QKeySequence("Alt+Backspace")});
+    Add(a.cut, "Cu&t\tCtrl+X", "Cut the selection and put it on the Clipboard", "cut")
+        ->setShortcuts({QKeySequence("Ctrl+X"), QKeySequence("Shift+Del")});
+    Add(a.copy, "&Copy\tCtrl+C", "Copy the selection and put it on the Clipboard", "copy")
+        ->setShortcuts({QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Ins")});
+    Add(a.paste, "&Paste\tCtrl+V", "Insert Clipboard contents", "paste")
+        ->setShortcuts({QKeySequence("Ctrl+V"), QKeySequence("Shift+Ins")});
+    Add(a.print, "&Print...\tCtrl+P", "Print the active document")->setShortcut(QKeySequence("Ctrl+P"));
+    for (QAction* action : {a.undo, a.cut, a.copy, a.paste, a.print})
+        action->setEnabled(false);
+
+    Add(a.font, "&Font", "Change the display font");
+    connect(a.font, &QAction::triggered, &app_, &CSkirmaApp::OnFont);
+    Add(a.toolBar, "&Toolbar", "Show or hide the toolbar")->setCheckable(true);
+    Add(a.statusBar, "&Status Bar", "Show or hide the status bar")->setCheckable(true);
+
+    Add(a.clearStatistics, "&Clear Statistics", "Clears the statics from previous battles");
+    onDocument(a.clearStatistics, &CSkirmaDoc::OnClearStatistics);
+    Add(a.fight, "&Fight...", "Begin battle simulations", "fight");
+    onDocument(a.fight, &CSkirmaDoc::OnFight);
+    Add(a.detailedFight, "&Detailed Fight...", "Begin a detailed battle simulation");
+    onDocument(a.detailedFight, &CSkirmaDoc::OnDetailedFight);
+
+    Add(a.races, "&Races", "Information about races in battle");
+    onDocument(a.races, &CSkirmaDoc::OnRaces);
+    Add(a.ships, "&Ships", "Information about ships in battle");
+    onDocument(a.ships, &CSkirmaDoc::OnShips);
+    Add(a.groupsNew, "&New", "Add a new group of ships");
+    onDocument(a.groupsNew, &CSkirmaDoc::OnGroupsNew);
+    Add(a.groupsEdit, "&Edit", "Edit an existing group of ships");
+    onDocument(a.groupsEdit, &CSkirmaDoc::OnGroupsEdit);
+    Add(a.groupsDelete, "&Delete", "Delete an existing group of ships");
+    onDocument(a.groupsDelete, &CSkirmaDoc::OnGroupsDelete);
+
+    Add(a.newWindow, "&New Window", "Open another window for the active document");
+    connect(a.newWindow, &QAction::triggered, this, &CMainFrame::NewWindow);
+    Add(a.cascade, "&Cascade", "Arrange windows so they overlap");
+    connect(a.cascade, &QAction::triggered, mdiArea_, &QMdiArea::cascadeSubWindows);
+    Add(a.tile, "&Tile", "Arrange windows as non-overlapping tiles");
+    connect(a.tile, &QAction::triggered, mdiArea_, &QMdiArea::tileSubWindows);
+    Add(a.arrangeIcons, "&Arrange Icons", "Arrange icons at the bottom of the window");
+    connect(a.arrangeIcons, &QAction::triggered, this, &CMainFrame::ArrangeIcons);
+    Add(a.nextPane, "Next Pane", "Switch to the next window pane")->setShortcut(QKeySequence(Qt::Key_F6));
+    connect(a.nextPane, &QAction::triggered, this, [this] { NextPane(false); });
+    Add(a.previousPane, "Previous Pane", "Switch back to the previous window pane")
+        ->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6));
+    connect(a.previousPane, &QAction::triggered, this, [this] { NextPane(true); });
+
+    Add(a.about, "&About Skirma...", "Display program information, version number and copyright", "about");
+    connect(a.about, &QAction::triggered, &app_, &CSkirmaApp::OnAbout);
+}
+
+void CMainFrame::CreateMenus()
+{
+    Actions& a = *actions_;
+    auto addRecentFiles = [&a](QMenu* menu) {
+        menu->addAction(a.recentPlaceholder);
+        for (QAction* recent : a.recent)
+            menu->addAction(recent);
+    };
+
+    fileMenu_ = new QMenu("&File", this);
+    fileMenu_->addActions({a.fileNew, a.fileOpen});
+    fileMenu_->addSeparator();
+    addRecentFiles(fileMenu_);
+    fileMenu_->addSeparator();
+    fileMenu_->addAction(a.exit);
+
+    documentFileMenu_ = new QMenu("&File", this);
+    documentFileMenu_->addActions({a.fileNew, a.fileOpen, a.fileClose, a.fileSave, a.fileSaveAs});
+    documentFileMenu_->addSeparator();
+    addRecentFiles(documentFileMenu_);
+    documentFileMenu_->addSeparator();
+    documentFileMenu_->addAction(a.exit);
+
+    editMenu_ = new QMenu("&Edit", this);
+    editMenu_->addAction(a.undo);
+    editMenu_->addSeparator();
+    editMenu_->addActions({a.cut, a.copy, a.paste});
+
+    viewMenu_ = new QMenu("&View", this);
+    viewMenu_->addActions({a.font, a.toolBar, a.statusBar});
+
+    battleMenu_ = new QMenu("&Battle", this);
+    battleMenu_->addAction(a.clearStatistics);
+    battleMenu_->addSeparator();
+    battleMenu_->addActions({a.fight, a.detailedFight});
+
+    forcesMenu_ = new QMenu("&Forces", this);
+    forcesMenu_->addActions({a.races, a.ships});
+    QMenu* groups = forcesMenu_->addMenu("&Groups");
+    groups->addActions({a.groupsNew, a.groupsEdit, a.groupsDelete});
+    // The selection decides Edit and Delete; it may have changed since the last refresh.
+    connect(forcesMenu_, &QMenu::aboutToShow, this, &CMainFrame::RefreshCommands);
+
+    windowMenu_ = new QMenu("&Window", this);
+    connect(windowMenu_, &QMenu::aboutToShow, this, &CMainFrame::FillWindowMenu);
+    FillWindowMenu();
+
+    helpMenu_ = new QMenu("&Help", this);
+    helpMenu_->addAction(a.about);
+}
+
+void CMainFrame::ShowMenus()
+{
+    const bool documentMenus = !windows_.empty();
+    if (documentMenus == documentMenus_)
+        return;
+    documentMenus_ = documentMenus;
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    if (documentMenus) {
+        for (QMenu* menu :
+             {documentFileMenu_, editMenu_, viewMenu_, battleMenu_, forcesMenu_, windowMenu_, helpMenu_})
+            bar->addMenu(menu);
+    } else {
+        for (QMenu* menu : {fileMenu_, viewMenu_, helpMenu_})
+            bar->addMenu(menu);
+    }
+}
+
+void CMainFrame::FillWindowMenu()
+{
+    Actions& a = *actions_;
+    // Created again each time: the entries name the open windows, the active one checked.
+    for (QAction* action : windowMenu_->actions())
+        if (action != a.newWindow && action != a.cascade && action != a.tile && action != a.arrangeIcons)
+            delete action;
+    windowMenu_->clear();
+    windowMenu_->addActions({a.newWindow, a.cascade, a.tile, a.arrangeIcons});
+    if (windows_.empty())
+        return;
+    windowMenu_->addSeparator();
+    const CSkirmaSplitter* active = ActiveWindow();
+    constexpr int kListed = 9;
+    for (std::size_t i = 0; i < windows_.size() && i < kListed; ++i) {
+        CSkirmaSplitter* window = windows_[i];
+        QString title = window->windowTitle();
+        title.replace('&', "&&");
+        QAction* entry = windowMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(title));
+        entry->setStatusTip(QStringLiteral("Activate this window"));
+        entry->setCheckable(true);
+        entry->setChecked(window == active);
+        connect(entry, &QAction::triggered, this, [this, window] { ActivateWindow(window); });
+    }
+}
+
+void CMainFrame::CreateToolBar()
+{
+    Actions& a = *actions_;
+    toolBar_ = new QToolBar(this);
+    toolBar_->setObjectName(QStringLiteral("toolBar"));
+    toolBar_->setMovable(false);
+    toolBar_->setFloatable(false);
+    toolBar_->setIconSize(QSize(16, 15));
+    toolBar_->setContextMenuPolicy(Qt::PreventContextMenu);
+    toolBar_->addActions({a.fileNew, a.fileOpen, a.fileSave});
+    toolBar_->addSeparator();
+    toolBar_->addActions({a.cut, a.copy, a.paste});
+    toolBar_->addSeparator();
+    toolBar_->addAction(a.fight);
+    toolBar_->addSeparator();
+    toolBar_->addAction(a.about);
+    // No tool tips: the status bar says what a button does.
+    for (QToolButton* button : toolBar_->findChildren<QToolButton*>())
+        button->installEventFilter(this);
+    addToolBar(Qt::TopToolBarArea, toolBar_);
+
+    a.toolBar->setChecked(true);
+    connect(a.toolBar, &QAction::toggled, toolBar_, &QWidget::setVisible);
+}
+
+void CMainFrame::CreateStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    // A normal widget of the status bar is covered while a menu prompt is shown.
+    ready_ = new QLabel(QStringLiteral("Ready"));
+    ready_->setObjectName(QStringLiteral("Ready"));
+    bar->addWidget(ready_, 1);
+    for (auto [label, text] :
+         {std::pair{&capsLock_, "CAP"}, std::pair{&numLock_, "NUM"}, std::pair{&scrollLock_, "SCRL"}}) {
+        *label = new QLabel(text);
+        (*label)->setObjectName(text);
+        (*label)->setAlignment(Qt::AlignCenter);
+        (*label)->setFrameShape(QFrame::Panel);
+        (*label)->setFrameShadow(QFrame::Sunken);
+        (*label)->setMinimumWidth((*label)->sizeHint().width() + 8);
+        bar->addPermanentWidget(*label);
+    }
+    RefreshIndicators();
+
+    actions_->statusBar->setChecked(true);
+    connect(actions_->statusBar, &QAction::toggled, bar, &QWidget::setVisible);
+}
+
+QLabel* CMainFrame::Indicator(const QString& name) const
+{
+    for (QLabel* label : {capsLock_, numLock_, scrollLock_})
+        if (label->objectName() == name)
+            return label;
+    return nullptr;
+}
+
+void CMainFrame::RefreshIndicators()
+{
+    const LockKeys keys = ReadLockKeys();
+    // Like any greyed item: the text of a key that is off is shown disabled.
+    capsLock_->setEnabled(keys.capsLock);
+    numLock_->setEnabled(keys.numLock);
+    scrollLock_->setEnabled(keys.scrollLock);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ToolTip:
+        if (qobject_cast<QToolButton*>(watched) != nullptr && watched->parent() == toolBar_)
+            return true;
+        break;
+    case QEvent::KeyRelease:
+    case QEvent::ApplicationActivate:
+        RefreshIndicators();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::RefreshRecentFiles()
+{
+    Actions& a = *actions_;
+    const QStringList& paths = app_.RecentFiles().Paths();
+    a.recentPlaceholder->setVisible(paths.isEmpty());
+    for (int i = 0; i < CRecentFileList::kSize; ++i) {
+        QAction* entry = a.recent[i];
+        entry->setVisible(i < paths.size());
+        if (i < paths.size()) {
+            QString name = CRecentFileList::Abbreviate(paths[i]);
+            name.replace('&', "&&");
+            entry->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(name));
+        }
+    }
+}
+
+// Document windows.
+
+CSkirmaSplitter* CMainFrame::CreateDocumentWindow(std::shared_ptr<CSkirmaDoc> document)
+{
+    const QSize area = mdiArea_->viewport()->size();
+    const int height = std::max(200, area.height() * 3 / 4);
+    auto* window = new CSkirmaSplitter(std::move(document), height);
+    window->resize(std::max(400, area.width() * 3 / 4), height);
+    mdiArea_->addSubWindow(window);
+    windows_.push_back(window);
+    window->Document().AddWindow(window);
+    connect(&window->Document(), &CSkirmaDoc::viewsUpdated, this, &CMainFrame::RefreshCommands);
+    connect(&window->Document(), &CSkirmaDoc::titleChanged, this, &CMainFrame::RefreshTitle);
+    ShowMenus();
+    window->show();
+    ActivateWindow(window);
+    RefreshCommands();
+    return window;
+}
+
+void CMainFrame::WindowClosed(CSkirmaSplitter* window)
+{
+    if (std::erase(windows_, window) == 0)
+        return;
+    window->Document().RemoveWindow(window);
+    ShowMenus();
+    RefreshCommands();
+    RefreshTitle();
+}
+
+void CMainFrame::ActivateWindow(CSkirmaSplitter* window)
+{
+    if (window->isMinimized())
+        window->showNormal();
+    mdiArea_->setActiveSubWindow(window);
+    window->raise();
+}
+
+CSkirmaSplitter* CMainFrame::ActiveWindow() const
+{
+    auto* window = qobject_cast<CSkirmaSplitter*>(mdiArea_->currentSubWindow());
+    return window != nullptr && std::find(windows_.begin(), windows_.end(), window) != windows_.end()
+               ? window
+               : nullptr;
+}
+
+CSkirmaDoc* CMainFrame::ActiveDocument() const
+{
+    CSkirmaSplitter* window = ActiveWindow();
+    return window != nullptr ? &window->Document() : nullptr;
+}
+
+void CMainFrame::NewWindow()
+{
+    if (CSkirmaSplitter* active = ActiveWindow())
+        CreateDocumentWindow(active->SharedDocument());
+}
+
+void CMainFrame::NextPane(bool previous)
+{
+    if (CSkirmaSplitter* active = ActiveWindow())
+        active->ActivateNextPane(previous);
+}
+
+void CMainFrame::ArrangeIcons()
+{
+    // Minimized windows in a row along the bottom edge, from the left.
+    int x = 0;
+    const int bottom = mdiArea_->viewport()->height();
+    for (QMdiSubWindow* window : mdiArea_->subWindowList(QMdiArea::CreationOrder)) {
+        if (!window->isMinimized())
+            continue;
+        window->move(x, bottom - window->height());
+        x += window->width();
+    }
+}
+
+void CMainFrame::RefreshCommands()
+{
+    Actions& a = *actions_;
+    CSkirmaDoc* document = ActiveDocument();
+    const bool open = document != nullptr;
+    for (QAction* action :
+         {a.fileClose, a.fileSave, a.fileSaveAs, a.clearStatistics, a.fight, a.detailedFight, a.races,
+          a.ships, a.groupsNew, a.newWindow, a.cascade, a.tile, a.arrangeIcons})
+        action->setEnabled(open);
+    const bool selection = open && document->battle.HasSelection();
+    a.groupsEdit->setEnabled(selection);
+    a.groupsDelete->setEnabled(selection);
+}
+
+void CMainFrame::RefreshTitle()
+{
+    CSkirmaDoc* document = ActiveDocument();
+    setWindowTitle(document != nullptr ? QStringLiteral("%1 - %2").arg(kAppTitle, document->Title())
+                                       : QString(kAppTitle));
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    // While a batch runs the model must stay; the window cannot take commands anyway.
+    if (app_.BatchActive()) {
+        event->ignore();
+        return;
+    }
+    mdiArea_->closeAllSubWindows();
+    event->accept();
+}

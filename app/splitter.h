@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QMdiSubWindow>
+#include <memory>
+
+class CForcesView;
+class CResultView;
+class CSkirmaDoc;
+class QSplitter;
+
+// A document window: the forces pane above the results pane, with a bar between them.
+class CSkirmaSplitter : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    CSkirmaSplitter(std::shared_ptr<CSkirmaDoc> document, int height);
+    ~CSkirmaSplitter() override;
+
+    CSkirmaDoc& Document() const { return *document_; }
+    std::shared_ptr<CSkirmaDoc> SharedDocument() const { return document_; }
+    QSplitter* Splitter() const { return splitter_; }
+    CForcesView* ForcesView() const { return forces_; }
+    CResultView* ResultView() const { return results_; }
+
+    // Moves the keyboard focus to the other pane (F6, Shift+F6).
+    void ActivateNextPane(bool previous);
+
+    // The document's title, with ":" and the window's number when several show it.
+    void SetNumber(int number);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    std::shared_ptr<CSkirmaDoc> document_;
+    QSplitter* splitter_;
+    CForcesView* forces_;
+    CResultView* results_;
+};

@@ -1,0 +1,108 @@
+#include "tableview.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include "paintercanvas.h"
+#include "skirmaapp.h"
+#include "skirmadoc.h"
+
+CTableView::CTableView(CSkirmaDoc& document, int widthInCharacters, QWidget* parent)
+    : QAbstractScrollArea(parent), document_(document), widthInCharacters_(widthInCharacters)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+}
+
+QPoint CTableView::ScrollPosition() const
+{
+    return QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+void CTableView::OnUpdate()
+{
+    viewport()->update();
+    const QFontMetrics metrics(document_.App().DisplayFont(), viewport());
+    const qint64 height = static_cast<qint64>(RowCount()) * metrics.height();
+    extent_ = QSize(widthInCharacters_ * metrics.averageCharWidth() + 10,
+                    static_cast<int>(std::min<qint64>(height, std::numeric_limits<int>::max())));
+    UpdateScrollBars();
+}
+
+void CTableView::UpdateScrollBars()
+{
+    // A page is a tenth of the extent and a line a tenth of a page.
+    const QSize visible = viewport()->size();
+    auto set = [](QScrollBar* bar, int extent, int visibleLength) {
+        bar->setRange(0, std::max(0, extent - visibleLength));
+        bar->setPageStep(std::max(1, extent / 10));
+        bar->setSingleStep(std::max(1, extent / 100));
+    };
+    set(horizontalScrollBar(), extent_.width(), visible.width());
+    set(verticalScrollBar(), extent_.height(), visible.height());
+}
+
+void CTableView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollBars();
+}
+
+void CTableView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(viewport());
+    painter.setFont(document_.App().DisplayFont());
+    painter.setPen(palette().color(QPalette::Text));
+    const QPoint origin = ScrollPosition();
+    painter.translate(-origin);
+    CPainterCanvas canvas(painter);
+    DrawOn(canvas);
+}
+
+CForcesView::CForcesView(CSkirmaDoc& document, QWidget* parent) : CTableView(document, 136, parent)
+{
+    setObjectName(QStringLiteral("forces"));
+}
+
+void CForcesView::DrawOn(CTextCanvas& canvas)
+{
+    const QSize client = viewport()->size();
+    Document().DrawForces(canvas, CRect{0, 0, client.width(), client.height()});
+}
+
+int CForcesView::RowCount() const
+{
+    return Document().ForcesRowCount();
+}
+
+void CForcesView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint table = event->position().toPoint() + ScrollPosition();
+    Document().OnForcesClick(table.x(), table.y());
+}
+
+void CForcesView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The first click of the pair has selected the group.
+    if (event->button() == Qt::LeftButton)
+        Document().OnForcesDoubleClick();
+}
+
+CResultView::CResultView(CSkirmaDoc& document, QWidget* parent) : CTableView(document, 84, parent)
+{
+    setObjectName(QStringLiteral("results"));
+}
+
+void CResultView::DrawOn(CTextCanvas& canvas)
+{
+    Document().DrawResults(canvas);
+}
+
+int CResultView::RowCount() const
+{
+    return Document().ResultsRowCount();
+}

@@ -1,0 +1,8 @@
+#include "resources.h"
+
+#include <QtGlobal>
+
+void InitSkirmaResources()
+{
+    Q_INIT_RESOURCE(skirma);
+}

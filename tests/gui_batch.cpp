@@ -1,0 +1,258 @@
+// Batches of battles fought in idle time, the progress box, and the other Battle commands.
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "guitest.h"
+#include "progressdlg.h"
+#include "random.h"
+#include "simulationsdlg.h"
+
+namespace {
+
+using namespace guitest;
+
+class Batch : public ExampleTest {
+protected:
+    // Battle > Fight with the count typed into the simulations dialog.
+    void Fight(const QString& count)
+    {
+        Answer<CSimulationsDlg>([count](CSimulationsDlg* dialog) {
+            dialog->Field()->setText(count);
+            dialog->accept();
+        });
+        Choose(Main(), {"&Battle", "&Fight..."});
+    }
+
+    bool WaitForTheBatch()
+    {
+        return RunUntil([this] { return !app.BatchActive(); });
+    }
+
+    const CRaceTable& Races() const { return document->battle.raceTable; }
+};
+
+TEST_F(Batch, ABatchOfOne)
+{
+    struct Seen {
+        QString battle, battles;
+        bool mainEnabled = true;
+        bool boxVisible = false;
+    } seen;
+    QObject::connect(&app, &CSkirmaApp::battleFought, &app, [&] {
+        seen = {app.ProgressDialog()->BattleField()->text(), app.ProgressDialog()->BattlesField()->text(),
+                Main().isEnabled(), app.ProgressDialog()->isVisible()};
+    });
+    QSignalSpy redraws(document, &CSkirmaDoc::viewsUpdated);
+
+    Fight("1");
+    EXPECT_TRUE(app.BatchActive()) << "pending";
+    EXPECT_EQ(app.ProgressDialog(), nullptr) << "the box comes with the first idle call";
+    EXPECT_EQ(Races().battleCount, 0);
+
+    ASSERT_TRUE(WaitForTheBatch());
+    EXPECT_EQ(seen.battle, "1");
+    EXPECT_EQ(seen.battles, "1");
+    EXPECT_FALSE(seen.mainEnabled) << "the main window is disabled while the battle is fought";
+    EXPECT_TRUE(seen.boxVisible);
+    EXPECT_EQ(Races().battleCount, 1);
+    EXPECT_TRUE(Main().isEnabled());
+    EXPECT_EQ(app.ProgressDialog(), nullptr);
+    EXPECT_EQ(redraws.count(), 1);
+    EXPECT_EQ(Record(*window->ForcesView()).RowTexts(1).size(), 16u) << "the statistics columns appear";
+    EXPECT_EQ(Record(*window->ResultView()).RowTexts(0).size(), 4u);
+}
+
+TEST_F(Batch, ThePanesShowTheFiguresOfTheBattlesFought)
+{
+    CBattleRandom::state = 1; // as at the start of the program
+    Fight("3");
+    ASSERT_TRUE(WaitForTheBatch());
+    EXPECT_EQ(Record(*window->ForcesView()).RowTexts(1),
+              (std::vector<std::string>{"20", "Fighter", "1 x", "1.44", "1.85", "-", "0.00", "6", "10.667",
+                                        "6", "15", "3.682", "4.6", "9.7", "29.000", "1.333"}));
+    EXPECT_EQ(Record(*window->ForcesView()).RowTexts(9),
+              (std::vector<std::string>{"5", "Freighter", "0 x", "0.00", "0.00", "MAT", "12.50", "0", "0.000",
+                                        "0", "0", "0.000", "n/a", "0.0", "0.000", "0.000"}));
+    const CRecordingCanvas results = Record(*window->ResultView());
+    EXPECT_EQ(results.RowTexts(0), (std::vector<std::string>{"Results", "6.33", "4", "8"}));
+    EXPECT_EQ(results.RowTexts(1), (std::vector<std::string>{"Zorg", "3", "100.000", "37", "271.00", "21.33",
+                                                             "57.66", "167.47", "61.80"}));
+    EXPECT_EQ(results.RowTexts(2), (std::vector<std::string>{"Xan", "0", "0.000", "19", "265.00", "0.00",
+                                                             "0.00", "0.00", "0.00"}));
+
+    // Saved, the window's battle is the file that skirma-cli writes after the same battles.
+    const QString saved = config.filePath("window.txt");
+    AnswerFileDialog(saved);
+    Choose(Main(), {"&File", "Save &As..."});
+    const QString written = config.filePath("cli.txt");
+    QProcess cli;
+    cli.start(QStringLiteral(SKIRMA_CLI), {ExamplePath(), "--fight", "3", "--save", written});
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+    QFile window(saved), reference(written);
+    ASSERT_TRUE(window.open(QIODevice::ReadOnly) && reference.open(QIODevice::ReadOnly));
+    EXPECT_EQ(window.readAll(), reference.readAll());
+}
+
+TEST_F(Batch, StopAfterKBattlesKeepsExactlyK)
+{
+    constexpr int k = 7;
+    QStringList fields;
+    QObject::connect(&app, &CSkirmaApp::battleFought, &app, [&](int battle, int battles) {
+        EXPECT_EQ(battles, 50);
+        if (battle == 1)
+            fields << app.ProgressDialog()->BattleField()->text() + "/" +
+                          app.ProgressDialog()->BattlesField()->text();
+        if (battle == k) {
+            QTest::mouseClick(app.ProgressDialog()->StopButton(), Qt::LeftButton);
+            fields << app.ProgressDialog()->BattleField()->text() + "/" +
+                          app.ProgressDialog()->BattlesField()->text();
+        }
+    });
+
+    Fight("50");
+    ASSERT_TRUE(WaitForTheBatch());
+    EXPECT_EQ(fields, (QStringList{"1/50", "7/50"})) << "the first battle, and the one Stop ended";
+    EXPECT_EQ(Races().battleCount, k);
+    for (const auto& race : Races().races)
+        for (const auto& group : race->groups)
+            EXPECT_EQ(group->leftHistory.size(), static_cast<std::size_t>(k));
+    EXPECT_TRUE(Main().isEnabled());
+    EXPECT_EQ(Record(*window->ResultView()).RowTexts(1).size(), 9u);
+}
+
+TEST_F(Batch, TheBoxShowsTheLastBattleOfTheBatch)
+{
+    QString last;
+    QObject::connect(&app, &CSkirmaApp::battleFought, &app, [&](int battle, int battles) {
+        if (battle == battles)
+            last = app.ProgressDialog()->BattleField()->text();
+    });
+    Fight("300");
+    ASSERT_TRUE(WaitForTheBatch());
+    EXPECT_EQ(last, "300");
+}
+
+TEST_F(Batch, ClosingTheProgressBoxDoesNotStopTheBatch)
+{
+    QObject::connect(&app, &CSkirmaApp::battleFought, &app, [&](int battle) {
+        if (battle == 2)
+            QTest::keyClick(app.ProgressDialog(), Qt::Key_Escape);
+        if (battle == 3)
+            app.ProgressDialog()->close();
+        if (battle >= 2) {
+            EXPECT_FALSE(Main().isEnabled()) << "battle " << battle;
+        }
+    });
+    Fight("5");
+    ASSERT_TRUE(WaitForTheBatch());
+    EXPECT_EQ(Races().battleCount, 5);
+    EXPECT_TRUE(Main().isEnabled());
+}
+
+TEST_F(Batch, StatisticsGrowAcrossBatchesUntilCleared)
+{
+    Fight("3");
+    ASSERT_TRUE(WaitForTheBatch());
+    Fight("4");
+    ASSERT_TRUE(WaitForTheBatch());
+    EXPECT_EQ(Races().battleCount, 7);
+
+    QSignalSpy redraws(document, &CSkirmaDoc::viewsUpdated);
+    Choose(Main(), {"&Battle", "&Clear Statistics"});
+    EXPECT_EQ(redraws.count(), 1);
+    EXPECT_EQ(Races().battleCount, 0);
+    EXPECT_EQ(Record(*window->ForcesView()).RowTexts(1).size(), 8u);
+    EXPECT_EQ(Record(*window->ResultView()).RowTexts(0), (std::vector<std::string>{"Results"}));
+    Choose(Main(), {"&Battle", "&Clear Statistics"});
+    EXPECT_EQ(redraws.count(), 2) << "redrawn also without battles";
+}
+
+TEST_F(Batch, TheSimulationsDialogTakesOneTo20000)
+{
+    struct Case {
+        QString typed;
+        QString message; // empty: accepted
+    };
+    for (const Case& c :
+         {Case{"0", "Please enter an integer between 1 and 20000."},
+          Case{"20001", "Please enter an integer between 1 and 20000."}, Case{"", "Please enter an integer."},
+          Case{"12x", "Please enter an integer."}, Case{" 20000 ", ""}, Case{"1", ""}}) {
+        CSimulationsDlg dialog(&Main());
+        EXPECT_EQ(dialog.windowTitle(), "Battle Simulations");
+        EXPECT_EQ(dialog.Field()->text(), "1");
+        dialog.Field()->setText(c.typed);
+        QString shown;
+        if (!c.message.isEmpty())
+            AnswerMessageBox(QMessageBox::Ok, &shown);
+        dialog.show();
+        dialog.accept();
+        RunUntil([&] { return QApplication::activeModalWidget() == nullptr; });
+        EXPECT_EQ(shown, c.message) << c.typed.toStdString();
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.message.isEmpty()) << c.typed.toStdString();
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(dialog.Simulations(), c.typed.trimmed().toInt());
+        }
+        ModalAnswers::Instance().ExpectAllAnswered();
+    }
+}
+
+TEST_F(Batch, CancelStartsNoBatch)
+{
+    CancelDialog<CSimulationsDlg>();
+    Choose(Main(), {"&Battle", "&Fight..."});
+    EXPECT_FALSE(app.BatchActive());
+    EXPECT_EQ(app.BattlesRemaining(), 0);
+}
+
+TEST_F(Batch, DetailedFightWritesTheLogAndLeavesThePanes)
+{
+    QSignalSpy redraws(document, &CSkirmaDoc::viewsUpdated);
+    const QString typed = config.filePath("combat");
+    QString title, message;
+    AnswerFileDialog(typed, &title);
+    AnswerMessageBox(QMessageBox::Ok, &message);
+    Choose(Main(), {"&Battle", "&Detailed Fight..."});
+    EXPECT_EQ(title, "Save As");
+    EXPECT_EQ(message, "Battle simulation complete.");
+    EXPECT_TRUE(QFile::exists(typed + ".txt")) << "the default extension is added";
+    EXPECT_GT(QFile(typed + ".txt").size(), 0);
+    EXPECT_EQ(Races().battleCount, 1);
+    EXPECT_EQ(redraws.count(), 0) << "the panes show the battle at their next repaint";
+}
+
+TEST_F(Batch, DetailedFightAsksBeforeOverwriting)
+{
+    const QString existing = config.filePath("old.txt");
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old");
+    }
+    AnswerFileDialog(existing);
+    AnswerMessageBox(QMessageBox::No); // do not replace it
+    CancelDialog<QFileDialog>();
+    Choose(Main(), {"&Battle", "&Detailed Fight..."});
+    EXPECT_EQ(Races().battleCount, 0);
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "old");
+}
+
+TEST_F(Batch, ALogThatCannotBeCreatedIsReportedAndNoBattleIsFought)
+{
+    const QString path = config.filePath("no such folder/combat.txt");
+    QString message;
+    AnswerFileDialog(path);
+    AnswerMessageBox(QMessageBox::Ok, &message);
+    Choose(Main(), {"&Battle", "&Detailed Fight..."});
+    EXPECT_EQ(message, "The combat log " + path + " cannot be created.");
+    EXPECT_EQ(Races().battleCount, 0);
+}
+
+} // namespace

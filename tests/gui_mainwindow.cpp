@@ -1,0 +1,307 @@
+// The main window as a person sees it: menus, toolbar, status bar, document windows.
+#include <QAction>
+#include <QLabel>
+#include <QMdiArea>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "guitest.h"
+
+namespace {
+
+using namespace guitest;
+
+const QString kSkirmish = QStringLiteral(SKIRMA_EXAMPLES "/skirmish.txt");
+
+// The visible items of a menu: "text | status text", "-" for a separator.
+QStringList Items(QMainWindow& window, const QStringList& menu)
+{
+    QStringList items;
+    QAction* found = MenuAction(window, menu);
+    if (found == nullptr || found->menu() == nullptr)
+        return {"no menu " + menu.join(" > ")};
+    for (QAction* action : found->menu()->actions()) {
+        if (!action->isVisible())
+            continue;
+        if (action->isSeparator())
+            items << QStringLiteral("-");
+        else
+            items << action->text() + " | " + action->statusTip();
+    }
+    return items;
+}
+
+// The toolbar from left to right: the status text of each button, "-" for a separator.
+QStringList ToolBarEntries(QToolBar& bar)
+{
+    QStringList entries;
+    for (QAction* action : bar.actions())
+        entries << (action->isSeparator() ? QStringLiteral("-") : action->statusTip());
+    return entries;
+}
+
+QStringList EnabledButtons(QToolBar& bar)
+{
+    QStringList enabled;
+    for (QAction* action : bar.actions())
+        if (!action->isSeparator() && action->isEnabled())
+            enabled << ItemText(action);
+    return enabled;
+}
+
+class MainWindow : public AppTest {};
+
+TEST_F(MainWindow, WithoutADocumentShowsFileViewAndHelp)
+{
+    EXPECT_EQ(Main().windowTitle(), "Orvane Battle Simulator");
+    EXPECT_EQ(MenuTitles(Main()), (QStringList{"&File", "&View", "&Help"}));
+    EXPECT_EQ(
+        Items(Main(), {"&File"}),
+        (QStringList{"&New\tCtrl+N | Create a new document", "&Open...\tCtrl+O | Open an existing document",
+                     "-", "Recent File | Open this document", "-",
+                     "E&xit | Quit the application; prompts to save documents"}));
+    EXPECT_FALSE(MenuAction(Main(), {"&File", "Recent File"})->isEnabled());
+    EXPECT_EQ(Items(Main(), {"&View"}),
+              (QStringList{"&Font | Change the display font", "&Toolbar | Show or hide the toolbar",
+                           "&Status Bar | Show or hide the status bar"}));
+    EXPECT_EQ(Items(Main(), {"&Help"}),
+              (QStringList{"&About Skirma... | Display program information, version number and copyright"}));
+
+    QToolBar& bar = *Main().ToolBar();
+    EXPECT_EQ(ToolBarEntries(bar),
+              (QStringList{"Create a new document", "Open an existing document", "Save the active document",
+                           "-", "Cut the selection and put it on the Clipboard",
+                           "Copy the selection and put it on the Clipboard", "Insert Clipboard contents", "-",
+                           "Begin battle simulations", "-",
+                           "Display program information, version number and copyright"}));
+    EXPECT_EQ(EnabledButtons(bar), (QStringList{"&New", "&Open...", "&About Skirma..."}));
+    EXPECT_FALSE(bar.isMovable());
+    EXPECT_FALSE(bar.isFloatable());
+    for (QAction* action : bar.actions())
+        EXPECT_TRUE(action->isSeparator() || !action->icon().isNull()) << ItemText(action).toStdString();
+
+    auto* ready = Main().statusBar()->findChild<QLabel*>("Ready");
+    ASSERT_NE(ready, nullptr);
+    EXPECT_EQ(ready->text(), "Ready");
+    EXPECT_TRUE(Main().statusBar()->currentMessage().isEmpty());
+    for (const char* name : {"CAP", "NUM", "SCRL"}) {
+        QLabel* indicator = Main().Indicator(name);
+        ASSERT_NE(indicator, nullptr) << name;
+        EXPECT_EQ(indicator->text(), name);
+    }
+}
+
+TEST_F(MainWindow, WithADocumentShowsEveryMenu)
+{
+    Open(kSkirmish);
+    EXPECT_EQ(Main().windowTitle(), "Orvane Battle Simulator - skirmish.txt");
+    EXPECT_EQ(MenuTitles(Main()),
+              (QStringList{"&File", "&Edit", "&View", "&Battle", "&Forces", "&Window", "&Help"}));
+    EXPECT_EQ(
+        Items(Main(), {"&File"}).mid(0, 6),
+        (QStringList{"&New\tCtrl+N | Create a new document", "&Open...\tCtrl+O | Open an existing document",
+                     "&Close | Close the active document", "&Save\tCtrl+S | Save the active document",
+                     "Save &As... | Save the active document with a new name", "-"}));
+    EXPECT_EQ(Items(Main(), {"&File"}).mid(6).join(", ").toStdString(),
+              "&1 " + CRecentFileList::Abbreviate(kSkirmish).toStdString() +
+                  " | Open this document, -, E&xit | Quit the application; prompts to save documents");
+    EXPECT_EQ(Items(Main(), {"&Edit"}),
+              (QStringList{"&Undo\tCtrl+Z | Undo the last action", "-",
+                           "Cu&t\tCtrl+X | Cut the selection and put it on the Clipboard",
+                           "&Copy\tCtrl+C | Copy the selection and put it on the Clipboard",
+                           "&Paste\tCtrl+V | Insert Clipboard contents"}));
+    EXPECT_EQ(Items(Main(), {"&Battle"}),
+              (QStringList{"&Clear Statistics | Clears the statics from previous battles", "-",
+                           "&Fight... | Begin battle simulations",
+                           "&Detailed Fight... | Begin a detailed battle simulation"}));
+    EXPECT_EQ(Items(Main(), {"&Forces"}),
+              (QStringList{"&Races | Information about races in battle",
+                           "&Ships | Information about ships in battle", "&Groups | "}));
+    EXPECT_EQ(Items(Main(), {"&Forces", "&Groups"}),
+              (QStringList{"&New | Add a new group of ships", "&Edit | Edit an existing group of ships",
+                           "&Delete | Delete an existing group of ships"}));
+    EXPECT_EQ(Items(Main(), {"&Window"}).mid(0, 4),
+              (QStringList{"&New Window | Open another window for the active document",
+                           "&Cascade | Arrange windows so they overlap",
+                           "&Tile | Arrange windows as non-overlapping tiles",
+                           "&Arrange Icons | Arrange icons at the bottom of the window"}));
+
+    for (const char* item : {"&Undo", "Cu&t", "&Copy", "&Paste"})
+        EXPECT_FALSE(MenuAction(Main(), {"&Edit", item})->isEnabled()) << item;
+    EXPECT_FALSE(MenuAction(Main(), {"&Forces", "&Groups", "&Edit"})->isEnabled()) << "nothing selected";
+    EXPECT_FALSE(MenuAction(Main(), {"&Forces", "&Groups", "&Delete"})->isEnabled());
+    for (QStringList item : {QStringList{"&Battle", "&Fight..."},
+                             {"&Battle", "&Clear Statistics"},
+                             {"&Forces", "&Races"},
+                             {"&Forces", "&Groups", "&New"},
+                             {"&File", "&Save"}})
+        EXPECT_TRUE(MenuAction(Main(), item)->isEnabled()) << item.join(">").toStdString();
+    EXPECT_EQ(EnabledButtons(*Main().ToolBar()),
+              (QStringList{"&New", "&Open...", "&Save", "&Fight...", "&About Skirma..."}));
+
+    Choose(Main(), {"&File", "&Close"});
+    DeleteClosedWindows();
+    EXPECT_EQ(MenuTitles(Main()), (QStringList{"&File", "&View", "&Help"}));
+    EXPECT_EQ(Main().windowTitle(), "Orvane Battle Simulator");
+    EXPECT_TRUE(app.Documents().empty());
+}
+
+TEST_F(MainWindow, AboutShowsTheProgramAndItsVersion)
+{
+    QStringList texts;
+    QString title;
+    Answer<QDialog>([&](QDialog* dialog) {
+        title = dialog->windowTitle();
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            if (!label->text().isEmpty())
+                texts << label->text();
+        dialog->accept();
+    });
+    Choose(Main(), {"&Help", "&About Skirma..."});
+    EXPECT_EQ(title, "About Skirma");
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_EQ(texts[0], "Orvane Battle Simulator Version 1.0");
+}
+
+TEST_F(MainWindow, EditAndPrintKeysDoNothing)
+{
+    CSkirmaDoc* document = Open(kSkirmish);
+    QWidget* pane = Main().ActiveWindow()->ForcesView();
+    pane->setFocus();
+    for (const char* keys : {"Ctrl+P", "Ctrl+Z", "Alt+Backspace", "Ctrl+X", "Shift+Del", "Ctrl+C", "Ctrl+Ins",
+                             "Ctrl+V", "Shift+Ins"})
+        QTest::keySequence(pane, QKeySequence(keys));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(document->battle.raceTable.raceCount, 3);
+    EXPECT_EQ(Main().DocumentWindows().size(), 1u);
+}
+
+TEST_F(MainWindow, ToolbarAndStatusBarHideAndComeBack)
+{
+    QAction* toolBar = MenuAction(Main(), {"&View", "&Toolbar"});
+    QAction* statusBar = MenuAction(Main(), {"&View", "&Status Bar"});
+    ASSERT_TRUE(toolBar->isCheckable() && toolBar->isChecked());
+    ASSERT_TRUE(statusBar->isCheckable() && statusBar->isChecked());
+    const QRect toolBarPlace = Main().ToolBar()->geometry();
+    const QRect statusBarPlace = Main().statusBar()->geometry();
+
+    toolBar->trigger();
+    statusBar->trigger();
+    EXPECT_FALSE(toolBar->isChecked());
+    EXPECT_FALSE(Main().ToolBar()->isVisible());
+    EXPECT_FALSE(Main().statusBar()->isVisible());
+
+    toolBar->trigger();
+    statusBar->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(toolBar->isChecked());
+    EXPECT_TRUE(Main().ToolBar()->isVisible());
+    EXPECT_TRUE(Main().statusBar()->isVisible());
+    EXPECT_EQ(Main().ToolBar()->geometry(), toolBarPlace);
+    EXPECT_EQ(Main().statusBar()->geometry(), statusBarPlace);
+}
+
+TEST_F(MainWindow, ADocumentWindowHasTwoPanesOfEqualHeight)
+{
+    Open(kSkirmish);
+    CSkirmaSplitter* window = Main().ActiveWindow();
+    ASSERT_NE(window, nullptr);
+    QSplitter* splitter = window->Splitter();
+    EXPECT_EQ(splitter->orientation(), Qt::Vertical);
+    ASSERT_EQ(splitter->count(), 2);
+    EXPECT_EQ(splitter->widget(0), window->ForcesView());
+    EXPECT_EQ(splitter->widget(1), window->ResultView());
+    const QList<int> sizes = splitter->sizes();
+    EXPECT_LE(std::abs(sizes[0] - sizes[1]), 1);
+
+    QSplitterHandle* bar = splitter->handle(1);
+    const QPoint from = bar->rect().center();
+    QTest::mousePress(bar, Qt::LeftButton, {}, from);
+    QTest::mouseMove(bar, from + QPoint(0, 40));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, from + QPoint(0, 40));
+    EXPECT_GT(splitter->sizes()[0], sizes[0]);
+    EXPECT_LT(splitter->sizes()[1], sizes[1]);
+}
+
+TEST_F(MainWindow, NewWindowNumbersTheWindowsAndSharesTheSelection)
+{
+    CSkirmaDoc* document = Open(kSkirmish);
+    CSkirmaSplitter* first = Main().ActiveWindow();
+    Choose(Main(), {"&Window", "&New Window"});
+    CSkirmaSplitter* second = Main().ActiveWindow();
+    ASSERT_NE(first, second);
+    EXPECT_EQ(first->windowTitle(), "skirmish.txt:1");
+    EXPECT_EQ(second->windowTitle(), "skirmish.txt:2");
+    EXPECT_EQ(Main().windowTitle(), "Orvane Battle Simulator - skirmish.txt");
+    EXPECT_EQ(&second->Document(), document);
+    EXPECT_EQ(app.Documents().size(), 1u);
+
+    QMenu* windowMenu = MenuAction(Main(), {"&Window"})->menu();
+    emit windowMenu->aboutToShow();
+    EXPECT_EQ(Items(Main(), {"&Window"}).mid(4), (QStringList{"-", "&1 skirmish.txt:1 | Activate this window",
+                                                              "&2 skirmish.txt:2 | Activate this window"}));
+    EXPECT_TRUE(MenuAction(Main(), {"&Window", "&2 skirmish.txt:2"})->isChecked());
+
+    // A click on the first group of the second race (row 7), in the first window.
+    first->ForcesView()->viewport()->repaint(); // the metrics of the font come from drawing
+    const int line = document->battle.textMetrics.height;
+    QTest::mouseClick(first->ForcesView()->viewport(), Qt::LeftButton, {}, QPoint(30, 7 * line + line / 2));
+    EXPECT_EQ(document->battle.selectedRace, 1);
+    EXPECT_EQ(document->battle.selectedGroup, 0);
+    for (CSkirmaSplitter* window : {first, second}) {
+        const CRecordingCanvas canvas = Record(*window->ForcesView());
+        ASSERT_EQ(canvas.inverted.size(), 1u);
+        EXPECT_EQ(canvas.inverted[0].top, 7 * 13);
+    }
+    Main().ActivateWindow(second);
+    EXPECT_TRUE(MenuAction(Main(), {"&Forces", "&Groups", "&Delete"})->isEnabled());
+
+    second->close();
+    DeleteClosedWindows();
+    EXPECT_EQ(first->windowTitle(), "skirmish.txt");
+    EXPECT_EQ(app.Documents().size(), 1u);
+}
+
+TEST_F(MainWindow, F6MovesTheFocusBetweenThePanes)
+{
+    Open(kSkirmish);
+    CSkirmaSplitter* window = Main().ActiveWindow();
+    Main().activateWindow();
+    window->ForcesView()->setFocus();
+    QTest::keyClick(window->ForcesView(), Qt::Key_F6);
+    EXPECT_TRUE(window->ResultView()->hasFocus());
+    QTest::keyClick(window->ResultView(), Qt::Key_F6);
+    EXPECT_TRUE(window->ForcesView()->hasFocus());
+    QTest::keyClick(window->ForcesView(), Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_TRUE(window->ResultView()->hasFocus());
+}
+
+TEST_F(MainWindow, OpeningAnOpenFileBringsItsWindowToTheFront)
+{
+    CSkirmaDoc* document = Open(kSkirmish);
+    CSkirmaSplitter* window = Main().ActiveWindow();
+    AnswerMessageBox(QMessageBox::No); // no ship import
+    app.FileNew();
+    EXPECT_NE(Main().ActiveWindow(), window);
+    EXPECT_EQ(app.OpenDocumentFile(kSkirmish), document);
+    EXPECT_EQ(Main().ActiveWindow(), window);
+    EXPECT_EQ(app.Documents().size(), 2u);
+}
+
+TEST_F(MainWindow, AFileThatCannotBeReadIsReportedAndOpensNothing)
+{
+    const QString missing = config.filePath("no such battle.txt");
+    QString text;
+    AnswerMessageBox(QMessageBox::Ok, &text);
+    EXPECT_EQ(app.OpenDocumentFile(missing), nullptr);
+    EXPECT_EQ(text, "The battle file " + missing + " cannot be read.");
+    EXPECT_TRUE(Main().DocumentWindows().empty());
+    EXPECT_TRUE(app.Documents().empty());
+    EXPECT_TRUE(app.RecentFiles().Paths().isEmpty());
+}
+
+} // namespace

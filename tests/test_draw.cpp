@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cbattle.h"
+#include "recordingcanvas.h"
+
+namespace {
+
+using Text = CRecordingCanvas::Text;
+constexpr TextAlign L = TextAlign::Left;
+constexpr TextAlign R = TextAlign::Right;
+
+// Zorg with two groups, Xan without groups, Quelt with one group.
+class Tables : public ::testing::Test {
+protected:
+    Tables()
+    {
+        battle.messages = &sink;
+        const int zorg = battle.AddRace("Zorg");
+        battle.AddRace("Xan");
+        const int quelt = battle.AddRace("Quelt");
+        battle.AddShipType("Fighter", "Zorg", 2.5, 1, 1.2, 1, 0);
+        battle.AddShipType("Hauler", "Zorg", 3, 0, 0, 1, 5);
+        battle.AddShipType("Warden", "Quelt", 12, 4, 3, 15, 0);
+        battle.CreateGroup(zorg, 20, "Fighter", 1.5, 1.2, 1, 1, nullptr, 0);
+        battle.CreateGroup(zorg, 3, "Hauler", 1.5, 0, 1, 1.2, nullptr, 6);
+        battle.CreateGroup(quelt, 1, "Warden", 2, 1.8, 2, 1, nullptr, 0);
+    }
+
+    CGroup& Group(int race, int group) { return *battle.raceTable.races[race]->groups[group]; }
+
+    // Statistics as after ten battles, set by hand so that every column has a known value.
+    void TenBattles()
+    {
+        CRaceTable& table = battle.raceTable;
+        table.battleCount = 10;
+        table.lengthSum = 45;
+        table.shortestBattle = 2;
+        table.longestBattle = 7;
+        table.races[0]->survivedBattles = 10;
+        table.races[2]->survivedBattles = 3;
+        CGroup& fighters = Group(0, 0);
+        fighters.left = 12;
+        fighters.minLeft = 4;
+        fighters.maxLeft = 16;
+        fighters.leftHistory = {4, 16, 10, 10, 10, 10, 10, 10, 10, 10};
+        fighters.sumLeft = 100;
+        fighters.shotsFired = 48;
+        fighters.kills = 12;
+        fighters.shotsTaken = 8;
+        fighters.shieldsHeld = 1;
+        CGroup& haulers = Group(0, 1);
+        haulers.left = haulers.minLeft = haulers.maxLeft = 3;
+        haulers.leftHistory.assign(10, 3);
+        haulers.sumLeft = 30;
+        CGroup& warden = Group(2, 0);
+        warden.left = warden.minLeft = 0;
+        warden.maxLeft = 1;
+        warden.leftHistory = {1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
+        warden.sumLeft = 3;
+        warden.shotsFired = 100;
+        warden.kills = 7;
+        warden.shotsTaken = 70;
+        warden.shieldsHeld = 52;
+    }
+
+    CRecordingCanvas DrawForces(CRect client = {0, 0, 500, 300})
+    {
+        CRecordingCanvas canvas;
+        battle.DrawForces(canvas, client);
+        return canvas;
+    }
+
+    CRecordingCanvas DrawResults()
+    {
+        CRecordingCanvas canvas;
+        battle.DrawResults(canvas);
+        return canvas;
+    }
+
+    CRecordingMessageSink sink;
+    CBattle battle;
+};
+
+TEST_F(Tables, EmptyBattleDrawsNoForcesAndOnlyTheResultsHeading)
+{
+    CBattle empty;
+    CRecordingCanvas forces;
+    empty.DrawForces(forces, {0, 0, 100, 100});
+    EXPECT_TRUE(forces.texts.empty());
+    EXPECT_EQ(empty.ForcesRowCount(), 0);
+
+    CRecordingCanvas results;
+    empty.DrawResults(results);
+    EXPECT_EQ(results.texts, (std::vector<Text>{{0, 0, L, "Results"}}));
+    EXPECT_EQ(empty.ResultsRowCount(), 1);
+}
+
+TEST_F(Tables, ForcesBeforeAnyBattleShowEightColumnsPerGroup)
+{
+    const CRecordingCanvas canvas = DrawForces();
+
+    EXPECT_EQ(battle.ForcesRowCount(), 4 + 2 + 3);
+    EXPECT_EQ(canvas.Row(0), (std::vector<Text>{{0, 0, L, "Zorg Groups"}}));
+    EXPECT_EQ(canvas.Row(1), (std::vector<Text>{{5, 1, R, "20"},
+                                                {6, 1, L, "Fighter"},
+                                                {35, 1, R, "1 x"},
+                                                {36, 1, L, "1.44"},
+                                                {54, 1, R, "1.85"},
+                                                {60, 1, R, "-"},
+                                                {67, 1, R, "0.00"},
+                                                {74, 1, R, "20"}}));
+    EXPECT_EQ(canvas.RowTexts(2),
+              (std::vector<std::string>{"3", "Hauler", "0 x", "0.00", "1.29", "COL", "6.00", "3"}));
+    EXPECT_TRUE(canvas.Row(3).empty()) << "blank row after Zorg";
+    EXPECT_EQ(canvas.Row(4), (std::vector<Text>{{0, 4, L, "Xan Groups"}}));
+    EXPECT_TRUE(canvas.Row(5).empty()) << "a race without groups takes its heading and a blank row";
+    EXPECT_EQ(canvas.Row(6), (std::vector<Text>{{0, 6, L, "Quelt Groups"}}));
+    EXPECT_EQ(canvas.RowTexts(7),
+              (std::vector<std::string>{"1", "Warden", "4 x", "5.40", "28.63", "-", "0.00", "1"}));
+    EXPECT_EQ(canvas.texts.size(), 3u + 3 * 8);
+    EXPECT_EQ(canvas.offGrid, 0);
+    EXPECT_EQ(canvas.align, L) << "the alignment is restored after every row";
+    EXPECT_EQ(battle.textMetrics.height, 13);
+    EXPECT_EQ(battle.textMetrics.aveCharWidth, 7);
+    EXPECT_TRUE(canvas.inverted.empty());
+}
+
+TEST_F(Tables, ForcesAfterBattlesAddEightStatisticsColumns)
+{
+    TenBattles();
+    const CRecordingCanvas canvas = DrawForces();
+
+    const std::vector<Text> fighters = canvas.Row(1);
+    ASSERT_EQ(fighters.size(), 16u);
+    EXPECT_EQ(fighters[7], (Text{74, 1, R, "12"}));
+    EXPECT_EQ(std::vector<Text>(fighters.begin() + 8, fighters.end()),
+              (std::vector<Text>{{84, 1, R, "10.000"},
+                                 {89, 1, R, "4"},
+                                 {94, 1, R, "16"},
+                                 {104, 1, R, "2.683"},
+                                 {110, 1, R, "25.0"},
+                                 {116, 1, R, "12.5"},
+                                 {126, 1, R, "4.800"},
+                                 {136, 1, R, "1.200"}}));
+    EXPECT_EQ(canvas.RowTexts(2),
+              (std::vector<std::string>{"3", "Hauler", "0 x", "0.00", "1.29", "COL", "6.00", "3", "3.000",
+                                        "3", "3", "0.000", "n/a", "n/a", "0.000", "0.000"}))
+        << "no shot fired and none taken: both percentages are n/a";
+    EXPECT_EQ(canvas.RowTexts(7),
+              (std::vector<std::string>{"1", "Warden", "4 x", "5.40", "28.63", "-", "0.00", "0", "0.300", "0",
+                                        "1", "0.458", "7.0", "74.3", "10.000", "0.700"}));
+    EXPECT_EQ(canvas.offGrid, 0);
+}
+
+TEST_F(Tables, DeviationOfAGroupAddedAfterTheBattlesReadsOnlyItsOwnEntries)
+{
+    TenBattles();
+    battle.CreateGroup(0, 5, "Fighter", 1, 1, 1, 1, nullptr, 0); // no history, sumLeft 0
+    const CRecordingCanvas canvas = DrawForces();
+    const std::vector<std::string> late = canvas.RowTexts(3);
+    ASSERT_EQ(late.size(), 16u);
+    EXPECT_EQ(late[8], "0.000");
+    EXPECT_EQ(late[11], "0.000");
+}
+
+TEST_F(Tables, AClickSelectsTheGroupRowUnderIt)
+{
+    DrawForces();
+    const int h = battle.textMetrics.height;
+    struct Case {
+        int y;
+        int race;
+        int group;
+    };
+    for (const Case& c : std::vector<Case>{{0, -1, -1},
+                                           {h - 1, -1, -1},
+                                           {h, 0, 0},
+                                           {2 * h - 1, 0, 0},
+                                           {2 * h, 0, 1},
+                                           {3 * h, -1, -1},
+                                           {5 * h, -1, -1},
+                                           {7 * h + h / 2, 2, 0},
+                                           {8 * h, -1, -1},
+                                           {100 * h, -1, -1},
+                                           {-5, -1, -1}}) {
+        battle.selectedRace = battle.selectedGroup = 1;
+        EXPECT_TRUE(battle.SelectAt(3, c.y)) << "every click redraws";
+        EXPECT_EQ(battle.selectedRace, c.race) << "y " << c.y;
+        EXPECT_EQ(battle.selectedGroup, c.group) << "y " << c.y;
+        EXPECT_EQ(battle.HasSelection(), c.race != -1);
+    }
+}
+
+TEST_F(Tables, TheSelectedRowIsInvertedAcrossTheClientWidth)
+{
+    battle.selectedRace = 2;
+    battle.selectedGroup = 0;
+    CRecordingCanvas canvas = DrawForces({0, 0, 321, 99});
+    ASSERT_EQ(canvas.inverted.size(), 1u);
+    const CRect band = canvas.inverted[0];
+    EXPECT_EQ(band.left, 0);
+    EXPECT_EQ(band.right, 321);
+    EXPECT_EQ(band.top, 7 * 13);
+    EXPECT_EQ(band.bottom, 8 * 13);
+}
+
+TEST_F(Tables, DeletingTheSelectedGroupSelectsTheNextOrClearsAtTheEndOfTheRace)
+{
+    battle.CreateGroup(0, 7, "Fighter", 1, 1, 1, 1, nullptr, 0);
+    battle.selectedRace = 0;
+    battle.selectedGroup = 0;
+
+    battle.DeleteSelectedGroup();
+    EXPECT_EQ(battle.raceTable.races[0]->groupCount, 2);
+    EXPECT_EQ(Group(0, 0).typeName, "Hauler") << "the former second group";
+    EXPECT_EQ(battle.selectedGroup, 0);
+
+    battle.selectedGroup = 1; // the last group of Zorg
+    battle.DeleteSelectedGroup();
+    EXPECT_EQ(battle.raceTable.races[0]->groupCount, 1);
+    EXPECT_FALSE(battle.HasSelection());
+    EXPECT_EQ(battle.selectedRace, -1);
+    EXPECT_EQ(battle.selectedGroup, -1);
+
+    battle.DeleteSelectedGroup();
+    EXPECT_EQ(battle.raceTable.races[0]->groupCount, 1) << "nothing selected, nothing deleted";
+}
+
+TEST_F(Tables, ASelectionThatNamesNoGroupIsNone)
+{
+    for (auto [race, group] : std::vector<std::pair<int, int>>{{1, 0}, {0, 2}, {3, 0}, {-1, 0}, {0, -1}}) {
+        battle.selectedRace = race;
+        battle.selectedGroup = group;
+        EXPECT_FALSE(battle.HasSelection()) << race << "/" << group;
+        battle.DeleteSelectedGroup();
+        EXPECT_EQ(battle.ForcesRowCount(), 9);
+    }
+}
+
+TEST_F(Tables, ResultsBeforeAnyBattleShowNamesCountsAndMasses)
+{
+    const CRecordingCanvas canvas = DrawResults();
+    EXPECT_EQ(battle.ResultsRowCount(), 4);
+    EXPECT_EQ(canvas.texts, (std::vector<Text>{{0, 0, L, "Results"},
+                                               {0, 1, L, "Zorg"},
+                                               {21, 1, R, "0"},
+                                               {41, 1, R, "23"},
+                                               {51, 1, R, "121.00"},
+                                               {0, 2, L, "Xan"},
+                                               {21, 2, R, "0"},
+                                               {41, 2, R, "0"},
+                                               {51, 2, R, "0.00"},
+                                               {0, 3, L, "Quelt"},
+                                               {21, 3, R, "0"},
+                                               {41, 3, R, "1"},
+                                               {51, 3, R, "34.50"}}));
+    EXPECT_EQ(canvas.align, L);
+}
+
+TEST_F(Tables, ResultsAfterBattles)
+{
+    TenBattles();
+    CRecordingCanvas canvas = DrawResults();
+    EXPECT_EQ(
+        canvas.Row(0),
+        (std::vector<Text>{{0, 0, L, "Results"}, {15, 0, R, "4.50"}, {25, 0, R, "2"}, {35, 0, R, "7"}}));
+    EXPECT_EQ(canvas.Row(1), (std::vector<Text>{{0, 1, L, "Zorg"},
+                                                {21, 1, R, "10"},
+                                                {31, 1, R, "100.000"},
+                                                {41, 1, R, "23"},
+                                                {51, 1, R, "121.00"},
+                                                {61, 1, R, "13.00"},
+                                                {71, 1, R, "56.52"},
+                                                {81, 1, R, "74.00"},
+                                                {91, 1, R, "61.16"}}));
+    EXPECT_EQ(canvas.RowTexts(2),
+              (std::vector<std::string>{"Xan", "0", "0.000", "0", "0.00", "0.00", "n/a", "0.00", "n/a"}))
+        << "a race that brought nothing has no percentage left";
+    EXPECT_EQ(canvas.RowTexts(3), (std::vector<std::string>{"Quelt", "3", "30.000", "1", "34.50", "0.30",
+                                                            "30.00", "10.35", "30.00"}));
+    EXPECT_EQ(canvas.offGrid, 0);
+
+    canvas.align = R;
+    battle.DrawResults(canvas);
+    EXPECT_EQ(canvas.align, R) << "the caller's alignment is restored";
+}
+
+TEST_F(Tables, HugeValuesAreDrawnInFull)
+{
+    Group(0, 0).cargoQuantity = 1e300;
+    Group(0, 0).ships = 2147483647;
+    Group(0, 1).ships = 2147483647;
+    const CRecordingCanvas forces = DrawForces();
+    EXPECT_EQ(forces.Row(1)[6].text.size(), 301u + 3);
+    const CRecordingCanvas results = DrawResults();
+    EXPECT_EQ(results.Row(1)[2].text, "4294967294") << "initial ships do not wrap";
+}
+
+} // namespace
