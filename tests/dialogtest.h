@@ -90,8 +90,15 @@ inline void OnNextModal(std::function<void(QDialog&)> act)
     auto* timer = new QTimer;
     timer->setInterval(5);
     auto triesLeft = std::make_shared<int>(400);
-    QObject::connect(timer, &QTimer::timeout, [timer, before, act = std::move(act), triesLeft] {
+    // A dialog that never came is not answered in the next test.
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QObject::connect(timer, &QTimer::timeout, [timer, before, act = std::move(act), triesLeft, test] {
         auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (test != ::testing::UnitTest::GetInstance()->current_test_info()) {
+            timer->stop();
+            timer->deleteLater();
+            return;
+        }
         if (modal == nullptr || modal == before) {
             if (--*triesLeft == 0)
                 timer->deleteLater();
