@@ -7,14 +7,17 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QString>
 #include <QTest>
 #include <QTimer>
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -162,6 +165,54 @@ inline QStringList Entries(const QComboBox& list)
     for (int i = 0; i < list.count(); ++i)
         entries << list.itemText(i);
     return entries;
+}
+
+inline QStringList Entries(const QListWidget& list)
+{
+    QStringList entries;
+    for (int i = 0; i < list.count(); ++i)
+        entries << list.item(i)->text();
+    return entries;
+}
+
+// The texts of the fields and labels of those names, joined by blanks.
+inline QString Texts(const QWidget& dialog, std::initializer_list<const char*> names)
+{
+    QStringList texts;
+    for (const char* name : names)
+        texts << Text(dialog, name);
+    return texts.join(' ');
+}
+
+// The group editor's edit fields, and its design and derived value labels.
+inline QString GroupFields(const QWidget& d)
+{
+    return Texts(d, {"ships", "driveTech", "weaponTech", "shieldTech", "cargoTech", "cargoCarried"});
+}
+
+inline QString GroupLabels(const QWidget& d)
+{
+    return Texts(d,
+                 {"drive", "attacks", "weapons", "shields", "cargo", "attack", "defence", "cargoCapacity"});
+}
+
+// The ship design editor's edit fields, and its labels: unloaded and loaded mass,
+// speed and shield, then attack and cargo capacity.
+inline QString DesignFields(const QWidget& d)
+{
+    return Texts(d, {"drive", "attacks", "weapons", "shields", "cargo", "driveTech", "weaponTech",
+                     "shieldTech", "cargoTech"});
+}
+
+inline QString DesignLabels(const QWidget& d)
+{
+    return Texts(d, {"unloadedMass", "loadedMass", "unloadedSpeed", "loadedSpeed", "unloadedShield",
+                     "loadedShield", "attack", "cargoCapacity"});
+}
+
+inline void ClickOk(const QWidget& dialog)
+{
+    QTest::mouseClick(dialog.findChild<QPushButton*>("ok"), Qt::LeftButton);
 }
 
 // Replaces the text of a field as a player does: select it all and type over it.

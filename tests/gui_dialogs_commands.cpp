@@ -16,15 +16,11 @@ namespace {
 using guitest::Record;
 using Row = std::vector<std::string>;
 
-class ForcesCommands : public guitest::ExampleTest {
+class ForcesCommands : public guitest::PanesTest {
 protected:
     void SetUp() override
     {
-        ExampleTest::SetUp();
-        ASSERT_FALSE(HasFatalFailure());
-        forces = window->ForcesView();
-        results = window->ResultView();
-        forces->viewport()->repaint(); // the pane knows its metrics before it is clicked
+        PanesTest::SetUp();
         redraws = std::make_unique<QSignalSpy>(document, &CSkirmaDoc::viewsUpdated);
     }
 
@@ -35,66 +31,13 @@ protected:
         guitest::Choose(Main(), item);
     }
 
-    // A click on a row of the forces pane, as the mouse makes it.
-    void ClickRow(int row, bool twice = false)
-    {
-        const int line = document->battle.textMetrics.height;
-        const QPoint at(40, row * line + line / 2);
-        if (twice)
-            QTest::mouseDClick(forces->viewport(), Qt::LeftButton, {}, at);
-        else
-            QTest::mouseClick(forces->viewport(), Qt::LeftButton, {}, at);
-    }
-
     Row ForcesRow(int row) { return Record(*forces).RowTexts(row); }
     Row ResultsRow(int row) { return Record(*results).RowTexts(row); }
     int Redraws() const { return redraws->count(); }
 
-    CTableView* forces = nullptr;
-    CTableView* results = nullptr;
     std::unique_ptr<QSignalSpy> redraws;
     BoxAnswerer boxes;
 };
-
-void ClickOk(QDialog& d)
-{
-    QTest::mouseClick(Find<QPushButton>(d, "ok"), Qt::LeftButton);
-}
-
-QString GroupFields(const QDialog& d)
-{
-    QStringList texts;
-    for (const char* name : {"ships", "driveTech", "weaponTech", "shieldTech", "cargoTech", "cargoCarried"})
-        texts << Text(d, name);
-    return texts.join(' ');
-}
-
-QString GroupLabels(const QDialog& d)
-{
-    QStringList texts;
-    for (const char* name :
-         {"drive", "attacks", "weapons", "shields", "cargo", "attack", "defence", "cargoCapacity"})
-        texts << Text(d, name);
-    return texts.join(' ');
-}
-
-QString DesignLabels(const QDialog& d)
-{
-    QStringList texts;
-    for (const char* name : {"unloadedMass", "loadedMass", "unloadedSpeed", "loadedSpeed", "unloadedShield",
-                             "loadedShield", "attack", "cargoCapacity"})
-        texts << Text(d, name);
-    return texts.join(' ');
-}
-
-QStringList ListEntries(const QDialog& d, const char* name)
-{
-    QStringList entries;
-    const auto* list = Find<QListWidget>(d, name);
-    for (int i = 0; i < list->count(); ++i)
-        entries << list->item(i)->text();
-    return entries;
-}
 
 TEST_F(ForcesCommands, GroupsNewAddsAGroupThatBothPanesShow)
 {
@@ -227,8 +170,8 @@ TEST_F(ForcesCommands, RacesSavesOneSideAndCancelKeepsWhatWasSaved)
         EXPECT_NE(qobject_cast<CRelationsDlg*>(&d), nullptr);
         auto* race = Find<QComboBox>(d, "race");
         EXPECT_EQ(Entries(*race), QStringList({"Quelt", "Xan", "Zorg"}));
-        EXPECT_EQ(ListEntries(d, "atPeace"), QStringList({"Zorg"}));
-        EXPECT_EQ(ListEntries(d, "atWar"), QStringList({"Xan"}));
+        EXPECT_EQ(Entries(*Find<QListWidget>(d, "atPeace")), QStringList({"Zorg"}));
+        EXPECT_EQ(Entries(*Find<QListWidget>(d, "atWar")), QStringList({"Xan"}));
         EXPECT_FALSE(Find<QPushButton>(d, "war")->isEnabled());
         EXPECT_FALSE(Find<QPushButton>(d, "peace")->isEnabled());
         EXPECT_EQ(CutLabels(d), QStringList());
@@ -240,8 +183,8 @@ TEST_F(ForcesCommands, RacesSavesOneSideAndCancelKeepsWhatWasSaved)
         Choose(race, "Xan");
         EXPECT_EQ(boxes.Texts(), "Save changes to relations?");
         // Xan's own side is untouched: still at war with both.
-        EXPECT_EQ(ListEntries(d, "atPeace"), QStringList());
-        EXPECT_EQ(ListEntries(d, "atWar"), QStringList({"Quelt", "Zorg"}));
+        EXPECT_EQ(Entries(*Find<QListWidget>(d, "atPeace")), QStringList());
+        EXPECT_EQ(Entries(*Find<QListWidget>(d, "atWar")), QStringList({"Quelt", "Zorg"}));
         QTest::mouseClick(Find<QPushButton>(d, "cancel"), Qt::LeftButton);
     });
     EXPECT_EQ(Redraws(), 1);
@@ -262,13 +205,13 @@ TEST_F(ForcesCommands, RacesAddAndDeleteChangeWhatThePanesShow)
         auto* race = Find<QComboBox>(d, "race");
         EXPECT_EQ(Entries(*race), QStringList({"Quelt", "Vorl", "Xan", "Zorg"}));
         EXPECT_EQ(race->currentText(), "Quelt");
-        EXPECT_EQ(ListEntries(d, "atWar"), QStringList({"Vorl", "Xan"}));
+        EXPECT_EQ(Entries(*Find<QListWidget>(d, "atWar")), QStringList({"Vorl", "Xan"}));
         Choose(race, "Xan");
         QTest::mouseClick(Find<QPushButton>(d, "delete"), Qt::LeftButton);
         EXPECT_EQ(Entries(*race), QStringList({"Quelt", "Vorl", "Zorg"}));
-        EXPECT_EQ(ListEntries(d, "atPeace"), QStringList({"Zorg"}));
-        EXPECT_EQ(ListEntries(d, "atWar"), QStringList({"Vorl"}));
-        QTest::mouseClick(Find<QPushButton>(d, "ok"), Qt::LeftButton);
+        EXPECT_EQ(Entries(*Find<QListWidget>(d, "atPeace")), QStringList({"Zorg"}));
+        EXPECT_EQ(Entries(*Find<QListWidget>(d, "atWar")), QStringList({"Vorl"}));
+        ClickOk(d);
     });
     EXPECT_TRUE(boxes.seen.empty());
     EXPECT_EQ(Redraws(), 1);

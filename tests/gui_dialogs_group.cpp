@@ -53,29 +53,6 @@ protected:
     int beta = -1;
 };
 
-void ClickOk(QDialog& dialog)
-{
-    QTest::mouseClick(Find<QPushButton>(dialog, "ok"), Qt::LeftButton);
-}
-
-// The texts of the five design labels and the three derived ones.
-QString Labels(const QDialog& d)
-{
-    QStringList texts;
-    for (const char* name :
-         {"drive", "attacks", "weapons", "shields", "cargo", "attack", "defence", "cargoCapacity"})
-        texts << Text(d, name);
-    return texts.join(' ');
-}
-
-QString Fields(const QDialog& d)
-{
-    QStringList texts;
-    for (const char* name : {"ships", "driveTech", "weaponTech", "shieldTech", "cargoTech", "cargoCarried"})
-        texts << Text(d, name);
-    return texts.join(' ');
-}
-
 TEST_F(GroupEditorTest, EditingAGroupShowsItAndCancelKeepsTheModel)
 {
     const int result = Edit(false, alpha, 0, [&](QDialog& d) {
@@ -86,9 +63,9 @@ TEST_F(GroupEditorTest, EditingAGroupShowsItAndCancelKeepsTheModel)
         EXPECT_EQ(race->currentText(), "alpha");
         EXPECT_EQ(Entries(*design), QStringList({"Cruiser", "freighter", "Scout"}));
         EXPECT_EQ(design->currentText(), "Cruiser");
-        EXPECT_EQ(Fields(d), "5 1.5 2. 1.25 1. 3.");
+        EXPECT_EQ(GroupFields(d), "5 1.5 2. 1.25 1. 3.");
         // Loaded mass 7.5 + 10 + 5 + 10 + 3 / 1 = 35.5.
-        EXPECT_EQ(Labels(d), "10.00 2 5.00 5.00 10.00 10.000 5.909 20.000");
+        EXPECT_EQ(GroupLabels(d), "10.00 2 5.00 5.00 10.00 10.000 5.909 20.000");
         EXPECT_EQ(CutLabels(d), QStringList());
         // The race cannot be changed, so the keyboard starts at the design.
         EXPECT_EQ(KeyboardOrder(*design, 11),
@@ -111,22 +88,22 @@ TEST_F(GroupEditorTest, NewGroupStartsAtTheFirstRaceAndDesignAndFollowsEveryKey)
         EXPECT_EQ(Entries(*race), QStringList({"alpha", "Beta", "gamma", "Zeta"}));
         EXPECT_EQ(race->currentText(), "alpha");
         EXPECT_EQ(Find<QComboBox>(d, "shipType")->currentText(), "Cruiser");
-        EXPECT_EQ(Fields(d), "0 1. 1. 1. 1. 0.");
-        EXPECT_EQ(Labels(d), "10.00 2 5.00 5.00 10.00 5.000 4.868 20.000");
+        EXPECT_EQ(GroupFields(d), "0 1. 1. 1. 1. 0.");
+        EXPECT_EQ(GroupLabels(d), "10.00 2 5.00 5.00 10.00 5.000 4.868 20.000");
         EXPECT_TRUE(HasFocusSoon(race));
         EXPECT_EQ(KeyboardOrder(*race, 2), QStringList({"race", "shipType"}));
 
         TypeInto(Find<QLineEdit>(d, "cargoCarried"), "20"); // loaded mass 52.5
         EXPECT_EQ(Text(d, "defence"), "4.149");
         TypeInto(Find<QLineEdit>(d, "cargoTech"), "2"); // 20 / 2 + 32.5
-        EXPECT_EQ(Labels(d), "10.00 2 5.00 5.00 10.00 5.000 4.452 40.000");
+        EXPECT_EQ(GroupLabels(d), "10.00 2 5.00 5.00 10.00 5.000 4.452 40.000");
         TypeInto(Find<QLineEdit>(d, "weaponTech"), "3");
         EXPECT_EQ(Text(d, "attack"), "15.000");
         TypeInto(Find<QLineEdit>(d, "shieldTech"), "2");
         EXPECT_EQ(Text(d, "defence"), "8.904");
         // Cargo tech 0 carries the cargo without mass and without dividing by it.
         TypeInto(Find<QLineEdit>(d, "cargoTech"), "0");
-        EXPECT_EQ(Labels(d), "10.00 2 5.00 5.00 10.00 15.000 9.737 0.000");
+        EXPECT_EQ(GroupLabels(d), "10.00 2 5.00 5.00 10.00 15.000 9.737 0.000");
         // The number of ships and the drive tech take part in no figure.
         TypeInto(Find<QLineEdit>(d, "ships"), "x");
         TypeInto(Find<QLineEdit>(d, "driveTech"), "y");
@@ -140,18 +117,18 @@ TEST_F(GroupEditorTest, ChoosingARaceRefillsTheDesignsAndShowsStoredFieldsAgain)
     Edit(true, 0, 0, [&](QDialog& d) {
         auto* design = Find<QComboBox>(d, "shipType");
         Choose(design, "Scout");
-        EXPECT_EQ(Labels(d), "1.00 1 1.00 1.00 0.00 1.000 2.154 0.000");
+        EXPECT_EQ(GroupLabels(d), "1.00 1 1.00 1.00 0.00 1.000 2.154 0.000");
         TypeInto(Find<QLineEdit>(d, "ships"), "7"); // not read back yet
 
         // A design without attacks still counts its weapons once here: mass 2 + 1 + 1.
         Choose(Find<QComboBox>(d, "race"), "Beta");
         EXPECT_EQ(Entries(*design), QStringList({"Drone"}));
-        EXPECT_EQ(Labels(d), "1.00 0 2.00 1.00 0.00 2.000 1.957 0.000");
+        EXPECT_EQ(GroupLabels(d), "1.00 0 2.00 1.00 0.00 2.000 1.957 0.000");
         EXPECT_EQ(Text(d, "ships"), "0");
 
         // A design of zeros has no mass: every figure is 0.
         Choose(Find<QComboBox>(d, "race"), "gamma");
-        EXPECT_EQ(Labels(d), "0.00 0 0.00 0.00 0.00 0.000 0.000 0.000");
+        EXPECT_EQ(GroupLabels(d), "0.00 0 0.00 0.00 0.00 0.000 0.000 0.000");
 
         // A negative loaded mass has no cube root: shown as the C library prints it.
         Choose(Find<QComboBox>(d, "race"), "alpha");
@@ -264,7 +241,7 @@ TEST_F(GroupEditorTest, CopyMakesANewGroupOfTheSameSettings)
         auto* race = Find<QComboBox>(d, "race");
         QTest::mouseClick(Find<QPushButton>(d, "copy"), Qt::LeftButton);
         EXPECT_TRUE(race->isEnabled());
-        EXPECT_EQ(Fields(d), "5 1.5 2. 1.25 1. 3.");
+        EXPECT_EQ(GroupFields(d), "5 1.5 2. 1.25 1. 3.");
         ClickOk(d);
     });
     EXPECT_EQ(result, 1);
@@ -323,7 +300,7 @@ TEST_F(GroupEditorTest, NoGroupWithoutARaceOrADesign)
     CBattle empty;
     empty.messages = &sink;
     OnNextModal([&](QDialog& d) {
-        EXPECT_EQ(Labels(d), "0.00 0 0.00 0.00 0.00 0.000 0.000 0.000");
+        EXPECT_EQ(GroupLabels(d), "0.00 0 0.00 0.00 0.00 0.000 0.000 0.000");
         ClickOk(d);
         EXPECT_TRUE(d.isVisible());
     });

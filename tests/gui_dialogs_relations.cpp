@@ -43,14 +43,6 @@ protected:
     int c = -1;
 };
 
-QStringList Entries(const QListWidget& list)
-{
-    QStringList entries;
-    for (int i = 0; i < list.count(); ++i)
-        entries << list.item(i)->text();
-    return entries;
-}
-
 // The race shown, the At Peace and the At War list: "A: | b C".
 QString Shown(const QDialog& d)
 {

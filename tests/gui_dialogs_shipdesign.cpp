@@ -50,25 +50,6 @@ protected:
     CShipType* cruiser = nullptr;
 };
 
-QString Fields(const QDialog& d)
-{
-    QStringList texts;
-    for (const char* name : {"drive", "attacks", "weapons", "shields", "cargo", "driveTech", "weaponTech",
-                             "shieldTech", "cargoTech"})
-        texts << Text(d, name);
-    return texts.join(' ');
-}
-
-// Unloaded and loaded mass, speed and shield, then attack and cargo capacity.
-QString Labels(const QDialog& d)
-{
-    QStringList texts;
-    for (const char* name : {"unloadedMass", "loadedMass", "unloadedSpeed", "loadedSpeed", "unloadedShield",
-                             "loadedShield", "attack", "cargoCapacity"})
-        texts << Text(d, name);
-    return texts.join(' ');
-}
-
 QLineEdit* DesignName(const QDialog& d)
 {
     return Find<QComboBox>(d, "shipType")->lineEdit();
@@ -84,9 +65,9 @@ TEST_F(ShipDesignTest, OpensAtTheFirstRaceAndDesignWithTheirFigures)
         EXPECT_EQ(race->currentText(), "alpha");
         EXPECT_EQ(Entries(*design), QStringList({"Cruiser", "freighter", "Scout"}));
         EXPECT_EQ(design->currentText(), "Cruiser");
-        EXPECT_EQ(Fields(d), "10. 2 5. 5. 10. 1. 1. 1. 1.");
+        EXPECT_EQ(DesignFields(d), "10. 2 5. 5. 10. 1. 1. 1. 1.");
         // Weapons mass 7.5, empty 32.5, a full hold of 20.
-        EXPECT_EQ(Labels(d), "32.500 52.500 6.154 3.810 4.868 4.149 5.000 20.000");
+        EXPECT_EQ(DesignLabels(d), "32.500 52.500 6.154 3.810 4.868 4.149 5.000 20.000");
         EXPECT_EQ(CutLabels(d), QStringList());
         EXPECT_EQ(KeyboardOrder(*race, 14),
                   QStringList({"race", "drive", "driveTech", "attacks", "weapons", "weaponTech", "shields",
@@ -95,10 +76,10 @@ TEST_F(ShipDesignTest, OpensAtTheFirstRaceAndDesignWithTheirFigures)
         DesignName(d)->setFocus();
         QTest::keyClick(DesignName(d), Qt::Key_Down);
         EXPECT_EQ(DesignName(d)->text(), "freighter");
-        EXPECT_EQ(Fields(d), "10. 0 0. 2. 10. 1. 1. 1. 1.");
+        EXPECT_EQ(DesignFields(d), "10. 0 0. 2. 10. 1. 1. 1. 1.");
         Choose(design, "Scout");
-        EXPECT_EQ(Fields(d), "1. 1 1. 1. 0. 1. 1. 1. 1.");
-        EXPECT_EQ(Labels(d), "3.000 3.000 6.667 6.667 2.154 2.154 1.000 0.000");
+        EXPECT_EQ(DesignFields(d), "1. 1 1. 1. 0. 1. 1. 1. 1.");
+        EXPECT_EQ(DesignLabels(d), "3.000 3.000 6.667 6.667 2.154 2.154 1.000 0.000");
         QTest::keyClick(&d, Qt::Key_Escape);
     });
     EXPECT_EQ(Design("Scout", "alpha"), "1 1 1 1 0");
@@ -110,7 +91,7 @@ TEST_F(ShipDesignTest, FiguresFollowEveryKey)
     Edit([&](QDialog& d) {
         for (const char* name : {"drive", "attacks", "weapons", "shields", "cargo"})
             TypeInto(Find<QLineEdit>(d, name), "0");
-        EXPECT_EQ(Labels(d), "0.000 0.000 0.000 0.000 0.000 0.000 0.000 0.000");
+        EXPECT_EQ(DesignLabels(d), "0.000 0.000 0.000 0.000 0.000 0.000 0.000 0.000");
         // Without attacks the weapons still weigh once here.
         TypeInto(Find<QLineEdit>(d, "weapons"), "5");
         EXPECT_EQ(Text(d, "unloadedMass"), "5.000");
@@ -119,11 +100,11 @@ TEST_F(ShipDesignTest, FiguresFollowEveryKey)
         EXPECT_EQ(Text(d, "unloadedSpeed"), "20.000");
         TypeInto(Find<QLineEdit>(d, "cargo"), "10");
         TypeInto(Find<QLineEdit>(d, "cargoTech"), "3");
-        EXPECT_EQ(Labels(d), "20.000 40.000 10.000 5.000 0.000 0.000 5.000 60.000");
+        EXPECT_EQ(DesignLabels(d), "20.000 40.000 10.000 5.000 0.000 0.000 5.000 60.000");
         TypeInto(Find<QLineEdit>(d, "weaponTech"), "2");
         TypeInto(Find<QLineEdit>(d, "shields"), "5");
         TypeInto(Find<QLineEdit>(d, "shieldTech"), "1.5");
-        EXPECT_EQ(Labels(d), "25.000 45.000 8.000 4.444 7.970 6.552 10.000 60.000");
+        EXPECT_EQ(DesignLabels(d), "25.000 45.000 8.000 4.444 7.970 6.552 10.000 60.000");
         QTest::keyClick(&d, Qt::Key_Escape);
     });
     EXPECT_TRUE(boxes.seen.empty());
@@ -188,7 +169,7 @@ TEST_F(ShipDesignTest, ATypedNameIsTakenAsTyped)
 
     Edit([&](QDialog& d) {
         TypeInto(DesignName(d), "Destroyer");
-        QTest::mouseClick(Find<QPushButton>(d, "ok"), Qt::LeftButton);
+        ClickOk(d);
     });
     EXPECT_EQ(Design("Destroyer", "alpha"), "7 1 1 1 0");
     EXPECT_TRUE(boxes.seen.empty());
@@ -199,7 +180,7 @@ TEST_F(ShipDesignTest, DesignNamesHaveAtMostTwentyCharacters)
     const std::string twenty(20, 'x');
     Edit([&](QDialog& d) {
         TypeInto(DesignName(d), QString::fromStdString(twenty + "y"));
-        QTest::mouseClick(Find<QPushButton>(d, "ok"), Qt::LeftButton);
+        ClickOk(d);
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(boxes.Texts(), "Please enter no more than 20 characters.");
         EXPECT_EQ(DesignName(d)->selectedText().size(), 21);
@@ -208,7 +189,7 @@ TEST_F(ShipDesignTest, DesignNamesHaveAtMostTwentyCharacters)
         EXPECT_EQ(boxes.seen.size(), 2u);
         QTest::keyClick(DesignName(d), Qt::Key_End);
         QTest::keyClick(DesignName(d), Qt::Key_Backspace);
-        QTest::mouseClick(Find<QPushButton>(d, "ok"), Qt::LeftButton);
+        ClickOk(d);
     });
     EXPECT_EQ(Design(twenty, "alpha"), "10 2 5 5 0");
 }
@@ -219,8 +200,8 @@ TEST_F(ShipDesignTest, ARaceWithoutDesignsGetsACopyOfTheDesignShown)
         Choose(Find<QComboBox>(d, "race"), "Zeta");
         EXPECT_EQ(Find<QComboBox>(d, "shipType")->count(), 0);
         EXPECT_EQ(DesignName(d)->text(), "Cruiser");
-        EXPECT_EQ(Fields(d), "10. 2 5. 5. 10. 1. 1. 1. 1.");
-        QTest::mouseClick(Find<QPushButton>(d, "ok"), Qt::LeftButton);
+        EXPECT_EQ(DesignFields(d), "10. 2 5. 5. 10. 1. 1. 1. 1.");
+        ClickOk(d);
     });
     EXPECT_EQ(Design("Cruiser", "Zeta"), "10 2 5 5 10");
     EXPECT_EQ(Design("Cruiser", "alpha"), "10 2 5 5 10");
@@ -237,9 +218,9 @@ TEST_F(ShipDesignTest, CancelKeepsTheModelAndNoDesignIsMadeWithoutARace)
     CBattle empty;
     OnNextModal([&](QDialog& d) {
         EXPECT_EQ(Find<QComboBox>(d, "race")->count(), 0);
-        EXPECT_EQ(Labels(d), "0.000 0.000 0.000 0.000 0.000 0.000 0.000 0.000");
+        EXPECT_EQ(DesignLabels(d), "0.000 0.000 0.000 0.000 0.000 0.000 0.000 0.000");
         TypeInto(DesignName(d), "Orphan");
-        QTest::mouseClick(Find<QPushButton>(d, "ok"), Qt::LeftButton);
+        ClickOk(d);
         EXPECT_TRUE(d.isVisible());
     });
     EditShipDesign(empty, nullptr);

@@ -12,31 +12,7 @@ namespace {
 
 using namespace guitest;
 
-class Panes : public ExampleTest {
-protected:
-    void SetUp() override
-    {
-        ExampleTest::SetUp();
-        ASSERT_FALSE(HasFatalFailure());
-        forces = window->ForcesView();
-        results = window->ResultView();
-        forces->viewport()->repaint(); // a pane is painted, and its metrics known, before it is clicked
-    }
-
-    // A click on the given row of the forces pane, as the mouse makes it.
-    void ClickRow(int row, bool twice = false)
-    {
-        const int line = document->battle.textMetrics.height;
-        const QPoint at(40, row * line + line / 2);
-        if (twice)
-            QTest::mouseDClick(forces->viewport(), Qt::LeftButton, {}, at);
-        else
-            QTest::mouseClick(forces->viewport(), Qt::LeftButton, {}, at);
-    }
-
-    CTableView* forces = nullptr;
-    CTableView* results = nullptr;
-};
+using Panes = PanesTest;
 
 TEST_F(Panes, TheExampleFileInBothPanes)
 {
