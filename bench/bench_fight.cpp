@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cinttypes>
@@ -71,8 +72,8 @@ template <class Fight> void RunBattles(benchmark::State& state, Battle which, Fi
     }
     shots += ShotsFired(*battle);
     state.SetItemsProcessed(state.iterations());
-    state.counters["battles/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["shots/s"] = benchmark::Counter(static_cast<double>(shots), benchmark::Counter::kIsRate);
+    state.counters["shots/battle"] =
+        benchmark::Counter(static_cast<double>(shots), benchmark::Counter::kAvgIterations);
 }
 
 void Engine(benchmark::State& state, Battle which)
@@ -100,47 +101,79 @@ void DrawsOnly(benchmark::State& state, Battle which)
     state.counters["draws/battle"] = static_cast<double>(draws);
 }
 
-// Keeps the time per battle of every run for the ratios printed at the end.
-class CRatioReporter : public benchmark::ConsoleReporter {
+// Keeps the best time per battle of every benchmark for the summary printed at the end:
+// on a shared machine the fastest of a few repetitions drifts least.
+class CSummaryReporter : public benchmark::ConsoleReporter {
 public:
+    struct CBest {
+        double seconds = 0; // per battle
+        double shots = 0;   // per battle
+    };
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "min")
+                continue;
+            CBest& best = this->best[run.run_name.function_name];
+            best.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const auto shots = run.counters.find("shots/battle");
+            if (shots != run.counters.end())
+                best.shots = shots->second.value;
+        }
     }
-    std::map<std::string, double> seconds;
+    // Of the benchmark of that kind ("Engine", "Reference", "DrawsOnly") and battle.
+    CBest Of(const char* kind, const char* battle) const
+    {
+        std::string name = kind;
+        name += '/';
+        name += battle;
+        const auto found = best.find(name);
+        return found == best.end() ? CBest() : found->second;
+    }
+    std::map<std::string, CBest> best;
 };
+
+double Fastest(const std::vector<double>& times)
+{
+    return *std::min_element(times.begin(), times.end());
+}
+
+void Repeated(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Repetitions(5)->DisplayAggregatesOnly(true)->ComputeStatistics("min", Fastest);
+}
 
 } // namespace
 
-BENCHMARK_CAPTURE(Engine, example, Battle::Example);
-BENCHMARK_CAPTURE(Reference, example, Battle::Example);
-BENCHMARK_CAPTURE(DrawsOnly, example, Battle::Example);
-BENCHMARK_CAPTURE(Engine, large, Battle::Large)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Reference, large, Battle::Large)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(DrawsOnly, large, Battle::Large)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Engine, example, Battle::Example)->Apply(Repeated);
+BENCHMARK_CAPTURE(Reference, example, Battle::Example)->Apply(Repeated);
+BENCHMARK_CAPTURE(DrawsOnly, example, Battle::Example)->Apply(Repeated);
+BENCHMARK_CAPTURE(Engine, large, Battle::Large)->Apply(Repeated)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Reference, large, Battle::Large)->Apply(Repeated)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DrawsOnly, large, Battle::Large)->Apply(Repeated)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    CRatioReporter reporter;
+    CSummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf("\n");
     for (const char* battle : {"example", "large"}) {
-        const auto time = [&](const char* kind) {
-            const auto found = reporter.seconds.find(std::string(kind) + "/" + battle);
-            return found == reporter.seconds.end() ? 0.0 : found->second;
-        };
-        if (time("Engine") > 0 && time("Reference") > 0 && time("DrawsOnly") > 0)
-            std::printf("%-8s engine %.2fx faster than the literal rules, %.2fx the time of its draws alone\n",
-                        battle, time("Reference") / time("Engine"), time("Engine") / time("DrawsOnly"));
+        const CSummaryReporter::CBest engine = reporter.Of("Engine", battle);
+        const CSummaryReporter::CBest literal = reporter.Of("Reference", battle);
+        const CSummaryReporter::CBest draws = reporter.Of("DrawsOnly", battle);
+        if (engine.seconds > 0 && literal.seconds > 0 && draws.seconds > 0)
+            std::printf("%-8s %8.0f battles/s, %6.2f M shots/s: %.2fx as fast as the literal rules, "
+                        "%.2fx the time of its draws alone\n",
+                        battle, 1 / engine.seconds, engine.shots / engine.seconds / 1e6,
+                        literal.seconds / engine.seconds, engine.seconds / draws.seconds);
     }
 
     const auto start = std::chrono::steady_clock::now();
-    const std::uint64_t signature = suite::SuiteSignature(kExample, [](CBattle& battle) { battle.Fight(0, ""); });
+    const std::uint64_t signature =
+        suite::SuiteSignature(kExample, [](CBattle& battle) { battle.Fight(0, ""); });
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("signature %016" PRIx64 " of the battle suite (%.3f s)\n", signature, seconds);
     return 0;

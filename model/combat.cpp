@@ -12,8 +12,8 @@
 
 // One battle. The rules fix every random draw and its order, so the work that does
 // not depend on the draws (who may shoot at whom, who can hurt whom, the kill odds of
-// every pair) is done once per battle, and a shot costs only its draws and two walks
-// over small tables.
+// every pair) is done once per battle, and a shot costs its draws and a few lookups in
+// small tables.
 
 namespace {
 
@@ -55,14 +55,13 @@ const CKillPowers& KillPowers()
     return powers;
 }
 
-// A number from 0 to total - 1 for the walks: n mod total of one draw while one draw
-// reaches every entry; otherwise n is combined from as many draws as it takes to cover
-// the total (n = n × 32768 + draw), so that every entry can be reached.
-std::int64_t DrawBelow(std::uint32_t& state, std::int64_t total)
+__extension__ using Wide = unsigned __int128;
+
+// n mod total for a total beyond the reach of one draw: n is combined from as many
+// draws as it takes to cover the total (n = n × 32768 + draw), so that every entry of
+// the walk can be reached.
+std::int64_t CombinedDrawBelow(std::uint32_t& state, std::int64_t total)
 {
-    if (total <= kDrawSpan)
-        return CBattleRandom::Step(state) % total;
-    __extension__ using Wide = unsigned __int128;
     Wide n = 0;
     Wide cover = 1;
     do {
@@ -72,17 +71,68 @@ std::int64_t DrawBelow(std::uint32_t& state, std::int64_t total)
     return static_cast<std::int64_t>(n % static_cast<Wide>(total));
 }
 
-// The entry that r falls into when the counts are laid end to end in table order;
-// r is less than their sum.
-int Walk(const int* counts, std::int64_t r)
-{
-    int i = 0;
-    while (r >= counts[i]) {
-        r -= counts[i];
-        ++i;
+// Counts laid end to end in table order, as the walks of the rules see them: each entry
+// holds the sum of the counts up to and including its own. The entry that a number r
+// below the total falls into is the first whose sum exceeds r, that is the number of
+// sums not above r: counted without the unpredictable branches of a walk. A total of
+// ships changes far less often than it is drawn from, so n mod total is a multiplication
+// by its reciprocal, worked out whenever the total changes (exact for every draw and
+// every total up to 32768, which has been checked for all of them).
+class CRunningSums {
+public:
+    void Attach(std::int64_t* sums, int count)
+    {
+        sums_ = sums;
+        count_ = count;
     }
-    return i;
-}
+    void Fill(const int* counts)
+    {
+        std::int64_t sum = 0;
+        for (int i = 0; i < count_; ++i)
+            sums_[i] = sum += counts[i];
+        TotalChanged();
+    }
+    std::int64_t Total() const { return sums_[count_ - 1]; }
+    // Draws as the rules do (one draw while it reaches every entry) and returns the
+    // entry that the number falls into.
+    int Draw(std::uint32_t& state) const
+    {
+        const std::int64_t total = Total();
+        if (total > kDrawSpan)
+            return Find(CombinedDrawBelow(state, total));
+        const std::uint32_t scaled = reciprocal_ * static_cast<std::uint32_t>(CBattleRandom::Step(state));
+        return Find(static_cast<std::int64_t>((std::uint64_t{scaled} * divisor_) >> 32));
+    }
+    // One less in the count of the entry.
+    void Take(int entry)
+    {
+        for (int i = entry; i < count_; ++i)
+            --sums_[i];
+        TotalChanged();
+    }
+
+private:
+    int Find(std::int64_t r) const
+    {
+        int entry = 0;
+        for (int i = 0; i < count_; ++i)
+            entry += sums_[i] <= r;
+        return entry;
+    }
+    void TotalChanged()
+    {
+        const std::int64_t total = Total();
+        if (total <= 0 || total > kDrawSpan)
+            return;
+        divisor_ = static_cast<std::uint32_t>(total);
+        reciprocal_ = ~std::uint32_t{0} / divisor_ + 1;
+    }
+
+    std::int64_t* sums_ = nullptr;
+    int count_ = 0;
+    std::uint32_t divisor_ = 1;
+    std::uint32_t reciprocal_ = 0;
+};
 
 // Whether t may be shot at by a, by the races: a's race is at war with t's, or t's race
 // is at war with a's and brings an armed group.
@@ -126,6 +176,8 @@ bool Damages(const CFighter& a, const CFighter& t)
 // same size allocate nothing but the three tables.
 struct CScratch {
     std::vector<int> left;
+    std::vector<std::int64_t> shipSums;
+    std::vector<std::int64_t> unfiredSums;
     std::vector<CFighter> fighters;
     std::vector<int> armed; // the armed participants, in table order
     // Pair tables (participant a fires at participant t: entry a × count + t).
@@ -223,9 +275,9 @@ private:
     CFighter* fighters_ = nullptr;
     const int* armedBegin_ = nullptr; // the armed participants
     const int* armedEnd_ = nullptr;
-    int* threats_ = nullptr; // per participant: live participants it may shoot at and can damage
-    std::int64_t totalShips_ = 0;
-    std::int64_t totalUnfired_ = 0;
+    int* threats_ = nullptr;   // per participant: live participants it may shoot at and can damage
+    CRunningSums ships_;       // of left
+    CRunningSums unfiredSums_; // of unfired
     long round_ = 1;
 };
 
@@ -309,6 +361,10 @@ void CCombat::ChooseParticipants()
 void CCombat::PrepareFighters()
 {
     scratch_.left.assign(count_, 0);
+    scratch_.shipSums.resize(count_);
+    scratch_.unfiredSums.resize(count_);
+    ships_.Attach(scratch_.shipSums.data(), count_);
+    unfiredSums_.Attach(scratch_.unfiredSums.data(), count_);
     scratch_.fighters.assign(count_, CFighter());
     scratch_.armed.clear();
     left_ = scratch_.left.data();
@@ -317,7 +373,6 @@ void CCombat::PrepareFighters()
         const CGroup& group = *participants_[p];
         CFighter& fighter = fighters_[p];
         left_[p] = group.left;
-        totalShips_ += group.left;
         fighter.guns = group.type->attacks;
         fighter.armed = group.weaponsTech > 0;
         fighter.hasGuns = HasGuns(*group.type);
@@ -327,6 +382,7 @@ void CCombat::PrepareFighters()
         if (fighter.armed)
             scratch_.armed.push_back(p);
     }
+    ships_.Fill(left_);
     armedBegin_ = scratch_.armed.data();
     armedEnd_ = armedBegin_ + scratch_.armed.size();
     scratch_.threats.assign(count_, 0);
@@ -374,20 +430,18 @@ template <class Pairs> void CCombat::FightRounds(const Pairs& pairs)
     while (goOn) {
         if (log_ != nullptr)
             std::fprintf(log_, "\nCombat Round : %li\n", round_);
-        totalUnfired_ = 0;
-        for (int p = 0; p < count_; ++p) {
+        for (int p = 0; p < count_; ++p)
             unfired_[p] = fighters_[p].armed ? left_[p] : 0;
-            totalUnfired_ += unfired_[p];
-        }
-        while (totalUnfired_ > 0) {
-            const int a = Walk(unfired_, DrawBelow(state, totalUnfired_));
+        unfiredSums_.Fill(unfired_);
+        while (unfiredSums_.Total() > 0) {
+            const int a = unfiredSums_.Draw(state);
             --unfired_[a];
-            --totalUnfired_;
+            unfiredSums_.Take(a);
             CFighter& attacker = fighters_[a];
             for (int gun = 0; gun < attacker.guns && threats_[a] > 0; ++gun) {
                 int t;
                 do
-                    t = Walk(left_, DrawBelow(state, totalShips_));
+                    t = ships_.Draw(state);
                 while (!pairs.Valid(a, t));
                 if (log_ != nullptr)
                     LogShot(a, t);
@@ -398,10 +452,10 @@ template <class Pairs> void CCombat::FightRounds(const Pairs& pairs)
                     // Whether the destroyed ship had not fired yet in this round.
                     if (CBattleRandom::Step(state) % left_[t] < unfired_[t]) {
                         --unfired_[t];
-                        --totalUnfired_;
+                        unfiredSums_.Take(t);
                     }
                     ++attacker.kills;
-                    --totalShips_;
+                    ships_.Take(t);
                     if (--left_[t] == 0)
                         Destroyed(pairs, t);
                     if (log_ != nullptr)

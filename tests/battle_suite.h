@@ -44,6 +44,13 @@ inline void BuildLarge(CBattle& battle)
 // with zero, negative and ordinary values, technology levels including 0 and negative
 // ones, cargo, and groups of 0 and fewer ships; up to three groups a race unless a
 // number is given.
+inline std::string Numbered(char letter, int number)
+{
+    std::string name(1, letter);
+    name += std::to_string(number);
+    return name;
+}
+
 inline void BuildRandom(CBattle& battle, std::uint32_t seed, int groupsPerRace = -1)
 {
     std::mt19937 random(seed);
@@ -52,21 +59,35 @@ inline void BuildRandom(CBattle& battle, std::uint32_t seed, int groupsPerRace =
     const auto level = [&] { return levels[pick(8)]; };
     const int races = 1 + pick(4);
     for (int i = 0; i < races; ++i)
-        battle.AddRace("R" + std::to_string(i));
+        battle.AddRace(Numbered('R', i));
     for (const auto& race : battle.raceTable.races)
         for (int j = 0; j < races; ++j)
             race->atWar[j] = pick(3) != 0 ? 1 : 0;
     for (int i = 0; i < races; ++i) {
-        const std::string race = "R" + std::to_string(i);
+        const std::string race = Numbered('R', i);
         const int designs = 1 + pick(3);
-        for (int d = 0; d < designs; ++d)
-            battle.AddShipType("D" + std::to_string(d), race, level(), pick(5) - 1, level(), level(),
-                               pick(4) == 0 ? -1 : level());
+        // The values are drawn one statement each: the order in which a call's arguments
+        // are evaluated differs between compilers.
+        for (int d = 0; d < designs; ++d) {
+            const double drive = level();
+            const int attacks = pick(5) - 1;
+            const double weapons = level();
+            const double shields = level();
+            const double cargo = pick(4) == 0 ? -1 : level();
+            battle.AddShipType(Numbered('D', d), race, drive, attacks, weapons, shields, cargo);
+        }
         const int groups = groupsPerRace >= 0 ? groupsPerRace : pick(4);
-        for (int g = 0; g < groups; ++g)
-            battle.CreateGroup(i, groupsPerRace >= 0 ? pick(4) : pick(14) - 1,
-                               "D" + std::to_string(pick(designs)), level(), level(), level(), level(),
-                               nullptr, pick(3) == 0 ? level() * 4 : 0);
+        for (int g = 0; g < groups; ++g) {
+            const int ships = groupsPerRace >= 0 ? pick(4) : pick(14) - 1;
+            const std::string design = Numbered('D', pick(designs));
+            const double driveTech = level();
+            const double weaponsTech = level();
+            const double shieldsTech = level();
+            const double cargoTech = level();
+            const double quantity = pick(3) == 0 ? level() * 4 : 0;
+            battle.CreateGroup(i, ships, design, driveTech, weaponsTech, shieldsTech, cargoTech, nullptr,
+                               quantity);
+        }
     }
 }
 

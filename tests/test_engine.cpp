@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -214,7 +215,6 @@ TEST_F(Engine, OneSidedWarAndWhoShootsBack)
 TEST_F(Engine, DesignsWithoutAttacksAreChosenButFireNothing)
 {
     for (const int attacks : {0, -1}) {
-        CBattle fresh;
         battle.Clear();
         const int zorg = Race("Zorg");
         const int xan = Race("Xan");
@@ -384,13 +384,10 @@ TEST_F(Engine, FiringShipsBeyondTheReachOfOneDraw)
     Design("Xan", "Gun", 1, 1, 1, 0);
     Group(zorg, 40000, "Gun", 1);
     Group(xan, 40000, "Gun", 1);
-    const std::string log = FightWithLog();
-    std::size_t at = 0;
+    std::istringstream log(FightWithLog());
     int zorgShots = 0;
-    while (log.compare(at, 8, "Xan Gun ") != 0 && zorgShots < 7232) {
-        at = log.find('\n', at) + 1;
-        zorgShots += log.compare(at, 9, "Zorg Gun ") == 0;
-    }
+    for (std::string line; std::getline(log, line) && line.rfind("Xan Gun ", 0) != 0;)
+        zorgShots += line.rfind("Zorg Gun ", 0) == 0;
     EXPECT_LT(zorgShots, 100) << "Zorg shots before the first of Xan";
 }
 
@@ -471,7 +468,7 @@ TEST(EngineAgainstReference, DetailedLogs)
 // Battles of so many groups that the engine works the pairs out shot by shot.
 TEST(EngineAgainstReference, BattlesOfManyGroups)
 {
-    for (const std::uint32_t seed : {3u, 5u}) { // three and four races of 180 groups each
+    for (const std::uint32_t seed : {4u, 14u}) { // three and four races of 180 groups each
         SCOPED_TRACE("seed " + std::to_string(seed));
         ExpectSameAsReference([&](CBattle& b) { suite::BuildRandom(b, seed, 180); }, seed, 1, false);
     }
@@ -499,7 +496,7 @@ TEST(Signature, FixedBattleSuite)
     const auto literal = [](CBattle& battle) { reference::Fight(battle); };
     const std::uint64_t signature = suite::SuiteSignature(SKIRMA_EXAMPLES "/skirmish.txt", engine);
     EXPECT_EQ(signature, suite::SuiteSignature(SKIRMA_EXAMPLES "/skirmish.txt", literal));
-    EXPECT_EQ(signature, 0xdfbdf530d14b0edeull) << std::hex << signature;
+    EXPECT_EQ(signature, 0x4803e60392d0fc63ull) << std::hex << signature;
 }
 
 } // namespace
