@@ -142,6 +142,9 @@ void ShowDialogMessage(QWidget* parent, const QString& text)
 {
     QMessageBox box(QMessageBox::Warning, kAppTitle, text, QMessageBox::Ok, parent);
     box.exec();
+    // Not every window manager hands the activation back when the box closes.
+    if (parent != nullptr)
+        parent->window()->activateWindow();
 }
 
 CFieldReader::CFieldReader(QWidget* dialog) : dialog_(dialog) {}
@@ -204,9 +207,10 @@ bool CFieldReader::Fail(QLineEdit* field, const QString& message)
 {
     ok_ = false;
     ShowDialogMessage(dialog_, message);
-    // Not every window manager hands the activation back when the box closes.
-    field->window()->activateWindow();
     field->setFocus();
     field->selectAll();
+    // Events the click or the keys left in the queue can still move the cursor: select
+    // once more after them.
+    QMetaObject::invokeMethod(field, &QLineEdit::selectAll, Qt::QueuedConnection);
     return false;
 }

@@ -22,7 +22,8 @@ bool ParseRealField(const QString& text, double& value);
 // A value label: the C library's fixed format with the given number of decimals.
 QString FormatFixed(double value, int decimals);
 
-// A message of a dialog: exclamation icon, an OK button, the program's title.
+// A message of a dialog: exclamation icon, an OK button, the program's title. The
+// dialog is active again when it returns.
 void ShowDialogMessage(QWidget* parent, const QString& text);
 
 // Reads a dialog's fields back in the order of the calls. At the first field that

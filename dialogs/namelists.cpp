@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QListWidget>
 
+#include "cbattle.h"
+
 namespace {
 
 constexpr int kNameRole = Qt::UserRole;
@@ -56,6 +58,23 @@ void AddName(QListWidget* list, const std::string& name)
     auto* item = new QListWidgetItem(text);
     item->setData(kNameRole, QByteArray::fromStdString(name));
     list->insertItem(at, item);
+}
+
+void ShowRaces(QComboBox* list, const CRaceTable& races)
+{
+    list->clear();
+    for (int i = 0; i < races.raceCount; ++i)
+        AddName(list, races.races[i]->name);
+    list->setCurrentIndex(list->count() > 0 ? 0 : -1);
+}
+
+void ShowDesigns(QComboBox* list, const CShipTypeMap& designs, const std::string& race)
+{
+    list->clear();
+    for (const CShipType& type : designs)
+        if (type.race == race)
+            AddName(list, type.name);
+    list->setCurrentIndex(-1);
 }
 
 std::string NameAt(const QComboBox* list, int index)

@@ -12,31 +12,7 @@ namespace {
 
 using namespace guitest;
 
-class Panes : public ExampleTest {
-protected:
-    void SetUp() override
-    {
-        ExampleTest::SetUp();
-        ASSERT_FALSE(HasFatalFailure());
-        forces = window->ForcesView();
-        results = window->ResultView();
-        forces->viewport()->repaint(); // a pane is painted, and its metrics known, before it is clicked
-    }
-
-    // A click on the given row of the forces pane, as the mouse makes it.
-    void ClickRow(int row, bool twice = false)
-    {
-        const int line = document->battle.textMetrics.height;
-        const QPoint at(40, row * line + line / 2);
-        if (twice)
-            QTest::mouseDClick(forces->viewport(), Qt::LeftButton, {}, at);
-        else
-            QTest::mouseClick(forces->viewport(), Qt::LeftButton, {}, at);
-    }
-
-    CTableView* forces = nullptr;
-    CTableView* results = nullptr;
-};
+using Panes = PanesTest;
 
 TEST_F(Panes, TheExampleFileInBothPanes)
 {
@@ -182,7 +158,7 @@ TEST_F(Panes, AFontChangeRepaintsAtOnceAndMeasuresAtTheNextUpdate)
 
 TEST_F(Panes, ForcesCommandsRedrawAsTheirTableSays)
 {
-    // The editors of the dialogs end as cancelled here unless a test answers them.
+    // Every editor here is cancelled.
     QSignalSpy redraws(document, &CSkirmaDoc::viewsUpdated);
     auto chooseClosing = [&](const QStringList& item) {
         RunUntil([] { return QApplication::activeModalWidget() == nullptr; }, 100);
@@ -202,6 +178,7 @@ TEST_F(Panes, ForcesCommandsRedrawAsTheirTableSays)
     EXPECT_EQ(redraws.count(), 2);
     chooseClosing({"&Forces", "&Groups", "&Edit"});
     EXPECT_EQ(redraws.count(), 2);
+    CancelDialog(); // the group editor that the double click opens
     ClickRow(1, true);
     EXPECT_EQ(document->battle.selectedGroup, 0) << "a double click keeps the group its first click selected";
 }

@@ -275,4 +275,33 @@ protected:
     CSkirmaSplitter* window = nullptr;
 };
 
+// The example battle with both panes at hand; the forces pane has been painted, so
+// the model knows its font's metrics and a click can be placed on a row.
+class PanesTest : public ExampleTest {
+protected:
+    void SetUp() override
+    {
+        ExampleTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        forces = window->ForcesView();
+        results = window->ResultView();
+        forces->viewport()->repaint();
+    }
+
+    // A click, or a double click, on a row of the forces pane, as the mouse makes it. A
+    // double click edits the group that a first click selected: click once before.
+    void ClickRow(int row, bool twice = false)
+    {
+        const int line = document->battle.textMetrics.height;
+        const QPoint at(40, row * line + line / 2);
+        if (twice)
+            QTest::mouseDClick(forces->viewport(), Qt::LeftButton, {}, at);
+        else
+            QTest::mouseClick(forces->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    CTableView* forces = nullptr;
+    CTableView* results = nullptr;
+};
+
 } // namespace guitest

@@ -192,7 +192,9 @@ TEST_F(FieldReaderTest, AllFieldsPass)
     a->setText(" 10000 ");
     b->setText("20000");
     c->setText(QString(20, 'n'));
+    BoxAnswerer boxes;
     EXPECT_TRUE(Read());
+    EXPECT_TRUE(boxes.seen.empty());
     EXPECT_EQ(real, 10000);
     EXPECT_EQ(count, 20000);
     EXPECT_EQ(name, std::string(20, 'n'));
@@ -228,17 +230,17 @@ TEST_F(FieldReaderTest, FirstFailingFieldIsReportedAndFocused)
         count = -1;
         name = "old";
         a->setFocus();
-        auto box = AnswerNextBox();
+        BoxAnswerer boxes;
         EXPECT_FALSE(Read()) << f.message;
-        ASSERT_TRUE(box->seen) << f.message;
-        EXPECT_EQ(box->text, f.message);
-        EXPECT_EQ(box->title, kAppTitle);
-        EXPECT_EQ(box->icon, QMessageBox::Warning);
-        EXPECT_EQ(box->buttons, QMessageBox::Ok);
+        ASSERT_EQ(boxes.seen.size(), 1u) << f.message;
+        const SeenBox& box = boxes.seen.front();
+        EXPECT_EQ(box.text, f.message);
+        EXPECT_EQ(box.title, kAppTitle);
+        EXPECT_EQ(box.icon, QMessageBox::Warning);
+        EXPECT_EQ(box.buttons, QMessageBox::Ok);
 
         QLineEdit* failing = fields[f.failing];
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-        EXPECT_EQ(QApplication::focusWidget(), failing) << f.message;
+        EXPECT_TRUE(HasFocusSoon(failing)) << f.message;
         EXPECT_EQ(failing->selectedText(), failing->text()) << f.message;
         // Fields before the failing one keep their new values, the later ones their old.
         EXPECT_EQ(real, f.failing > 0 ? 2.5 : -1) << f.message;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDialog>
+#include <string>
+
+class QLineEdit;
+
+// "Dialog": asks for the name of a race to add, at most 20 characters.
+class CRaceNameDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit CRaceNameDlg(QWidget* parent = nullptr);
+
+    // The name exactly as typed, after OK.
+    std::string name;
+
+public slots:
+    void accept() override;
+
+private:
+    QLineEdit* nameEdit_;
+};

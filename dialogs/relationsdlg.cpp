@@ -1,0 +1,213 @@
+#include "relationsdlg.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include "cbattle.h"
+#include "dialogtemplate.h"
+#include "editors.h"
+#include "fieldexchange.h"
+#include "namelists.h"
+#include "racenamedlg.h"
+
+namespace {
+
+// Moves the selected entry of one list to the other, leaving the first without a selection.
+void MoveSelected(QListWidget* from, QListWidget* to)
+{
+    const QSignalBlocker blocker(from);
+    const QList<QListWidgetItem*> selected = from->selectedItems();
+    if (selected.isEmpty())
+        return;
+    const std::string name = SelectedName(from);
+    delete from->takeItem(from->row(selected.front()));
+    from->clearSelection();
+    from->setCurrentItem(nullptr);
+    AddName(to, name);
+}
+
+bool HasSelection(const QListWidget* list)
+{
+    return !list->selectedItems().isEmpty();
+}
+
+} // namespace
+
+CRelationsDlg::CRelationsDlg(CBattle& battle, QWidget* parent) : CTemplateDialog(parent), battle_(battle)
+{
+    const CDialogTemplate t(this, QStringLiteral("Race Relations"), 278, 170);
+    t.Label(QStringLiteral("Race"), 42, 23, 19, 8);
+    raceList_ = t.DropDownList("race", 67, 22, 116, 90);
+    t.Label(QStringLiteral("At Peace"), 10, 89, 31, 8);
+    peaceList_ = t.List("atPeace", 10, 102, 97, 56);
+    warButton_ = t.Button("war", QStringLiteral("War >>"), 112, 108, 50, 14);
+    peaceButton_ = t.Button("peace", QStringLiteral("<< Peace"), 112, 137, 50, 15);
+    t.Label(QStringLiteral("At War"), 167, 89, 24, 8);
+    warList_ = t.List("atWar", 167, 102, 97, 56);
+    addButton_ = t.Button("add", QStringLiteral("Add"), 218, 54, 50, 14);
+    deleteButton_ = t.Button("delete", QStringLiteral("Delete"), 218, 72, 50, 14);
+    okButton_ = t.Button("ok", QStringLiteral("OK"), 219, 5, 50, 14);
+    cancelButton_ = t.Button("cancel", QStringLiteral("Cancel"), 219, 23, 50, 14);
+    okButton_->setDefault(true);
+
+    SetKeyboardOrder({raceList_, peaceList_, warButton_, peaceButton_, warList_, addButton_, deleteButton_,
+                      okButton_, cancelButton_});
+
+    connect(raceList_, &QComboBox::currentIndexChanged, this, &CRelationsDlg::RaceChosen);
+    connect(peaceList_, &QListWidget::itemSelectionChanged, this, &CRelationsDlg::PeaceSelectionChanged);
+    connect(warList_, &QListWidget::itemSelectionChanged, this, &CRelationsDlg::WarSelectionChanged);
+    connect(warButton_, &QPushButton::clicked, this, &CRelationsDlg::MoveToWar);
+    connect(peaceButton_, &QPushButton::clicked, this, &CRelationsDlg::MoveToPeace);
+    connect(addButton_, &QPushButton::clicked, this, &CRelationsDlg::Add);
+    connect(deleteButton_, &QPushButton::clicked, this, &CRelationsDlg::Delete);
+    connect(okButton_, &QPushButton::clicked, this, &CRelationsDlg::accept);
+    connect(cancelButton_, &QPushButton::clicked, this, &CRelationsDlg::reject);
+}
+
+void CRelationsDlg::OnInitDialog()
+{
+    // The lists are still empty, so nothing counts as changed.
+    FillRaces();
+    RaceChosen();
+}
+
+// Every race of the battle, the alphabetically first selected.
+void CRelationsDlg::FillRaces()
+{
+    const QSignalBlocker blocker(raceList_);
+    ShowRaces(raceList_, battle_.Races());
+}
+
+void CRelationsDlg::LoadRelations()
+{
+    shownRace = SelectedName(raceList_);
+    const int shown = battle_.FindRace(shownRace);
+    {
+        const QSignalBlocker peaceBlocker(peaceList_);
+        const QSignalBlocker warBlocker(warList_);
+        peaceList_->clear();
+        warList_->clear();
+        const CRaceTable& races = battle_.Races();
+        if (shown != -1 && races.raceCount > 1) {
+            const CRace& race = *races.races[shown];
+            for (int j = 0; j < races.raceCount; ++j)
+                if (j != shown)
+                    AddName(race.atWar[j] != 0 ? warList_ : peaceList_, races.races[j]->name);
+        }
+    }
+    warButton_->setEnabled(false);
+    peaceButton_->setEnabled(false);
+}
+
+// Compared entry by entry, so a race moved across and back is no change.
+bool CRelationsDlg::HasChanges() const
+{
+    const int shown = battle_.FindRace(shownRace);
+    if (shown == -1)
+        return false;
+    const CRace& race = *battle_.Races().races[shown];
+    for (const std::string& name : Names(peaceList_)) {
+        const int j = battle_.FindRace(name);
+        if (j != -1 && race.atWar[j] != 0)
+            return true;
+    }
+    for (const std::string& name : Names(warList_)) {
+        const int j = battle_.FindRace(name);
+        if (j != -1 && race.atWar[j] != 1)
+            return true;
+    }
+    return false;
+}
+
+// Only the shown race's relations change: the others' toward it are theirs to edit.
+void CRelationsDlg::SaveRelations()
+{
+    const int shown = battle_.FindRace(shownRace);
+    if (shown == -1)
+        return;
+    CRace& race = *battle_.Races().races[shown];
+    for (const std::string& name : Names(peaceList_))
+        if (const int j = battle_.FindRace(name); j != -1)
+            race.atWar[j] = 0;
+    for (const std::string& name : Names(warList_))
+        if (const int j = battle_.FindRace(name); j != -1)
+            race.atWar[j] = 1;
+}
+
+void CRelationsDlg::RaceChosen()
+{
+    if (HasChanges()) {
+        QMessageBox question(QMessageBox::Question, kAppTitle, QStringLiteral("Save changes to relations?"),
+                             QMessageBox::Yes | QMessageBox::No, this);
+        question.setDefaultButton(QMessageBox::Yes);
+        if (question.exec() == QMessageBox::Yes)
+            SaveRelations();
+    }
+    LoadRelations();
+}
+
+void CRelationsDlg::PeaceSelectionChanged()
+{
+    shownRace = SelectedName(raceList_);
+    warButton_->setEnabled(HasSelection(peaceList_));
+}
+
+void CRelationsDlg::WarSelectionChanged()
+{
+    shownRace = SelectedName(raceList_);
+    peaceButton_->setEnabled(HasSelection(warList_));
+}
+
+void CRelationsDlg::MoveToWar()
+{
+    MoveSelected(peaceList_, warList_);
+    warButton_->setEnabled(false);
+}
+
+void CRelationsDlg::MoveToPeace()
+{
+    MoveSelected(warList_, peaceList_);
+    peaceButton_->setEnabled(false);
+}
+
+void CRelationsDlg::Add()
+{
+    // The relation arrays have room for MAX_RACE races and no more.
+    if (battle_.Races().raceCount >= MAX_RACE) {
+        ShowDialogMessage(this, QStringLiteral("The battle already holds %1 races, as many as it can. "
+                                               "Delete a race before adding another.")
+                                    .arg(MAX_RACE));
+        return;
+    }
+    CRaceNameDlg nameDialog(this);
+    if (nameDialog.exec() != QDialog::Accepted)
+        return;
+    battle_.AddRace(nameDialog.name);
+    FillRaces();
+    // The lists still belong to the race shown before: its changes are offered for saving.
+    RaceChosen();
+}
+
+void CRelationsDlg::Delete()
+{
+    // At once and without a question; unsaved moves of the deleted race go with it.
+    if (battle_.DeleteRace(shownRace) == -1)
+        return;
+    FillRaces();
+    LoadRelations();
+}
+
+void CRelationsDlg::accept()
+{
+    SaveRelations();
+    QDialog::accept();
+}
+
+void EditRaces(CBattle& battle, QWidget* parent)
+{
+    CRelationsDlg dialog(battle, parent);
+    dialog.exec();
+}

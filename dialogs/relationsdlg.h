@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+
+#include "dialogtemplate.h"
+
+class CBattle;
+class QComboBox;
+class QListWidget;
+class QPushButton;
+
+// "Race Relations": for one race at a time, the other races at peace and at war
+// with it. Moves between the lists are written to that race's relations on OK, or
+// when another race is chosen and the player agrees; Add and Delete change the
+// battle's races at once.
+class CRelationsDlg : public CTemplateDialog {
+    Q_OBJECT
+
+public:
+    explicit CRelationsDlg(CBattle& battle, QWidget* parent = nullptr);
+
+    // The race whose relations the two lists hold.
+    std::string shownRace;
+
+public slots:
+    // Saves the shown race's relations, then closes.
+    void accept() override;
+
+protected:
+    void OnInitDialog() override;
+
+private:
+    void FillRaces();
+    void LoadRelations();
+    bool HasChanges() const;
+    void SaveRelations();
+    void RaceChosen();
+    void PeaceSelectionChanged();
+    void WarSelectionChanged();
+    void MoveToWar();
+    void MoveToPeace();
+    void Add();
+    void Delete();
+
+    CBattle& battle_;
+
+    QComboBox* raceList_;
+    QListWidget* peaceList_;
+    QListWidget* warList_;
+    QPushButton* warButton_;
+    QPushButton* peaceButton_;
+    QPushButton* addButton_;
+    QPushButton* deleteButton_;
+    QPushButton* okButton_;
+    QPushButton* cancelButton_;
+};
