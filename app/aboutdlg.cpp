@@ -1,11 +1,11 @@
-#include "aboutdlg.h"
+#include "app/aboutdlg.h"
 
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 
-#include "dialogstyle.h"
-#include "statictext.h"
+#include "app/statictext.h"
+#include "dialogs/dialogstyle.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 {

@@ -1,12 +1,13 @@
-#include "battlecommands.h"
+#include "app/battlecommands.h"
 
 #include <QDir>
 #include <QFile>
 
-#include "cbattle.h"
-#include "editors.h"
-#include "filedialogs.h"
-#include "messageboxsink.h"
+#include "app/filedialogs.h"
+#include "app/messageboxsink.h"
+#include "dialogs/editors.h"
+#include "model/battle.h"
+#include "textio/import.h"
 
 void PromptShipImport(CBattle& battle, QWidget* parent)
 {
@@ -14,7 +15,7 @@ void PromptShipImport(CBattle& battle, QWidget* parent)
         return;
     const QString path = RunFileDialog(parent, FileDialogMode::Open, QStringLiteral("Open"),
                                        TextFileFilters(), QStringLiteral("txt"), {});
-    if (!path.isEmpty() && battle.ImportShipData(QFile::encodeName(path).toStdString()) != 0)
+    if (!path.isEmpty() && ImportShipData(battle, QFile::encodeName(path).toStdString()) != 0)
         ShowMessageBox(
             parent, QMessageBox::Warning,
             QStringLiteral("The ship data file %1 cannot be read.").arg(QDir::toNativeSeparators(path)));

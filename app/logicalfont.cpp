@@ -1,4 +1,4 @@
-#include "logicalfont.h"
+#include "app/logicalfont.h"
 
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "settingsfile.h"
+#include "app/settingsfile.h"
 
 namespace {
 

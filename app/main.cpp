@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <clocale>
 
-#include "skirmaapp.h"
+#include "app/skirmaapp.h"
 
 int main(int argc, char** argv)
 {

@@ -1,4 +1,4 @@
-#include "mainframe.h"
+#include "app/mainframe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,13 +12,13 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "cbattle.h"
-#include "dialogstyle.h"
-#include "lockkeys.h"
-#include "recentfiles.h"
-#include "skirmaapp.h"
-#include "skirmadoc.h"
-#include "splitter.h"
+#include "app/lockkeys.h"
+#include "app/recentfiles.h"
+#include "app/skirmaapp.h"
+#include "app/skirmadoc.h"
+#include "app/splitter.h"
+#include "dialogs/dialogstyle.h"
+#include "model/battle.h"
 
 struct CMainFrame::Actions {
     // File

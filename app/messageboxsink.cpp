@@ -1,6 +1,6 @@
-#include "messageboxsink.h"
+#include "app/messageboxsink.h"
 
-#include "dialogstyle.h"
+#include "dialogs/dialogstyle.h"
 
 QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                                            QMessageBox::StandardButtons buttons)

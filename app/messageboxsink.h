@@ -4,7 +4,7 @@
 #include <QString>
 #include <functional>
 
-#include "messages.h"
+#include "model/messages.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "paintercanvas.h"
+#include "app/paintercanvas.h"
 
 #include <QFontMetrics>
 #include <QPainter>

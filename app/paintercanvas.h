@@ -1,6 +1,6 @@
 #pragma once
 
-#include "canvas.h"
+#include "model/textcanvas.h"
 
 class QPainter;
 

@@ -1,11 +1,11 @@
-#include "progressdlg.h"
+#include "app/progressdlg.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QWindow>
 
-#include "dialogstyle.h"
-#include "statictext.h"
+#include "app/statictext.h"
+#include "dialogs/dialogstyle.h"
 
 CProgressDlg::CProgressDlg()
 {

@@ -1,6 +1,6 @@
-#include "recentfiles.h"
+#include "app/recentfiles.h"
 
-#include "settingsfile.h"
+#include "app/settingsfile.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "simulationsdlg.h"
+#include "app/simulationsdlg.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "dialogstyle.h"
-#include "fieldexchange.h"
-#include "statictext.h"
+#include "app/statictext.h"
+#include "dialogs/dialogstyle.h"
+#include "dialogs/fieldexchange.h"
 
 CSimulationsDlg::CSimulationsDlg(QWidget* parent) : QDialog(parent)
 {

@@ -1,4 +1,4 @@
-#include "skirmaapp.h"
+#include "app/skirmaapp.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -6,13 +6,13 @@
 #include <QFontDialog>
 #include <QPalette>
 
-#include "aboutdlg.h"
-#include "filedialogs.h"
-#include "mainframe.h"
-#include "progressdlg.h"
-#include "resources.h"
-#include "skirmadoc.h"
-#include "splitter.h"
+#include "app/aboutdlg.h"
+#include "app/filedialogs.h"
+#include "app/mainframe.h"
+#include "app/progressdlg.h"
+#include "app/skirmadoc.h"
+#include "app/splitter.h"
+#include "res/resources.h"
 
 CSkirmaApp::CSkirmaApp() : messages_([this] { return static_cast<QWidget*>(mainFrame_.get()); })
 {
@@ -225,7 +225,7 @@ bool CSkirmaApp::OnIdle()
         --battlesRemaining_;
         const int battle = battlesInBatch_ - battlesRemaining_;
         progress_->SetBattle(battle, battle == 1 || battlesRemaining_ == 0);
-        batchBattle_->Fight(0, "");
+        batchBattle_->Fight();
         emit battleFought(battle, battlesInBatch_);
         return true;
     }

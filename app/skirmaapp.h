@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include "logicalfont.h"
-#include "messageboxsink.h"
-#include "recentfiles.h"
-#include "settingsfile.h"
+#include "app/logicalfont.h"
+#include "app/messageboxsink.h"
+#include "app/recentfiles.h"
+#include "app/settingsfile.h"
 
 class CBattle;
 class CMainFrame;

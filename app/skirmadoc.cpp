@@ -1,17 +1,20 @@
-#include "skirmadoc.h"
+#include "app/skirmadoc.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include "battlecommands.h"
-#include "editors.h"
-#include "filedialogs.h"
-#include "mainframe.h"
-#include "messageboxsink.h"
-#include "simulationsdlg.h"
-#include "skirmaapp.h"
-#include "splitter.h"
-#include "tableview.h"
+#include "app/battlecommands.h"
+#include "app/filedialogs.h"
+#include "app/mainframe.h"
+#include "app/messageboxsink.h"
+#include "app/simulationsdlg.h"
+#include "app/skirmaapp.h"
+#include "app/splitter.h"
+#include "app/tableview.h"
+#include "dialogs/editors.h"
+#include "textio/combatlog.h"
+#include "textio/reader.h"
+#include "textio/writer.h"
 
 CSkirmaDoc::CSkirmaDoc(CSkirmaApp& app) : app_(app)
 {
@@ -75,7 +78,7 @@ void CSkirmaDoc::OnNewDocument()
 bool CSkirmaDoc::OnOpenDocument(const QString& path)
 {
     battle.Clear();
-    if (battle.ReadBattleFile(QFile::encodeName(path).toStdString()) == 0)
+    if (ReadBattleFile(battle, QFile::encodeName(path).toStdString()) == 0)
         return true;
     ShowMessageBox(DialogParent(), QMessageBox::Warning,
                    QStringLiteral("The battle file %1 cannot be read.").arg(QDir::toNativeSeparators(path)));
@@ -84,7 +87,7 @@ bool CSkirmaDoc::OnOpenDocument(const QString& path)
 
 bool CSkirmaDoc::OnSaveDocument(const QString& path)
 {
-    if (battle.WriteBattleFile(QFile::encodeName(path).toStdString()) == 0)
+    if (WriteBattleFile(battle, QFile::encodeName(path).toStdString()) == 0)
         return true;
     ShowMessageBox(DialogParent(), QMessageBox::Warning,
                    QStringLiteral("The battle file %1 cannot be saved.").arg(QDir::toNativeSeparators(path)));
@@ -124,34 +127,6 @@ void CSkirmaDoc::OnFileClose()
         window->close();
 }
 
-// What the panes reach the model through.
-
-void CSkirmaDoc::DrawForces(CTextCanvas& canvas, const CRect& client)
-{
-    battle.DrawForces(canvas, client);
-}
-
-int CSkirmaDoc::ForcesRowCount() const
-{
-    return battle.ForcesRowCount();
-}
-
-void CSkirmaDoc::DrawResults(CTextCanvas& canvas) const
-{
-    battle.DrawResults(canvas);
-}
-
-int CSkirmaDoc::ResultsRowCount() const
-{
-    return battle.ResultsRowCount();
-}
-
-void CSkirmaDoc::OnForcesClick(int x, int y)
-{
-    if (battle.SelectAt(x, y))
-        UpdateAllViews();
-}
-
 void CSkirmaDoc::OnForcesDoubleClick()
 {
     if (EditSelectedGroup(battle, DialogParent()))
@@ -180,7 +155,7 @@ void CSkirmaDoc::OnDetailedFight()
                                        TextFileFilters(), QStringLiteral("txt"), {});
     if (path.isEmpty())
         return;
-    if (battle.Fight(1, QFile::encodeName(path).toStdString()) != 0) {
+    if (Fight(battle, 1, QFile::encodeName(path).toStdString()) != 0) {
         ShowMessageBox(
             DialogParent(), QMessageBox::Warning,
             QStringLiteral("The combat log %1 cannot be created.").arg(QDir::toNativeSeparators(path)));

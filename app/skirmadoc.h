@@ -4,7 +4,7 @@
 #include <QString>
 #include <vector>
 
-#include "cbattle.h"
+#include "model/battle.h"
 
 class CSkirmaApp;
 class CSkirmaSplitter;
@@ -41,12 +41,7 @@ public:
     // Every pane of every window measures its extent again and repaints.
     void UpdateAllViews();
 
-    // What the panes reach the model through.
-    void DrawForces(CTextCanvas& canvas, const CRect& client);
-    int ForcesRowCount() const;
-    void DrawResults(CTextCanvas& canvas) const;
-    int ResultsRowCount() const;
-    void OnForcesClick(int x, int y);
+    // A double click on the forces pane edits the selected group.
     void OnForcesDoubleClick();
 
     // File commands.

@@ -1,12 +1,12 @@
-#include "splitter.h"
+#include "app/splitter.h"
 
 #include <QCloseEvent>
 #include <QSplitter>
 
-#include "mainframe.h"
-#include "skirmaapp.h"
-#include "skirmadoc.h"
-#include "tableview.h"
+#include "app/mainframe.h"
+#include "app/skirmaapp.h"
+#include "app/skirmadoc.h"
+#include "app/tableview.h"
 
 CSkirmaSplitter::CSkirmaSplitter(std::shared_ptr<CSkirmaDoc> document, int height)
     : document_(std::move(document))

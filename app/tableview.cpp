@@ -1,12 +1,12 @@
-#include "tableview.h"
+#include "app/tableview.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
-#include "paintercanvas.h"
-#include "skirmaapp.h"
-#include "skirmadoc.h"
+#include "app/paintercanvas.h"
+#include "app/skirmaapp.h"
+#include "app/skirmadoc.h"
 
 CTableView::CTableView(CSkirmaDoc& document, int widthInCharacters, QWidget* parent)
     : QAbstractScrollArea(parent), document_(document), widthInCharacters_(widthInCharacters)
@@ -61,7 +61,8 @@ void CTableView::paintEvent(QPaintEvent*)
     DrawOn(canvas);
 }
 
-CForcesView::CForcesView(CSkirmaDoc& document, QWidget* parent) : CTableView(document, 136, parent)
+CForcesView::CForcesView(CSkirmaDoc& document, QWidget* parent)
+    : CTableView(document, CForcesTable::kWidthInCharacters, parent), table_(document.battle)
 {
     setObjectName(QStringLiteral("forces"));
 }
@@ -69,20 +70,21 @@ CForcesView::CForcesView(CSkirmaDoc& document, QWidget* parent) : CTableView(doc
 void CForcesView::DrawOn(CTextCanvas& canvas)
 {
     const QSize client = viewport()->size();
-    Document().DrawForces(canvas, CRect{0, 0, client.width(), client.height()});
+    table_.DrawForces(canvas, CRect{0, 0, client.width(), client.height()});
 }
 
 int CForcesView::RowCount() const
 {
-    return Document().ForcesRowCount();
+    return table_.ForcesRowCount();
 }
 
 void CForcesView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    const QPoint table = event->position().toPoint() + ScrollPosition();
-    Document().OnForcesClick(table.x(), table.y());
+    const QPoint at = event->position().toPoint() + ScrollPosition();
+    if (table_.SelectAt(at.x(), at.y()))
+        Document().UpdateAllViews();
 }
 
 void CForcesView::mouseDoubleClickEvent(QMouseEvent* event)
@@ -92,17 +94,18 @@ void CForcesView::mouseDoubleClickEvent(QMouseEvent* event)
         Document().OnForcesDoubleClick();
 }
 
-CResultView::CResultView(CSkirmaDoc& document, QWidget* parent) : CTableView(document, 84, parent)
+CResultView::CResultView(CSkirmaDoc& document, QWidget* parent)
+    : CTableView(document, CResultsTable::kWidthInCharacters, parent), table_(document.battle)
 {
     setObjectName(QStringLiteral("results"));
 }
 
 void CResultView::DrawOn(CTextCanvas& canvas)
 {
-    Document().DrawResults(canvas);
+    table_.DrawResults(canvas);
 }
 
 int CResultView::RowCount() const
 {
-    return Document().ResultsRowCount();
+    return table_.ResultsRowCount();
 }

@@ -2,7 +2,9 @@
 
 #include <QAbstractScrollArea>
 
-#include "canvas.h"
+#include "model/forcestable.h"
+#include "model/resultstable.h"
+#include "model/textcanvas.h"
 
 class CSkirmaDoc;
 
@@ -44,11 +46,15 @@ class CForcesView : public CTableView {
 public:
     CForcesView(CSkirmaDoc& document, QWidget* parent);
     void DrawOn(CTextCanvas& canvas) override;
+    const CForcesTable& Table() const { return table_; }
 
 protected:
     int RowCount() const override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    CForcesTable table_;
 };
 
 // The results of every race, one row each below the battle lengths.
@@ -60,4 +66,7 @@ public:
 
 protected:
     int RowCount() const override;
+
+private:
+    CResultsTable table_;
 };

@@ -7,10 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "battle_suite.h"
-#include "cbattle.h"
-#include "random.h"
-#include "reference_fight.h"
+#include "model/battle.h"
+#include "model/battlerandom.h"
+#include "tests/battle_suite.h"
+#include "tests/reference_fight.h"
+#include "textio/reader.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ double DrawsPerBattle(Battle which)
     CBattleRandom::state = 1;
     const int battles = which == Battle::Example ? 2000 : 20;
     for (int i = 0; i < battles; ++i)
-        battle->Fight(0, "");
+        battle->Fight();
     std::uint32_t state = 1;
     double draws = 0;
     while (state != CBattleRandom::state) {
@@ -78,7 +79,7 @@ template <class Fight> void RunBattles(benchmark::State& state, Battle which, Fi
 
 void Engine(benchmark::State& state, Battle which)
 {
-    RunBattles(state, which, [](CBattle& battle) { battle.Fight(0, ""); });
+    RunBattles(state, which, [](CBattle& battle) { battle.Fight(); });
 }
 
 void Reference(benchmark::State& state, Battle which)
@@ -172,8 +173,7 @@ int main(int argc, char** argv)
     }
 
     const auto start = std::chrono::steady_clock::now();
-    const std::uint64_t signature =
-        suite::SuiteSignature(kExample, [](CBattle& battle) { battle.Fight(0, ""); });
+    const std::uint64_t signature = suite::SuiteSignature(kExample, [](CBattle& battle) { battle.Fight(); });
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("signature %016" PRIx64 " of the battle suite (%.3f s)\n", signature, seconds);
     return 0;

@@ -4,11 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "cbattle.h"
-#include "climessages.h"
-#include "commandline.h"
-#include "progress.h"
-#include "writer.h"
+#include "cli/climessages.h"
+#include "cli/commandline.h"
+#include "cli/progress.h"
+#include "model/battle.h"
+#include "textio/combatlog.h"
+#include "textio/import.h"
+#include "textio/reader.h"
+#include "textio/writer.h"
 
 namespace {
 
@@ -26,7 +29,7 @@ void FightBatch(CBattle& battle, int count)
 {
     CProgress progress(count);
     for (int done = 1; done <= count; ++done) {
-        battle.Fight(0, "");
+        battle.Fight();
         progress.Done(done);
     }
 }
@@ -40,7 +43,7 @@ int Run(CBattle& battle, const CCliCommand& command)
         FightBatch(battle, command.count);
         return 0;
     case CCliCommand::Detailed:
-        if (battle.Fight(1, command.path) != 0)
+        if (Fight(battle, 1, command.path) != 0)
             return FileError(command.path, "cannot write the combat log", errno);
         return 0;
     case CCliCommand::Clear:
@@ -50,12 +53,12 @@ int Run(CBattle& battle, const CCliCommand& command)
         if (command.path == "-") {
             if (!WriteBattle(battle, stdout))
                 return FileError("standard output", "cannot write the battle file", errno);
-        } else if (battle.WriteBattleFile(command.path) != 0) {
+        } else if (WriteBattleFile(battle, command.path) != 0) {
             return FileError(command.path, "cannot write the battle file", errno);
         }
         return 0;
     case CCliCommand::Import:
-        if (battle.ImportShipData(command.path) != 0)
+        if (ImportShipData(battle, command.path) != 0)
             return FileError(command.path, "cannot read the ship data", errno);
         return 0;
     }
@@ -81,7 +84,7 @@ int main(int argc, char** argv)
     battle.messages = &sink;
     battle.Clear();
     errno = 0;
-    if (battle.ReadBattleFile(line.battleFile) != 0)
+    if (ReadBattleFile(battle, line.battleFile) != 0)
         return FileError(line.battleFile, "cannot read the battle file", errno);
     for (const CCliCommand& command : line.commands)
         if (const int status = Run(battle, command); status != 0)

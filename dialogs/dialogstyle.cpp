@@ -1,4 +1,4 @@
-#include "dialogstyle.h"
+#include "dialogs/dialogstyle.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>

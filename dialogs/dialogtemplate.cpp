@@ -1,4 +1,4 @@
-#include "dialogtemplate.h"
+#include "dialogs/dialogtemplate.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -4,7 +4,7 @@
 #include <Qt>
 #include <initializer_list>
 
-#include "dialogstyle.h"
+#include "dialogs/dialogstyle.h"
 
 class QComboBox;
 class QGroupBox;

@@ -1,4 +1,4 @@
-#include "fieldexchange.h"
+#include "dialogs/fieldexchange.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "dialogstyle.h"
+#include "dialogs/dialogstyle.h"
 
 namespace {
 

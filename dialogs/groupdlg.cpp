@@ -1,4 +1,4 @@
-#include "groupdlg.h"
+#include "dialogs/groupdlg.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -7,12 +7,12 @@
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 
-#include "cbattle.h"
-#include "dialogtemplate.h"
-#include "editors.h"
-#include "fieldexchange.h"
-#include "namelists.h"
-#include "shipmath.h"
+#include "dialogs/dialogtemplate.h"
+#include "dialogs/editors.h"
+#include "dialogs/fieldexchange.h"
+#include "dialogs/namelists.h"
+#include "model/battle.h"
+#include "model/shipmath.h"
 
 CGroupDlg::CGroupDlg(CBattle& battle, bool isNew, QWidget* parent)
     : CTemplateDialog(parent), newGroup(isNew), battle_(battle)

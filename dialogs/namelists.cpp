@@ -1,9 +1,9 @@
-#include "namelists.h"
+#include "dialogs/namelists.h"
 
 #include <QComboBox>
 #include <QListWidget>
 
-#include "cbattle.h"
+#include "model/battle.h"
 
 namespace {
 

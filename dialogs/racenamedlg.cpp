@@ -1,10 +1,10 @@
-#include "racenamedlg.h"
+#include "dialogs/racenamedlg.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "dialogtemplate.h"
-#include "fieldexchange.h"
+#include "dialogs/dialogtemplate.h"
+#include "dialogs/fieldexchange.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "relationsdlg.h"
+#include "dialogs/relationsdlg.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -6,12 +6,12 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include "cbattle.h"
-#include "dialogtemplate.h"
-#include "editors.h"
-#include "fieldexchange.h"
-#include "namelists.h"
-#include "racenamedlg.h"
+#include "dialogs/dialogtemplate.h"
+#include "dialogs/editors.h"
+#include "dialogs/fieldexchange.h"
+#include "dialogs/namelists.h"
+#include "dialogs/racenamedlg.h"
+#include "model/battle.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "dialogtemplate.h"
+#include "dialogs/dialogtemplate.h"
 
 class CBattle;
 class QComboBox;

@@ -1,4 +1,4 @@
-#include "shipdesigndlg.h"
+#include "dialogs/shipdesigndlg.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -7,12 +7,12 @@
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 
-#include "cbattle.h"
-#include "dialogtemplate.h"
-#include "editors.h"
-#include "fieldexchange.h"
-#include "namelists.h"
-#include "shipmath.h"
+#include "dialogs/dialogtemplate.h"
+#include "dialogs/editors.h"
+#include "dialogs/fieldexchange.h"
+#include "dialogs/namelists.h"
+#include "model/battle.h"
+#include "model/shipmath.h"
 
 namespace {
 

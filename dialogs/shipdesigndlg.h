@@ -3,7 +3,7 @@
 #include <QString>
 #include <string>
 
-#include "dialogtemplate.h"
+#include "dialogs/dialogtemplate.h"
 
 class CBattle;
 class QComboBox;

@@ -1,4 +1,4 @@
-#include "battle_file_check.h"
+#include "fuzz/battle_file_check.h"
 
 #include <cmath>
 #include <cstdio>
@@ -7,10 +7,14 @@
 #include <initializer_list>
 #include <sstream>
 
-#include "battle_suite.h"
-#include "cbattle.h"
-#include "random.h"
-#include "reference_fight.h"
+#include "model/battle.h"
+#include "model/battlerandom.h"
+#include "tests/battle_suite.h"
+#include "tests/recordingsink.h"
+#include "tests/reference_fight.h"
+#include "textio/combatlog.h"
+#include "textio/reader.h"
+#include "textio/writer.h"
 
 namespace {
 
@@ -30,13 +34,13 @@ std::string Bytes(const std::string& path)
 
 void Read(CBattle& battle, const std::string& path)
 {
-    if (battle.ReadBattleFile(path) != 0)
+    if (ReadBattleFile(battle, path) != 0)
         Fail("cannot read " + path);
 }
 
 std::string Written(const CBattle& battle, const std::string& path)
 {
-    if (battle.WriteBattleFile(path) != 0)
+    if (WriteBattleFile(battle, path) != 0)
         Fail("cannot write " + path);
     return Bytes(path);
 }
@@ -119,7 +123,7 @@ void FightBothWays(const std::string& input, const std::string& folder)
     Read(literal, input);
     const auto both = [&](int detailed) {
         const std::uint32_t start = CBattleRandom::state;
-        engine.Fight(detailed, folder + "/engine.log");
+        Fight(engine, detailed, folder + "/engine.log");
         const std::uint32_t engineState = CBattleRandom::state;
         CBattleRandom::state = start;
         reference::Fight(literal, detailed, folder + "/literal.log");

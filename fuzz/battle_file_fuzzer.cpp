@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <string>
 
-#include "battle_file_check.h"
+#include "fuzz/battle_file_check.h"
 
 namespace {
 

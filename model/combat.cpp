@@ -1,14 +1,14 @@
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
-#include "cbattle.h"
-#include "random.h"
-#include "shipmath.h"
-#include "statistics.h"
-#include "util.h"
+#include "model/battle.h"
+#include "model/battlerandom.h"
+#include "model/checkedalloc.h"
+#include "model/combatobserver.h"
+#include "model/shipmath.h"
+#include "model/statistics.h"
 
 // One battle. The rules fix every random draw and its order, so the work that does
 // not depend on the draws (who may shoot at whom, who can hurt whom, the kill odds of
@@ -198,7 +198,10 @@ CScratch& Scratch()
 
 class CCombat {
 public:
-    CCombat(CBattle& battle, std::FILE* log) : battle_(battle), log_(log), scratch_(Scratch()) {}
+    CCombat(CBattle& battle, CCombatObserver* observer)
+        : battle_(battle), observer_(observer), scratch_(Scratch())
+    {
+    }
     ~CCombat()
     {
         std::free(participants_);
@@ -261,10 +264,10 @@ private:
     bool GoesOn() const;
     void StoreLeft() const;
     void StoreOutcome() const;
-    void LogShot(int a, int t) const;
+    void ObserveShot(int a, int t) const;
 
     CBattle& battle_;
-    std::FILE* log_;
+    CCombatObserver* observer_; // null for a battle without a log
     CScratch& scratch_;
     CRaceRules rules_;
     int count_ = 0;
@@ -338,9 +341,12 @@ void CCombat::ChooseParticipants()
     if (count_ == 0)
         return;
 
-    participants_ = static_cast<CGroup**>(CheckedZeroAlloc(count_, sizeof(CGroup*), "cbattle", 933));
-    unfired_ = static_cast<int*>(CheckedZeroAlloc(count_, sizeof(int), "cbattle", 934));
-    races_ = static_cast<int*>(CheckedZeroAlloc(count_, sizeof(int), "cbattle", 935));
+    participants_ = static_cast<CGroup**>(
+        CheckedZeroAlloc(count_, sizeof(CGroup*), alloc_site::kBattle, alloc_site::kParticipants));
+    unfired_ =
+        static_cast<int*>(CheckedZeroAlloc(count_, sizeof(int), alloc_site::kBattle, alloc_site::kUnfired));
+    races_ =
+        static_cast<int*>(CheckedZeroAlloc(count_, sizeof(int), alloc_site::kBattle, alloc_site::kRaces));
     int p = 0;
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = 0; i < raceCount; ++i) {
@@ -428,8 +434,8 @@ template <class Pairs> void CCombat::FightRounds(const Pairs& pairs)
     std::uint32_t state = CBattleRandom::state;
     bool goOn = true;
     while (goOn) {
-        if (log_ != nullptr)
-            std::fprintf(log_, "\nCombat Round : %li\n", round_);
+        if (observer_ != nullptr)
+            observer_->RoundStarted(round_);
         for (int p = 0; p < count_; ++p)
             unfired_[p] = fighters_[p].armed ? left_[p] : 0;
         unfiredSums_.Fill(unfired_);
@@ -443,8 +449,8 @@ template <class Pairs> void CCombat::FightRounds(const Pairs& pairs)
                 do
                     t = ships_.Draw(state);
                 while (!pairs.Valid(a, t));
-                if (log_ != nullptr)
-                    LogShot(a, t);
+                if (observer_ != nullptr)
+                    ObserveShot(a, t);
                 CFighter& target = fighters_[t];
                 ++attacker.shotsFired;
                 ++target.shotsTaken;
@@ -458,19 +464,19 @@ template <class Pairs> void CCombat::FightRounds(const Pairs& pairs)
                     ships_.Take(t);
                     if (--left_[t] == 0)
                         Destroyed(pairs, t);
-                    if (log_ != nullptr)
-                        std::fputs("Destroyed\n", log_);
+                    if (observer_ != nullptr)
+                        observer_->ShotEnded(true);
                 } else {
                     ++target.shieldsHeld;
-                    if (log_ != nullptr)
-                        std::fputs("Shields\n", log_);
+                    if (observer_ != nullptr)
+                        observer_->ShotEnded(false);
                 }
             }
         }
         goOn = GoesOn();
-        if (log_ != nullptr) {
+        if (observer_ != nullptr) {
             StoreLeft();
-            battle_.PrintGroups(log_);
+            observer_->RoundEnded(battle_);
         }
         ++round_;
     }
@@ -487,12 +493,10 @@ bool CCombat::GoesOn() const
     return false;
 }
 
-void CCombat::LogShot(int a, int t) const
+void CCombat::ObserveShot(int a, int t) const
 {
     const auto& races = battle_.raceTable.races;
-    std::fprintf(log_, "%s %s fires on %s %s : ", races[races_[a]]->name.c_str(),
-                 participants_[a]->typeName.c_str(), races[races_[t]]->name.c_str(),
-                 participants_[t]->typeName.c_str());
+    observer_->Shot(*races[races_[a]], *participants_[a], *races[races_[t]], *participants_[t]);
 }
 
 void CCombat::StoreLeft() const
@@ -516,38 +520,12 @@ void CCombat::StoreOutcome() const
 
 } // namespace
 
-int CBattle::Fight(int detailed, const std::string& logPath)
+void CBattle::Fight(CCombatObserver* observer)
 {
-    std::FILE* log = nullptr;
-    if (detailed != 0) {
-        log = std::fopen(logPath.c_str(), "w");
-        if (log == nullptr)
-            return -1;
-    }
     long length;
     {
-        CCombat combat(*this, log);
+        CCombat combat(*this, observer);
         length = combat.Fight();
     }
     RecordBattle(raceTable, length);
-    if (log != nullptr)
-        std::fclose(log);
-    return 0;
-}
-
-int CBattle::PrintGroups(std::FILE* log) const
-{
-    int rows = 0;
-    for (const auto& race : raceTable.races) {
-        std::fprintf(log, "\n\t\t%s %s\n\n", race->name.c_str(), "Groups");
-        std::fputs("  #  T                       D      W      S      C   T         Q       L\n", log);
-        for (const auto& group : race->groups) {
-            std::fprintf(log, "%3i  %-20s %6.2f %6.2f %6.2f %6.2f %-3s  %8.2f %5i\n", group->ships,
-                         group->typeName.c_str(), group->driveTech, group->weaponsTech, group->shieldsTech,
-                         group->cargoTech, group->cargoType.c_str(), group->cargoQuantity, group->left);
-            ++rows;
-        }
-        std::fputs("\n", log);
-    }
-    return rows;
 }

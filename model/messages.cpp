@@ -1,4 +1,4 @@
-#include "messages.h"
+#include "model/messages.h"
 
 #include <cstdio>
 
@@ -17,16 +17,4 @@ CStderrMessageSink& CStderrMessageSink::Instance()
 {
     static CStderrMessageSink sink;
     return sink;
-}
-
-void CRecordingMessageSink::ShowMessage(const std::string& text)
-{
-    messages.push_back(text);
-}
-
-bool CRecordingMessageSink::AskYesNo(const std::string& text)
-{
-    const bool answer = questions.size() < answers.size() && answers[questions.size()];
-    questions.push_back(text);
-    return answer;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 // Where the model reports what it cannot decide on its own. The core never shows
 // anything itself: the desktop program shows message boxes, skirma-cli writes to
@@ -22,16 +21,4 @@ public:
     void ShowMessage(const std::string& text) override;
     bool AskYesNo(const std::string& text) override;
     static CStderrMessageSink& Instance();
-};
-
-// Keeps every message and question in order; questions get the queued answers,
-// then No.
-class CRecordingMessageSink : public CMessageSink {
-public:
-    void ShowMessage(const std::string& text) override;
-    bool AskYesNo(const std::string& text) override;
-
-    std::vector<std::string> messages;
-    std::vector<std::string> questions;
-    std::vector<bool> answers;
 };

@@ -1,9 +1,9 @@
-#include "shipmath.h"
+#include "model/shipmath.h"
 
 #include <cmath>
 
-#include "cbattle.h"
-#include "random.h"
+#include "model/battle.h"
+#include "model/battlerandom.h"
 
 double CBattle::WeaponsMass(double attacks, double weapons)
 {

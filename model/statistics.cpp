@@ -1,10 +1,10 @@
-#include "statistics.h"
+#include "model/statistics.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "cbattle.h"
-#include "shipmath.h"
+#include "model/battle.h"
+#include "model/shipmath.h"
 
 void RecordBattle(CRaceTable& table, long length)
 {

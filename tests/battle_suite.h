@@ -9,8 +9,10 @@
 #include <random>
 #include <string>
 
-#include "cbattle.h"
-#include "random.h"
+#include "model/battle.h"
+#include "model/battlerandom.h"
+#include "tests/recordingsink.h"
+#include "textio/reader.h"
 
 namespace suite {
 
@@ -135,7 +137,7 @@ template <class Fight> std::uint64_t SuiteSignature(const std::string& examplePa
     CBattleRandom::state = 1;
     {
         CBattle battle;
-        battle.ReadBattleFile(examplePath);
+        ReadBattleFile(battle, examplePath);
         for (int i = 0; i < 1000; ++i)
             fight(battle);
         signature.AddBattle(battle);

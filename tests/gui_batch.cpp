@@ -7,10 +7,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "guitest.h"
-#include "progressdlg.h"
-#include "random.h"
-#include "simulationsdlg.h"
+#include "app/progressdlg.h"
+#include "app/simulationsdlg.h"
+#include "model/battlerandom.h"
+#include "tests/guitest.h"
 
 namespace {
 

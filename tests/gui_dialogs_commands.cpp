@@ -5,11 +5,11 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
-#include "dialogtest.h"
-#include "groupdlg.h"
-#include "guitest.h"
-#include "relationsdlg.h"
-#include "shipdesigndlg.h"
+#include "dialogs/groupdlg.h"
+#include "dialogs/relationsdlg.h"
+#include "dialogs/shipdesigndlg.h"
+#include "tests/dialogtest.h"
+#include "tests/guitest.h"
 
 namespace {
 

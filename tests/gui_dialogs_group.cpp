@@ -4,9 +4,10 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-#include "cbattle.h"
-#include "dialogtest.h"
-#include "editors.h"
+#include "dialogs/editors.h"
+#include "model/battle.h"
+#include "tests/dialogtest.h"
+#include "tests/recordingsink.h"
 
 namespace {
 

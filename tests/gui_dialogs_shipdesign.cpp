@@ -3,9 +3,10 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-#include "cbattle.h"
-#include "dialogtest.h"
-#include "editors.h"
+#include "dialogs/editors.h"
+#include "model/battle.h"
+#include "tests/dialogtest.h"
+#include "tests/recordingsink.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "guitest.h"
-#include "settingsfile.h"
+#include "app/settingsfile.h"
+#include "tests/guitest.h"
 
 namespace {
 

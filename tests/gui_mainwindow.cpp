@@ -8,7 +8,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "guitest.h"
+#include "tests/guitest.h"
 
 namespace {
 
@@ -248,7 +248,7 @@ TEST_F(MainWindow, NewWindowNumbersTheWindowsAndSharesTheSelection)
 
     // A click on the first group of the second race (row 7), in the first window.
     first->ForcesView()->viewport()->repaint(); // the metrics of the font come from drawing
-    const int line = document->battle.textMetrics.height;
+    const int line = first->ForcesView()->Table().Metrics().height;
     QTest::mouseClick(first->ForcesView()->viewport(), Qt::LeftButton, {}, QPoint(30, 7 * line + line / 2));
     EXPECT_EQ(document->battle.selectedRace, 1);
     EXPECT_EQ(document->battle.selectedGroup, 0);

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "guitest.h"
+#include "tests/guitest.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ TEST_F(Panes, AClickAfterScrollingSelectsInTableCoordinates)
     QApplication::processEvents();
     forces->verticalScrollBar()->setValue(forces->verticalScrollBar()->maximum());
     forces->horizontalScrollBar()->setValue(200);
-    const int line = document->battle.textMetrics.height;
+    const int line = forces->Table().Metrics().height;
     const int offset = forces->verticalScrollBar()->value();
     ASSERT_GT(offset, 0);
     const int row = 13; // Quelt's Warden

@@ -23,13 +23,13 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "dialogtest.h" // prints QString in failed comparisons
-#include "mainframe.h"
-#include "recordingcanvas.h"
-#include "skirmaapp.h"
-#include "skirmadoc.h"
-#include "splitter.h"
-#include "tableview.h"
+#include "app/mainframe.h"
+#include "app/skirmaapp.h"
+#include "app/skirmadoc.h"
+#include "app/splitter.h"
+#include "app/tableview.h"
+#include "tests/dialogtest.h" // prints QString in failed comparisons
+#include "tests/recordingcanvas.h"
 
 namespace guitest {
 
@@ -292,7 +292,7 @@ protected:
     // double click edits the group that a first click selected: click once before.
     void ClickRow(int row, bool twice = false)
     {
-        const int line = document->battle.textMetrics.height;
+        const int line = forces->Table().Metrics().height;
         const QPoint at(40, row * line + line / 2);
         if (twice)
             QTest::mouseDClick(forces->viewport(), Qt::LeftButton, {}, at);
@@ -300,7 +300,7 @@ protected:
             QTest::mouseClick(forces->viewport(), Qt::LeftButton, {}, at);
     }
 
-    CTableView* forces = nullptr;
+    CForcesView* forces = nullptr;
     CTableView* results = nullptr;
 };
 

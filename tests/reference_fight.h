@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "cbattle.h"
-#include "random.h"
-#include "statistics.h"
+#include "model/battle.h"
+#include "model/battlerandom.h"
+#include "model/statistics.h"
+#include "textio/combatlog.h"
 
 namespace reference {
 
@@ -105,7 +106,7 @@ public:
                     if (groups_[a]->weaponsTech > 0 && groups_[a]->left > 0 && HasTarget(static_cast<int>(a)))
                         goOn = true;
                 if (log != nullptr)
-                    battle_.PrintGroups(log);
+                    PrintGroups(battle_, log);
                 ++round;
             } while (goOn);
         }
@@ -125,6 +126,7 @@ private:
     void ChooseParticipants()
     {
         const auto& races = battle_.raceTable.races;
+        std::vector<const CGroup*> others; // groups without a partner
         for (int i = 0; i < battle_.raceTable.raceCount; ++i) {
             for (const auto& g : races[i]->groups) {
                 bool partner = false;
@@ -135,7 +137,7 @@ private:
                     groups_.push_back(g.get());
                     races_.push_back(i);
                 } else {
-                    g->battleMark = -2;
+                    others.push_back(g.get());
                 }
             }
         }
@@ -143,15 +145,12 @@ private:
             if (std::find(races_.begin(), races_.end(), i) == races_.end())
                 continue;
             for (const auto& g : races[i]->groups) {
-                if (g->battleMark == -2) {
+                if (std::find(others.begin(), others.end(), g.get()) != others.end()) {
                     groups_.push_back(g.get());
                     races_.push_back(i);
                 }
             }
         }
-        for (const auto& race : races)
-            for (const auto& g : race->groups)
-                g->battleMark = 0;
         // Whether some participant of a race is armed does not change during the battle.
         armedRace_.assign(battle_.raceTable.raceCount, false);
         for (std::size_t p = 0; p < groups_.size(); ++p)

@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 
-#include "cbattle.h"
-#include "random.h"
-#include "shipmath.h"
+#include "model/battle.h"
+#include "model/battlerandom.h"
+#include "model/shipmath.h"
 
 namespace {
 

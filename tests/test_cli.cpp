@@ -7,10 +7,12 @@
 #include <unistd.h>
 #include <vector>
 
-#include "cbattle.h"
-#include "random.h"
-#include "testutil.h"
-#include "writer.h"
+#include "model/battle.h"
+#include "model/battlerandom.h"
+#include "tests/recordingsink.h"
+#include "tests/testutil.h"
+#include "textio/reader.h"
+#include "textio/writer.h"
 
 namespace {
 
@@ -67,11 +69,11 @@ std::string ReportOf(const std::string& file, int battles)
     CBattle battle;
     battle.messages = &quiet;
     battle.Clear();
-    battle.ReadBattleFile(file);
+    ReadBattleFile(battle, file);
     CBattleRandom::state = 1;
     for (int i = 0; i < battles; ++i)
-        battle.Fight(0, "");
-    EXPECT_EQ(battle.WriteBattleFile(Path("expected.txt")), 0);
+        battle.Fight();
+    EXPECT_EQ(WriteBattleFile(battle, Path("expected.txt")), 0);
     return ReadTestFile(Path("expected.txt"));
 }
 

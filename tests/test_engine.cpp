@@ -3,11 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "battle_suite.h"
-#include "cbattle.h"
-#include "random.h"
-#include "reference_fight.h"
-#include "testutil.h"
+#include "model/battle.h"
+#include "model/battlerandom.h"
+#include "tests/battle_suite.h"
+#include "tests/recordingsink.h"
+#include "tests/reference_fight.h"
+#include "tests/testutil.h"
+#include "textio/combatlog.h"
+#include "textio/reader.h"
 
 namespace {
 
@@ -27,7 +30,7 @@ std::string GroupState(const CGroup& g)
                        std::to_string(g.shotsTaken) + " held " + std::to_string(g.shieldsHeld) + " history";
     for (const std::uint32_t left : g.leftHistory)
         text += " " + std::to_string(left);
-    return text + " mark " + std::to_string(g.battleMark);
+    return text;
 }
 
 std::string BattleState(const CBattle& battle)
@@ -70,7 +73,7 @@ protected:
     std::string FightWithLog()
     {
         const std::string path = (TestDir() / "combat.log").string();
-        EXPECT_EQ(battle.Fight(1, path), 0);
+        EXPECT_EQ(Fight(battle, 1, path), 0);
         return ReadTestFile(path);
     }
     int Length() const { return battle.raceTable.longestBattle; }
@@ -137,8 +140,8 @@ TEST_F(Engine, DuelFollowedDrawByDraw)
     EXPECT_EQ(FightWithLog(), expected);
     EXPECT_EQ(CBattleRandom::state, StateAfter(9, 8));
     EXPECT_EQ(Length(), 3);
-    EXPECT_EQ(GroupState(gun), "1 min 1 max 1 sum 1 fired 2 kills 1 taken 0 held 0 history 1 mark 0");
-    EXPECT_EQ(GroupState(box), "0 min 0 max 0 sum 0 fired 0 kills 0 taken 2 held 1 history 0 mark 0");
+    EXPECT_EQ(GroupState(gun), "1 min 1 max 1 sum 1 fired 2 kills 1 taken 0 held 0 history 1");
+    EXPECT_EQ(GroupState(box), "0 min 0 max 0 sum 0 fired 0 kills 0 taken 2 held 1 history 0");
     EXPECT_EQ(battle.raceTable.races[xan]->survivedBattles, 0);
 }
 
@@ -155,14 +158,14 @@ TEST_F(Engine, KillTestDrawsOnlyAgainstShields)
     Design("Xan", "Plated", 1, 0, 0, 1);
     Group(zorg, 1, "Gun", 1);
     CGroup& bare = Group(xan, 1, "Bare", 0);
-    battle.Fight(0, "");
+    battle.Fight();
     EXPECT_EQ(bare.left, 0);
     EXPECT_EQ(CBattleRandom::state, StateAfter(1, 3)); // 41 the gun, 18467 odd: the target
 
     battle.DeleteGroup(xan, 0);
     CGroup& plated = Group(xan, 1, "Plated", 0);
     CBattleRandom::state = 1;
-    battle.Fight(0, "");
+    battle.Fight();
     EXPECT_EQ(plated.left, 0);
     EXPECT_EQ(CBattleRandom::state, StateAfter(1, 4));
 }
@@ -183,14 +186,14 @@ TEST_F(Engine, OneSidedWarAndWhoShootsBack)
     // unarmed Zorg is nobody's partner.
     CGroup& carrier = Group(zorg, 3, "Carrier", 0);
     CGroup& xanGun = Group(xan, 3, "Gun", 1);
-    battle.Fight(0, "");
+    battle.Fight();
     EXPECT_EQ(Length(), 1);
     EXPECT_EQ(CBattleRandom::state, 1u);
 
     // Zorg armed too: Xan fires back at every group of Zorg, armed or not.
     CGroup& zorgGun = Group(zorg, 3, "Gun", 1);
     for (int i = 0; i < 20; ++i)
-        battle.Fight(0, "");
+        battle.Fight();
     EXPECT_GT(zorgGun.shotsFired, 0u);
     EXPECT_GT(xanGun.shotsFired, 0u);
     EXPECT_GT(carrier.shotsTaken, 0u);
@@ -202,7 +205,7 @@ TEST_F(Engine, OneSidedWarAndWhoShootsBack)
     CGroup& wall = Group(xan, 2, "Wall", 0);
     battle.ClearStatistics();
     for (int i = 0; i < 20; ++i)
-        battle.Fight(0, "");
+        battle.Fight();
     EXPECT_EQ(box.maxLeft, 0);
     EXPECT_EQ(wall.minLeft, 2);
     EXPECT_EQ(carrier.shotsTaken + zorgGun.shotsTaken, 0u);
@@ -223,7 +226,7 @@ TEST_F(Engine, DesignsWithoutAttacksAreChosenButFireNothing)
         CGroup& dud = Group(zorg, 2, "Dud", 1);
         CGroup& box = Group(xan, 1, "Box", 0);
         CBattleRandom::state = 1;
-        battle.Fight(0, "");
+        battle.Fight();
         EXPECT_EQ(Length(), 2) << attacks;
         EXPECT_EQ(CBattleRandom::state, StateAfter(1, 2)) << attacks;
         EXPECT_EQ(dud.shotsFired + box.shotsTaken, 0u) << attacks;
@@ -273,7 +276,7 @@ TEST_F(Engine, UnarmedGroupsWithGunsKeepNoBattleGoing)
     CGroup& bare = Group(xan, 1, "Bare", 0);
     ASSERT_TRUE(CBattle::CanDamage(turret, bare));
 
-    battle.Fight(0, "");
+    battle.Fight();
     EXPECT_EQ(decoy.left, 0);
     EXPECT_EQ(turret.left, 1);
     EXPECT_EQ(bare.left, 1);
@@ -284,7 +287,7 @@ TEST_F(Engine, UnarmedGroupsWithGunsKeepNoBattleGoing)
 
 TEST_F(Engine, DetailedLogHasARoundHeadingAndTablesPerRound)
 {
-    ASSERT_EQ(battle.ReadBattleFile(SKIRMA_EXAMPLES "/skirmish.txt"), 0);
+    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), 0);
     const std::string log = FightWithLog();
     const auto count = [&](const std::string& text) {
         int n = 0;
@@ -313,7 +316,7 @@ TEST_F(Engine, ALogThatCannotBeOpenedStopsEverything)
     CGroup& a = Group(zorg, 3, "Gun", 1);
     CGroup& b = Group(xan, 3, "Gun", 1);
     a.left = b.left = 1;
-    EXPECT_EQ(battle.Fight(1, (TestDir() / "missing" / "combat.log").string()), -1);
+    EXPECT_EQ(Fight(battle, 1, (TestDir() / "missing" / "combat.log").string()), -1);
     EXPECT_EQ(a.left + b.left, 2);
     EXPECT_EQ(battle.raceTable.battleCount, 0);
     EXPECT_TRUE(a.leftHistory.empty());
@@ -330,7 +333,7 @@ TEST_F(Engine, NegativeShipCountsFightAsNone)
     Design("Xan", "Gun", 1, 1, 1, 0);
     CGroup& ghosts = Group(zorg, -5, "Gun", 1);
     CGroup& guns = Group(xan, 3, "Gun", 1);
-    battle.Fight(0, "");
+    battle.Fight();
     EXPECT_EQ(ghosts.left, 0);
     EXPECT_EQ(ghosts.sumLeft, 0u);
     EXPECT_EQ(ghosts.leftHistory, std::vector<std::uint32_t>{0});
@@ -350,7 +353,7 @@ TEST_F(Engine, TargetsThatNoShotCanKillEndTheBattle)
     Design("Xan", "Odd", 0, 1, 1e308, 1e308, -1e308);
     Group(zorg, 1, "Gun", 1);
     CGroup& odd = Group(xan, 1, "Odd", 0);
-    battle.Fight(0, "");
+    battle.Fight();
     EXPECT_EQ(Length(), 2);
     EXPECT_EQ(odd.shotsTaken, 0u);
 }
@@ -366,7 +369,7 @@ TEST_F(Engine, TargetsBeyondTheReachOfOneDraw)
     Design("Xan", "Box", 1, 0, 0, 0);
     CGroup& guns = Group(zorg, 33000, "Gun", 1);
     CGroup& boxes = Group(xan, 10, "Box", 0);
-    battle.Fight(0, "");
+    battle.Fight();
     EXPECT_EQ(boxes.left, 0);
     EXPECT_EQ(guns.kills, 10u);
     EXPECT_EQ(guns.left, 33000);
@@ -402,7 +405,7 @@ TEST_F(Engine, BattlesOfMoreShipsThanAnIntHolds)
     Group(zorg, 1, "Dud", 1);
     Group(zorg, 2000000000, "Crowd", 0);
     CGroup& crowd = Group(xan, 2000000000, "Crowd", 0);
-    battle.Fight(0, "");
+    battle.Fight();
     EXPECT_EQ(crowd.left, 2000000000);
     EXPECT_EQ(Length(), 2);
     EXPECT_EQ(CBattleRandom::state, StateAfter(1, 1));
@@ -410,11 +413,11 @@ TEST_F(Engine, BattlesOfMoreShipsThanAnIntHolds)
 
 TEST_F(Engine, PrintGroupsWritesEveryGroupOfEveryRace)
 {
-    ASSERT_EQ(battle.ReadBattleFile(SKIRMA_EXAMPLES "/skirmish.txt"), 0);
+    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), 0);
     const std::string path = (TestDir() / "groups.txt").string();
     std::FILE* file = std::fopen(path.c_str(), "w");
     ASSERT_NE(file, nullptr);
-    EXPECT_EQ(battle.PrintGroups(file), 10);
+    EXPECT_EQ(PrintGroups(battle, file), 10);
     std::fclose(file);
     const std::string text = ReadTestFile(path);
     EXPECT_EQ(text.substr(0, 16), "\n\t\tZorg Groups\n\n");
@@ -436,7 +439,7 @@ void ExpectSameAsReference(Build build, std::uint32_t start, int battles, bool d
     const std::string referenceLog = (TestDir() / "reference.log").string();
     CBattleRandom::state = start;
     for (int i = 0; i < battles; ++i)
-        engine.Fight(detailed, engineLog);
+        Fight(engine, detailed, engineLog);
     const std::uint32_t engineState = CBattleRandom::state;
     CBattleRandom::state = start;
     for (int i = 0; i < battles; ++i)
@@ -462,7 +465,7 @@ TEST(EngineAgainstReference, DetailedLogs)
         SCOPED_TRACE("seed " + std::to_string(seed));
         ExpectSameAsReference([&](CBattle& b) { suite::BuildRandom(b, seed); }, seed, 1, true);
     }
-    ExpectSameAsReference([](CBattle& b) { b.ReadBattleFile(SKIRMA_EXAMPLES "/skirmish.txt"); }, 1, 3, true);
+    ExpectSameAsReference([](CBattle& b) { ReadBattleFile(b, SKIRMA_EXAMPLES "/skirmish.txt"); }, 1, 3, true);
 }
 
 // Battles of so many groups that the engine works the pairs out shot by shot.
@@ -492,7 +495,7 @@ TEST(EngineAgainstReference, BattlesBeyondTheReachOfOneDraw)
 
 TEST(Signature, FixedBattleSuite)
 {
-    const auto engine = [](CBattle& battle) { battle.Fight(0, ""); };
+    const auto engine = [](CBattle& battle) { battle.Fight(); };
     const auto literal = [](CBattle& battle) { reference::Fight(battle); };
     const std::uint64_t signature = suite::SuiteSignature(SKIRMA_EXAMPLES "/skirmish.txt", engine);
     EXPECT_EQ(signature, suite::SuiteSignature(SKIRMA_EXAMPLES "/skirmish.txt", literal));

@@ -9,10 +9,10 @@
 #include <limits>
 #include <string>
 
-#include "dialogstyle.h"
-#include "dialogtest.h"
-#include "fieldexchange.h"
-#include "namelists.h"
+#include "dialogs/dialogstyle.h"
+#include "dialogs/fieldexchange.h"
+#include "dialogs/namelists.h"
+#include "tests/dialogtest.h"
 
 namespace {
 

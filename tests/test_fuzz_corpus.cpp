@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "battle_file_check.h"
-#include "testutil.h"
+#include "fuzz/battle_file_check.h"
+#include "tests/testutil.h"
 
 namespace {
 

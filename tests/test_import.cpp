@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "cbattle.h"
-#include "testutil.h"
+#include "model/battle.h"
+#include "tests/recordingsink.h"
+#include "tests/testutil.h"
+#include "textio/import.h"
 
 namespace {
 
@@ -14,7 +16,7 @@ protected:
 
     int ImportText(const std::string& contents)
     {
-        return battle.ImportShipData(WriteTestFile("ships.txt", contents));
+        return ImportShipData(battle, WriteTestFile("ships.txt", contents));
     }
 
     // "race/design D A W S C" for every design in the order of the collection.
@@ -61,8 +63,8 @@ TEST_F(Import, LongLinesArriveInPieces)
 
 TEST_F(Import, MissingFileImportsNothing)
 {
-    EXPECT_EQ(battle.ImportShipData((TestDir() / "missing.txt").string()), -1);
-    EXPECT_EQ(battle.ImportShipData(TestDir().string()), -1) << "a folder is no file";
+    EXPECT_EQ(ImportShipData(battle, (TestDir() / "missing.txt").string()), -1);
+    EXPECT_EQ(ImportShipData(battle, TestDir().string()), -1) << "a folder is no file";
     EXPECT_TRUE(battle.ShipTypes().empty());
     EXPECT_TRUE(sink.messages.empty());
 }
@@ -70,7 +72,7 @@ TEST_F(Import, MissingFileImportsNothing)
 // The designs wait for their race: once it exists, groups can use them.
 TEST_F(Import, ExampleShipList)
 {
-    ASSERT_EQ(battle.ImportShipData(SKIRMA_EXAMPLES "/ships.txt"), 0);
+    ASSERT_EQ(ImportShipData(battle, SKIRMA_EXAMPLES "/ships.txt"), 0);
     EXPECT_EQ(battle.ShipTypes().size(), 12u);
     const int vorn = battle.AddRace("Vorn");
     EXPECT_EQ(battle.CreateGroup(vorn, 3, "Carrier", 1, 1, 1, 1, nullptr, 0), 0);

@@ -1,9 +1,20 @@
+#include <cstdint>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-#include "cbattle.h"
-#include "shipmath.h"
+#include "model/battle.h"
+#include "model/checkedalloc.h"
+#include "model/shipmath.h"
+#include "tests/recordingsink.h"
+
+// Under AddressSanitizer an impossible allocation must come back as null, as it does
+// from the system allocator, so that the out-of-memory report can be tested.
+extern "C" const char* __asan_default_options()
+{
+    return "allocator_may_return_null=1";
+}
 
 namespace {
 
@@ -115,7 +126,6 @@ TEST_F(Model, AReplacedDesignIsSeenByItsGroupsAtOnce)
     type.Get(name, race, drive, attacks, weapons, shields, cargo);
     EXPECT_EQ(name + race, "FighterA");
     EXPECT_EQ(drive + attacks + weapons + shields + cargo, 11);
-    EXPECT_EQ(type.GetRace(), "A");
 }
 
 TEST_F(Model, GroupsGetTheirCargoTextAndDefence)
@@ -222,6 +232,17 @@ TEST_F(Model, ClearEmptiesEverything)
     EXPECT_EQ(battle.selectedRace, -1);
     EXPECT_EQ(battle.selectedGroup, -1);
     EXPECT_EQ(battle.AddRace("B"), 0);
+}
+
+TEST(CheckedAllocation, ExhaustedMemoryEndsTheProgramWithItsReport)
+{
+    void* block = CheckedZeroAlloc(4, sizeof(int), "cbattle", 933);
+    EXPECT_EQ(static_cast<int*>(block)[3], 0);
+    std::free(block);
+    EXPECT_EXIT(CheckedAlloc(SIZE_MAX / 2, "util", 307), ::testing::ExitedWithCode(1),
+                "(^|\n)Out of memory at util, 307\n$");
+    EXPECT_EXIT(CheckedZeroAlloc(SIZE_MAX / 8, 4, "cbattle", 934), ::testing::ExitedWithCode(1),
+                "(^|\n)Out of memory at cbattle, 934\n$");
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "cbattle.h"
-#include "testutil.h"
+#include "model/battle.h"
+#include "tests/recordingsink.h"
+#include "tests/testutil.h"
+#include "textio/reader.h"
 
 namespace {
 
@@ -13,7 +15,7 @@ protected:
 
     int Read(const std::string& contents, const std::string& name = "battle.txt")
     {
-        return battle.ReadBattleFile(WriteTestFile(name, contents));
+        return ReadBattleFile(battle, WriteTestFile(name, contents));
     }
 
     std::vector<std::string> RaceNames() const
@@ -68,8 +70,8 @@ TEST_F(Reader, FilesWithoutTablesLeaveTheModelEmpty)
 TEST_F(Reader, FilesThatCannotBeReadLeaveTheModelAlone)
 {
     battle.AddRace("Kept");
-    EXPECT_EQ(battle.ReadBattleFile((TestDir() / "missing.txt").string()), -1);
-    EXPECT_EQ(battle.ReadBattleFile(TestDir().string()), -1) << "a folder is no file";
+    EXPECT_EQ(ReadBattleFile(battle, (TestDir() / "missing.txt").string()), -1);
+    EXPECT_EQ(ReadBattleFile(battle, TestDir().string()), -1) << "a folder is no file";
     EXPECT_EQ(RaceNames(), std::vector<std::string>{"Kept"});
     EXPECT_TRUE(sink.messages.empty());
 }
@@ -173,7 +175,7 @@ TEST_F(Reader, AnOverlongLineClosesTheTableWithItsEmptyPiece)
 
 TEST_F(Reader, PastedReportTablesArePassedOver)
 {
-    EXPECT_EQ(battle.ReadBattleFile(SKIRMA_TEST_DATA "/pasted-report.txt"), 0);
+    EXPECT_EQ(ReadBattleFile(battle, SKIRMA_TEST_DATA "/pasted-report.txt"), 0);
     EXPECT_EQ(RaceNames(), (std::vector<std::string>{"Zorg", "Xan"}));
     EXPECT_EQ(battle.AtWar(0, 1), 1);
     EXPECT_EQ(battle.AtWar(1, 0), 1);
@@ -188,7 +190,7 @@ TEST_F(Reader, PastedReportTablesArePassedOver)
 
 TEST_F(Reader, TheExampleBattle)
 {
-    EXPECT_EQ(battle.ReadBattleFile(SKIRMA_EXAMPLES "/skirmish.txt"), 0);
+    EXPECT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), 0);
     EXPECT_TRUE(sink.messages.empty());
     EXPECT_EQ(RaceNames(), (std::vector<std::string>{"Zorg", "Xan", "Quelt"}));
     const int expected[3][3] = {{0, 1, 0}, {1, 0, 1}, {0, 1, 0}};

@@ -4,16 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "linereader.h"
-#include "testutil.h"
-#include "util.h"
-
-// Under AddressSanitizer an impossible allocation must come back as null, as it does
-// from the system allocator, so that the out-of-memory report can be tested.
-extern "C" const char* __asan_default_options()
-{
-    return "allocator_may_return_null=1";
-}
+#include "tests/testutil.h"
+#include "textio/linereader.h"
+#include "textio/scanning.h"
 
 namespace {
 
@@ -206,17 +199,6 @@ TEST(LineReader, MissingFilesAndFoldersAreNoText)
         EXPECT_FALSE(folder.Next(piece));
         EXPECT_TRUE(folder.Failed());
     }
-}
-
-TEST(CheckedAllocation, ExhaustedMemoryEndsTheProgramWithItsReport)
-{
-    void* block = CheckedZeroAlloc(4, sizeof(int), "cbattle", 933);
-    EXPECT_EQ(static_cast<int*>(block)[3], 0);
-    std::free(block);
-    EXPECT_EXIT(CheckedAlloc(SIZE_MAX / 2, "util", 307), ::testing::ExitedWithCode(1),
-                "(^|\n)Out of memory at util, 307\n$");
-    EXPECT_EXIT(CheckedZeroAlloc(SIZE_MAX / 8, 4, "cbattle", 934), ::testing::ExitedWithCode(1),
-                "(^|\n)Out of memory at cbattle, 934\n$");
 }
 
 } // namespace

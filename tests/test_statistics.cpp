@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "cbattle.h"
-#include "random.h"
-#include "statistics.h"
+#include "model/battle.h"
+#include "model/battlerandom.h"
+#include "model/statistics.h"
+#include "tests/recordingsink.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ protected:
 
 TEST_F(Statistics, ABattleWithoutParticipants)
 {
-    battle.Fight(0, "");
+    battle.Fight();
     const CRaceTable& table = battle.raceTable;
     EXPECT_EQ(table.battleCount, 1);
     EXPECT_EQ(AverageLength(table), 1);
@@ -120,7 +121,7 @@ TEST_F(Statistics, ClearStatisticsThenOneMoreBattle)
 {
     battle.raceTable.races[zorg]->atWar[xan] = 1;
     for (int i = 0; i < 5; ++i)
-        battle.Fight(0, "");
+        battle.Fight();
     const int left = Group(xan).left;
     battle.ClearStatistics();
     EXPECT_EQ(Group(xan).left, left) << "the survivors of the last battle stay";
@@ -138,7 +139,7 @@ TEST_F(Statistics, ClearStatisticsThenOneMoreBattle)
     EXPECT_EQ(battle.raceTable.shortestBattle, 2000000000);
     EXPECT_EQ(battle.raceTable.longestBattle, 0);
 
-    battle.Fight(0, "");
+    battle.Fight();
     const CGroup& guns = Group(xan);
     EXPECT_EQ(battle.raceTable.battleCount, 1);
     EXPECT_EQ(GroupResults(guns, 1).average, guns.left);
@@ -151,11 +152,11 @@ TEST_F(Statistics, ClearStatisticsThenOneMoreBattle)
 // battles it was in, around the average over all four, divided by four.
 TEST_F(Statistics, DeviationOfAGroupAddedLater)
 {
-    battle.Fight(0, "");
-    battle.Fight(0, "");
+    battle.Fight();
+    battle.Fight();
     battle.CreateGroup(zorg, 4, "Drone", 1, 1, 1, 1, nullptr, 0);
-    battle.Fight(0, "");
-    battle.Fight(0, "");
+    battle.Fight();
+    battle.Fight();
     const CGroup& late = Group(zorg, 1);
     ASSERT_EQ(late.leftHistory.size(), 2u);
     const CGroupResults results = GroupResults(late, 4);
@@ -169,7 +170,7 @@ TEST_F(Statistics, CountsBeyondThirtyTwoBits)
     battle.CreateGroup(zorg, 2000000000, "Drone", 1, 1, 1, 1, nullptr, 0);
     battle.CreateGroup(zorg, 2000000000, "Drone", 1, 1, 1, 1, nullptr, 0);
     for (int i = 0; i < 3; ++i)
-        battle.Fight(0, "");
+        battle.Fight();
     EXPECT_EQ(Group(zorg, 1).sumLeft, 6000000000u);
     const CRaceResults results = RaceResults(*battle.raceTable.races[zorg], 3);
     EXPECT_EQ(results.initialShips, 4000000010);

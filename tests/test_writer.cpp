@@ -5,10 +5,13 @@
 #include <string>
 #include <sys/resource.h>
 
-#include "cbattle.h"
-#include "random.h"
-#include "statistics.h"
-#include "testutil.h"
+#include "model/battle.h"
+#include "model/battlerandom.h"
+#include "model/statistics.h"
+#include "tests/recordingsink.h"
+#include "tests/testutil.h"
+#include "textio/reader.h"
+#include "textio/writer.h"
 
 namespace fs = std::filesystem;
 
@@ -30,7 +33,7 @@ protected:
     std::string Written(const CBattle& from, const std::string& name = "written.txt")
     {
         const std::string path = (TestDir() / name).string();
-        EXPECT_EQ(from.WriteBattleFile(path), 0);
+        EXPECT_EQ(WriteBattleFile(from, path), 0);
         return ReadTestFile(path);
     }
     CGroup& Group(int race, int index = 0) { return *battle.raceTable.races[race]->groups[index]; }
@@ -54,7 +57,7 @@ TEST_F(Writer, NoRacesNoBattles)
 // The example file is laid out as the writer writes a battle without results.
 TEST_F(Writer, ExampleWithoutResultsComesBackByteForByte)
 {
-    ASSERT_EQ(battle.ReadBattleFile(SKIRMA_EXAMPLES "/skirmish.txt"), 0);
+    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), 0);
     EXPECT_EQ(Written(battle), ReadTestFile(SKIRMA_EXAMPLES "/skirmish.txt"));
 }
 
@@ -129,7 +132,7 @@ TEST_F(Writer, TotalsBeyondThirtyTwoBits)
     battle.CreateGroup(zorg, 2000000000, "Gun", 1, 1, 1, 1, nullptr, 0);
     battle.CreateGroup(zorg, 2000000000, "Gun", 1, 1, 1, 1, nullptr, 0);
     for (int i = 0; i < 3; ++i)
-        battle.Fight(0, "");
+        battle.Fight();
     const std::string text = Written(battle);
     EXPECT_NE(
         text.find("2000000000  Gun                    1.00   1.00   1.00   1.00 -        0.00 2000000000"
@@ -152,17 +155,17 @@ TEST_F(Writer, TotalsBeyondThirtyTwoBits)
 // not read back, so a file with results comes back as one without.
 TEST_F(Writer, WriteReadWriteIsStable)
 {
-    ASSERT_EQ(battle.ReadBattleFile(SKIRMA_EXAMPLES "/skirmish.txt"), 0);
+    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), 0);
     for (int i = 0; i < 50; ++i)
-        battle.Fight(0, "");
+        battle.Fight();
     const std::string withResults = (TestDir() / "results.txt").string();
-    ASSERT_EQ(battle.WriteBattleFile(withResults), 0);
+    ASSERT_EQ(WriteBattleFile(battle, withResults), 0);
 
     CBattle second;
-    ASSERT_EQ(second.ReadBattleFile(withResults), 0);
+    ASSERT_EQ(ReadBattleFile(second, withResults), 0);
     const std::string once = Written(second, "once.txt");
     CBattle third;
-    ASSERT_EQ(third.ReadBattleFile((TestDir() / "once.txt").string()), 0);
+    ASSERT_EQ(ReadBattleFile(third, (TestDir() / "once.txt").string()), 0);
     EXPECT_EQ(Written(third, "twice.txt"), once);
     EXPECT_EQ(once, ReadTestFile(SKIRMA_EXAMPLES "/skirmish.txt"));
 }
@@ -175,7 +178,7 @@ protected:
         fs::create_directories(folder);
         target = (folder / "battle.txt").string();
         WriteTestFile(fs::relative(target, TestDir()).string(), "the old file\n");
-        ASSERT_EQ(battle.ReadBattleFile(SKIRMA_EXAMPLES "/skirmish.txt"), 0);
+        ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), 0);
     }
     // Every file of the folder, to see that nothing is left behind.
     std::vector<std::string> Files() const
@@ -193,7 +196,7 @@ protected:
 TEST_F(SavingLosesNothing, ReplacesTheFileAndKeepsItsPermissions)
 {
     fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(battle.WriteBattleFile(target), 0);
+    EXPECT_EQ(WriteBattleFile(battle, target), 0);
     EXPECT_EQ(ReadTestFile(target), ReadTestFile(SKIRMA_EXAMPLES "/skirmish.txt"));
     EXPECT_EQ(fs::status(target).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -204,7 +207,7 @@ TEST_F(SavingLosesNothing, ThroughALinkUpdatesTheFileItPointsTo)
 {
     const fs::path link = folder / "link.txt";
     fs::create_symlink("battle.txt", link);
-    EXPECT_EQ(battle.WriteBattleFile(link.string()), 0);
+    EXPECT_EQ(WriteBattleFile(battle, link.string()), 0);
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(ReadTestFile(target), ReadTestFile(SKIRMA_EXAMPLES "/skirmish.txt"));
     EXPECT_EQ(Files(), (std::vector<std::string>{"battle.txt", "link.txt"}));
@@ -212,9 +215,9 @@ TEST_F(SavingLosesNothing, ThroughALinkUpdatesTheFileItPointsTo)
 
 TEST_F(SavingLosesNothing, FailuresReturnMinusOneAndLeaveTheOldFile)
 {
-    EXPECT_EQ(battle.WriteBattleFile((folder / "missing" / "battle.txt").string()), -1);
-    EXPECT_EQ(battle.WriteBattleFile(folder.string()), -1) << "a folder is no file";
-    EXPECT_EQ(battle.WriteBattleFile(""), -1);
+    EXPECT_EQ(WriteBattleFile(battle, (folder / "missing" / "battle.txt").string()), -1);
+    EXPECT_EQ(WriteBattleFile(battle, folder.string()), -1) << "a folder is no file";
+    EXPECT_EQ(WriteBattleFile(battle, ""), -1);
 
     // A full disk: the file size limit lets the first bytes through and stops the rest.
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -223,7 +226,7 @@ TEST_F(SavingLosesNothing, FailuresReturnMinusOneAndLeaveTheOldFile)
     rlimit small = old;
     small.rlim_cur = 1000;
     setrlimit(RLIMIT_FSIZE, &small);
-    const int result = battle.WriteBattleFile(target);
+    const int result = WriteBattleFile(battle, target);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(result, -1);

@@ -1,4 +1,4 @@
-#include "linereader.h"
+#include "textio/linereader.h"
 
 CLineReader::CLineReader(const std::string& path) : file_(std::fopen(path.c_str(), "rb"))
 {

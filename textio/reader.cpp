@@ -1,10 +1,12 @@
+#include "textio/reader.h"
+
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 
-#include "cbattle.h"
-#include "linereader.h"
-#include "util.h"
+#include "model/battle.h"
+#include "textio/linereader.h"
+#include "textio/scanning.h"
 
 namespace {
 
@@ -67,7 +69,7 @@ void ReadRelationRow(CBattle& battle, const ReadState& state, const std::string&
 
 } // namespace
 
-int CBattle::ReadBattleFile(const std::string& path)
+int ReadBattleFile(CBattle& battle, const std::string& path)
 {
     CLineReader reader(path);
     if (!reader.IsOpen())
@@ -84,17 +86,17 @@ int CBattle::ReadBattleFile(const std::string& path)
         switch (kind) {
         case LineTableHeading:
             state.raceName = HeadingRaceName(line);
-            state.raceIndex = AddRace(state.raceName);
+            state.raceIndex = battle.AddRace(state.raceName);
             break;
         case SectShipTypes:
-            ReadShipTypeRow(*this, state, words);
+            ReadShipTypeRow(battle, state, words);
             break;
         case SectYourGroups:
         case SectGroups:
-            ReadGroupsRow(*this, state, words);
+            ReadGroupsRow(battle, state, words);
             break;
         case SectAtWar:
-            ReadRelationRow(*this, state, line, words);
+            ReadRelationRow(battle, state, line, words);
             break;
         default:
             break;

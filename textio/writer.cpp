@@ -1,13 +1,11 @@
-#include "writer.h"
+#include "textio/writer.h"
 
-#include <cerrno>
 #include <cinttypes>
-#include <filesystem>
-#include <string>
 
-#include "cbattle.h"
-#include "shipmath.h"
-#include "statistics.h"
+#include "model/battle.h"
+#include "model/statistics.h"
+#include "textio/grouprow.h"
+#include "textio/savefile.h"
 
 namespace {
 
@@ -66,14 +64,11 @@ void WritePercent(std::FILE* out, const char* format, const char* none, bool has
 void WriteGroups(std::FILE* out, const CRace& race, int battles)
 {
     std::fprintf(out, "\n\t\t%s %s\n\n", race.name.c_str(), "Groups");
-    std::fputs(
-        "   #  T                       D      W      S      C   T         Q       L      Av    Min  Max    "
-        "Sd\n",
-        out);
+    constexpr int kShipsWidth = 4;
+    WriteGroupColumnsHeading(out, kShipsWidth);
+    std::fputs("      Av    Min  Max    Sd\n", out);
     for (const auto& group : race.groups) {
-        std::fprintf(out, "%4i  %-20s %6.2f %6.2f %6.2f %6.2f %-3s  %8.2f %5i", group->ships,
-                     group->typeName.c_str(), group->driveTech, group->weaponsTech, group->shieldsTech,
-                     group->cargoTech, group->cargoType.c_str(), group->cargoQuantity, group->left);
+        WriteGroupColumns(out, *group, kShipsWidth);
         if (battles > 0) {
             const CGroupResults results = GroupResults(*group, battles);
             std::fprintf(out, " %9.3f %4i %4i", results.average, group->minLeft, group->maxLeft);
@@ -113,22 +108,6 @@ void WriteResults(std::FILE* out, const CRaceTable& table)
     }
 }
 
-// A name for the new file next to the target that no other file has; the new file is
-// created by the call, so two saves never share it.
-std::FILE* CreateSibling(const std::filesystem::path& target, std::filesystem::path& created)
-{
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        created = target;
-        created.replace_filename("." + target.filename().native());
-        created += ".saving" + std::to_string(attempt);
-        if (std::FILE* file = std::fopen(created.c_str(), "wx"))
-            return file;
-        if (errno != EEXIST)
-            return nullptr;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 bool WriteBattle(const CBattle& battle, std::FILE* out)
@@ -145,39 +124,7 @@ bool WriteBattle(const CBattle& battle, std::FILE* out)
     return std::fflush(out) == 0 && std::ferror(out) == 0;
 }
 
-// The file is written next to the target under another name and takes the target's
-// place only once all of it has been written: a failed save leaves the old file whole.
-int CBattle::WriteBattleFile(const std::string& path) const
+int WriteBattleFile(const CBattle& battle, const std::string& path)
 {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    fs::path target = path;
-    // Saving through a symbolic link updates the file it points to, and keeps the link.
-    if (fs::is_symlink(fs::symlink_status(target, error))) {
-        target = fs::weakly_canonical(target, error);
-        if (error)
-            return -1;
-    }
-    if (target.filename().empty())
-        return -1;
-
-    fs::path temporary;
-    std::FILE* out = CreateSibling(target, temporary);
-    if (out == nullptr)
-        return -1;
-    bool written = WriteBattle(*this, out);
-    written = std::fclose(out) == 0 && written;
-    if (written) {
-        // A replaced file keeps its permissions.
-        const fs::file_status old = fs::status(target, error);
-        if (fs::is_regular_file(old))
-            fs::permissions(temporary, old.permissions(), error);
-        fs::rename(temporary, target, error);
-        written = !error;
-    }
-    if (!written) {
-        fs::remove(temporary, error);
-        return -1;
-    }
-    return 0;
+    return SaveFile(path, [&battle](std::FILE* out) { return WriteBattle(battle, out); }) ? 0 : -1;
 }

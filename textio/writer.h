@@ -1,9 +1,13 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 class CBattle;
 
 // Writes the battle file of the battle (relations, designs, groups with their results,
 // the results of every race) to an open stream. False when the stream reports an error.
 bool WriteBattle(const CBattle& battle, std::FILE* out);
+
+// Writes the battle file to the path as a save does; -1 when it cannot be written.
+int WriteBattleFile(const CBattle& battle, const std::string& path);

@@ -3,8 +3,11 @@
 #include <utility>
 #include <vector>
 
-#include "cbattle.h"
-#include "recordingcanvas.h"
+#include "model/battle.h"
+#include "model/forcestable.h"
+#include "model/resultstable.h"
+#include "tests/recordingcanvas.h"
+#include "tests/recordingsink.h"
 
 namespace {
 
@@ -69,40 +72,44 @@ protected:
     CRecordingCanvas DrawForces(CRect client = {0, 0, 500, 300})
     {
         CRecordingCanvas canvas;
-        battle.DrawForces(canvas, client);
+        forces.DrawForces(canvas, client);
         return canvas;
     }
 
     CRecordingCanvas DrawResults()
     {
         CRecordingCanvas canvas;
-        battle.DrawResults(canvas);
+        results.DrawResults(canvas);
         return canvas;
     }
 
     CRecordingMessageSink sink;
     CBattle battle;
+    CForcesTable forces{battle};
+    CResultsTable results{battle};
 };
 
 TEST_F(Tables, EmptyBattleDrawsNoForcesAndOnlyTheResultsHeading)
 {
     CBattle empty;
-    CRecordingCanvas forces;
-    empty.DrawForces(forces, {0, 0, 100, 100});
-    EXPECT_TRUE(forces.texts.empty());
-    EXPECT_EQ(empty.ForcesRowCount(), 0);
+    CForcesTable emptyForces(empty);
+    CRecordingCanvas forcesCanvas;
+    emptyForces.DrawForces(forcesCanvas, {0, 0, 100, 100});
+    EXPECT_TRUE(forcesCanvas.texts.empty());
+    EXPECT_EQ(emptyForces.ForcesRowCount(), 0);
 
-    CRecordingCanvas results;
-    empty.DrawResults(results);
-    EXPECT_EQ(results.texts, (std::vector<Text>{{0, 0, L, "Results"}}));
-    EXPECT_EQ(empty.ResultsRowCount(), 1);
+    const CResultsTable emptyResults(empty);
+    CRecordingCanvas resultsCanvas;
+    emptyResults.DrawResults(resultsCanvas);
+    EXPECT_EQ(resultsCanvas.texts, (std::vector<Text>{{0, 0, L, "Results"}}));
+    EXPECT_EQ(emptyResults.ResultsRowCount(), 1);
 }
 
 TEST_F(Tables, ForcesBeforeAnyBattleShowEightColumnsPerGroup)
 {
     const CRecordingCanvas canvas = DrawForces();
 
-    EXPECT_EQ(battle.ForcesRowCount(), 4 + 2 + 3);
+    EXPECT_EQ(forces.ForcesRowCount(), 4 + 2 + 3);
     EXPECT_EQ(canvas.Row(0), (std::vector<Text>{{0, 0, L, "Zorg Groups"}}));
     EXPECT_EQ(canvas.Row(1), (std::vector<Text>{{5, 1, R, "20"},
                                                 {6, 1, L, "Fighter"},
@@ -123,8 +130,8 @@ TEST_F(Tables, ForcesBeforeAnyBattleShowEightColumnsPerGroup)
     EXPECT_EQ(canvas.texts.size(), 3u + 3 * 8);
     EXPECT_EQ(canvas.offGrid, 0);
     EXPECT_EQ(canvas.align, L) << "the alignment is restored after every row";
-    EXPECT_EQ(battle.textMetrics.height, 13);
-    EXPECT_EQ(battle.textMetrics.aveCharWidth, 7);
+    EXPECT_EQ(forces.Metrics().height, 13);
+    EXPECT_EQ(forces.Metrics().aveCharWidth, 7);
     EXPECT_TRUE(canvas.inverted.empty());
 }
 
@@ -169,7 +176,7 @@ TEST_F(Tables, DeviationOfAGroupAddedAfterTheBattlesReadsOnlyItsOwnEntries)
 TEST_F(Tables, AClickSelectsTheGroupRowUnderIt)
 {
     DrawForces();
-    const int h = battle.textMetrics.height;
+    const int h = forces.Metrics().height;
     struct Case {
         int y;
         int race;
@@ -187,7 +194,7 @@ TEST_F(Tables, AClickSelectsTheGroupRowUnderIt)
                                            {100 * h, -1, -1},
                                            {-5, -1, -1}}) {
         battle.selectedRace = battle.selectedGroup = 1;
-        EXPECT_TRUE(battle.SelectAt(3, c.y)) << "every click redraws";
+        EXPECT_TRUE(forces.SelectAt(3, c.y)) << "every click redraws";
         EXPECT_EQ(battle.selectedRace, c.race) << "y " << c.y;
         EXPECT_EQ(battle.selectedGroup, c.group) << "y " << c.y;
         EXPECT_EQ(battle.HasSelection(), c.race != -1);
@@ -236,14 +243,14 @@ TEST_F(Tables, ASelectionThatNamesNoGroupIsNone)
         battle.selectedGroup = group;
         EXPECT_FALSE(battle.HasSelection()) << race << "/" << group;
         battle.DeleteSelectedGroup();
-        EXPECT_EQ(battle.ForcesRowCount(), 9);
+        EXPECT_EQ(forces.ForcesRowCount(), 9);
     }
 }
 
 TEST_F(Tables, ResultsBeforeAnyBattleShowNamesCountsAndMasses)
 {
     const CRecordingCanvas canvas = DrawResults();
-    EXPECT_EQ(battle.ResultsRowCount(), 4);
+    EXPECT_EQ(results.ResultsRowCount(), 4);
     EXPECT_EQ(canvas.texts, (std::vector<Text>{{0, 0, L, "Results"},
                                                {0, 1, L, "Zorg"},
                                                {21, 1, R, "0"},
@@ -284,7 +291,7 @@ TEST_F(Tables, ResultsAfterBattles)
     EXPECT_EQ(canvas.offGrid, 0);
 
     canvas.align = R;
-    battle.DrawResults(canvas);
+    results.DrawResults(canvas);
     EXPECT_EQ(canvas.align, R) << "the caller's alignment is restored";
 }
 

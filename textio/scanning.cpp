@@ -1,4 +1,4 @@
-#include "util.h"
+#include "textio/scanning.h"
 
 #include <algorithm>
 #include <clocale>
@@ -8,6 +8,8 @@
 #include <limits>
 
 #include <locale.h>
+
+#include "model/checkedalloc.h"
 
 namespace {
 
@@ -27,29 +29,7 @@ bool Contains(const std::string& text, const char* pattern)
     return FindText(text, pattern) >= 0;
 }
 
-[[noreturn]] void OutOfMemory(const char* source, int line)
-{
-    std::fprintf(stderr, "Out of memory at %s, %d\n", source, line);
-    std::exit(1);
-}
-
 } // namespace
-
-void* CheckedZeroAlloc(std::size_t count, std::size_t size, const char* source, int line)
-{
-    void* block = std::calloc(count == 0 ? 1 : count, size == 0 ? 1 : size);
-    if (block == nullptr)
-        OutOfMemory(source, line);
-    return block;
-}
-
-void* CheckedAlloc(std::size_t size, const char* source, int line)
-{
-    void* block = std::malloc(size == 0 ? 1 : size);
-    if (block == nullptr)
-        OutOfMemory(source, line);
-    return block;
-}
 
 void TrimSpaces(std::string& text)
 {
@@ -60,7 +40,7 @@ void TrimSpaces(std::string& text)
     while (end > begin && IsSpace(text[end - 1]))
         --end;
     const std::size_t kept = end - begin;
-    char* copy = static_cast<char*>(CheckedAlloc(kept + 1, "util", 307));
+    char* copy = static_cast<char*>(CheckedAlloc(kept + 1, alloc_site::kUtil, alloc_site::kTrimmedText));
     std::memcpy(copy, text.data() + begin, kept);
     text.assign(copy, kept);
     std::free(copy);

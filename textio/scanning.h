@@ -40,21 +40,25 @@ struct ScanState {
 
 using Words = std::vector<std::string>;
 
+// The blanks and tabs around a text removed.
 void TrimSpaces(std::string& text);
+// Trimmed, and every inner white-space character made a space.
 void CleanLine(std::string& line);
 bool IsBlank(const std::string& text);
 bool HasDigit(const std::string& text);
+// What the line is (one of the Line... values, or a section whose data row it is),
+// advancing the recogniser's state.
 int ClassifyLine(ScanState& state, const std::string& line);
+// The words of the line, split at white space and at "[", "," and "]".
 Words SplitWords(const std::string& line);
 const std::string* WordAt(const Words& words, int k); // null when there is no word k
-int IntAt(const Words& words, int k);
+// Word k read leniently: 0 when it is missing, its valid beginning when malformed.
+int IntAt(const Words& words, int k); // clamped to the range of int
 double RealAt(const Words& words, int k);
+// The race name of a "<race> Ship Types" or "<race> Groups" heading.
 std::string HeadingRaceName(const std::string& line);
+// The index (from 0) of the first occurrence of the pattern in the text; 0 for an
+// empty pattern; -2, not -1, when the pattern does not occur.
 int FindText(const std::string& text, const std::string& pattern);
+// Overwrites the first occurrence of the pattern with as many spaces.
 void BlankText(std::string& text, const std::string& pattern);
-
-// Memory that the program cannot go on without: when the allocator fails, the
-// report "Out of memory at <source>, <line>" goes to standard error and the
-// program ends with exit status 1.
-void* CheckedZeroAlloc(std::size_t count, std::size_t size, const char* source, int line);
-void* CheckedAlloc(std::size_t size, const char* source, int line);

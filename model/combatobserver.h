@@ -1,0 +1,18 @@
+#pragma once
+
+struct CGroup;
+struct CRace;
+class CBattle;
+
+// Follows a battle as it is fought, for the detailed combat log. The engine calls it
+// only when one is given, so a battle without it pays nothing.
+class CCombatObserver {
+public:
+    virtual ~CCombatObserver() = default;
+    virtual void RoundStarted(long round) = 0;
+    virtual void Shot(const CRace& attackerRace, const CGroup& attacker, const CRace& targetRace,
+                      const CGroup& target) = 0;
+    virtual void ShotEnded(bool destroyed) = 0;
+    // After every round, with every group's left up to date.
+    virtual void RoundEnded(const CBattle& battle) = 0;
+};

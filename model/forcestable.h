@@ -1,0 +1,32 @@
+#pragma once
+
+#include "model/textcanvas.h"
+
+class CBattle;
+
+// The table of the forces pane: for every race a heading row, a row per group and a
+// blank row; the selected group's row is inverted. A click selects the group of the
+// row under it, placed with the metrics of the font the table was last given or drawn
+// with.
+class CForcesTable {
+public:
+    static constexpr int kWidthInCharacters = 136;
+
+    explicit CForcesTable(CBattle& battle) : battle_(battle) {}
+
+    // The pane's font, given whenever it changes, so that a click can be placed
+    // before the first paint.
+    void SetMetrics(const CTextMetrics& metrics) { metrics_ = metrics; }
+    const CTextMetrics& Metrics() const { return metrics_; }
+
+    // Measures the canvas's font and draws every row; client is the pane's visible
+    // rectangle, whose width the selection's inversion spans.
+    void DrawForces(CTextCanvas& canvas, const CRect& client);
+    int ForcesRowCount() const;
+    // Selects the group of the row at y, or none; true: the panes need redrawing.
+    bool SelectAt(int x, int y);
+
+private:
+    CBattle& battle_;
+    CTextMetrics metrics_;
+};

@@ -1,0 +1,68 @@
+#include "model/shiptype.h"
+
+CShipType::CShipType(const std::string& name, const std::string& race, double drive, int attacks,
+                     double weapons, double shields, double cargo)
+    : name(name), race(race), drive(drive), attacks(attacks), weapons(weapons), shields(shields), cargo(cargo)
+{
+}
+
+void CShipType::Set(const std::string& newName, const std::string& newRace, double newDrive, int newAttacks,
+                    double newWeapons, double newShields, double newCargo)
+{
+    name = newName;
+    race = newRace;
+    drive = newDrive;
+    attacks = newAttacks;
+    weapons = newWeapons;
+    shields = newShields;
+    cargo = newCargo;
+}
+
+void CShipType::Get(std::string& outName, std::string& outRace, double& outDrive, int& outAttacks,
+                    double& outWeapons, double& outShields, double& outCargo) const
+{
+    outName = name;
+    outRace = race;
+    outDrive = drive;
+    outAttacks = attacks;
+    outWeapons = weapons;
+    outShields = shields;
+    outCargo = cargo;
+}
+
+CShipType* CShipTypeMap::Find(const std::string& key) const
+{
+    const auto found = index_.find(key);
+    return found == index_.end() ? nullptr : types_[found->second].get();
+}
+
+void CShipTypeMap::Add(const std::string& key, std::unique_ptr<CShipType> type)
+{
+    index_.emplace(key, types_.size());
+    keys_.push_back(key);
+    types_.push_back(std::move(type));
+}
+
+void CShipTypeMap::DeleteRace(const std::string& race)
+{
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < types_.size(); ++i) {
+        if (types_[i]->race == race)
+            continue;
+        types_[kept] = std::move(types_[i]);
+        keys_[kept] = std::move(keys_[i]);
+        ++kept;
+    }
+    types_.resize(kept);
+    keys_.resize(kept);
+    index_.clear();
+    for (std::size_t i = 0; i < kept; ++i)
+        index_.emplace(keys_[i], i);
+}
+
+void CShipTypeMap::Clear()
+{
+    types_.clear();
+    keys_.clear();
+    index_.clear();
+}

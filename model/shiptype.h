@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// One ship design of one race.
+class CShipType {
+public:
+    CShipType(const std::string& name, const std::string& race, double drive, int attacks, double weapons,
+              double shields, double cargo);
+
+    void Set(const std::string& name, const std::string& race, double drive, int attacks, double weapons,
+             double shields, double cargo);
+    void Get(std::string& name, std::string& race, double& drive, int& attacks, double& weapons,
+             double& shields, double& cargo) const;
+
+    std::string name; // N
+    std::string race; // name of the owning race
+    double drive;     // D
+    int attacks;      // A: guns of one ship
+    double weapons;   // W: mass of one weapon, the strength of one attack
+    double shields;   // S
+    double cargo;     // C
+};
+
+// The designs of a battle, keyed by the race name immediately followed by the
+// design name. Iteration follows the order in which keys were first added; a
+// replaced design keeps its place.
+class CShipTypeMap {
+public:
+    class const_iterator {
+    public:
+        using Inner = std::vector<std::unique_ptr<CShipType>>::const_iterator;
+        explicit const_iterator(Inner at) : at_(at) {}
+        CShipType& operator*() const { return **at_; }
+        CShipType* operator->() const { return at_->get(); }
+        const_iterator& operator++()
+        {
+            ++at_;
+            return *this;
+        }
+        bool operator==(const const_iterator& other) const { return at_ == other.at_; }
+
+    private:
+        Inner at_;
+    };
+
+    CShipType* Find(const std::string& key) const;
+    // Stores a new design under a key that is not present yet.
+    void Add(const std::string& key, std::unique_ptr<CShipType> type);
+    // Deletes every design owned by the race of that name.
+    void DeleteRace(const std::string& race);
+    void Clear();
+
+    std::size_t size() const { return types_.size(); }
+    bool empty() const { return types_.empty(); }
+    const_iterator begin() const { return const_iterator(types_.begin()); }
+    const_iterator end() const { return const_iterator(types_.end()); }
+
+private:
+    std::vector<std::unique_ptr<CShipType>> types_; // in the order first added
+    std::vector<std::string> keys_;                 // key of types_[i]
+    std::unordered_map<std::string, std::size_t> index_;
+};

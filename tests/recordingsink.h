@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/messages.h"
+
+// Keeps every message and question in order; questions get the queued answers,
+// then No.
+class CRecordingMessageSink : public CMessageSink {
+public:
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    bool AskYesNo(const std::string& text) override
+    {
+        const bool answer = questions.size() < answers.size() && answers[questions.size()];
+        questions.push_back(text);
+        return answer;
+    }
+
+    std::vector<std::string> messages;
+    std::vector<std::string> questions;
+    std::vector<bool> answers;
+};

@@ -1,0 +1,59 @@
+#include "textio/combatlog.h"
+
+#include "model/battle.h"
+#include "textio/grouprow.h"
+
+void CCombatLogText::RoundStarted(long round)
+{
+    std::fprintf(log_, "\nCombat Round : %li\n", round);
+}
+
+void CCombatLogText::Shot(const CRace& attackerRace, const CGroup& attacker, const CRace& targetRace,
+                          const CGroup& target)
+{
+    std::fprintf(log_, "%s %s fires on %s %s : ", attackerRace.name.c_str(), attacker.typeName.c_str(),
+                 targetRace.name.c_str(), target.typeName.c_str());
+}
+
+void CCombatLogText::ShotEnded(bool destroyed)
+{
+    std::fputs(destroyed ? "Destroyed\n" : "Shields\n", log_);
+}
+
+void CCombatLogText::RoundEnded(const CBattle& battle)
+{
+    PrintGroups(battle, log_);
+}
+
+int PrintGroups(const CBattle& battle, std::FILE* log)
+{
+    constexpr int kShipsWidth = 3;
+    int rows = 0;
+    for (const auto& race : battle.raceTable.races) {
+        std::fprintf(log, "\n\t\t%s %s\n\n", race->name.c_str(), "Groups");
+        WriteGroupColumnsHeading(log, kShipsWidth);
+        std::fputs("\n", log);
+        for (const auto& group : race->groups) {
+            WriteGroupColumns(log, *group, kShipsWidth);
+            std::fputs("\n", log);
+            ++rows;
+        }
+        std::fputs("\n", log);
+    }
+    return rows;
+}
+
+int Fight(CBattle& battle, int detailed, const std::string& logPath)
+{
+    if (detailed == 0) {
+        battle.Fight();
+        return 0;
+    }
+    std::FILE* log = std::fopen(logPath.c_str(), "w");
+    if (log == nullptr)
+        return -1;
+    CCombatLogText text(log);
+    battle.Fight(&text);
+    std::fclose(log);
+    return 0;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "model/combatobserver.h"
+
+class CBattle;
+
+// The detailed combat log: every round, every shot with its outcome, and the groups
+// with their ships left after each round.
+class CCombatLogText : public CCombatObserver {
+public:
+    explicit CCombatLogText(std::FILE* log) : log_(log) {}
+
+    void RoundStarted(long round) override;
+    void Shot(const CRace& attackerRace, const CGroup& attacker, const CRace& targetRace,
+              const CGroup& target) override;
+    void ShotEnded(bool destroyed) override;
+    void RoundEnded(const CBattle& battle) override;
+
+private:
+    std::FILE* log_;
+};
+
+// The groups of every race with their ships left, as the log shows them after a
+// round; the number of group rows written.
+int PrintGroups(const CBattle& battle, std::FILE* log);
+
+// Fights one battle; with detailed not 0 it writes the combat log to the path. -1 when
+// the log cannot be created (no battle is fought then), otherwise 0.
+int Fight(CBattle& battle, int detailed, const std::string& logPath);
