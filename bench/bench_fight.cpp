@@ -7,27 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "bench/benchbattles.h"
 #include "model/battle.h"
 #include "model/battlerandom.h"
 #include "tests/battle_suite.h"
 #include "tests/reference_fight.h"
-#include "textio/reader.h"
 
 namespace {
-
-const char* const kExample = SKIRMA_EXAMPLES "/skirmish.txt";
-
-enum class Battle { Example, Large };
-
-std::unique_ptr<CBattle> Build(Battle which)
-{
-    auto battle = std::make_unique<CBattle>();
-    if (which == Battle::Example)
-        battle->ReadBattleFile(kExample);
-    else
-        suite::BuildLarge(*battle);
-    return battle;
-}
 
 Counter ShotsFired(const CBattle& battle)
 {
@@ -38,12 +24,12 @@ Counter ShotsFired(const CBattle& battle)
     return shots;
 }
 
-// How many draws a battle of the kind makes on average, from the steps of the generator.
-double DrawsPerBattle(Battle which)
+// How many draws a battle of the shape makes on average, from the steps of the generator.
+double DrawsPerBattle(const bench::CShape& shape)
 {
-    const auto battle = Build(which);
+    const auto battle = bench::Build(shape);
     CBattleRandom::state = 1;
-    const int battles = which == Battle::Example ? 2000 : 20;
+    const int battles = 5;
     for (int i = 0; i < battles; ++i)
         battle->Fight();
     std::uint32_t state = 1;
@@ -55,17 +41,17 @@ double DrawsPerBattle(Battle which)
     return draws / battles;
 }
 
-// Fights battles of the kind with the given implementation; reports battles and shots per
+// Fights battles of the shape with the given implementation; reports battles and shots per
 // second. Statistics are cleared now and then so that the history does not grow without end.
-template <class Fight> void RunBattles(benchmark::State& state, Battle which, Fight fight)
+template <class Fight> void RunBattles(benchmark::State& state, const bench::CShape& shape, Fight fight)
 {
-    const auto battle = Build(which);
+    const auto battle = bench::Build(shape);
     CBattleRandom::state = 1;
     Counter shots = 0;
     int sinceClear = 0;
     for (auto _ : state) {
         fight(*battle);
-        if (++sinceClear == 10000) {
+        if (++sinceClear == 1000) {
             shots += ShotsFired(*battle);
             battle->ClearStatistics();
             sinceClear = 0;
@@ -77,25 +63,31 @@ template <class Fight> void RunBattles(benchmark::State& state, Battle which, Fi
         benchmark::Counter(static_cast<double>(shots), benchmark::Counter::kAvgIterations);
 }
 
-void Engine(benchmark::State& state, Battle which)
+void Engine(benchmark::State& state, const bench::CShape& shape)
 {
-    RunBattles(state, which, [](CBattle& battle) { battle.Fight(); });
+    RunBattles(state, shape, [](CBattle& battle) { battle.Fight(); });
 }
 
-void Reference(benchmark::State& state, Battle which)
+void Literal(benchmark::State& state, const bench::CShape& shape)
 {
-    RunBattles(state, which, [](CBattle& battle) { reference::Fight(battle); });
+    RunBattles(state, shape, [](CBattle& battle) { reference::Fight(battle); });
 }
 
-// Only the draws that a battle makes: the floor that the rules set.
-void DrawsOnly(benchmark::State& state, Battle which)
+// The floor that the rules set: the draws of a battle, each reduced modulo a number by
+// a multiplication with its reciprocal, and nothing else.
+void Floor(benchmark::State& state, const bench::CShape& shape)
 {
-    const long draws = std::lround(DrawsPerBattle(which));
+    const long draws = std::lround(DrawsPerBattle(shape));
+    std::uint32_t divisor = 20000;
+    benchmark::DoNotOptimize(divisor);
+    const std::uint32_t reciprocal = ~std::uint32_t{0} / divisor + 1;
     std::uint32_t random = 1;
     for (auto _ : state) {
-        int sum = 0;
-        for (long i = 0; i < draws; ++i)
-            sum += CBattleRandom::Step(random);
+        std::uint32_t sum = 0;
+        for (long i = 0; i < draws; ++i) {
+            const std::uint32_t scaled = reciprocal * static_cast<std::uint32_t>(CBattleRandom::Step(random));
+            sum += static_cast<std::uint32_t>((std::uint64_t{scaled} * divisor) >> 32);
+        }
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations());
@@ -116,23 +108,22 @@ public:
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "min")
                 continue;
-            CBest& best = this->best[run.run_name.function_name];
+            CBest& best = best_[run.run_name.function_name];
             best.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             const auto shots = run.counters.find("shots/battle");
             if (shots != run.counters.end())
                 best.shots = shots->second.value;
         }
     }
-    // Of the benchmark of that kind ("Engine", "Reference", "DrawsOnly") and battle.
-    CBest Of(const char* kind, const char* battle) const
+    // Of the benchmark of that kind ("Engine", "Literal", "Floor") and shape.
+    CBest Of(const std::string& kind, const std::string& shape) const
     {
-        std::string name = kind;
-        name += '/';
-        name += battle;
-        const auto found = best.find(name);
-        return found == best.end() ? CBest() : found->second;
+        const auto found = best_.find(kind + '/' + shape);
+        return found == best_.end() ? CBest() : found->second;
     }
-    std::map<std::string, CBest> best;
+
+private:
+    std::map<std::string, CBest> best_;
 };
 
 double Fastest(const std::vector<double>& times)
@@ -140,40 +131,58 @@ double Fastest(const std::vector<double>& times)
     return *std::min_element(times.begin(), times.end());
 }
 
-void Repeated(benchmark::internal::Benchmark* benchmark)
+void Register()
 {
-    benchmark->Repetitions(5)->DisplayAggregatesOnly(true)->ComputeStatistics("min", Fastest);
+    for (const bench::CShape& shape : bench::Shapes()) {
+        const std::string name = shape.name;
+        using Function = void (*)(benchmark::State&, const bench::CShape&);
+        const std::pair<const char*, Function> kinds[] = {{"Engine", Engine}, {"Literal", Literal}, {"Floor", Floor}};
+        for (const auto& [kind, function] : kinds) {
+            benchmark::RegisterBenchmark((std::string(kind) + '/' + name).c_str(), function, shape)
+                ->Repetitions(5)
+                ->DisplayAggregatesOnly(true)
+                ->ComputeStatistics("min", Fastest)
+                ->Unit(benchmark::kMicrosecond);
+        }
+    }
+}
+
+void PrintSummary(const CSummaryReporter& reporter)
+{
+    std::printf("\n%-30s %12s %10s %10s %10s\n", "battle", "battles/s", "ns/shot", "x literal", "x floor");
+    for (const bench::CShape& shape : bench::Shapes()) {
+        const CSummaryReporter::CBest engine = reporter.Of("Engine", shape.name);
+        const CSummaryReporter::CBest literal = reporter.Of("Literal", shape.name);
+        const CSummaryReporter::CBest floor = reporter.Of("Floor", shape.name);
+        if (engine.seconds <= 0)
+            continue;
+        std::printf("%-30s %12.1f %10.2f", shape.description, 1 / engine.seconds,
+                    engine.seconds * 1e9 / engine.shots);
+        if (literal.seconds > 0)
+            std::printf(" %9.2fx", literal.seconds / engine.seconds);
+        else
+            std::printf(" %10s", "-");
+        if (floor.seconds > 0)
+            std::printf(" %9.2fx", engine.seconds / floor.seconds);
+        else
+            std::printf(" %10s", "-");
+        std::printf("\n");
+    }
 }
 
 } // namespace
 
-BENCHMARK_CAPTURE(Engine, example, Battle::Example)->Apply(Repeated);
-BENCHMARK_CAPTURE(Reference, example, Battle::Example)->Apply(Repeated);
-BENCHMARK_CAPTURE(DrawsOnly, example, Battle::Example)->Apply(Repeated);
-BENCHMARK_CAPTURE(Engine, large, Battle::Large)->Apply(Repeated)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Reference, large, Battle::Large)->Apply(Repeated)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(DrawsOnly, large, Battle::Large)->Apply(Repeated)->Unit(benchmark::kMillisecond);
-
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    Register();
     CSummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-
-    std::printf("\n");
-    for (const char* battle : {"example", "large"}) {
-        const CSummaryReporter::CBest engine = reporter.Of("Engine", battle);
-        const CSummaryReporter::CBest literal = reporter.Of("Reference", battle);
-        const CSummaryReporter::CBest draws = reporter.Of("DrawsOnly", battle);
-        if (engine.seconds > 0 && literal.seconds > 0 && draws.seconds > 0)
-            std::printf("%-8s %8.0f battles/s, %6.2f M shots/s: %.2fx as fast as the literal rules, "
-                        "%.2fx the time of its draws alone\n",
-                        battle, 1 / engine.seconds, engine.shots / engine.seconds / 1e6,
-                        literal.seconds / engine.seconds, engine.seconds / draws.seconds);
-    }
+    PrintSummary(reporter);
 
     const auto start = std::chrono::steady_clock::now();
-    const std::uint64_t signature = suite::SuiteSignature(kExample, [](CBattle& battle) { battle.Fight(); });
+    const std::uint64_t signature =
+        suite::SuiteSignature(SKIRMA_EXAMPLES "/skirmish.txt", [](CBattle& battle) { battle.Fight(); });
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("signature %016" PRIx64 " of the battle suite (%.3f s)\n", signature, seconds);
     return 0;

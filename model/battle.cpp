@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "model/combatsetup.h"
 #include "model/shipmath.h"
 
 CBattle::CBattle() = default;
@@ -10,6 +11,13 @@ CBattle::CBattle() = default;
 CBattle::~CBattle()
 {
     Clear();
+}
+
+const CCombatSetup& CBattle::CombatSetup()
+{
+    if (combatSetup_ == nullptr || !combatSetup_->Fits(*this))
+        combatSetup_ = std::make_unique<CCombatSetup>(*this);
+    return *combatSetup_;
 }
 
 void CBattle::Clear()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "model/group.h"
@@ -8,6 +9,7 @@
 #include "model/shiptype.h"
 
 class CCombatObserver;
+class CCombatSetup;
 
 // The battle: races, relations, designs, groups, statistics and the group selected
 // in the forces pane, which every window of a document shares. A document holds one
@@ -59,4 +61,10 @@ public:
     // given, follows every round and shot.
     void Fight(CCombatObserver* observer = nullptr);
     void ClearStatistics();
+    // What the engine works out from the forces before it fights: kept from one battle
+    // to the next and made anew when the forces have changed.
+    const CCombatSetup& CombatSetup();
+
+private:
+    std::unique_ptr<CCombatSetup> combatSetup_;
 };

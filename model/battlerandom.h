@@ -18,3 +18,9 @@ struct CBattleRandom {
         return static_cast<int>((s >> 16) & 0x7fffu);
     }
 };
+
+// The generator's sequence as a value that a battle draws from, continuing from a state.
+struct CClassicStream {
+    std::uint32_t state;
+    int Next() { return CBattleRandom::Step(state); }
+};

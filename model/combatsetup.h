@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "model/choicetable.h"
+#include "model/race.h"
+
+class CBattle;
+struct CGroup;
+
+// Everything a battle of the forces needs that no draw changes: who takes part and in
+// which order, who may shoot at whom, who can hurt whom and the kill odds of every
+// pair, and the tables the choices are made from. It depends only on the forces, so a
+// batch works it out once and every battle of the batch, on any thread, reads it.
+//
+// Participants that share a race, a design and the technology that matters fall into
+// one class as attackers and one as targets; the facts of pairs are kept per pair of
+// classes, so that battles of very many groups of a few designs do not pay for the
+// square of their groups.
+class CCombatSetup {
+public:
+    explicit CCombatSetup(const CBattle& battle);
+    CCombatSetup(const CCombatSetup&) = delete;
+    CCombatSetup& operator=(const CCombatSetup&) = delete;
+
+    // Whether the forces are still those the set-up was made for: every value it was
+    // made from compared again (the editors write group fields and relations directly,
+    // so nothing short of looking tells a change).
+    bool Fits(const CBattle& battle) const;
+
+    struct CFreeArray {
+        void operator()(void* block) const { std::free(block); }
+    };
+    template <class T> using CArray = std::unique_ptr<T[], CFreeArray>;
+
+    struct CFighter {
+        int guns;          // attacks of the design; a negative number fires none
+        int attackerClass; // -1 for a participant that is not armed
+        int targetClass;
+        int armedIndex; // entry in the table of firing ships, -1 when not armed
+    };
+    struct CAttacker {
+        int race;
+        bool hasGuns;
+        double attack;
+    };
+    struct CTarget {
+        int race;
+        double killDefence;   // as ShotKills sees it
+        double damageDefence; // as CanDamage sees it
+    };
+    // The outcome of a shot without a draw, or the number of draws (mod 20000) that kill.
+    static constexpr int kKillsWithoutDraw = -1;
+    static constexpr int kMissesWithoutDraw = -2;
+    struct CPair {
+        std::int16_t killThreshold;
+        bool threat; // the attacker may shoot at the target and can damage it
+    };
+
+    int count = 0; // participants
+    CArray<CGroup*> participants;
+    CArray<int> races;
+    std::vector<int> startLeft; // ships at the start
+    std::vector<CFighter> fighters;
+    std::vector<int> armed; // the participant of each entry of the table of firing ships
+    std::uint32_t targetRaces[MAX_RACE] = {}; // bit k of entry i: race i may shoot at race k
+    std::vector<CAttacker> attackers;
+    std::vector<CTarget> targets;
+    // Pair facts per pair of classes (attacker × targets + target), when the classes
+    // are few enough to keep them; otherwise the engine works them out shot by shot.
+    std::vector<CPair> pairs;
+    bool pairTable = false;
+    std::vector<int> startThreats;       // per attacker class: live targets it can damage
+    std::vector<int> startLiveAttackers; // per attacker class: its participants with ships
+    CChoiceLayout shipsLayout;           // runs by race
+    std::vector<std::uint32_t> runRaces; // bit of the race of each run of the ships
+    CChoiceTable startShips;
+    CChoiceLayout unfiredLayout; // the armed participants, in table order
+
+    bool Threat(int attacker, int target) const;
+    int KillThreshold(int attacker, int target) const;
+
+private:
+    void ChooseParticipants(const CBattle& battle);
+    void Classify();
+    void PreparePairs();
+    void PrepareTables();
+
+    std::vector<std::uint64_t> inputs_; // what Fits compares
+};

@@ -1,0 +1,3 @@
+#include "model/drawreduction.h"
+
+constexpr CReciprocals kReciprocals;
