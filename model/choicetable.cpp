@@ -9,8 +9,8 @@ namespace {
 // root of their length blocks of as many entries, so that both counts stay short.
 constexpr int kSingleBlock = 64;
 // Tables of up to this many entries give every entry a run of its own: placing a number
-// among a few runs is a handful of comparisons and a run of one entry needs no count.
-constexpr int kFlat = 4;
+// among a few runs is a comparison or two, and a run of one entry needs no count.
+constexpr int kFlat = 8;
 
 int WholeLanes(int n)
 {
@@ -21,72 +21,95 @@ int WholeLanes(int n)
 
 CChoiceLayout::CChoiceLayout(const int* keys, const int* counts, int entries)
 {
+    flat_ = entries <= kFlat;
     int longest = 0;
+    std::int64_t tableTotal = 0;
     for (int e = 0; e < entries;) {
         const int first = e;
         std::int64_t total = 0;
         while (e < entries && keys[e] == keys[first] && total + counts[e] <= choice::kUnreached &&
-               (e == first || entries > kFlat))
+               (e == first || !flat_))
             total += counts[e++];
-        runs_.push_back(CRun{first, e - first, 0, 0, 0, 0, keys[first]});
+        runs_.push_back(CRun{first, e - first, 0, 0, 0});
+        keys_.push_back(keys[first]);
         longest = std::max(longest, e - first);
+        tableTotal += total;
     }
+    narrow_ = tableTotal <= choice::kUnreached;
+    boundsWidth_ = narrow_ ? WholeLanes(Runs() - 1) : 0;
     width_ = longest <= kSingleBlock ? WholeLanes(longest)
                                      : WholeLanes(static_cast<int>(std::ceil(std::sqrt(longest))));
     width_ = std::max(width_, choice::kLanes);
+    int mostBlocks = 0;
+    for (CRun& run : runs_) {
+        run.blocks = (run.entries + width_ - 1) / width_;
+        mostBlocks = std::max(mostBlocks, run.blocks);
+    }
+    startsWidth_ = WholeLanes(mostBlocks - 1);
     places_.resize(entries);
+    int sums = 0;
+    int starts = 0;
     for (std::size_t r = 0; r < runs_.size(); ++r) {
         CRun& run = runs_[r];
-        run.blocks = (run.entries + width_ - 1) / width_;
-        run.firstSum = sumsSize_;
-        run.startsBase = startsSize_;
-        run.startsSearch = WholeLanes(run.blocks - 1);
-        sumsSize_ += run.blocks * width_;
-        startsSize_ += 1 + run.startsSearch;
-        // A block's entries lie next to each other, and so do the run's blocks: entry i
-        // of the run has its sum at firstSum + i.
-        for (int i = 0; i < run.entries; ++i) {
-            const int block = i / width_;
-            places_[run.firstEntry + i] = CPlace{run.firstSum + block * width_, i % width_,
-                                                 run.startsBase + block + 1, run.startsBase + run.blocks,
-                                                 static_cast<int>(r)};
-        }
+        run.firstSum = sums;
+        run.starts = starts;
+        sums += run.blocks * width_;
+        if (run.blocks > 1)
+            starts += startsWidth_;
+        // The blocks of a run lie next to each other: entry i of the run has its sum at
+        // firstSum + i.
+        for (int i = 0; i < run.entries; ++i)
+            places_[run.firstEntry + i] =
+                CPlace{run.firstSum + i / width_ * width_, i % width_, static_cast<int>(r), i / width_};
     }
 }
 
-void CChoiceTable::Attach(const CChoiceLayout& layout)
+void CChoiceSums::Attach(const CChoiceLayout& layout)
 {
-    runInfo_ = layout.runs_.data();
-    places_ = layout.places_.data();
-    runs_ = layout.Runs();
-    width_ = layout.width_;
-    flat_ = layout.Runs() == layout.Entries();
-    runBounds_.assign(runs_ + 1, 0);
-    starts_.assign(layout.startsSize_, choice::kUnreached);
-    sums_.assign(layout.sumsSize_, choice::kUnreached);
+    layout_ = &layout;
+    const int runs = layout.Runs();
+    narrowBounds_.assign(layout.narrow_ ? 1 + layout.boundsWidth_ : 0, choice::kUnreached);
+    wideBounds_.assign(layout.narrow_ ? 0 : std::max(runs, 1), 0);
+    if (layout.narrow_)
+        narrowBounds_[0] = 0;
+    const CChoiceLayout::CRun* last = runs > 0 ? &layout.runs_.back() : nullptr;
+    starts_.assign(last != nullptr ? last->starts + layout.startsWidth_ : 0, choice::kUnreached);
+    sums_.assign(last != nullptr ? last->firstSum + last->blocks * layout.width_ : 0, choice::kUnreached);
 }
 
-void CChoiceTable::Fill(const int* counts, const int* order)
+void CChoiceSums::Fill(const int* counts, const int* order)
 {
+    const CChoiceLayout& layout = *layout_;
+    const int width = layout.width_;
     std::int64_t total = 0;
-    for (int r = 0; r < runs_; ++r) {
-        const CChoiceLayout::CRun& run = runInfo_[r];
+    for (std::size_t r = 0; r < layout.runs_.size(); ++r) {
+        const CChoiceLayout::CRun& run = layout.runs_[r];
         std::int32_t* sums = sums_.data() + run.firstSum;
         std::int32_t start = 0;
         for (int b = 0; b < run.blocks; ++b) {
-            starts_[run.startsBase + b] = start;
+            if (b > 0)
+                starts_[run.starts + b - 1] = start;
             std::int32_t sum = 0;
-            for (int i = b * width_; i < (b + 1) * width_; ++i) {
-                const int entry = run.firstEntry + i;
+            for (int i = b * width; i < (b + 1) * width; ++i) {
                 if (i < run.entries)
-                    sum += counts[order != nullptr ? order[entry] : entry];
+                    sum += counts[order != nullptr ? order[run.firstEntry + i] : run.firstEntry + i];
                 sums[i] = i < run.entries ? sum : choice::kUnreached;
             }
             start += sum;
         }
+        if (run.blocks > 1)
+            std::fill(starts_.begin() + run.starts + run.blocks - 1,
+                      starts_.begin() + run.starts + layout.startsWidth_, choice::kUnreached);
         total += start;
-        runBounds_[r + 1] = total;
+        if (r + 1 < layout.runs_.size()) {
+            if (layout.narrow_)
+                narrowBounds_[r + 1] = static_cast<std::int32_t>(total);
+            else
+                wideBounds_[r + 1] = total;
+        }
     }
+    if (layout.narrow_)
+        std::fill(narrowBounds_.begin() + std::max<std::ptrdiff_t>(1, std::ssize(layout.runs_)),
+                  narrowBounds_.end(), choice::kUnreached);
     total_ = total;
-    TotalChanged();
 }

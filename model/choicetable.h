@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "model/drawreduction.h"
 
 // Choices by count as the walks of the rules make them: entries in table order, each
@@ -14,32 +18,63 @@
 // a caller can refuse a whole run with one comparison, then in a block of the run and in
 // an entry of the block. Each step counts the running sums not above the number over a
 // short stretch of 32-bit sums, without a branch; a run of one entry needs no count.
+// Padding lanes hold a sum that no number reaches; taking one from a count takes one
+// from the padding after it too, which keeps it out of reach, since the padding starts
+// above every total and loses no more than the total holds.
 
 namespace choice {
 
-// Sums are counted eight at a time, two vector registers of 32-bit lanes; padding lanes
-// hold a sum that no number reaches.
+// Sums are counted eight at a time, two vector registers of 32-bit lanes.
 inline constexpr int kLanes = 8;
 inline constexpr std::int32_t kUnreached = 0x7fffffff;
 
-// One less in every sum of a block from the slot on, padding included: padding lanes
-// start out of reach and lose no more than the block holds, so they stay out of reach.
-inline void TakeFrom(std::int32_t* sums, int width, int slot)
+#if defined(__SSE2__)
+
+// How many of the sums (a whole number of lanes) are not above r (r below kUnreached).
+inline int CountNotAbove(const std::int32_t* sums, int count, std::int32_t r)
 {
-    for (int i = 0; i < width; i += kLanes)
-        for (int lane = 0; lane < kLanes; ++lane)
-            sums[i + lane] -= i + lane >= slot;
+    const __m128i above = _mm_set1_epi32(r + 1);
+    __m128i found = _mm_setzero_si128();
+    for (int i = 0; i < count; i += kLanes) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + i));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + i + 4));
+        found = _mm_add_epi32(found, _mm_add_epi32(_mm_cmpgt_epi32(above, low), _mm_cmpgt_epi32(above, high)));
+    }
+    found = _mm_add_epi32(found, _mm_shuffle_epi32(found, 0x4e));
+    found = _mm_add_epi32(found, _mm_shuffle_epi32(found, 0xb1));
+    return -_mm_cvtsi128_si32(found);
 }
 
-// How many of the sums (a whole number of lanes) are not above r.
+// One less in every sum (a whole number of lanes) from the first on.
+inline void TakeFrom(std::int32_t* sums, int count, int first)
+{
+    const __m128i before = _mm_set1_epi32(first - 1);
+    __m128i lane = _mm_setr_epi32(0, 1, 2, 3);
+    const __m128i four = _mm_set1_epi32(4);
+    for (int i = 0; i < count; i += 4) {
+        __m128i* at = reinterpret_cast<__m128i*>(sums + i);
+        _mm_storeu_si128(at, _mm_add_epi32(_mm_loadu_si128(at), _mm_cmpgt_epi32(lane, before)));
+        lane = _mm_add_epi32(lane, four);
+    }
+}
+
+#else
+
 inline int CountNotAbove(const std::int32_t* sums, int count, std::int32_t r)
 {
     int found = 0;
-    for (int i = 0; i < count; i += kLanes)
-        for (int lane = 0; lane < kLanes; ++lane)
-            found += sums[i + lane] <= r;
+    for (int i = 0; i < count; ++i)
+        found += sums[i] <= r;
     return found;
 }
+
+inline void TakeFrom(std::int32_t* sums, int count, int first)
+{
+    for (int i = first; i < count; ++i)
+        --sums[i];
+}
+
+#endif
 
 } // namespace choice
 
@@ -53,41 +88,74 @@ public:
 
     int Entries() const { return static_cast<int>(places_.size()); }
     int Runs() const { return static_cast<int>(runs_.size()); }
-    int RunKey(int run) const { return runs_[run].key; }
+    int RunKey(int run) const { return keys_[run]; }
 
 private:
+    friend class CChoiceSums;
     friend class CChoiceTable;
     struct CRun {
         int firstEntry;
         int entries;
-        int firstSum;     // where the sums of the run's first block lie
+        int firstSum; // where the sums of the run's first block lie
         int blocks;
-        int startsBase;   // where the starts of the run's blocks lie
-        int startsSearch; // starts to count through: blocks - 1, padded to whole lanes
-        int key;
+        int starts; // where the starts of the run's blocks after the first lie
     };
-    // What taking one from the entry's count changes: the sums from its own to the end of
-    // its block, the starts of the later blocks of its run, the bounds of the later runs.
     struct CPlace {
         int block; // where the sums of the entry's block lie
         int slot;
-        int startsBegin;
-        int startsEnd;
         int run;
+        int blockInRun;
     };
-    int width_ = 0; // sums per block, whole lanes
+    int width_ = 0;         // sums per block, whole lanes
+    int startsWidth_ = 0;   // starts per run, whole lanes
+    int boundsWidth_ = 0;   // bounds of the runs after the first, whole lanes
+    bool flat_ = false;     // every entry a run of its own
+    bool narrow_ = false;   // the bounds of the runs fit 32 bits
+    std::vector<int> keys_; // per run
     std::vector<CRun> runs_;
     std::vector<CPlace> places_;
-    int sumsSize_ = 0;
-    int startsSize_ = 0;
 };
 
-// The counts of a layout's entries and their running sums.
-class CChoiceTable {
+// The counts of a layout's entries and their running sums: the storage.
+class CChoiceSums {
 public:
     void Attach(const CChoiceLayout& layout);
     // The count of entry e is counts[e], or counts[order[e]] when an order is given.
     void Fill(const int* counts, const int* order = nullptr);
+    std::int64_t Total() const { return total_; }
+
+private:
+    friend class CChoiceTable;
+    const CChoiceLayout* layout_ = nullptr;
+    // 0, then the running sum at the end of each run but the last (whole lanes when narrow).
+    std::vector<std::int32_t> narrowBounds_;
+    std::vector<std::int64_t> wideBounds_;
+    std::vector<std::int32_t> starts_; // per run: where each block after the first starts
+    std::vector<std::int32_t> sums_;   // per block: running sums from the block's start
+    std::int64_t total_ = 0;
+};
+
+// Choices from sums at work: the layout and the sums as plain pointers and values. It is
+// meant to be a local object of the loop that draws, which the compiler keeps in
+// registers; the sums it changes are those of the storage it was made from.
+class CChoiceTable {
+public:
+    explicit CChoiceTable(CChoiceSums& storage)
+        : runs_(storage.layout_->runs_.data()), places_(storage.layout_->places_.data()),
+          narrowBounds_(storage.narrowBounds_.data()), wideBounds_(storage.wideBounds_.data()),
+          starts_(storage.starts_.data()), sums_(storage.sums_.data()), runCount_(storage.layout_->Runs()),
+          width_(storage.layout_->width_), startsWidth_(storage.layout_->startsWidth_),
+          boundsWidth_(storage.layout_->boundsWidth_), flat_(storage.layout_->flat_),
+          narrow_(storage.layout_->narrow_), fewRuns_(narrow_ && runCount_ >= 2 && runCount_ <= 3)
+    {
+        Refilled(storage);
+    }
+    // After the storage was filled anew.
+    void Refilled(const CChoiceSums& storage)
+    {
+        total_ = storage.total_;
+        TotalChanged();
+    }
     std::int64_t Total() const { return total_; }
 
     // One less in the count of the entry.
@@ -95,14 +163,17 @@ public:
     {
         const CChoiceLayout::CPlace& place = places_[entry];
         if (!flat_) {
-            choice::TakeFrom(sums_.data() + place.block, width_, place.slot);
-            std::int32_t* starts = starts_.data();
-            for (int i = place.startsBegin; i < place.startsEnd; ++i)
-                --starts[i];
+            choice::TakeFrom(sums_ + place.block, width_, place.slot);
+            if (runs_[place.run].blocks > 1)
+                choice::TakeFrom(starts_ + runs_[place.run].starts, startsWidth_, place.blockInRun);
         }
-        std::int64_t* bounds = runBounds_.data();
-        for (int i = place.run + 1; i <= runs_; ++i)
-            --bounds[i];
+        if (narrow_) {
+            if (runCount_ > 1)
+                choice::TakeFrom(narrowBounds_ + 1, boundsWidth_, place.run);
+        } else {
+            for (int i = place.run + 1; i < runCount_; ++i)
+                --wideBounds_[i];
+        }
         --total_;
         TotalChanged();
     }
@@ -111,35 +182,42 @@ public:
     // every entry, combined draws beyond.
     template <class Stream> std::int64_t DrawNumber(Stream& stream) const
     {
-        const std::int64_t total = Total();
-        if (total > kDrawSpan)
-            return CombinedDrawBelow(stream, total);
-        return ModByReciprocal(stream.Next(), static_cast<std::uint32_t>(total), reciprocal_);
+        if (total_ > kDrawSpan)
+            return CombinedDrawBelow(stream, total_);
+        return ModByReciprocal(stream.Next(), static_cast<std::uint32_t>(total_), reciprocal_);
     }
     int RunOf(std::int64_t r) const
     {
-        const std::int64_t* bounds = runBounds_.data() + 1;
+        if (runCount_ == 1)
+            return 0;
+        if (fewRuns_) {
+            const auto narrow = static_cast<std::int32_t>(r);
+            return (narrowBounds_[1] <= narrow) + (narrowBounds_[2] <= narrow);
+        }
+        if (narrow_)
+            return choice::CountNotAbove(narrowBounds_ + 1, boundsWidth_, static_cast<std::int32_t>(r));
         int run = 0;
-        for (int i = 0; i + 1 < runs_; ++i)
-            run += bounds[i] <= r;
+        for (int i = 1; i < runCount_; ++i)
+            run += wideBounds_[i] <= r;
         return run;
     }
     int EntryIn(int run, std::int64_t r) const
     {
         if (flat_)
             return run;
-        const CChoiceLayout::CRun& info = runInfo_[run];
+        const CChoiceLayout::CRun& info = runs_[run];
         if (info.entries == 1)
             return info.firstEntry;
-        std::int32_t local = static_cast<std::int32_t>(r - runBounds_[run]);
+        auto local = static_cast<std::int32_t>(r - RunStart(run));
         int block = 0;
         if (info.blocks > 1) {
-            const std::int32_t* starts = starts_.data() + info.startsBase;
-            block = choice::CountNotAbove(starts + 1, info.startsSearch, local);
-            local -= starts[block];
+            const std::int32_t* starts = starts_ + info.starts;
+            block = choice::CountNotAbove(starts, startsWidth_, local);
+            if (block > 0)
+                local -= starts[block - 1];
         }
         const int offset = block * width_;
-        return info.firstEntry + offset + choice::CountNotAbove(sums_.data() + info.firstSum + offset, width_, local);
+        return info.firstEntry + offset + choice::CountNotAbove(sums_ + info.firstSum + offset, width_, local);
     }
     template <class Stream> int Draw(Stream& stream) const
     {
@@ -148,22 +226,26 @@ public:
     }
 
 private:
+    std::int64_t RunStart(int run) const { return narrow_ ? narrowBounds_[run] : wideBounds_[run]; }
     void TotalChanged()
     {
         if (total_ <= kDrawSpan)
             reciprocal_ = kReciprocals.Of(static_cast<int>(total_));
     }
 
-    // The layout's tables.
-    const CChoiceLayout::CRun* runInfo_ = nullptr;
-    const CChoiceLayout::CPlace* places_ = nullptr;
-    int runs_ = 0;
-    int width_ = 0;
-    bool flat_ = false;    // every entry a run of its own
+    const CChoiceLayout::CRun* runs_;
+    const CChoiceLayout::CPlace* places_;
+    std::int32_t* narrowBounds_;
+    std::int64_t* wideBounds_;
+    std::int32_t* starts_;
+    std::int32_t* sums_;
+    int runCount_;
+    int width_;
+    int startsWidth_;
+    int boundsWidth_;
+    bool flat_;
+    bool narrow_;
+    bool fewRuns_; // two or three runs: the bounds are counted without a loop
     std::int64_t total_ = 0;
-
-    std::vector<std::int64_t> runBounds_; // 0, then the running sum at the end of each run
-    std::vector<std::int32_t> starts_;    // per run: 0, then where each further block starts
-    std::vector<std::int32_t> sums_;      // per block: running sums from the block's start
     std::uint32_t reciprocal_ = 0;
 };

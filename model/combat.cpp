@@ -112,7 +112,7 @@ const CBattleOutcome& CCombatEngine::Fight(const CCombatSetup& setup, Stream& st
         unfiredSize_ = setup.count;
     }
     ships_ = setup.startShips;
-    unfiredTable_.Attach(setup.unfiredLayout);
+    unfiredSums_.Attach(setup.unfiredLayout);
     threats_ = setup.startThreats;
     liveAttackers_ = setup.startLiveAttackers;
 
@@ -142,17 +142,21 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
     int* unfired = unfired_.get();
     CShotCounts* counts = outcome_.counts.data();
     const int* threats = threats_.data();
+    CChoiceTable ships(ships_);
+    CChoiceTable unfiredTable(unfiredSums_);
     long round = 1;
     bool goOn = true;
     while (goOn) {
         observer.RoundStarted(round);
         for (int p = 0; p < count; ++p)
-            unfired[p] = fighters[p].attackerClass >= 0 ? left[p] : 0;
-        unfiredTable_.Fill(unfired);
-        while (unfiredTable_.Total() > 0) {
-            const int a = unfiredTable_.Draw(stream);
+            unfired[p] = fighters[p].armedIndex >= 0 ? left[p] : 0;
+        unfiredSums_.Fill(unfired, setup.armed.data());
+        unfiredTable.Refilled(unfiredSums_);
+        while (unfiredTable.Total() > 0) {
+            const int armedIndex = unfiredTable.Draw(stream);
+            const int a = setup.armed[armedIndex];
             --unfired[a];
-            unfiredTable_.Take(a);
+            unfiredTable.Take(armedIndex);
             const CCombatSetup::CFighter& attacker = fighters[a];
             const std::uint32_t targetRaces = setup.targetRaces[races[a]];
             for (int gun = 0; gun < attacker.guns && threats[attacker.attackerClass] > 0; ++gun) {
@@ -160,10 +164,10 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
                 std::int64_t r;
                 int run;
                 do {
-                    r = ships_.DrawNumber(stream);
-                    run = ships_.RunOf(r);
+                    r = ships.DrawNumber(stream);
+                    run = ships.RunOf(r);
                 } while ((targetRaces & runRaces[run]) == 0);
-                const int t = ships_.EntryIn(run, r);
+                const int t = ships.EntryIn(run, r);
                 observer.Shot(a, t);
                 const CCombatSetup::CFighter& target = fighters[t];
                 ++counts[a].shotsFired;
@@ -172,10 +176,10 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
                     // Whether the destroyed ship had not fired yet in this round.
                     if (DrawMod(stream.Next(), left[t]) < unfired[t]) {
                         --unfired[t];
-                        unfiredTable_.Take(t);
+                        unfiredTable.Take(target.armedIndex);
                     }
                     ++counts[a].kills;
-                    ships_.Take(t);
+                    ships.Take(t);
                     if (--left[t] == 0)
                         Destroyed(setup, pairs, t);
                     observer.ShotEnded(true);

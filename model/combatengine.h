@@ -51,8 +51,8 @@ private:
     CBattleOutcome outcome_;
     CCombatSetup::CArray<int> unfired_; // per participant: ships that have not fired in this round
     int unfiredSize_ = 0;
-    CChoiceTable ships_;        // left of every participant
-    CChoiceTable unfiredTable_; // unfired of the armed participants
+    CChoiceSums ships_;   // left of every participant
+    CChoiceSums unfiredSums_; // unfired of every participant
     std::vector<int> threats_;  // per attacker class: live targets it can damage
     std::vector<int> liveAttackers_;
 };

@@ -254,9 +254,9 @@ void CCombatSetup::PrepareTables()
         runRaces.push_back(std::uint32_t{1} << shipsLayout.RunKey(run));
     startShips.Attach(shipsLayout);
     startShips.Fill(startLeft.data());
-    std::vector<int> armedLeft(count);
-    for (int p = 0; p < count; ++p)
-        armedLeft[p] = fighters[p].attackerClass >= 0 ? startLeft[p] : 0;
-    const std::vector<int> oneRun(count, 0);
-    unfiredLayout = CChoiceLayout(oneRun.data(), armedLeft.data(), count);
+    std::vector<int> armedLeft(armed.size());
+    for (std::size_t i = 0; i < armed.size(); ++i)
+        armedLeft[i] = startLeft[armed[i]];
+    const std::vector<int> oneRun(armed.size(), 0);
+    unfiredLayout = CChoiceLayout(oneRun.data(), armedLeft.data(), static_cast<int>(armed.size()));
 }

@@ -77,7 +77,7 @@ public:
     std::vector<int> startLiveAttackers; // per attacker class: its participants with ships
     CChoiceLayout shipsLayout;           // runs by race
     std::vector<std::uint32_t> runRaces; // bit of the race of each run of the ships
-    CChoiceTable startShips;
+    CChoiceSums startShips;
     CChoiceLayout unfiredLayout; // the armed participants, in table order
 
     bool Threat(int attacker, int target) const;
