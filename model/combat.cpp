@@ -137,7 +137,6 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
     const int count = setup.count;
     const CCombatSetup::CFighter* fighters = setup.fighters.data();
     const int* races = setup.races.get();
-    const std::uint32_t* runRaces = setup.runRaces.data();
     int* left = outcome_.left.data();
     int* unfired = unfired_.get();
     CShotCounts* counts = outcome_.counts.data();
@@ -158,15 +157,24 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
             --unfired[a];
             unfiredTable.Take(armedIndex);
             const CCombatSetup::CFighter& attacker = fighters[a];
-            const std::uint32_t targetRaces = setup.targetRaces[races[a]];
+            const int race = races[a];
             for (int gun = 0; gun < attacker.guns && threats[attacker.attackerClass] > 0; ++gun) {
                 // The race of the run a number falls into decides whether it is refused.
                 std::int64_t r;
                 int run;
-                do {
-                    r = ships.DrawNumber(stream);
-                    run = ships.RunOf(r);
-                } while ((targetRaces & runRaces[run]) == 0);
+                const auto drawUntil = [&](auto accepted) {
+                    do {
+                        r = ships.DrawNumber(stream);
+                        run = ships.RunOf(r);
+                    } while (!accepted(run));
+                };
+                if (setup.runsInMask) {
+                    const std::uint64_t targetRuns = setup.targetRuns[race];
+                    drawUntil([targetRuns](int r) { return (targetRuns >> r & 1) != 0; });
+                } else {
+                    const std::uint32_t targetRaces = setup.targetRaces[race];
+                    drawUntil([&](int r) { return (targetRaces >> setup.shipsLayout.RunKey(r) & 1) != 0; });
+                }
                 const int t = ships.EntryIn(run, r);
                 observer.Shot(a, t);
                 const CCombatSetup::CFighter& target = fighters[t];

@@ -250,8 +250,11 @@ void CCombatSetup::PreparePairs()
 void CCombatSetup::PrepareTables()
 {
     shipsLayout = CChoiceLayout(races.get(), startLeft.data(), count);
-    for (int run = 0; run < shipsLayout.Runs(); ++run)
-        runRaces.push_back(std::uint32_t{1} << shipsLayout.RunKey(run));
+    runsInMask = shipsLayout.Runs() <= 64;
+    for (int run = 0; run < shipsLayout.Runs() && runsInMask; ++run)
+        for (int i = 0; i < MAX_RACE; ++i)
+            if ((targetRaces[i] >> shipsLayout.RunKey(run) & 1) != 0)
+                targetRuns[i] |= std::uint64_t{1} << run;
     startShips.Attach(shipsLayout);
     startShips.Fill(startLeft.data());
     std::vector<int> armedLeft(armed.size());

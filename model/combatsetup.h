@@ -76,7 +76,10 @@ public:
     std::vector<int> startThreats;       // per attacker class: live targets it can damage
     std::vector<int> startLiveAttackers; // per attacker class: its participants with ships
     CChoiceLayout shipsLayout;           // runs by race
-    std::vector<std::uint32_t> runRaces; // bit of the race of each run of the ships
+    // Bit r of entry i: race i may shoot at run r of the ships, when there are no more
+    // runs than bits (the runs of a race are cut only where a count passes 32 bits).
+    bool runsInMask = false;
+    std::uint64_t targetRuns[MAX_RACE] = {};
     CChoiceSums startShips;
     CChoiceLayout unfiredLayout; // the armed participants, in table order
 
