@@ -1,5 +1,5 @@
 // The layers of the product depend on each other in one direction only:
-//   app -> dialogs -> textio -> model, cli -> textio -> model,
+//   app -> dialogs -> model, app -> textio -> model, cli -> textio -> model,
 // with the model and textio free of Qt, and no two components (a header and its
 // source) including each other in a circle. A reverse include fails this test.
 
@@ -24,7 +24,7 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
     {"model", {}},
     {"textio", {"model"}},
     {"cli", {"model", "textio"}},
-    {"dialogs", {"model", "textio", "Qt"}},
+    {"dialogs", {"model", "Qt"}},
     {"res", {"Qt"}},
     {"app", {"model", "textio", "dialogs", "res", "Qt"}},
 };
