@@ -23,6 +23,7 @@ void CBattle::Clear()
     raceTable.raceCount = 0;
     raceTable.battleCount = 0;
     raceTable.lengthSum = 0;
+    raceTable.lengthHistory.clear();
     raceTable.longestBattle = 0;
     raceTable.shortestBattle = 2000000000;
 }
