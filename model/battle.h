@@ -66,5 +66,5 @@ public:
     const CCombatSetup& CombatSetup();
 
 private:
-    std::unique_ptr<CCombatSetup> combatSetup_;
+    std::shared_ptr<const CCombatSetup> combatSetup_;
 };

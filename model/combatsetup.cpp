@@ -77,6 +77,13 @@ private:
 
 } // namespace
 
+const CCombatSetup& CBattle::CombatSetup()
+{
+    if (combatSetup_ == nullptr || !combatSetup_->Fits(*this))
+        combatSetup_ = std::make_shared<const CCombatSetup>(*this);
+    return *combatSetup_;
+}
+
 CCombatSetup::CCombatSetup(const CBattle& battle)
 {
     VisitInputs(battle, [this](std::uint64_t value) { inputs_.push_back(value); });
