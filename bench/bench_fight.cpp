@@ -10,6 +10,8 @@
 #include "bench/benchbattles.h"
 #include "model/battle.h"
 #include "model/battlerandom.h"
+#include "model/combatengine.h"
+#include "model/combatsetup.h"
 #include "tests/battle_suite.h"
 #include "tests/reference_fight.h"
 
@@ -73,6 +75,30 @@ void Literal(benchmark::State& state, const bench::CShape& shape)
     RunBattles(state, shape, [](CBattle& battle) { reference::Fight(battle); });
 }
 
+// What the engine works out from the forces before a battle, alone.
+void Setup(benchmark::State& state, const bench::CShape& shape)
+{
+    const auto battle = bench::Build(shape);
+    for (auto _ : state) {
+        const CCombatSetup setup(*battle);
+        benchmark::DoNotOptimize(setup.count);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// A battle fought from a set-up made for it, as after every change of the forces.
+void Uncached(benchmark::State& state, const bench::CShape& shape)
+{
+    const auto battle = bench::Build(shape);
+    CCombatEngine engine;
+    CClassicStream stream{1};
+    for (auto _ : state) {
+        const CCombatSetup setup(*battle);
+        benchmark::DoNotOptimize(engine.Fight(setup, stream).length);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 // The floor that the rules set: the draws of a battle, each reduced modulo a number by
 // a multiplication with its reciprocal, and nothing else.
 void Floor(benchmark::State& state, const bench::CShape& shape)
@@ -106,7 +132,9 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "min")
+            const bool fastest =
+                run.run_type == Run::RT_Aggregate ? run.aggregate_name == "min" : run.repetitions <= 1;
+            if (!fastest)
                 continue;
             CBest& best = best_[run.run_name.function_name];
             best.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
@@ -115,7 +143,7 @@ public:
                 best.shots = shots->second.value;
         }
     }
-    // Of the benchmark of that kind ("Engine", "Literal", "Floor") and shape.
+    // Of the benchmark of that kind ("Engine", "Literal", "Floor", ...) and shape.
     CBest Of(const std::string& kind, const std::string& shape) const
     {
         const auto found = best_.find(kind + '/' + shape);
@@ -133,27 +161,33 @@ double Fastest(const std::vector<double>& times)
 
 void Register()
 {
+    using Function = void (*)(benchmark::State&, const bench::CShape&);
+    const std::pair<const char*, Function> kinds[] = {
+        {"Engine", Engine}, {"Literal", Literal}, {"Floor", Floor}, {"Setup", Setup}, {"Uncached", Uncached}};
     for (const bench::CShape& shape : bench::Shapes()) {
-        const std::string name = shape.name;
-        using Function = void (*)(benchmark::State&, const bench::CShape&);
-        const std::pair<const char*, Function> kinds[] = {{"Engine", Engine}, {"Literal", Literal}, {"Floor", Floor}};
         for (const auto& [kind, function] : kinds) {
-            benchmark::RegisterBenchmark((std::string(kind) + '/' + name).c_str(), function, shape)
-                ->Repetitions(5)
-                ->DisplayAggregatesOnly(true)
-                ->ComputeStatistics("min", Fastest)
-                ->Unit(benchmark::kMicrosecond);
+            auto* benchmark =
+                benchmark::RegisterBenchmark((std::string(kind) + '/' + shape.name).c_str(), function, shape)
+                    ->Unit(benchmark::kMicrosecond);
+            // The literal rules take half a minute for a battle of ten thousand groups.
+            if (function == Literal && shape.slowLiteral)
+                benchmark->Iterations(1)->Repetitions(1);
+            else
+                benchmark->Repetitions(5)->DisplayAggregatesOnly(true)->ComputeStatistics("min", Fastest);
         }
     }
 }
 
 void PrintSummary(const CSummaryReporter& reporter)
 {
-    std::printf("\n%-30s %12s %10s %10s %10s\n", "battle", "battles/s", "ns/shot", "x literal", "x floor");
+    std::printf("\n%-30s %12s %10s %10s %10s %8s\n", "battle", "battles/s", "ns/shot", "x literal", "x floor",
+                "setup");
     for (const bench::CShape& shape : bench::Shapes()) {
         const CSummaryReporter::CBest engine = reporter.Of("Engine", shape.name);
         const CSummaryReporter::CBest literal = reporter.Of("Literal", shape.name);
         const CSummaryReporter::CBest floor = reporter.Of("Floor", shape.name);
+        const CSummaryReporter::CBest setup = reporter.Of("Setup", shape.name);
+        const CSummaryReporter::CBest uncached = reporter.Of("Uncached", shape.name);
         if (engine.seconds <= 0)
             continue;
         std::printf("%-30s %12.1f %10.2f", shape.description, 1 / engine.seconds,
@@ -166,6 +200,8 @@ void PrintSummary(const CSummaryReporter& reporter)
             std::printf(" %9.2fx", engine.seconds / floor.seconds);
         else
             std::printf(" %10s", "-");
+        if (setup.seconds > 0 && uncached.seconds > 0)
+            std::printf(" %7.1f%%", 100 * setup.seconds / uncached.seconds);
         std::printf("\n");
     }
 }

@@ -17,6 +17,7 @@ struct CShape {
     const char* name;
     const char* description;
     void (*build)(CBattle&);
+    bool slowLiteral = false; // the literal rules take seconds for one battle
 };
 
 inline std::string Numbered(const char* prefix, int number)
@@ -118,7 +119,7 @@ inline const std::vector<CShape>& Shapes()
         {"twelves", "3 races x 12 groups", BuildTwelves},
         {"large", "2 x 20 groups, 28 000 ships", BuildLarge},
         {"g500", "500 groups", BuildFiveHundred},
-        {"g10000", "10 000 groups", BuildTenThousand},
+        {"g10000", "10 000 groups", BuildTenThousand, true},
     };
     return shapes;
 }
