@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,14 @@ struct CCommandLine {
     std::string error; // a usage error; nothing is run
     std::string battleFile;
     std::vector<CCliCommand> commands;
+    // --seed or --threads: every battle of the run draws from a stream of its own.
+    bool seeded = false;
+    std::uint64_t seed = 1;
+    int threads = 0; // 0: one per processor core
 };
 
-// Without commands the battle is fought 1000 times and written to standard output.
+// Without commands the battle is fought 1000 times and written to standard output. The
+// options --seed and --threads may stand anywhere after the battle file.
 CCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 extern const char* const kUsage;

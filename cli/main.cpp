@@ -26,22 +26,26 @@ int FileError(const std::string& path, const char* what, int error)
     return 1;
 }
 
-void FightBatch(CBattle& battle, int count)
+void FightBatch(CBattle& battle, int count, const CCommandLine& line)
 {
     CProgress progress(count);
-    CBatchRunner(battle, count).Run([&progress](int fought) { progress.Done(fought); });
+    const auto shown = [&progress](int fought) { progress.Done(fought); };
+    if (line.seeded)
+        CBatchRunner(battle, count, line.seed, line.threads).Run(shown);
+    else
+        CBatchRunner(battle, count).Run(shown);
 }
 
 // 0 when the command was carried out, otherwise the exit status.
-int Run(CBattle& battle, const CCliCommand& command)
+int Run(CBattle& battle, const CCliCommand& command, const CCommandLine& line)
 {
     errno = 0;
     switch (command.kind) {
     case CCliCommand::Fight:
-        FightBatch(battle, command.count);
+        FightBatch(battle, command.count, line);
         return 0;
     case CCliCommand::Detailed:
-        if (Fight(battle, 1, command.path) != 0)
+        if ((line.seeded ? FightSeeded(battle, line.seed, 1, command.path) : Fight(battle, 1, command.path)) != 0)
             return FileError(command.path, "cannot write the combat log", errno);
         return 0;
     case CCliCommand::Clear:
@@ -85,7 +89,7 @@ int main(int argc, char** argv)
     if (ReadBattleFile(battle, line.battleFile) != 0)
         return FileError(line.battleFile, "cannot read the battle file", errno);
     for (const CCliCommand& command : line.commands)
-        if (const int status = Run(battle, command); status != 0)
+        if (const int status = Run(battle, command, line); status != 0)
             return status;
     if (std::fflush(stdout) != 0)
         return FileError("standard output", "cannot write", errno);

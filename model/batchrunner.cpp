@@ -1,31 +1,262 @@
 #include "model/batchrunner.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <vector>
+
 #include "model/battle.h"
+#include "model/combatengine.h"
+#include "model/combatsetup.h"
+#include "model/seededstream.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A worker takes battles in chunks that last about this long: taking them costs little,
+// and the outcomes reach the statistics soon after they are fought.
+constexpr Clock::duration kChunkTime = std::chrono::milliseconds(2);
+constexpr int kMostInChunk = 4096;
+// Chunks taken by the workers but not yet recorded, per worker: enough to keep every
+// worker busy while one chunk is late, bounded so that outcomes do not pile up.
+constexpr int kOutstandingPerWorker = 4;
+
+// The outcomes of consecutive battles of a seeded batch, fought by one worker.
+struct CChunk {
+    int first = 0; // in the batch
+    int count = 0;
+    std::vector<long> lengths;
+    std::vector<int> left;           // per battle, per participant
+    std::vector<CShotCounts> counts; // per battle, per participant
+};
+
+} // namespace
+
+// The worker threads of a seeded batch, and the chunks of outcomes they hand over.
+class CBatchRunner::CWorkers {
+public:
+    CWorkers(const CCombatSetup& setup, int battles, std::uint64_t seed, int firstBattle, int threads)
+        : setup_(setup), battles_(battles), seed_(seed), firstBattle_(firstBattle),
+          mostOutstanding_(threads * kOutstandingPerWorker)
+    {
+        try {
+            for (int i = 0; i < threads; ++i)
+                threads_.emplace_back([this] { Work(); });
+        } catch (const std::system_error&) {
+            Halt();
+            Join();
+            throw;
+        }
+    }
+    ~CWorkers()
+    {
+        Halt();
+        Join();
+    }
+    CWorkers(const CWorkers&) = delete;
+    CWorkers& operator=(const CWorkers&) = delete;
+
+    // Records the next battle of the batch in the battle, waiting for it until the
+    // deadline (for ever without one); false when it did not come in time.
+    bool RecordNext(CBattle& battle, std::optional<Clock::time_point> deadline)
+    {
+        if (current_ == nullptr || position_ == current_->count) {
+            if (current_ != nullptr)
+                Recycle(std::move(current_));
+            current_ = Take(recorded_, deadline);
+            position_ = 0;
+            if (current_ == nullptr)
+                return false;
+        }
+        const std::size_t at = static_cast<std::size_t>(position_) * setup_.count;
+        RecordOutcome(battle, setup_, current_->lengths[position_], current_->left.data() + at,
+                      current_->counts.data() + at);
+        ++position_;
+        ++recorded_;
+        return true;
+    }
+
+    void Halt()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            halted_.store(true, std::memory_order_relaxed);
+        }
+        room_.notify_all();
+        done_.notify_all();
+    }
+
+private:
+    void Join()
+    {
+        for (std::thread& thread : threads_)
+            thread.join();
+        threads_.clear();
+    }
+
+    std::unique_ptr<CChunk> Take(int first, std::optional<Clock::time_point> deadline)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        const auto ready = [&] { return halted_.load(std::memory_order_relaxed) || finished_.count(first) != 0; };
+        if (deadline.has_value())
+            done_.wait_until(lock, *deadline, ready);
+        else
+            done_.wait(lock, ready);
+        const auto found = finished_.find(first);
+        if (found == finished_.end())
+            return nullptr;
+        std::unique_ptr<CChunk> chunk = std::move(found->second);
+        finished_.erase(found);
+        return chunk;
+    }
+
+    void Recycle(std::unique_ptr<CChunk> chunk)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            --outstanding_;
+            spare_.push_back(std::move(chunk));
+        }
+        room_.notify_one();
+    }
+
+    // Takes a chunk of the battles not yet taken; null when there are none or the
+    // batch is halted.
+    std::unique_ptr<CChunk> Claim(int size)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        room_.wait(lock, [&] {
+            return halted_.load(std::memory_order_relaxed) || next_ >= battles_ || outstanding_ < mostOutstanding_;
+        });
+        if (halted_.load(std::memory_order_relaxed) || next_ >= battles_)
+            return nullptr;
+        std::unique_ptr<CChunk> chunk;
+        if (spare_.empty()) {
+            chunk = std::make_unique<CChunk>();
+        } else {
+            chunk = std::move(spare_.back());
+            spare_.pop_back();
+        }
+        chunk->first = next_;
+        chunk->count = std::min(size, battles_ - next_);
+        next_ += chunk->count;
+        ++outstanding_;
+        return chunk;
+    }
+
+    void Work()
+    {
+        CCombatEngine engine;
+        const std::size_t participants = setup_.count;
+        int size = 1;
+        while (std::unique_ptr<CChunk> chunk = Claim(size)) {
+            const Clock::time_point start = Clock::now();
+            chunk->lengths.resize(chunk->count);
+            chunk->left.resize(chunk->count * participants);
+            chunk->counts.resize(chunk->count * participants);
+            for (int i = 0; i < chunk->count; ++i) {
+                if (halted_.load(std::memory_order_relaxed))
+                    return;
+                CSeededStream stream(seed_, static_cast<std::uint64_t>(firstBattle_) + chunk->first + i);
+                const CBattleOutcome& outcome = engine.Fight(setup_, stream);
+                chunk->lengths[i] = outcome.length;
+                std::copy(outcome.left.begin(), outcome.left.end(), chunk->left.begin() + i * participants);
+                std::copy(outcome.counts.begin(), outcome.counts.end(), chunk->counts.begin() + i * participants);
+            }
+            const Clock::duration spent = Clock::now() - start;
+            if (spent < kChunkTime / 2)
+                size = std::min(size * 2, kMostInChunk);
+            else if (spent > kChunkTime * 2)
+                size = std::max(size / 2, 1);
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                finished_[chunk->first] = std::move(chunk);
+            }
+            done_.notify_all();
+        }
+    }
+
+    const CCombatSetup& setup_;
+    const int battles_;
+    const std::uint64_t seed_;
+    const int firstBattle_; // battles fought since Clear Statistics before the batch
+    const int mostOutstanding_;
+
+    std::mutex mutex_;
+    std::condition_variable done_; // a chunk was fought
+    std::condition_variable room_; // a chunk was recorded
+    std::atomic<bool> halted_{false};
+    std::map<int, std::unique_ptr<CChunk>> finished_; // by their first battle
+    std::vector<std::unique_ptr<CChunk>> spare_;
+    int next_ = 0;        // the first battle no worker has taken
+    int outstanding_ = 0; // chunks taken and not yet recorded
+    std::vector<std::thread> threads_;
+
+    // The recording side, on the thread that runs the batch.
+    std::unique_ptr<CChunk> current_;
+    int position_ = 0;
+    int recorded_ = 0;
+};
 
 CBatchRunner::CBatchRunner(CBattle& battle, int battles) : battle_(battle), battles_(battles) {}
 
+CBatchRunner::CBatchRunner(CBattle& battle, int battles, std::uint64_t seed, int threads)
+    : battle_(battle), battles_(battles), seeded_(true), seed_(seed)
+{
+    if (threads <= 0)
+        threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    threads = std::min(threads, battles);
+    if (threads <= 1)
+        return;
+    try {
+        workers_ = std::make_unique<CWorkers>(battle.CombatSetup(), battles, seed, battle.raceTable.battleCount,
+                                              threads);
+    } catch (const std::system_error&) {
+        // No threads to be had: the calling thread fights the same battles alone.
+    }
+}
+
+CBatchRunner::~CBatchRunner() = default;
+
+void CBatchRunner::Stop()
+{
+    stopped_.store(true, std::memory_order_relaxed);
+    if (workers_ != nullptr)
+        workers_->Halt();
+}
+
 void CBatchRunner::Run(const Progress& progress)
 {
-    while (!Finished()) {
-        battle_.Fight();
-        ++fought_;
-        if (progress)
-            progress(fought_);
-    }
+    Fight(std::nullopt, progress);
 }
 
 int CBatchRunner::RunFor(std::chrono::steady_clock::duration slice, const Progress& progress)
 {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point end = Clock::now() + slice;
+    return Fight(Clock::now() + slice, progress);
+}
+
+int CBatchRunner::Fight(std::optional<std::chrono::steady_clock::time_point> end, const Progress& progress)
+{
     int fought = 0;
     while (!Finished()) {
-        battle_.Fight();
+        if (workers_ != nullptr) {
+            if (!workers_->RecordNext(battle_, end))
+                break;
+        } else if (seeded_) {
+            battle_.FightSeeded(seed_);
+        } else {
+            battle_.Fight();
+        }
         ++fought_;
         ++fought;
         if (progress)
             progress(fought_);
-        if (Clock::now() >= end)
+        if (end.has_value() && Clock::now() >= *end)
             break;
     }
     return fought;

@@ -2,28 +2,44 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 
 class CBattle;
 
-// Fights a batch of battles of one battle, one after the other, each adding to the
-// statistics. The batch can be fought whole or in slices of time, so that a window
-// stays responsive between slices; a stop asked for from any thread takes effect
-// before the next battle.
+// Fights a batch of battles of one battle, each adding to the statistics. The batch can
+// be fought whole or in slices of time, so that a window stays responsive between
+// slices; a stop asked for from any thread takes effect before the next battle.
+//
+// A classic batch fights its battles one after the other on the calling thread, drawing
+// from the program's generator. A seeded batch gives battle k (counted from the battles
+// already fought since Clear Statistics) a stream of its own made from the seed and k,
+// so that its battles can be fought on worker threads; the outcomes are added to the
+// statistics in the order of the battles, on the calling thread, so the statistics are
+// the same for any number of threads, and the same seed gives the same ones every run.
 class CBatchRunner {
 public:
     // Called after every battle with the number of battles fought so far in the batch.
     using Progress = std::function<void(int fought)>;
 
+    // A classic batch.
     CBatchRunner(CBattle& battle, int battles);
+    // A seeded batch on that many threads (0: one per processor core).
+    CBatchRunner(CBattle& battle, int battles, std::uint64_t seed, int threads);
+    ~CBatchRunner();
+    CBatchRunner(const CBatchRunner&) = delete;
+    CBatchRunner& operator=(const CBatchRunner&) = delete;
 
     // Fights the battles that remain, unless stopped.
     void Run(const Progress& progress = {});
     // Fights at least one battle if any remains, then more until the slice has passed;
-    // the number fought in this call.
+    // the number fought in this call. With worker threads, it waits for the next battle
+    // at most as long as the slice.
     int RunFor(std::chrono::steady_clock::duration slice, const Progress& progress = {});
 
-    void Stop() { stopped_.store(true, std::memory_order_relaxed); }
+    void Stop();
 
     int Battles() const { return battles_; }
     int Fought() const { return fought_; }
@@ -32,8 +48,15 @@ public:
     bool Finished() const { return fought_ >= battles_ || Stopped(); }
 
 private:
+    class CWorkers;
+    // Fights until the end (none: until the batch is over).
+    int Fight(std::optional<std::chrono::steady_clock::time_point> end, const Progress& progress);
+
     CBattle& battle_;
     int battles_;
     int fought_ = 0;
+    bool seeded_ = false;
+    std::uint64_t seed_ = 0;
+    std::unique_ptr<CWorkers> workers_; // a seeded batch on more than one thread
     std::atomic<bool> stopped_{false};
 };

@@ -6,6 +6,7 @@
 #include "model/combatengine.h"
 #include "model/combatobserver.h"
 #include "model/killpowers.h"
+#include "model/seededstream.h"
 #include "model/statistics.h"
 
 // One battle. The rules fix every random draw and its order; the set-up holds what does
@@ -227,6 +228,8 @@ bool CCombatEngine::GoesOn() const
 
 template const CBattleOutcome& CCombatEngine::Fight(const CCombatSetup&, CClassicStream&, CCombatObserver*,
                                                     const CBattle*);
+template const CBattleOutcome& CCombatEngine::Fight(const CCombatSetup&, CSeededStream&, CCombatObserver*,
+                                                    const CBattle*);
 
 void ResetLeft(CBattle& battle)
 {
@@ -235,30 +238,45 @@ void ResetLeft(CBattle& battle)
             group->left = std::max(group->ships, 0); // fewer than 0 ships fight as none
 }
 
-void RecordOutcome(CBattle& battle, const CCombatSetup& setup, const CBattleOutcome& outcome)
+void RecordOutcome(CBattle& battle, const CCombatSetup& setup, long length, const int* left,
+                   const CShotCounts* counts)
 {
     ResetLeft(battle);
     for (int p = 0; p < setup.count; ++p) {
         CGroup& group = *setup.participants[p];
-        const CShotCounts& counts = outcome.counts[p];
-        group.left = outcome.left[p];
-        group.shotsFired += counts.shotsFired;
-        group.kills += counts.kills;
-        group.shotsTaken += counts.shotsTaken;
-        group.shieldsHeld += counts.shieldsHeld;
+        group.left = left[p];
+        group.shotsFired += counts[p].shotsFired;
+        group.kills += counts[p].kills;
+        group.shotsTaken += counts[p].shotsTaken;
+        group.shieldsHeld += counts[p].shieldsHeld;
     }
-    RecordBattle(battle.raceTable, outcome.length);
+    RecordBattle(battle.raceTable, length);
 }
 
-void CBattle::Fight(CCombatObserver* observer)
+namespace {
+
+template <class Stream> void FightFrom(CBattle& battle, Stream& stream, CCombatObserver* observer)
 {
     // One engine per thread: its working memory serves every battle the thread fights.
     thread_local CCombatEngine engine;
-    const CCombatSetup& setup = CombatSetup();
+    const CCombatSetup& setup = battle.CombatSetup();
     if (observer != nullptr)
-        ResetLeft(*this); // the observer reads every group's left after each round
+        ResetLeft(battle); // the observer reads every group's left after each round
+    const CBattleOutcome& outcome = engine.Fight(setup, stream, observer, &battle);
+    RecordOutcome(battle, setup, outcome.length, outcome.left.data(), outcome.counts.data());
+}
+
+} // namespace
+
+void CBattle::Fight(CCombatObserver* observer)
+{
     CClassicStream stream{CBattleRandom::state};
-    const CBattleOutcome& outcome = engine.Fight(setup, stream, observer, this);
+    FightFrom(*this, stream, observer);
     CBattleRandom::state = stream.state;
-    RecordOutcome(*this, setup, outcome);
+}
+
+void CBattle::FightSeeded(std::uint64_t seed, CCombatObserver* observer)
+{
+    CSeededStream stream(seed, static_cast<std::uint64_t>(raceTable.battleCount));
+    FightFrom(*this, stream, observer);
 }

@@ -23,9 +23,11 @@ struct CBattleOutcome {
     std::vector<CShotCounts> counts;
 };
 
-// Stores an outcome in the battle's groups (every group's left, the participants'
-// counters) and adds it to the statistics.
-void RecordOutcome(CBattle& battle, const CCombatSetup& setup, const CBattleOutcome& outcome);
+// Stores the outcome of a battle of the set-up in the battle's groups (every group's
+// left, the participants' counters; left and counts per participant) and adds it to
+// the statistics.
+void RecordOutcome(CBattle& battle, const CCombatSetup& setup, long length, const int* left,
+                   const CShotCounts* counts);
 
 // Sets every group's left to its ships, as a battle starts (fewer than 0 fight as none).
 void ResetLeft(CBattle& battle);

@@ -6,6 +6,8 @@
 #include "model/batchrunner.h"
 #include "model/battle.h"
 #include "model/battlerandom.h"
+#include "model/seededstream.h"
+#include "tests/battlestate.h"
 #include "tests/recordingsink.h"
 
 namespace {
@@ -87,6 +89,83 @@ TEST_F(BatchRunner, SlicesFightAtLeastOneBattleAndNoneBeyondTheBatch)
     EXPECT_TRUE(runner.Finished());
     EXPECT_EQ(runner.RunFor(std::chrono::hours(1)), 0);
     EXPECT_EQ(battle.raceTable.battleCount, 3);
+}
+
+// The published first outputs of PCG32 seeded with state 42 and stream 54.
+TEST(SeededStream, IsPcg32)
+{
+    CSeededStream stream(42, 54);
+    for (const std::uint32_t expected : {0xa15c02b7u, 0x7b47f409u, 0xba1d3330u, 0x83d2f293u, 0xbfa4784bu, 0xcbed606eu})
+        EXPECT_EQ(stream.Output(), expected);
+    CSeededStream draws(42, 54);
+    EXPECT_EQ(draws.Next(), static_cast<int>(0xa15c02b7u >> 17)) << "a draw is the top 15 bits";
+}
+
+// Seeded batches of the skirmish: everything they leave in the model.
+std::string AfterSeeded(std::uint64_t seed, int threads, std::initializer_list<int> batches)
+{
+    CRecordingMessageSink quiet;
+    CBattle battle;
+    battle.messages = &quiet;
+    BuildSkirmish(battle);
+    for (const int battles : batches)
+        CBatchRunner(battle, battles, seed, threads).Run();
+    return BattleState(battle);
+}
+
+TEST(SeededBatch, TheSameOnAnyNumberOfThreadsAndInAnyBatches)
+{
+    CBattleRandom::state = 77;
+    const std::string alone = AfterSeeded(11, 1, {300});
+    for (const int threads : {2, 3, 8, 0})
+        EXPECT_EQ(AfterSeeded(11, threads, {300}), alone) << threads << " threads";
+    EXPECT_EQ(AfterSeeded(11, 3, {100, 200}), alone) << "battle k counts on from the battles fought before";
+    EXPECT_EQ(AfterSeeded(11, 8, {1, 299}), alone);
+    EXPECT_NE(AfterSeeded(12, 3, {300}), alone);
+    EXPECT_EQ(CBattleRandom::state, 77u) << "seeded battles leave the generator alone";
+
+    CRecordingMessageSink quiet;
+    CBattle single;
+    single.messages = &quiet;
+    BuildSkirmish(single);
+    for (int i = 0; i < 300; ++i)
+        single.FightSeeded(11);
+    EXPECT_EQ(BattleState(single), alone) << "a batch fights what single seeded battles fight";
+}
+
+// A stop from the progress of the battles recorded stops between two battles: the
+// statistics are those of the battles before it, whatever the workers fought ahead.
+TEST(SeededBatch, AStopOnWorkerThreadsKeepsTheBattlesBeforeIt)
+{
+    CRecordingMessageSink quiet;
+    CBattle battle;
+    battle.messages = &quiet;
+    BuildSkirmish(battle);
+    CBatchRunner runner(battle, 1000000, 5, 4);
+    runner.Run([&runner](int fought) {
+        if (fought == 7)
+            runner.Stop();
+    });
+    EXPECT_TRUE(runner.Finished());
+    EXPECT_EQ(runner.Fought(), 7);
+    EXPECT_EQ(BattleState(battle), AfterSeeded(5, 1, {7}));
+}
+
+TEST(SeededBatch, SlicesOnWorkerThreadsRecordEveryBattleOnce)
+{
+    CRecordingMessageSink quiet;
+    CBattle battle;
+    battle.messages = &quiet;
+    BuildSkirmish(battle);
+    CBatchRunner runner(battle, 500, 9, 3);
+    std::vector<int> progress;
+    while (!runner.Finished())
+        runner.RunFor(std::chrono::microseconds(100), [&progress](int fought) { progress.push_back(fought); });
+    ASSERT_EQ(progress.size(), 500u);
+    EXPECT_EQ(progress.front(), 1);
+    EXPECT_EQ(progress.back(), 500);
+    EXPECT_EQ(runner.RunFor(std::chrono::hours(1)), 0);
+    EXPECT_EQ(BattleState(battle), AfterSeeded(9, 1, {500}));
 }
 
 } // namespace

@@ -105,6 +105,33 @@ TEST(Cli, CommandsRunFromLeftToRight)
     EXPECT_EQ(ReadTestFile(Path("combat.log")).substr(0, 17), "\nCombat Round : 1");
 }
 
+// Seeded battles: the saved file is the same for every number of threads, for the same
+// battles in batches of any size, and for a detailed battle in their midst; another
+// seed gives other battles.
+TEST(Cli, SeededBattlesSaveTheSameFileOnAnyNumberOfThreads)
+{
+    const auto saved = [](const std::vector<std::string>& options, const std::string& name) {
+        std::vector<std::string> arguments{kExample};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        arguments.insert(arguments.end(), {"--save", Path(name)});
+        const CRun run = Cli(arguments);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return ReadTestFile(Path(name));
+    };
+    const std::string one = saved({"--seed", "2024", "--threads", "1", "--fight", "2000"}, "one.txt");
+    EXPECT_NE(one.find("run against 2000 simulations"), std::string::npos);
+    for (const char* threads : {"2", "3", "8"})
+        EXPECT_EQ(saved({"--fight", "2000", "--threads", threads, "--seed", "2024"}, "many.txt"), one) << threads;
+    EXPECT_EQ(saved({"--seed", "2024", "--fight", "1000", "--fight", "999", "--detailed", Path("last.log")},
+                    "split.txt"),
+              one);
+    EXPECT_EQ(ReadTestFile(Path("last.log")).substr(0, 17), "\nCombat Round : 1");
+    EXPECT_NE(saved({"--seed", "2025", "--fight", "2000"}, "other.txt"), one);
+    EXPECT_NE(saved({"--fight", "2000"}, "classic.txt"), one);
+    EXPECT_EQ(saved({"--threads", "4", "--fight", "2000"}, "seed1.txt"), saved({"--seed", "1", "--fight", "2000"}, "seed1b.txt"))
+        << "--threads alone draws from seed 1";
+}
+
 TEST(Cli, ImportAddsTheDesignsOfTheRaces)
 {
     const std::string battle = WriteTestFile("vorn.txt", "At War\nVorn War Zorg\n");
@@ -167,6 +194,13 @@ TEST(Cli, UsageErrors)
         {kExample, "--fight", "99999999999"},
         {kExample, "--save"},
         {kExample, "--shout"},
+        {"--seed", "3", kExample},
+        {kExample, "--seed"},
+        {kExample, "--seed", "-1"},
+        {kExample, "--seed", "18446744073709551616"},
+        {kExample, "--threads", "-1"},
+        {kExample, "--threads", "4097"},
+        {kExample, "--threads", "two"},
     };
     for (const auto& arguments : cases) {
         const CRun run = Cli(arguments);

@@ -6,6 +6,7 @@
 #include "model/battle.h"
 #include "model/battlerandom.h"
 #include "tests/battle_suite.h"
+#include "tests/battlestate.h"
 #include "tests/recordingsink.h"
 #include "tests/reference_fight.h"
 #include "tests/testutil.h"
@@ -19,35 +20,6 @@ std::uint32_t StateAfter(std::uint32_t state, int draws)
     for (int i = 0; i < draws; ++i)
         CBattleRandom::Step(state);
     return state;
-}
-
-// Everything a battle leaves in a group, for comparisons.
-std::string GroupState(const CGroup& g)
-{
-    std::string text = std::to_string(g.left) + " min " + std::to_string(g.minLeft) + " max " +
-                       std::to_string(g.maxLeft) + " sum " + std::to_string(g.sumLeft) + " fired " +
-                       std::to_string(g.shotsFired) + " kills " + std::to_string(g.kills) + " taken " +
-                       std::to_string(g.shotsTaken) + " held " + std::to_string(g.shieldsHeld) + " history";
-    for (const std::uint32_t left : g.leftHistory)
-        text += " " + std::to_string(left);
-    return text;
-}
-
-std::string BattleState(const CBattle& battle)
-{
-    const CRaceTable& t = battle.raceTable;
-    std::string text = "battles " + std::to_string(t.battleCount) + " lengths " +
-                       std::to_string(t.lengthSum) + " " + std::to_string(t.shortestBattle) + " " +
-                       std::to_string(t.longestBattle) + " history";
-    for (const std::uint32_t length : t.lengthHistory)
-        text += " " + std::to_string(length);
-    text += "\n";
-    for (const auto& race : t.races) {
-        text += race->name + " survived " + std::to_string(race->survivedBattles) + "\n";
-        for (const auto& g : race->groups)
-            text += "  " + g->typeName + " " + GroupState(*g) + "\n";
-    }
-    return text;
 }
 
 // Battles small enough to follow by hand. Races are at war with each other unless a

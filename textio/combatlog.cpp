@@ -43,17 +43,33 @@ int PrintGroups(const CBattle& battle, std::FILE* log)
     return rows;
 }
 
-int Fight(CBattle& battle, int detailed, const std::string& logPath)
+namespace {
+
+// Fights one battle with fight(observer), the observer writing the log when detailed.
+template <class FightOne> int FightLogged(int detailed, const std::string& logPath, FightOne fight)
 {
     if (detailed == 0) {
-        battle.Fight();
+        fight(nullptr);
         return 0;
     }
     std::FILE* log = std::fopen(logPath.c_str(), "w");
     if (log == nullptr)
         return -1;
     CCombatLogText text(log);
-    battle.Fight(&text);
+    fight(&text);
     std::fclose(log);
     return 0;
+}
+
+} // namespace
+
+int Fight(CBattle& battle, int detailed, const std::string& logPath)
+{
+    return FightLogged(detailed, logPath, [&](CCombatObserver* observer) { battle.Fight(observer); });
+}
+
+int FightSeeded(CBattle& battle, std::uint64_t seed, int detailed, const std::string& logPath)
+{
+    return FightLogged(detailed, logPath,
+                       [&](CCombatObserver* observer) { battle.FightSeeded(seed, observer); });
 }

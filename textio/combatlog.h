@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -30,3 +31,5 @@ int PrintGroups(const CBattle& battle, std::FILE* log);
 // Fights one battle; with detailed not 0 it writes the combat log to the path. -1 when
 // the log cannot be created (no battle is fought then), otherwise 0.
 int Fight(CBattle& battle, int detailed, const std::string& logPath);
+// The same for a battle of a seeded batch (CBattle::FightSeeded).
+int FightSeeded(CBattle& battle, std::uint64_t seed, int detailed, const std::string& logPath);
