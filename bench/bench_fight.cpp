@@ -6,8 +6,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "bench/benchbattles.h"
+#include "model/batchrunner.h"
 #include "model/battle.h"
 #include "model/battlerandom.h"
 #include "model/combatengine.h"
@@ -99,6 +101,22 @@ void Uncached(benchmark::State& state, const bench::CShape& shape)
     state.SetItemsProcessed(state.iterations());
 }
 
+// A seeded batch of the shape on a number of threads (0: one per core); a battle's time
+// is the batch's wall-clock time over its battles.
+void Parallel(benchmark::State& state, const bench::CShape& shape, int battles)
+{
+    const auto battle = bench::Build(shape);
+    const int threads = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        CBatchRunner(*battle, battles, 1, threads).Run();
+        state.PauseTiming();
+        battle->ClearStatistics();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * battles);
+    state.counters["battles"] = battles;
+}
+
 // The floor that the rules set: the draws of a battle, each reduced modulo a number by
 // a multiplication with its reciprocal, and nothing else.
 void Floor(benchmark::State& state, const bench::CShape& shape)
@@ -132,21 +150,27 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
+            const std::string name =
+                run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
             const bool fastest =
                 run.run_type == Run::RT_Aggregate ? run.aggregate_name == "min" : run.repetitions <= 1;
             if (!fastest)
                 continue;
-            CBest& best = best_[run.run_name.function_name];
+            CBest& best = best_[name];
             best.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             const auto shots = run.counters.find("shots/battle");
             if (shots != run.counters.end())
                 best.shots = shots->second.value;
+            const auto battles = run.counters.find("battles");
+            if (battles != run.counters.end())
+                best.seconds /= battles->second.value;
         }
     }
-    // Of the benchmark of that kind ("Engine", "Literal", "Floor", ...) and shape.
-    CBest Of(const std::string& kind, const std::string& shape) const
+    // Of the benchmark of that kind ("Engine", "Literal", "Floor", ...) and shape, and
+    // the argument given to it.
+    CBest Of(const std::string& kind, const std::string& shape, const std::string& argument = "") const
     {
-        const auto found = best_.find(kind + '/' + shape);
+        const auto found = best_.find(kind + '/' + shape + (argument.empty() ? "" : "/" + argument));
         return found == best_.end() ? CBest() : found->second;
     }
 
@@ -174,6 +198,54 @@ void Register()
                 benchmark->Iterations(1)->Repetitions(1);
             else
                 benchmark->Repetitions(5)->DisplayAggregatesOnly(true)->ComputeStatistics("min", Fastest);
+        }
+    }
+}
+
+// The shapes whose seeded batches are timed on 1, 2, 4, 8 and all cores, and the battles
+// of a batch: enough for every thread to fight many.
+struct CParallelBatch {
+    const char* shape;
+    int battles;
+};
+constexpr CParallelBatch kParallelBatches[] = {{"example", 60000}, {"large", 480}};
+constexpr int kThreadCounts[] = {1, 2, 4, 8, 0};
+
+void RegisterParallel()
+{
+    for (const CParallelBatch& batch : kParallelBatches) {
+        for (const bench::CShape& shape : bench::Shapes()) {
+            if (std::string(shape.name) != batch.shape)
+                continue;
+            auto* benchmark = benchmark::RegisterBenchmark((std::string("Parallel/") + shape.name).c_str(),
+                                                           Parallel, shape, batch.battles);
+            for (const int threads : kThreadCounts)
+                benchmark->Arg(threads);
+            benchmark->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Iterations(1)
+                ->Repetitions(3)
+                ->DisplayAggregatesOnly(true)
+                ->ComputeStatistics("min", Fastest);
+        }
+    }
+}
+
+void PrintParallelSummary(const CSummaryReporter& reporter)
+{
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    std::printf("\nseeded batches on worker threads (%d cores)\n%-30s %8s %12s %10s %11s\n", cores, "battle",
+                "threads", "battles/s", "speed-up", "per thread");
+    for (const CParallelBatch& batch : kParallelBatches) {
+        const CSummaryReporter::CBest alone = reporter.Of("Parallel", batch.shape, "1");
+        for (const int threads : kThreadCounts) {
+            const CSummaryReporter::CBest best = reporter.Of("Parallel", batch.shape, std::to_string(threads));
+            if (best.seconds <= 0 || alone.seconds <= 0)
+                continue;
+            const int used = threads == 0 ? cores : threads;
+            const double speedUp = alone.seconds / best.seconds;
+            std::printf("%-30s %8d %12.1f %9.2fx %10.2f\n", batch.shape, used, 1 / best.seconds, speedUp,
+                        speedUp / used);
         }
     }
 }
@@ -212,9 +284,11 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     Register();
+    RegisterParallel();
     CSummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintSummary(reporter);
+    PrintParallelSummary(reporter);
 
     const auto start = std::chrono::steady_clock::now();
     const std::uint64_t signature =
