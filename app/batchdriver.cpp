@@ -18,9 +18,18 @@ CBatchDriver::CBatchDriver(std::function<QWidget*()> mainWindow) : mainWindow_(s
 
 CBatchDriver::~CBatchDriver() = default;
 
+void CBatchDriver::SetAllCores(bool allCores)
+{
+    if (allCores == allCores_)
+        return;
+    allCores_ = allCores;
+    emit allCoresChanged(allCores);
+}
+
 void CBatchDriver::Start(int count, CBattle& battle, std::function<void()> ended)
 {
-    runner_ = std::make_unique<CBatchRunner>(battle, count);
+    runner_ = allCores_ ? std::make_unique<CBatchRunner>(battle, count, kSeed, 0)
+                        : std::make_unique<CBatchRunner>(battle, count);
     battle_ = &battle;
     ended_ = std::move(ended);
     idleTimer_.start();
@@ -57,8 +66,7 @@ bool CBatchDriver::OnIdle()
     if (BattlesRemaining() > 0) {
         if (progress_ == nullptr)
             ShowProgress();
-        // One battle a tick: events are handled between any two battles.
-        runner_->RunFor(std::chrono::steady_clock::duration::zero(), [this](int fought) {
+        runner_->RunFor(kSlice, [this](int fought) {
             const int battles = runner_->Battles();
             progress_->SetBattle(fought, fought == 1 || fought == battles);
             emit battleFought(fought, battles);

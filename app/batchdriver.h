@@ -2,6 +2,8 @@
 
 #include <QObject>
 #include <QTimer>
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -14,12 +16,23 @@ class QWidget;
 // box, with the main window disabled. A batch is pending from Start to the first
 // tick, running while battles remain, and ending from the last battle (or Stop) to
 // the next tick, which enables the main window, closes the box and reports the end.
+// Each tick fights battles for a slice of time, so that the event loop's cost is
+// spread over many battles while Stop and the box wait no longer than the slice. On
+// every core, worker threads fight seeded battles and each tick records those done.
 class CBatchDriver : public QObject {
     Q_OBJECT
 public:
     // The window that is disabled while a batch runs and above which the box is shown.
     explicit CBatchDriver(std::function<QWidget*()> mainWindow);
     ~CBatchDriver() override;
+
+    // Seeded batches on every core draw from this seed, as skirma-cli's do by default.
+    static constexpr std::uint64_t kSeed = 1;
+    static constexpr std::chrono::milliseconds kSlice{8};
+
+    // Whether the batches started from now on run on every processor core.
+    void SetAllCores(bool allCores);
+    bool AllCores() const { return allCores_; }
 
     // Starts a batch of count battles of the battle; ended runs when it is over.
     void Start(int count, CBattle& battle, std::function<void()> ended);
@@ -35,6 +48,7 @@ signals:
     // After each battle of a batch: its number and the size of the batch.
     void battleFought(int battle, int battles);
     void batchEnded();
+    void allCoresChanged(bool allCores);
 
 private:
     // One tick of the event loop: fights a battle, or ends the batch. True while more
@@ -49,4 +63,5 @@ private:
     CBattle* battle_ = nullptr;
     std::function<void()> ended_;
     std::unique_ptr<CProgressDlg> progress_;
+    bool allCores_ = false;
 };

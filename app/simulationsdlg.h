@@ -2,21 +2,27 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QLineEdit;
 
-// Asks for the number of battles of a batch, from 1 to 20000.
+// Asks for the number of battles of a batch, from 1 to 20000, and whether the batch
+// runs on every processor core.
 class CSimulationsDlg : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kMaxSimulations = 20000;
 
-    explicit CSimulationsDlg(QWidget* parent);
+    CSimulationsDlg(QWidget* parent, bool allCores);
     int Simulations() const { return simulations_; }
+    bool AllCores() const { return allCores_; }
     QLineEdit* Field() const { return field_; }
+    QCheckBox* AllCoresBox() const { return allCoresBox_; }
 
     void accept() override;
 
 private:
     QLineEdit* field_;
+    QCheckBox* allCoresBox_;
     int simulations_ = 1;
+    bool allCores_;
 };

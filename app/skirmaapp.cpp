@@ -13,6 +13,14 @@
 #include "app/skirmadoc.h"
 #include "res/resources.h"
 
+namespace {
+
+// The settings of batches, in a section of their own.
+const QString kSimulationsSection = QStringLiteral("Simulations");
+const QString kAllCoresKey = QStringLiteral("UseAllCores");
+
+} // namespace
+
 CSkirmaApp::CSkirmaApp()
     : batches_(std::make_unique<CBatchDriver>([this] { return static_cast<QWidget*>(mainFrame_.get()); })),
       messages_([this] { return static_cast<QWidget*>(mainFrame_.get()); })
@@ -37,6 +45,9 @@ bool CSkirmaApp::InitInstance()
     fontDescription_ = CLogicalFont::Read(*settings_);
     storedFontDescription_ = fontDescription_;
     displayFont_ = fontDescription_.ToQFont();
+    batches_->SetAllCores(settings_->GetInt(kSimulationsSection, kAllCoresKey, 0) != 0);
+    connect(batches_.get(), &CBatchDriver::allCoresChanged, this,
+            [this](bool allCores) { settings_->WriteInt(kSimulationsSection, kAllCoresKey, allCores ? 1 : 0); });
 
     mainFrame_ = std::make_unique<CMainFrame>(*batches_);
     mainFrame_->SetDisplayFont(displayFont_);

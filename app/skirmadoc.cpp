@@ -109,9 +109,10 @@ void CSkirmaDoc::OnClearStatistics()
 
 void CSkirmaDoc::OnFight()
 {
-    CSimulationsDlg dialog(dialogParent_);
+    CSimulationsDlg dialog(dialogParent_, batches_.AllCores());
     if (dialog.exec() != QDialog::Accepted)
         return;
+    batches_.SetAllCores(dialog.AllCores());
     batches_.Start(dialog.Simulations(), battle, [this] { UpdateAllViews(); });
 }
 

@@ -1,5 +1,6 @@
 #include "dialogs/dialogtemplate.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFontMetrics>
@@ -165,4 +166,13 @@ QPushButton* CDialogTemplate::Button(const char* name, const QString& text, int 
     button->setObjectName(name);
     units_.Place(button, x, y, width, height);
     return button;
+}
+
+QCheckBox* CDialogTemplate::CheckBox(const char* name, const QString& text, int x, int y, int width,
+                                     int height) const
+{
+    auto* box = new QCheckBox(text, dialog_);
+    box->setObjectName(name);
+    units_.Place(box, x, y, width, height);
+    return box;
 }

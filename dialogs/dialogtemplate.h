@@ -6,6 +6,7 @@
 
 #include "dialogs/dialogstyle.h"
 
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QIcon;
@@ -56,6 +57,7 @@ public:
                             bool editable = false) const;
     QListWidget* List(const char* name, int x, int y, int width, int height) const;
     QPushButton* Button(const char* name, const QString& text, int x, int y, int width, int height) const;
+    QCheckBox* CheckBox(const char* name, const QString& text, int x, int y, int width, int height) const;
 
 private:
     QLabel* MakeLabel(const QString& text, int x, int y, int width, int height,

@@ -1,4 +1,5 @@
 // Batches of battles fought in idle time, the progress box, and the other Battle commands.
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -6,6 +7,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "app/batchdriver.h"
 #include "app/progressdlg.h"
@@ -19,14 +21,39 @@ using namespace guitest;
 
 class Batch : public ExampleTest {
 protected:
-    // Battle > Fight with the count typed into the simulations dialog.
-    void Fight(const QString& count)
+    // Battle > Fight with the count typed into the simulations dialog, and "Use all
+    // processor cores" as given.
+    void Fight(const QString& count, bool allCores = false)
     {
-        modals.Answer<CSimulationsDlg>([count](CSimulationsDlg& dialog) {
+        modals.Answer<CSimulationsDlg>([count, allCores](CSimulationsDlg& dialog) {
             dialog.Field()->setText(count);
+            if (dialog.AllCoresBox()->isChecked() != allCores)
+                QTest::mouseClick(dialog.AllCoresBox(), Qt::LeftButton, {}, QPoint(4, 4));
             dialog.accept();
         });
         Choose(Main(), {"&Battle", "&Fight..."});
+    }
+
+    // The battle saved as File > Save As writes it.
+    QByteArray Saved(const QString& name)
+    {
+        const QString path = config.filePath(name);
+        modals.AnswerFileDialog(path);
+        Choose(Main(), {"&File", "Save &As..."});
+        return Bytes(path);
+    }
+
+    // What skirma-cli saves after the commands on the example.
+    QByteArray SavedByCli(QStringList arguments)
+    {
+        const QString written = config.filePath("cli.txt");
+        arguments.prepend(ExamplePath());
+        arguments << "--save" << written;
+        QProcess cli;
+        cli.start(QStringLiteral(SKIRMA_CLI), arguments);
+        EXPECT_TRUE(cli.waitForFinished(60000));
+        EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+        return Bytes(written);
     }
 
     bool WaitForTheBatch()
@@ -35,6 +62,8 @@ protected:
     }
 
     const CRaceTable& Races() const { return document->battle.raceTable; }
+
+    void StopAfter(int k, bool allCores);
 };
 
 TEST_F(Batch, ABatchOfOne)
@@ -88,24 +117,38 @@ TEST_F(Batch, ThePanesShowTheFiguresOfTheBattlesFought)
                                                              "0.00", "0.00", "0.00"}));
 
     // Saved, the window's battle is the file that skirma-cli writes after the same battles.
-    const QString saved = config.filePath("window.txt");
-    modals.AnswerFileDialog(saved);
-    Choose(Main(), {"&File", "Save &As..."});
-    const QString written = config.filePath("cli.txt");
-    QProcess cli;
-    cli.start(QStringLiteral(SKIRMA_CLI), {ExamplePath(), "--fight", "3", "--save", written});
-    ASSERT_TRUE(cli.waitForFinished(60000));
-    ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
-    QFile window(saved), reference(written);
-    ASSERT_TRUE(window.open(QIODevice::ReadOnly) && reference.open(QIODevice::ReadOnly));
-    EXPECT_EQ(window.readAll(), reference.readAll());
+    EXPECT_EQ(Saved("window.txt"), SavedByCli({"--fight", "3"}));
+}
+
+// On every core the window fights seeded battles: its file is the one skirma-cli saves
+// with the window's seed on as many threads, and a second batch counts on from the first.
+TEST_F(Batch, OnEveryCoreTheBatchIsTheSeededOneOfSkirmaCli)
+{
+    CBattleRandom::state = 1;
+    Fight("300", true);
+    ASSERT_TRUE(WaitForTheBatch());
+    Fight("200", true);
+    ASSERT_TRUE(WaitForTheBatch());
+    EXPECT_EQ(Races().battleCount, 500);
+    EXPECT_EQ(CBattleRandom::state, 1u) << "seeded battles leave the generator alone";
+    EXPECT_EQ(Saved("window.txt"),
+              SavedByCli({"--seed", QString::number(CBatchDriver::kSeed), "--threads", "0", "--fight", "500"}));
 }
 
 TEST_F(Batch, StopAfterKBattlesKeepsExactlyK)
 {
-    constexpr int k = 7;
+    for (const bool allCores : {false, true}) {
+        SCOPED_TRACE(allCores ? "on every core" : "one after the other");
+        Choose(Main(), {"&Battle", "&Clear Statistics"});
+        StopAfter(7, allCores);
+    }
+}
+
+// Stops a batch of 50 at battle k from the progress box.
+void Batch::StopAfter(int k, bool allCores)
+{
     QStringList fields;
-    QObject::connect(&app.Batches(), &CBatchDriver::battleFought, &app, [&](int battle, int battles) {
+    const QMetaObject::Connection fought = QObject::connect(&app.Batches(), &CBatchDriver::battleFought, &app, [&](int battle, int battles) {
         EXPECT_EQ(battles, 50);
         if (battle == 1)
             fields << app.Batches().ProgressDialog()->BattleField()->text() + "/" +
@@ -117,15 +160,49 @@ TEST_F(Batch, StopAfterKBattlesKeepsExactlyK)
         }
     });
 
-    Fight("50");
+    Fight("50", allCores);
     ASSERT_TRUE(WaitForTheBatch());
-    EXPECT_EQ(fields, (QStringList{"1/50", "7/50"})) << "the first battle, and the one Stop ended";
+    QObject::disconnect(fought);
+    EXPECT_EQ(fields, (QStringList{"1/50", QString::number(k) + "/50"}))
+        << "the first battle, and the one Stop ended";
     EXPECT_EQ(Races().battleCount, k);
     for (const auto& race : Races().races)
         for (const auto& group : race->groups)
             EXPECT_EQ(group->leftHistory.size(), static_cast<std::size_t>(k));
     EXPECT_TRUE(Main().isEnabled());
     EXPECT_EQ(Record(*window->ResultView()).RowTexts(1).size(), 9u);
+}
+
+// A tick fights battles for a slice of time, many of them, and the events that wait
+// meanwhile, a click on Stop among them, are handled between two ticks.
+TEST_F(Batch, TicksFightManyBattlesAndStopComesBetweenThem)
+{
+    for (const bool allCores : {false, true}) {
+        SCOPED_TRACE(allCores ? "on every core" : "one after the other");
+        Choose(Main(), {"&Battle", "&Clear Statistics"});
+        int ticks = 0;
+        QTimer otherEvents;
+        otherEvents.setInterval(0);
+        QObject::connect(&otherEvents, &QTimer::timeout, &app, [&] { ++ticks; });
+        int fought = 0;
+        const QMetaObject::Connection counted = QObject::connect(
+            &app.Batches(), &CBatchDriver::battleFought, &app, [&](int battle) {
+                fought = battle;
+                if (battle == 1)
+                    QTimer::singleShot(0, app.Batches().ProgressDialog()->StopButton(), [this] {
+                        QTest::mouseClick(app.Batches().ProgressDialog()->StopButton(), Qt::LeftButton);
+                    });
+            });
+        Fight("20000", allCores);
+        otherEvents.start();
+        ASSERT_TRUE(WaitForTheBatch());
+        otherEvents.stop();
+        QObject::disconnect(counted);
+        EXPECT_GE(fought, 1);
+        EXPECT_LT(fought, 20000) << "stopped";
+        EXPECT_EQ(Races().battleCount, fought);
+        EXPECT_LT(ticks * 10, fought) << "many battles a tick";
+    }
 }
 
 TEST_F(Batch, TheBoxShowsTheLastBattleOfTheBatch)
@@ -175,6 +252,44 @@ TEST_F(Batch, StatisticsGrowAcrossBatchesUntilCleared)
     EXPECT_EQ(redraws.count(), 2) << "redrawn also without battles";
 }
 
+// "Use all processor cores" is remembered in the settings file, in a section of its own
+// beside the sections already there, which stay as they are.
+TEST(BatchSettings, UseAllProcessorCoresIsRememberedInASectionOfItsOwn)
+{
+    QTemporaryDir folder;
+    qputenv("XDG_CONFIG_HOME", folder.path().toLocal8Bit());
+    const QString path = folder.filePath("skirma.INI");
+    WriteBytes(path, "[Font]\nHeight=-13\nFaceName=DejaVu Sans\n\n[Recent File List]\nFile1=" +
+                         QByteArray(SKIRMA_EXAMPLES "/skirmish.txt") + "\n");
+    for (const bool allCores : {true, false}) {
+        const QByteArray before = Bytes(path);
+        ModalAnswers modals;
+        CSkirmaApp app;
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_EQ(app.Batches().AllCores(), !allCores) << "as the last run left it";
+        app.OpenRecentFile(0);
+        bool shown = !allCores;
+        modals.Answer<CSimulationsDlg>([&](CSimulationsDlg& dialog) {
+            shown = dialog.AllCoresBox()->isChecked();
+            QTest::mouseClick(dialog.AllCoresBox(), Qt::LeftButton, {}, QPoint(4, 4));
+            dialog.accept();
+        });
+        Choose(*app.MainFrame(), {"&Battle", "&Fight..."});
+        EXPECT_EQ(shown, !allCores);
+        EXPECT_EQ(app.Batches().AllCores(), allCores);
+        ASSERT_TRUE(RunUntil([&] { return !app.Batches().Active(); }));
+        QByteArray expected = before;
+        if (allCores)
+            expected += "\n[Simulations]\nUseAllCores=1\n";
+        else
+            expected.replace("UseAllCores=1", "UseAllCores=0");
+        EXPECT_EQ(QString(Bytes(path)), QString(expected));
+        modals.ExpectAllAnswered();
+        app.ExitInstance();
+        DeleteClosedWindows();
+    }
+}
+
 TEST_F(Batch, TheSimulationsDialogTakesOneTo20000)
 {
     struct Case {
@@ -185,7 +300,7 @@ TEST_F(Batch, TheSimulationsDialogTakesOneTo20000)
          {Case{"0", "Please enter an integer between 1 and 20000."},
           Case{"20001", "Please enter an integer between 1 and 20000."}, Case{"", "Please enter an integer."},
           Case{"12x", "Please enter an integer."}, Case{" 20000 ", ""}, Case{"1", ""}}) {
-        CSimulationsDlg dialog(&Main());
+        CSimulationsDlg dialog(&Main(), false);
         EXPECT_EQ(dialog.windowTitle(), "Battle Simulations");
         EXPECT_EQ(dialog.Field()->text(), "1");
         dialog.Field()->setText(c.typed);

@@ -19,19 +19,6 @@ using namespace guitest;
 const QString kSkirmish = QStringLiteral(SKIRMA_EXAMPLES "/skirmish.txt");
 const QString kShips = QStringLiteral(SKIRMA_EXAMPLES "/ships.txt");
 
-QByteArray Bytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 // What a file dialog showed.
 struct SeenDialog {
     QString title;

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStringList>
@@ -90,6 +91,19 @@ inline void Choose(QMainWindow& window, const QStringList& path)
     ASSERT_NE(action, nullptr) << path.join(" > ").toStdString();
     ASSERT_TRUE(action->isEnabled()) << path.join(" > ").toStdString();
     action->trigger();
+}
+
+inline QByteArray Bytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+inline void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
 }
 
 // What a pane draws, on a canvas whose font has the given metrics.
