@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "bench/benchbattles.h"
+#include "bench/summaryreporter.h"
 #include "model/batchrunner.h"
 #include "model/battle.h"
 #include "model/battlerandom.h"
@@ -16,8 +17,14 @@
 #include "model/combatsetup.h"
 #include "tests/battle_suite.h"
 #include "tests/reference_fight.h"
+#if defined(SKIRMA_BENCH_WINDOW)
+#include "bench/benchwindow.h"
+#endif
 
 namespace {
+
+using bench::CSummaryReporter;
+using bench::Fastest;
 
 Counter ShotsFired(const CBattle& battle)
 {
@@ -138,50 +145,6 @@ void Floor(benchmark::State& state, const bench::CShape& shape)
     state.counters["draws/battle"] = static_cast<double>(draws);
 }
 
-// Keeps the best time per battle of every benchmark for the summary printed at the end:
-// on a shared machine the fastest of a few repetitions drifts least.
-class CSummaryReporter : public benchmark::ConsoleReporter {
-public:
-    struct CBest {
-        double seconds = 0; // per battle
-        double shots = 0;   // per battle
-    };
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const std::string name =
-                run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
-            const bool fastest =
-                run.run_type == Run::RT_Aggregate ? run.aggregate_name == "min" : run.repetitions <= 1;
-            if (!fastest)
-                continue;
-            CBest& best = best_[name];
-            best.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            const auto shots = run.counters.find("shots/battle");
-            if (shots != run.counters.end())
-                best.shots = shots->second.value;
-            const auto battles = run.counters.find("battles");
-            if (battles != run.counters.end())
-                best.seconds /= battles->second.value;
-        }
-    }
-    // Of the benchmark of that kind ("Engine", "Literal", "Floor", ...) and shape, and
-    // the argument given to it.
-    CBest Of(const std::string& kind, const std::string& shape, const std::string& argument = "") const
-    {
-        const auto found = best_.find(kind + '/' + shape + (argument.empty() ? "" : "/" + argument));
-        return found == best_.end() ? CBest() : found->second;
-    }
-
-private:
-    std::map<std::string, CBest> best_;
-};
-
-double Fastest(const std::vector<double>& times)
-{
-    return *std::min_element(times.begin(), times.end());
-}
 
 void Register()
 {
@@ -285,10 +248,16 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     Register();
     RegisterParallel();
+#if defined(SKIRMA_BENCH_WINDOW)
+    const bench::CWindowBenchmarks window(argc, argv);
+#endif
     CSummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintSummary(reporter);
     PrintParallelSummary(reporter);
+#if defined(SKIRMA_BENCH_WINDOW)
+    window.PrintSummary(reporter);
+#endif
 
     const auto start = std::chrono::steady_clock::now();
     const std::uint64_t signature =

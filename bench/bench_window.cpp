@@ -1,0 +1,106 @@
+#include <QApplication>
+#include <QEventLoop>
+#include <QWidget>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/batchdriver.h"
+#include "bench/benchbattles.h"
+#include "bench/benchwindow.h"
+#include "model/batchrunner.h"
+#include "model/battle.h"
+
+namespace bench {
+
+namespace {
+
+constexpr int kBattles = 20000; // the most a batch of the window holds
+
+const CShape& Example()
+{
+    for (const CShape& shape : Shapes())
+        if (std::string(shape.name) == "example")
+            return shape;
+    return Shapes().front();
+}
+
+// One batch a benchmark iteration; the statistics are cleared between batches.
+template <class FightBatch> void Batches(benchmark::State& state, FightBatch fight)
+{
+    const auto battle = Build(Example());
+    for (auto _ : state) {
+        fight(*battle);
+        state.PauseTiming();
+        battle->ClearStatistics();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kBattles);
+    state.counters["battles"] = kBattles;
+}
+
+void Window(benchmark::State& state, bool allCores)
+{
+    QWidget mainWindow;
+    mainWindow.show();
+    CBatchDriver driver([&mainWindow] { return &mainWindow; });
+    driver.SetAllCores(allCores);
+    Batches(state, [&](CBattle& battle) {
+        QEventLoop loop;
+        driver.Start(kBattles, battle, [&loop] { loop.quit(); });
+        loop.exec();
+    });
+}
+
+void Runner(benchmark::State& state, bool allCores)
+{
+    Batches(state, [allCores](CBattle& battle) {
+        int shown = 0;
+        const auto progress = [&shown](int fought) { shown = fought; };
+        if (allCores)
+            CBatchRunner(battle, kBattles, CBatchDriver::kSeed, 0).Run(progress);
+        else
+            CBatchRunner(battle, kBattles).Run(progress);
+        benchmark::DoNotOptimize(shown);
+    });
+}
+
+} // namespace
+
+CWindowBenchmarks::CWindowBenchmarks(int& argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    application_ = std::make_unique<QApplication>(argc, argv);
+    for (const bool allCores : {false, true}) {
+        const std::string mode = allCores ? "/cores" : "/classic";
+        using Function = void (*)(benchmark::State&, bool);
+        const std::pair<const char*, Function> kinds[] = {{"Window", Window}, {"Runner", Runner}};
+        for (const auto& [kind, function] : kinds)
+            benchmark::RegisterBenchmark((std::string(kind) + mode).c_str(), function, allCores)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Iterations(1)
+                ->Repetitions(5)
+                ->DisplayAggregatesOnly(true)
+                ->ComputeStatistics("min", Fastest);
+    }
+}
+
+CWindowBenchmarks::~CWindowBenchmarks() = default;
+
+void CWindowBenchmarks::PrintSummary(const CSummaryReporter& reporter) const
+{
+    std::printf("\nbatches of %d battles of the example in the window (real driver, offscreen)\n"
+                "%-30s %12s %12s %10s\n",
+                kBattles, "batch", "window b/s", "runner b/s", "window");
+    for (const char* mode : {"classic", "cores"}) {
+        const CSummaryReporter::CBest window = reporter.Of("Window", mode);
+        const CSummaryReporter::CBest runner = reporter.Of("Runner", mode);
+        if (window.seconds > 0 && runner.seconds > 0)
+            std::printf("%-30s %12.1f %12.1f %9.3fx\n", mode, 1 / window.seconds, 1 / runner.seconds,
+                        window.seconds / runner.seconds);
+    }
+}
+
+} // namespace bench

@@ -1,0 +1,58 @@
+#pragma once
+
+// The summary of a benchmark run: the best time per battle of every benchmark.
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// Keeps the best time per battle of every benchmark for the summary printed at the end:
+// on a shared machine the fastest of a few repetitions drifts least.
+class CSummaryReporter : public benchmark::ConsoleReporter {
+public:
+    struct CBest {
+        double seconds = 0; // per battle
+        double shots = 0;   // per battle
+    };
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const std::string name =
+                run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
+            const bool fastest =
+                run.run_type == Run::RT_Aggregate ? run.aggregate_name == "min" : run.repetitions <= 1;
+            if (!fastest)
+                continue;
+            CBest& best = best_[name];
+            best.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const auto shots = run.counters.find("shots/battle");
+            if (shots != run.counters.end())
+                best.shots = shots->second.value;
+            const auto battles = run.counters.find("battles");
+            if (battles != run.counters.end())
+                best.seconds /= battles->second.value;
+        }
+    }
+    // Of the benchmark of that kind ("Engine", "Literal", "Floor", ...) and shape, and
+    // the argument given to it.
+    CBest Of(const std::string& kind, const std::string& shape, const std::string& argument = "") const
+    {
+        const auto found = best_.find(kind + '/' + shape + (argument.empty() ? "" : "/" + argument));
+        return found == best_.end() ? CBest() : found->second;
+    }
+
+private:
+    std::map<std::string, CBest> best_;
+};
+
+inline double Fastest(const std::vector<double>& times)
+{
+    return *std::min_element(times.begin(), times.end());
+}
+
+} // namespace bench
