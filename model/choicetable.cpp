@@ -81,26 +81,31 @@ void CChoiceSums::Fill(const int* counts, const int* order)
 {
     const CChoiceLayout& layout = *layout_;
     const int width = layout.width_;
+    const auto count = [&](int entry) { return counts[order != nullptr ? order[entry] : entry]; };
     std::int64_t total = 0;
     for (std::size_t r = 0; r < layout.runs_.size(); ++r) {
         const CChoiceLayout::CRun& run = layout.runs_[r];
-        std::int32_t* sums = sums_.data() + run.firstSum;
-        std::int32_t start = 0;
-        for (int b = 0; b < run.blocks; ++b) {
-            if (b > 0)
-                starts_[run.starts + b - 1] = start;
-            std::int32_t sum = 0;
-            for (int i = b * width; i < (b + 1) * width; ++i) {
-                if (i < run.entries)
-                    sum += counts[order != nullptr ? order[run.firstEntry + i] : run.firstEntry + i];
-                sums[i] = i < run.entries ? sum : choice::kUnreached;
+        std::int32_t runTotal = 0;
+        if (layout.flat_) {
+            // A run of one entry: its bound is all that is drawn from.
+            runTotal = count(run.firstEntry);
+        } else {
+            std::int32_t* sums = sums_.data() + run.firstSum;
+            for (int b = 0; b < run.blocks; ++b) {
+                if (b > 0)
+                    starts_[run.starts + b - 1] = runTotal;
+                const int end = std::min((b + 1) * width, run.entries);
+                std::int32_t sum = 0;
+                for (int i = b * width; i < end; ++i)
+                    sums[i] = sum += count(run.firstEntry + i);
+                std::fill(sums + end, sums + (b + 1) * width, choice::kUnreached);
+                runTotal += sum;
             }
-            start += sum;
+            if (run.blocks > 1)
+                std::fill(starts_.begin() + run.starts + run.blocks - 1,
+                          starts_.begin() + run.starts + layout.startsWidth_, choice::kUnreached);
         }
-        if (run.blocks > 1)
-            std::fill(starts_.begin() + run.starts + run.blocks - 1,
-                      starts_.begin() + run.starts + layout.startsWidth_, choice::kUnreached);
-        total += start;
+        total += runTotal;
         if (r + 1 < layout.runs_.size()) {
             if (layout.narrow_)
                 narrowBounds_[r + 1] = static_cast<std::int32_t>(total);

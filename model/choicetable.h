@@ -86,7 +86,6 @@ public:
     // total would pass what a 32-bit sum holds.
     CChoiceLayout(const int* keys, const int* counts, int entries);
 
-    int Entries() const { return static_cast<int>(places_.size()); }
     int Runs() const { return static_cast<int>(runs_.size()); }
     int RunKey(int run) const { return keys_[run]; }
 
@@ -122,7 +121,6 @@ public:
     void Attach(const CChoiceLayout& layout);
     // The count of entry e is counts[e], or counts[order[e]] when an order is given.
     void Fill(const int* counts, const int* order = nullptr);
-    std::int64_t Total() const { return total_; }
 
 private:
     friend class CChoiceTable;
@@ -218,6 +216,31 @@ public:
         }
         const int offset = block * width_;
         return info.firstEntry + offset + choice::CountNotAbove(sums_ + info.firstSum + offset, width_, local);
+    }
+    // Draws numbers until one falls into a run that accepted(run) accepts; the number,
+    // and its run in run. The common case, one draw reaching every entry and a few runs,
+    // keeps everything the loop needs in registers.
+    template <class Stream, class Accepted>
+    std::int64_t DrawAccepted(Stream& stream, Accepted accepted, int& run) const
+    {
+        if (fewRuns_ && total_ <= kDrawSpan) {
+            const auto total = static_cast<std::uint32_t>(total_);
+            const std::uint32_t reciprocal = reciprocal_;
+            const std::int32_t first = narrowBounds_[1];
+            const std::int32_t second = narrowBounds_[2];
+            int r;
+            do {
+                r = ModByReciprocal(stream.Next(), total, reciprocal);
+                run = (first <= r) + (second <= r);
+            } while (!accepted(run));
+            return r;
+        }
+        std::int64_t r;
+        do {
+            r = DrawNumber(stream);
+            run = RunOf(r);
+        } while (!accepted(run));
+        return r;
     }
     template <class Stream> int Draw(Stream& stream) const
     {

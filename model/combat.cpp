@@ -161,20 +161,15 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
             const int race = races[a];
             for (int gun = 0; gun < attacker.guns && threats[attacker.attackerClass] > 0; ++gun) {
                 // The race of the run a number falls into decides whether it is refused.
-                std::int64_t r;
                 int run;
-                const auto drawUntil = [&](auto accepted) {
-                    do {
-                        r = ships.DrawNumber(stream);
-                        run = ships.RunOf(r);
-                    } while (!accepted(run));
-                };
+                std::int64_t r;
                 if (setup.runsInMask) {
                     const std::uint64_t targetRuns = setup.targetRuns[race];
-                    drawUntil([targetRuns](int r) { return (targetRuns >> r & 1) != 0; });
+                    r = ships.DrawAccepted(stream, [targetRuns](int n) { return (targetRuns >> n & 1) != 0; }, run);
                 } else {
                     const std::uint32_t targetRaces = setup.targetRaces[race];
-                    drawUntil([&](int r) { return (targetRaces >> setup.shipsLayout.RunKey(r) & 1) != 0; });
+                    r = ships.DrawAccepted(
+                        stream, [&](int n) { return (targetRaces >> setup.shipsLayout.RunKey(n) & 1) != 0; }, run);
                 }
                 const int t = ships.EntryIn(run, r);
                 observer.Shot(a, t);
