@@ -15,8 +15,9 @@ CSimulationsDlg::CSimulationsDlg(QWidget* parent, bool allCores) : QDialog(paren
     field_->setText(FormatIntField(simulations_));
     allCoresBox_ = t.CheckBox("allCores", QStringLiteral("Use all processor cores"), 13, 38, 110, 10);
     allCoresBox_->setChecked(allCores_);
-    allCoresBox_->setToolTip(QStringLiteral("Every battle draws from a stream of its own, so that the battles can be "
-                                            "fought at once; the same batch gives the same results every time"));
+    allCoresBox_->setToolTip(
+        QStringLiteral("Every battle draws from a stream of its own, so that the battles can be "
+                       "fought at once; the same batch gives the same results every time"));
     QPushButton* ok = t.Button("ok", QStringLiteral("OK"), 129, 6, 50, 14);
     ok->setDefault(true);
     QPushButton* cancel = t.Button("cancel", QStringLiteral("Cancel"), 129, 23, 50, 14);

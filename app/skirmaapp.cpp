@@ -46,8 +46,9 @@ bool CSkirmaApp::InitInstance()
     storedFontDescription_ = fontDescription_;
     displayFont_ = fontDescription_.ToQFont();
     batches_->SetAllCores(settings_->GetInt(kSimulationsSection, kAllCoresKey, 0) != 0);
-    connect(batches_.get(), &CBatchDriver::allCoresChanged, this,
-            [this](bool allCores) { settings_->WriteInt(kSimulationsSection, kAllCoresKey, allCores ? 1 : 0); });
+    connect(batches_.get(), &CBatchDriver::allCoresChanged, this, [this](bool allCores) {
+        settings_->WriteInt(kSimulationsSection, kAllCoresKey, allCores ? 1 : 0);
+    });
 
     mainFrame_ = std::make_unique<CMainFrame>(*batches_);
     mainFrame_->SetDisplayFont(displayFont_);

@@ -145,7 +145,6 @@ void Floor(benchmark::State& state, const bench::CShape& shape)
     state.counters["draws/battle"] = static_cast<double>(draws);
 }
 
-
 void Register()
 {
     using Function = void (*)(benchmark::State&, const bench::CShape&);
@@ -202,7 +201,8 @@ void PrintParallelSummary(const CSummaryReporter& reporter)
     for (const CParallelBatch& batch : kParallelBatches) {
         const CSummaryReporter::CBest alone = reporter.Of("Parallel", batch.shape, "1");
         for (const int threads : kThreadCounts) {
-            const CSummaryReporter::CBest best = reporter.Of("Parallel", batch.shape, std::to_string(threads));
+            const CSummaryReporter::CBest best =
+                reporter.Of("Parallel", batch.shape, std::to_string(threads));
             if (best.seconds <= 0 || alone.seconds <= 0)
                 continue;
             const int used = threads == 0 ? cores : threads;

@@ -79,8 +79,8 @@ bool ParseOption(const std::vector<std::string>& arguments, std::size_t& i, CCom
         if (value.empty() || value[0] == '-' || !ParseNumber(value, line.seed))
             line.error = "--seed needs a number from 0 to 18446744073709551615, not '" + value + "'";
     } else if (!ParseNumber(value, line.threads) || line.threads < 0 || line.threads > kMostThreads) {
-        line.error = "--threads needs a number of threads from 0 to " + std::to_string(kMostThreads) + ", not '" +
-                     value + "'";
+        line.error = "--threads needs a number of threads from 0 to " + std::to_string(kMostThreads) +
+                     ", not '" + value + "'";
     }
     return true;
 }

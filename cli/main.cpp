@@ -45,7 +45,8 @@ int Run(CBattle& battle, const CCliCommand& command, const CCommandLine& line)
         FightBatch(battle, command.count, line);
         return 0;
     case CCliCommand::Detailed:
-        if ((line.seeded ? FightSeeded(battle, line.seed, 1, command.path) : Fight(battle, 1, command.path)) != 0)
+        if ((line.seeded ? FightSeeded(battle, line.seed, 1, command.path)
+                         : Fight(battle, 1, command.path)) != 0)
             return FileError(command.path, "cannot write the combat log", errno);
         return 0;
     case CCliCommand::Clear:

@@ -102,7 +102,9 @@ private:
     std::unique_ptr<CChunk> Take(int first, std::optional<Clock::time_point> deadline)
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        const auto ready = [&] { return halted_.load(std::memory_order_relaxed) || finished_.count(first) != 0; };
+        const auto ready = [&] {
+            return halted_.load(std::memory_order_relaxed) || finished_.count(first) != 0;
+        };
         if (deadline.has_value())
             done_.wait_until(lock, *deadline, ready);
         else
@@ -131,7 +133,8 @@ private:
     {
         std::unique_lock<std::mutex> lock(mutex_);
         room_.wait(lock, [&] {
-            return halted_.load(std::memory_order_relaxed) || next_ >= battles_ || outstanding_ < mostOutstanding_;
+            return halted_.load(std::memory_order_relaxed) || next_ >= battles_ ||
+                   outstanding_ < mostOutstanding_;
         });
         if (halted_.load(std::memory_order_relaxed) || next_ >= battles_)
             return nullptr;
@@ -166,7 +169,8 @@ private:
                 const CBattleOutcome& outcome = engine.Fight(setup_, stream);
                 chunk->lengths[i] = outcome.length;
                 std::copy(outcome.left.begin(), outcome.left.end(), chunk->left.begin() + i * participants);
-                std::copy(outcome.counts.begin(), outcome.counts.end(), chunk->counts.begin() + i * participants);
+                std::copy(outcome.counts.begin(), outcome.counts.end(),
+                          chunk->counts.begin() + i * participants);
             }
             const Clock::duration spent = Clock::now() - start;
             if (spent < kChunkTime / 2)
@@ -214,8 +218,8 @@ CBatchRunner::CBatchRunner(CBattle& battle, int battles, std::uint64_t seed, int
     if (threads <= 1)
         return;
     try {
-        workers_ = std::make_unique<CWorkers>(battle.CombatSetup(), battles, seed, battle.raceTable.battleCount,
-                                              threads);
+        workers_ = std::make_unique<CWorkers>(battle.CombatSetup(), battles, seed,
+                                              battle.raceTable.battleCount, threads);
     } catch (const std::system_error&) {
         // No threads to be had: the calling thread fights the same battles alone.
     }

@@ -38,7 +38,8 @@ inline int CountNotAbove(const std::int32_t* sums, int count, std::int32_t r)
     for (int i = 0; i < count; i += kLanes) {
         const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + i));
         const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + i + 4));
-        found = _mm_add_epi32(found, _mm_add_epi32(_mm_cmpgt_epi32(above, low), _mm_cmpgt_epi32(above, high)));
+        found =
+            _mm_add_epi32(found, _mm_add_epi32(_mm_cmpgt_epi32(above, low), _mm_cmpgt_epi32(above, high)));
     }
     found = _mm_add_epi32(found, _mm_shuffle_epi32(found, 0x4e));
     found = _mm_add_epi32(found, _mm_shuffle_epi32(found, 0xb1));
@@ -215,7 +216,8 @@ public:
                 local -= starts[block - 1];
         }
         const int offset = block * width_;
-        return info.firstEntry + offset + choice::CountNotAbove(sums_ + info.firstSum + offset, width_, local);
+        return info.firstEntry + offset +
+               choice::CountNotAbove(sums_ + info.firstSum + offset, width_, local);
     }
     // Draws numbers until one falls into a run that accepted(run) accepts; the number,
     // and its run in run. The common case, one draw reaching every entry and a few runs,

@@ -99,8 +99,8 @@ private:
 } // namespace
 
 template <class Stream>
-const CBattleOutcome& CCombatEngine::Fight(const CCombatSetup& setup, Stream& stream, CCombatObserver* observer,
-                                           const CBattle* battle)
+const CBattleOutcome& CCombatEngine::Fight(const CCombatSetup& setup, Stream& stream,
+                                           CCombatObserver* observer, const CBattle* battle)
 {
     outcome_.length = 1;
     outcome_.left.assign(setup.startLeft.begin(), setup.startLeft.end());
@@ -133,7 +133,8 @@ const CBattleOutcome& CCombatEngine::Fight(const CCombatSetup& setup, Stream& st
 }
 
 template <class Pairs, class Stream, class Observer>
-long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, Stream& stream, Observer& observer)
+long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, Stream& stream,
+                                Observer& observer)
 {
     const int count = setup.count;
     const CCombatSetup::CFighter* fighters = setup.fighters.data();
@@ -165,11 +166,13 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
                 std::int64_t r;
                 if (setup.runsInMask) {
                     const std::uint64_t targetRuns = setup.targetRuns[race];
-                    r = ships.DrawAccepted(stream, [targetRuns](int n) { return (targetRuns >> n & 1) != 0; }, run);
+                    r = ships.DrawAccepted(
+                        stream, [targetRuns](int n) { return (targetRuns >> n & 1) != 0; }, run);
                 } else {
                     const std::uint32_t targetRaces = setup.targetRaces[race];
                     r = ships.DrawAccepted(
-                        stream, [&](int n) { return (targetRaces >> setup.shipsLayout.RunKey(n) & 1) != 0; }, run);
+                        stream, [&](int n) { return (targetRaces >> setup.shipsLayout.RunKey(n) & 1) != 0; },
+                        run);
                 }
                 const int t = ships.EntryIn(run, r);
                 observer.Shot(a, t);

@@ -41,8 +41,8 @@ public:
     // round and shot and reads the groups of the battle, whose left the engine brings up
     // to date after every round.
     template <class Stream>
-    const CBattleOutcome& Fight(const CCombatSetup& setup, Stream& stream, CCombatObserver* observer = nullptr,
-                                const CBattle* battle = nullptr);
+    const CBattleOutcome& Fight(const CCombatSetup& setup, Stream& stream,
+                                CCombatObserver* observer = nullptr, const CBattle* battle = nullptr);
 
 private:
     template <class Pairs, class Stream, class Observer>
@@ -53,8 +53,8 @@ private:
     CBattleOutcome outcome_;
     CCombatSetup::CArray<int> unfired_; // per participant: ships that have not fired in this round
     int unfiredSize_ = 0;
-    CChoiceSums ships_;   // left of every participant
-    CChoiceSums unfiredSums_; // unfired of every participant
-    std::vector<int> threats_;  // per attacker class: live targets it can damage
+    CChoiceSums ships_;        // left of every participant
+    CChoiceSums unfiredSums_;  // unfired of every participant
+    std::vector<int> threats_; // per attacker class: live targets it can damage
     std::vector<int> liveAttackers_;
 };

@@ -188,14 +188,14 @@ void CCombatSetup::Classify()
             fighter.armedIndex = static_cast<int>(armed.size());
             armed.push_back(p);
             const bool hasGuns = HasGuns(type);
-            fighter.attackerClass =
-                attackerClasses.Of({race, hasGuns ? Bits(type.weapons) : 0, hasGuns ? Bits(group.weaponsTech) : 0},
-                                   added);
+            fighter.attackerClass = attackerClasses.Of(
+                {race, hasGuns ? Bits(type.weapons) : 0, hasGuns ? Bits(group.weaponsTech) : 0}, added);
             if (added)
                 attackers.push_back(CAttacker{races[p], hasGuns, Attack(group.weaponsTech, type.weapons)});
         }
         fighter.targetClass = targetClasses.Of(
-            {race, Bits(&type), Bits(group.shieldsTech), Bits(group.cargoTech), Bits(group.cargoQuantity)}, added);
+            {race, Bits(&type), Bits(group.shieldsTech), Bits(group.cargoTech), Bits(group.cargoQuantity)},
+            added);
         if (added)
             targets.push_back(CTarget{races[p], KillDefence(group), DamageDefence(group)});
     }

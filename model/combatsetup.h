@@ -65,7 +65,7 @@ public:
     CArray<int> races;
     std::vector<int> startLeft; // ships at the start
     std::vector<CFighter> fighters;
-    std::vector<int> armed; // the participant of each entry of the table of firing ships
+    std::vector<int> armed;                   // the participant of each entry of the table of firing ships
     std::uint32_t targetRaces[MAX_RACE] = {}; // bit k of entry i: race i may shoot at race k
     std::vector<CAttacker> attackers;
     std::vector<CTarget> targets;

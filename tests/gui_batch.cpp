@@ -131,8 +131,8 @@ TEST_F(Batch, OnEveryCoreTheBatchIsTheSeededOneOfSkirmaCli)
     ASSERT_TRUE(WaitForTheBatch());
     EXPECT_EQ(Races().battleCount, 500);
     EXPECT_EQ(CBattleRandom::state, 1u) << "seeded battles leave the generator alone";
-    EXPECT_EQ(Saved("window.txt"),
-              SavedByCli({"--seed", QString::number(CBatchDriver::kSeed), "--threads", "0", "--fight", "500"}));
+    EXPECT_EQ(Saved("window.txt"), SavedByCli({"--seed", QString::number(CBatchDriver::kSeed), "--threads",
+                                               "0", "--fight", "500"}));
 }
 
 TEST_F(Batch, StopAfterKBattlesKeepsExactlyK)
@@ -148,17 +148,18 @@ TEST_F(Batch, StopAfterKBattlesKeepsExactlyK)
 void Batch::StopAfter(int k, bool allCores)
 {
     QStringList fields;
-    const QMetaObject::Connection fought = QObject::connect(&app.Batches(), &CBatchDriver::battleFought, &app, [&](int battle, int battles) {
-        EXPECT_EQ(battles, 50);
-        if (battle == 1)
-            fields << app.Batches().ProgressDialog()->BattleField()->text() + "/" +
-                          app.Batches().ProgressDialog()->BattlesField()->text();
-        if (battle == k) {
-            QTest::mouseClick(app.Batches().ProgressDialog()->StopButton(), Qt::LeftButton);
-            fields << app.Batches().ProgressDialog()->BattleField()->text() + "/" +
-                          app.Batches().ProgressDialog()->BattlesField()->text();
-        }
-    });
+    const QMetaObject::Connection fought =
+        QObject::connect(&app.Batches(), &CBatchDriver::battleFought, &app, [&](int battle, int battles) {
+            EXPECT_EQ(battles, 50);
+            if (battle == 1)
+                fields << app.Batches().ProgressDialog()->BattleField()->text() + "/" +
+                              app.Batches().ProgressDialog()->BattlesField()->text();
+            if (battle == k) {
+                QTest::mouseClick(app.Batches().ProgressDialog()->StopButton(), Qt::LeftButton);
+                fields << app.Batches().ProgressDialog()->BattleField()->text() + "/" +
+                              app.Batches().ProgressDialog()->BattlesField()->text();
+            }
+        });
 
     Fight("50", allCores);
     ASSERT_TRUE(WaitForTheBatch());
@@ -185,8 +186,8 @@ TEST_F(Batch, TicksFightManyBattlesAndStopComesBetweenThem)
         otherEvents.setInterval(0);
         QObject::connect(&otherEvents, &QTimer::timeout, &app, [&] { ++ticks; });
         int fought = 0;
-        const QMetaObject::Connection counted = QObject::connect(
-            &app.Batches(), &CBatchDriver::battleFought, &app, [&](int battle) {
+        const QMetaObject::Connection counted =
+            QObject::connect(&app.Batches(), &CBatchDriver::battleFought, &app, [&](int battle) {
                 fought = battle;
                 if (battle == 1)
                     QTimer::singleShot(0, app.Batches().ProgressDialog()->StopButton(), [this] {

@@ -95,7 +95,8 @@ TEST_F(BatchRunner, SlicesFightAtLeastOneBattleAndNoneBeyondTheBatch)
 TEST(SeededStream, IsPcg32)
 {
     CSeededStream stream(42, 54);
-    for (const std::uint32_t expected : {0xa15c02b7u, 0x7b47f409u, 0xba1d3330u, 0x83d2f293u, 0xbfa4784bu, 0xcbed606eu})
+    for (const std::uint32_t expected :
+         {0xa15c02b7u, 0x7b47f409u, 0xba1d3330u, 0x83d2f293u, 0xbfa4784bu, 0xcbed606eu})
         EXPECT_EQ(stream.Output(), expected);
     CSeededStream draws(42, 54);
     EXPECT_EQ(draws.Next(), static_cast<int>(0xa15c02b7u >> 17)) << "a draw is the top 15 bits";
@@ -160,7 +161,8 @@ TEST(SeededBatch, SlicesOnWorkerThreadsRecordEveryBattleOnce)
     CBatchRunner runner(battle, 500, 9, 3);
     std::vector<int> progress;
     while (!runner.Finished())
-        runner.RunFor(std::chrono::microseconds(100), [&progress](int fought) { progress.push_back(fought); });
+        runner.RunFor(std::chrono::microseconds(100),
+                      [&progress](int fought) { progress.push_back(fought); });
     ASSERT_EQ(progress.size(), 500u);
     EXPECT_EQ(progress.front(), 1);
     EXPECT_EQ(progress.back(), 500);

@@ -121,14 +121,16 @@ TEST(Cli, SeededBattlesSaveTheSameFileOnAnyNumberOfThreads)
     const std::string one = saved({"--seed", "2024", "--threads", "1", "--fight", "2000"}, "one.txt");
     EXPECT_NE(one.find("run against 2000 simulations"), std::string::npos);
     for (const char* threads : {"2", "3", "8"})
-        EXPECT_EQ(saved({"--fight", "2000", "--threads", threads, "--seed", "2024"}, "many.txt"), one) << threads;
+        EXPECT_EQ(saved({"--fight", "2000", "--threads", threads, "--seed", "2024"}, "many.txt"), one)
+            << threads;
     EXPECT_EQ(saved({"--seed", "2024", "--fight", "1000", "--fight", "999", "--detailed", Path("last.log")},
                     "split.txt"),
               one);
     EXPECT_EQ(ReadTestFile(Path("last.log")).substr(0, 17), "\nCombat Round : 1");
     EXPECT_NE(saved({"--seed", "2025", "--fight", "2000"}, "other.txt"), one);
     EXPECT_NE(saved({"--fight", "2000"}, "classic.txt"), one);
-    EXPECT_EQ(saved({"--threads", "4", "--fight", "2000"}, "seed1.txt"), saved({"--seed", "1", "--fight", "2000"}, "seed1b.txt"))
+    EXPECT_EQ(saved({"--threads", "4", "--fight", "2000"}, "seed1.txt"),
+              saved({"--seed", "1", "--fight", "2000"}, "seed1b.txt"))
         << "--threads alone draws from seed 1";
 }
 
