@@ -114,7 +114,7 @@ std::string AfterSeeded(std::uint64_t seed, int threads, std::initializer_list<i
     return BattleState(battle);
 }
 
-TEST(SeededBatch, TheSameOnAnyNumberOfThreadsAndInAnyBatches)
+TEST_F(BatchRunner, SeededBatchesAreTheSameOnAnyNumberOfThreadsAndInAnyBatches)
 {
     CBattleRandom::state = 77;
     const std::string alone = AfterSeeded(11, 1, {300});
@@ -125,23 +125,15 @@ TEST(SeededBatch, TheSameOnAnyNumberOfThreadsAndInAnyBatches)
     EXPECT_NE(AfterSeeded(12, 3, {300}), alone);
     EXPECT_EQ(CBattleRandom::state, 77u) << "seeded battles leave the generator alone";
 
-    CRecordingMessageSink quiet;
-    CBattle single;
-    single.messages = &quiet;
-    BuildSkirmish(single);
     for (int i = 0; i < 300; ++i)
-        single.FightSeeded(11);
-    EXPECT_EQ(BattleState(single), alone) << "a batch fights what single seeded battles fight";
+        battle.FightSeeded(11);
+    EXPECT_EQ(BattleState(battle), alone) << "a batch fights what single seeded battles fight";
 }
 
 // A stop from the progress of the battles recorded stops between two battles: the
 // statistics are those of the battles before it, whatever the workers fought ahead.
-TEST(SeededBatch, AStopOnWorkerThreadsKeepsTheBattlesBeforeIt)
+TEST_F(BatchRunner, AStopOnWorkerThreadsKeepsTheBattlesBeforeIt)
 {
-    CRecordingMessageSink quiet;
-    CBattle battle;
-    battle.messages = &quiet;
-    BuildSkirmish(battle);
     CBatchRunner runner(battle, 1000000, 5, 4);
     runner.Run([&runner](int fought) {
         if (fought == 7)
@@ -152,12 +144,8 @@ TEST(SeededBatch, AStopOnWorkerThreadsKeepsTheBattlesBeforeIt)
     EXPECT_EQ(BattleState(battle), AfterSeeded(5, 1, {7}));
 }
 
-TEST(SeededBatch, SlicesOnWorkerThreadsRecordEveryBattleOnce)
+TEST_F(BatchRunner, SlicesOnWorkerThreadsRecordEveryBattleOnce)
 {
-    CRecordingMessageSink quiet;
-    CBattle battle;
-    battle.messages = &quiet;
-    BuildSkirmish(battle);
     CBatchRunner runner(battle, 500, 9, 3);
     std::vector<int> progress;
     while (!runner.Finished())
