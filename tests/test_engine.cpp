@@ -1,3 +1,4 @@
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -5,6 +6,7 @@
 
 #include "model/battle.h"
 #include "model/battlerandom.h"
+#include "model/combatsetup.h"
 #include "tests/battle_suite.h"
 #include "tests/battlestate.h"
 #include "tests/recordingsink.h"
@@ -450,6 +452,73 @@ TEST(EngineAgainstReference, BattlesOfManyGroups)
         SCOPED_TRACE("seed " + std::to_string(seed));
         ExpectSameAsReference([&](CBattle& b) { suite::BuildRandom(b, seed, 180); }, seed, 1, false);
     }
+}
+
+// The engine keeps what it works out from the forces from one battle to the next. Every
+// way an editor changes the forces between two battles, writing the fields directly,
+// must be seen: the engine fights each change as the literal rules do.
+TEST(EngineAgainstReference, ChangesOfTheForcesBetweenBattles)
+{
+    using Edit = std::function<void(CBattle&)>;
+    const auto group = [](CBattle& b, int race, int g) -> CGroup& { return *b.raceTable.races[race]->groups[g]; };
+    const std::vector<std::pair<const char*, Edit>> edits = {
+        {"ships", [&](CBattle& b) { group(b, 0, 0).ships -= 7; }},
+        {"weapons technology", [&](CBattle& b) { group(b, 1, 0).weaponsTech = 2.5; }},
+        {"unarmed", [&](CBattle& b) { group(b, 0, 1).weaponsTech = 0; }},
+        {"shields technology", [&](CBattle& b) { group(b, 1, 1).shieldsTech = 0.2; }},
+        {"cargo", [&](CBattle& b) { group(b, 0, 2).cargoQuantity = 40; }},
+        {"cargo technology", [&](CBattle& b) { group(b, 0, 2).cargoTech = 0; }},
+        {"design", [&](CBattle& b) { group(b, 2, 0).type->shields = 30; }},
+        {"guns of a design", [&](CBattle& b) { group(b, 1, 0).type->attacks = 5; }},
+        {"peace", [](CBattle& b) { b.raceTable.races[1]->atWar[2] = 0; }},
+        {"war", [](CBattle& b) { b.raceTable.races[0]->atWar[2] = 1; }},
+        {"group deleted", [](CBattle& b) { b.DeleteGroup(1, 0); }},
+        {"group added", [](CBattle& b) { b.CreateGroup(1, 9, "Raider", 1, 1.5, 1.3, 1, nullptr, 0); }},
+        {"race deleted", [](CBattle& b) { b.DeleteRace("Quelt"); }},
+    };
+    CRecordingMessageSink quiet;
+    CBattle engine, reference;
+    engine.messages = reference.messages = &quiet;
+    ReadBattleFile(engine, SKIRMA_EXAMPLES "/skirmish.txt");
+    ReadBattleFile(reference, SKIRMA_EXAMPLES "/skirmish.txt");
+    std::uint32_t state = 3;
+    const Edit unchanged = [](CBattle&) {};
+    std::vector<std::pair<const char*, Edit>> steps = {{"as read", unchanged}};
+    steps.insert(steps.end(), edits.begin(), edits.end());
+    for (const auto& [name, edit] : steps) {
+        SCOPED_TRACE(name);
+        edit(engine);
+        edit(reference);
+        CBattleRandom::state = state;
+        for (int i = 0; i < 3; ++i)
+            engine.Fight();
+        const std::uint32_t after = CBattleRandom::state;
+        CBattleRandom::state = state;
+        for (int i = 0; i < 3; ++i)
+            reference::Fight(reference);
+        ASSERT_EQ(BattleState(engine), BattleState(reference));
+        ASSERT_EQ(after, CBattleRandom::state);
+        state = after;
+    }
+}
+
+// Groups that all differ in technology give as many classes of participants as groups,
+// too many pairs of classes to work out in advance: the pair facts come shot by shot.
+TEST(EngineAgainstReference, BattlesOfGroupsThatAllDiffer)
+{
+    const auto build = [](CBattle& b) {
+        for (const char* race : {"Zorg", "Xan"}) {
+            const int index = b.AddRace(race);
+            b.AddShipType("Gun", race, 1, 2, 1, 1, 0);
+            for (int g = 0; g < 550; ++g)
+                b.CreateGroup(index, 1 + g % 3, "Gun", 1, 0.5 + g * 0.001, 0.4 + g * 0.001, 1, nullptr, 0);
+        }
+    };
+    CBattle battle;
+    build(battle);
+    EXPECT_EQ(battle.CombatSetup().attackers.size(), 1100u);
+    EXPECT_FALSE(battle.CombatSetup().pairTable);
+    ExpectSameAsReference(build, 5, 1, false);
 }
 
 TEST(EngineAgainstReference, BattlesBeyondTheReachOfOneDraw)
