@@ -73,6 +73,7 @@ bool CBatchDriver::OnIdle()
 void CBatchDriver::ShowProgress()
 {
     QWidget* window = mainWindow_();
+    focus_ = window->focusWidget();
     window->setEnabled(false);
     progress_ = std::make_unique<CProgressDlg>();
     connect(progress_.get(), &CProgressDlg::stopClicked, this, &CBatchDriver::Stop);
@@ -83,8 +84,14 @@ void CBatchDriver::ShowProgress()
 
 void CBatchDriver::EndBatch()
 {
-    mainWindow_()->setEnabled(true);
+    QWidget* window = mainWindow_();
+    window->setEnabled(true);
+    if (focus_ != nullptr)
+        focus_->setFocus(Qt::OtherFocusReason);
+    focus_ = nullptr;
     progress_.reset();
+    // The box had the keyboard; it goes back to the window the box was shown over.
+    window->activateWindow();
     runner_.reset();
     battle_ = nullptr;
     const std::function<void()> ended = std::move(ended_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -49,4 +50,7 @@ private:
     CBattle* battle_ = nullptr;
     std::function<void()> ended_;
     std::unique_ptr<CProgressDlg> progress_;
+    // Where the keyboard was when the window was disabled: a disabled window forgets it,
+    // and would give it back to its first pane, in whatever document that is.
+    QPointer<QWidget> focus_;
 };
