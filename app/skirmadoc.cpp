@@ -37,6 +37,42 @@ void CSkirmaDoc::SetPathName(const QString& path)
     emit pathNameChanged(path);
 }
 
+void CSkirmaDoc::SetModified(bool modified)
+{
+    if (modified == modified_)
+        return;
+    modified_ = modified;
+    emit modifiedChanged(modified);
+}
+
+bool CSkirmaDoc::SaveModified()
+{
+    if (!modified_)
+        return true;
+    switch (ShowMessageBox(dialogParent_, QMessageBox::Warning,
+                           QStringLiteral("Save changes to %1?").arg(title_),
+                           QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel)) {
+    case QMessageBox::Save:
+        return OnFileSave();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CSkirmaDoc::EditForces(const std::function<bool()>& edit)
+{
+    const std::optional<std::string> before = BattleText(battle);
+    const bool redraw = edit();
+    const std::optional<std::string> after = BattleText(battle);
+    // When either text is missing, a change cannot be ruled out.
+    if (!before || !after || *before != *after)
+        SetModified(true);
+    if (redraw)
+        UpdateAllViews();
+}
+
 void CSkirmaDoc::UpdateAllViews()
 {
     emit viewsUpdated();
@@ -52,6 +88,7 @@ void CSkirmaDoc::OnNewDocument()
 bool CSkirmaDoc::OnOpenDocument(const QString& path)
 {
     battle.Clear();
+    SetModified(false);
     if (ReadBattleFile(battle, QFile::encodeName(path).toStdString()) == 0)
         return true;
     ShowMessageBox(dialogParent_, QMessageBox::Warning,
@@ -71,40 +108,38 @@ bool CSkirmaDoc::OnSaveDocument(const QString& path)
 bool CSkirmaDoc::DoSave(const QString& path)
 {
     if (!OnSaveDocument(path))
-        return false; // the document keeps its path and title
+        return false; // the document keeps its path, title and changes
+    SetModified(false);
     SetPathName(path);
     return true;
 }
 
-void CSkirmaDoc::OnFileSave()
+bool CSkirmaDoc::OnFileSave()
 {
-    if (pathName_.isEmpty())
-        OnFileSaveAs();
-    else
-        DoSave(pathName_);
+    return pathName_.isEmpty() ? OnFileSaveAs() : DoSave(pathName_);
 }
 
-void CSkirmaDoc::OnFileSaveAs()
+bool CSkirmaDoc::OnFileSaveAs()
 {
     const QString proposed = pathName_.isEmpty() ? title_ : pathName_;
     const QString path = RunFileDialog(dialogParent_, FileDialogMode::Save, QStringLiteral("Save As"),
                                        AllFilesFilter(), {}, proposed);
-    if (!path.isEmpty())
-        DoSave(path);
+    return !path.isEmpty() && DoSave(path);
 }
 
 void CSkirmaDoc::OnForcesDoubleClick()
 {
-    if (EditSelectedGroup(battle, dialogParent_))
-        UpdateAllViews();
+    OnGroupsEdit();
 }
 
 // Battle and Forces commands.
 
 void CSkirmaDoc::OnClearStatistics()
 {
-    battle.ClearStatistics();
-    UpdateAllViews();
+    EditForces([this] {
+        battle.ClearStatistics();
+        return true;
+    });
 }
 
 void CSkirmaDoc::OnFight()
@@ -112,7 +147,11 @@ void CSkirmaDoc::OnFight()
     CSimulationsDlg dialog(dialogParent_);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    batches_.Start(dialog.Simulations(), battle, [this] { UpdateAllViews(); });
+    // A batch fights at least one battle, however early it is stopped.
+    batches_.Start(dialog.Simulations(), battle, [this] {
+        SetModified(true);
+        UpdateAllViews();
+    });
 }
 
 void CSkirmaDoc::OnDetailedFight()
@@ -127,36 +166,43 @@ void CSkirmaDoc::OnDetailedFight()
             QStringLiteral("The combat log %1 cannot be created.").arg(QDir::toNativeSeparators(path)));
         return;
     }
-    // The panes show this battle at their next repaint.
+    // The panes show the battle at once, as after a batch.
+    SetModified(true);
+    UpdateAllViews();
     ShowMessageBox(dialogParent_, QMessageBox::Information, QStringLiteral("Battle simulation complete."));
 }
 
 void CSkirmaDoc::OnRaces()
 {
-    EditRaces(battle, dialogParent_);
-    UpdateAllViews();
+    EditForces([this] {
+        EditRaces(battle, dialogParent_);
+        return true;
+    });
 }
 
 void CSkirmaDoc::OnShips()
 {
-    // A changed design shows in the panes at their next repaint.
-    EditShipDesign(battle, dialogParent_);
+    // A changed design shows in its groups' rows at once.
+    EditForces([this] {
+        EditShipDesign(battle, dialogParent_);
+        return true;
+    });
 }
 
 void CSkirmaDoc::OnGroupsNew()
 {
-    if (EditGroup(battle, true, 0, 0, dialogParent_) != 0)
-        UpdateAllViews();
+    EditForces([this] { return EditGroup(battle, true, 0, 0, dialogParent_) != 0; });
 }
 
 void CSkirmaDoc::OnGroupsEdit()
 {
-    if (EditSelectedGroup(battle, dialogParent_))
-        UpdateAllViews();
+    EditForces([this] { return EditSelectedGroup(battle, dialogParent_); });
 }
 
 void CSkirmaDoc::OnGroupsDelete()
 {
-    battle.DeleteSelectedGroup();
-    UpdateAllViews();
+    EditForces([this] {
+        battle.DeleteSelectedGroup();
+        return true;
+    });
 }

@@ -19,7 +19,9 @@ CSkirmaSplitter::CSkirmaSplitter(std::shared_ptr<CSkirmaDoc> document, const QFo
     splitter_->addWidget(results_);
     splitter_->setSizes({height / 2, height / 2});
     setWidget(splitter_);
-    setWindowTitle(document_->Title());
+    SetNumber(0);
+    setWindowModified(document_->IsModified());
+    connect(document_.get(), &CSkirmaDoc::modifiedChanged, this, &QWidget::setWindowModified);
     setFocusProxy(forces_);
 }
 
@@ -54,8 +56,15 @@ void CSkirmaSplitter::SetDisplayFont(const QFont& font)
 
 void CSkirmaSplitter::SetNumber(int number)
 {
-    setWindowTitle(number > 0 ? QStringLiteral("%1:%2").arg(document_->Title()).arg(number)
-                              : document_->Title());
+    const QString title =
+        number > 0 ? QStringLiteral("%1:%2").arg(document_->Title()).arg(number) : document_->Title();
+    setWindowTitle(title + QStringLiteral("[*]"));
+}
+
+QString CSkirmaSplitter::ShownTitle() const
+{
+    QString title = windowTitle();
+    return title.replace(QStringLiteral("[*]"), isWindowModified() ? QStringLiteral("*") : QString());
 }
 
 void CSkirmaSplitter::ActivateNextPane(bool /*previous*/)

@@ -29,8 +29,11 @@ public:
     // Moves the keyboard focus to the other pane (F6, Shift+F6).
     void ActivateNextPane(bool previous);
 
-    // The document's title, with ":" and the window's number when several show it.
+    // The document's title, with ":" and the window's number when several show it, and
+    // the mark of a modified document.
     void SetNumber(int number);
+    // The title as the title bar shows it: the mark a star when the document is modified.
+    QString ShownTitle() const;
 
 signals:
     void closed(CSkirmaSplitter* window);

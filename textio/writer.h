@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 class CBattle;
@@ -11,3 +12,7 @@ bool WriteBattle(const CBattle& battle, std::FILE* out);
 
 // Writes the battle file to the path as a save does; -1 when it cannot be written.
 int WriteBattleFile(const CBattle& battle, const std::string& path);
+
+// The bytes that WriteBattleFile writes for the battle, kept in memory; none when no
+// scratch file can be had to write them to.
+std::optional<std::string> BattleText(const CBattle& battle);
