@@ -8,7 +8,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -80,6 +82,8 @@ CMainFrame::CMainFrame(const CBatchDriver& batches) : batches_(batches), actions
     ShowMenus();
     SetRecentFiles({});
     RefreshCommands();
+    // Battle files dropped anywhere on the window open as documents.
+    setAcceptDrops(true);
     // The lock keys can change while any window of the program has the keyboard.
     qApp->installEventFilter(this);
     resize(900, 700);
@@ -115,7 +119,7 @@ template <class Command> void CMainFrame::ForActiveDocument(Command command)
 void CMainFrame::CreateActions()
 {
     Actions& a = *actions_;
-    auto onDocument = [this](QAction* action, void (CSkirmaDoc::*command)()) {
+    auto onDocument = [this](QAction* action, auto command) {
         connect(action, &QAction::triggered, this, [this, command] {
             ForActiveDocument([command](CSkirmaDoc& document) { (document.*command)(); });
         });
@@ -280,7 +284,7 @@ void CMainFrame::FillWindowMenu()
     constexpr int kListed = 9;
     for (std::size_t i = 0; i < windows.size() && i < kListed; ++i) {
         CSkirmaSplitter* window = windows[i];
-        QString title = window->windowTitle();
+        QString title = window->ShownTitle();
         title.replace('&', "&&");
         QAction* entry = windowMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(title));
         entry->setStatusTip(QStringLiteral("Activate this window"));
@@ -362,6 +366,14 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
         if (qobject_cast<QToolButton*>(watched) != nullptr && watched->parent() == toolBar_)
             return true;
         break;
+    case QEvent::Close:
+        // The close box of a document window, and every other way of closing one.
+        if (auto* window = qobject_cast<CSkirmaSplitter*>(watched);
+            window != nullptr && window->mdiArea() == mdiArea_ && !ConfirmWindowClose(*window)) {
+            event->ignore();
+            return true;
+        }
+        break;
     case QEvent::KeyRelease:
     case QEvent::ApplicationActivate:
         RefreshIndicators();
@@ -407,6 +419,7 @@ CSkirmaSplitter* CMainFrame::CreateDocumentWindow(std::shared_ptr<CSkirmaDoc> do
     connect(window, &CSkirmaSplitter::closed, this, &CMainFrame::WindowClosed);
     connect(&shown, &CSkirmaDoc::viewsUpdated, this, &CMainFrame::RefreshCommands, Qt::UniqueConnection);
     connect(&shown, &CSkirmaDoc::titleChanged, this, &CMainFrame::DocumentTitleChanged, Qt::UniqueConnection);
+    connect(&shown, &CSkirmaDoc::modifiedChanged, this, &CMainFrame::RefreshTitle, Qt::UniqueConnection);
     NumberWindows(shown);
     ShowMenus();
     window->show();
@@ -421,6 +434,13 @@ void CMainFrame::WindowClosed(CSkirmaSplitter* window)
     ShowMenus();
     RefreshCommands();
     RefreshTitle();
+}
+
+bool CMainFrame::ConfirmWindowClose(CSkirmaSplitter& window)
+{
+    if (closeConfirmed_ || window.IsClosed() || WindowsOf(window.Document()).size() > 1)
+        return true;
+    return window.Document().SaveModified();
 }
 
 void CMainFrame::DocumentTitleChanged()
@@ -483,11 +503,16 @@ CSkirmaDoc* CMainFrame::ActiveDocument() const
     return window != nullptr ? &window->Document() : nullptr;
 }
 
-void CMainFrame::CloseDocument(CSkirmaDoc& document)
+bool CMainFrame::CloseDocument(CSkirmaDoc& document)
 {
-    // Closing the last window ends the document; nothing asks to save.
+    if (!document.SaveModified())
+        return false;
+    // Closing the last window ends the document.
+    closeConfirmed_ = true;
     for (CSkirmaSplitter* window : WindowsOf(document))
         window->close();
+    closeConfirmed_ = false;
+    return true;
 }
 
 void CMainFrame::NewWindow()
@@ -532,8 +557,44 @@ void CMainFrame::RefreshCommands()
 void CMainFrame::RefreshTitle()
 {
     CSkirmaDoc* document = ActiveDocument();
-    setWindowTitle(document != nullptr ? QStringLiteral("%1 - %2").arg(kAppTitle, document->Title())
+    setWindowTitle(document != nullptr ? QStringLiteral("%1 - %2[*]").arg(kAppTitle, document->Title())
                                        : QString(kAppTitle));
+    setWindowModified(document != nullptr && document->IsModified());
+}
+
+namespace {
+
+// The local files of a drag; none when anything else is dragged.
+QStringList DraggedFiles(const QMimeData* data)
+{
+    QStringList paths;
+    if (data == nullptr)
+        return paths;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile())
+            return {};
+        paths << url.toLocalFile();
+    }
+    return paths;
+}
+
+} // namespace
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DraggedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    const QStringList paths = DraggedFiles(event->mimeData());
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // Opened once the drop is over, so that the program the files came from is not
+    // kept waiting while a message about a file is shown.
+    QTimer::singleShot(0, this, [this, paths] { emit filesDropped(paths); });
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)
@@ -543,6 +604,15 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // Every modified document is asked about before any window closes, so that Cancel
+    // keeps them all open.
+    for (CSkirmaDoc* document : Documents())
+        if (!document->SaveModified()) {
+            event->ignore();
+            return;
+        }
+    closeConfirmed_ = true;
     mdiArea_->closeAllSubWindows();
+    closeConfirmed_ = false;
     event->accept();
 }

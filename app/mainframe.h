@@ -39,8 +39,9 @@ public:
     std::vector<CSkirmaDoc*> Documents() const;
     CSkirmaSplitter* ActiveWindow() const;
     CSkirmaDoc* ActiveDocument() const;
-    // Closes every window of the document, and so the document.
-    void CloseDocument(CSkirmaDoc& document);
+    // Closes every window of the document, and so the document, once a modified one
+    // has been saved or its changes discarded; false when the user keeps it open.
+    bool CloseDocument(CSkirmaDoc& document);
 
     // Every pane, and every pane opened later, draws in the font.
     void SetDisplayFont(const QFont& font);
@@ -60,15 +61,21 @@ signals:
     void newRequested();
     void openRequested();
     void recentFileRequested(int index);
+    // Files dropped onto the window, to be opened.
+    void filesDropped(const QStringList& paths);
     void fontRequested();
     void aboutRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void WindowClosed(CSkirmaSplitter* window);
+    // Whether the window may close: the last window of a modified document asks first.
+    bool ConfirmWindowClose(CSkirmaSplitter& window);
     void DocumentTitleChanged();
     // The titles of the document's windows, numbered when there are several.
     void NumberWindows(const CSkirmaDoc& document);
@@ -91,7 +98,8 @@ private:
     QToolBar* toolBar_ = nullptr;
     std::unique_ptr<Actions> actions_;
     QFont displayFont_;
-    bool documentMenus_ = true; // so that the first ShowMenus sets the menus
+    bool documentMenus_ = true;   // so that the first ShowMenus sets the menus
+    bool closeConfirmed_ = false; // while windows close whose documents have been asked about
     // Menus without and with a document window.
     QMenu* fileMenu_ = nullptr;
     QMenu* documentFileMenu_ = nullptr;

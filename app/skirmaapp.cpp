@@ -1,6 +1,7 @@
 #include "app/skirmaapp.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -44,6 +45,7 @@ bool CSkirmaApp::InitInstance()
     connect(mainFrame_.get(), &CMainFrame::newRequested, this, [this] { FileNew(); });
     connect(mainFrame_.get(), &CMainFrame::openRequested, this, &CSkirmaApp::FileOpen);
     connect(mainFrame_.get(), &CMainFrame::recentFileRequested, this, &CSkirmaApp::OpenRecentFile);
+    connect(mainFrame_.get(), &CMainFrame::filesDropped, this, &CSkirmaApp::OpenFiles);
     connect(mainFrame_.get(), &CMainFrame::fontRequested, this, &CSkirmaApp::OnFont);
     connect(mainFrame_.get(), &CMainFrame::aboutRequested, this, &CSkirmaApp::OnAbout);
     connect(batches_.get(), &CBatchDriver::batchEnded, mainFrame_.get(), &CMainFrame::RefreshCommands);
@@ -142,6 +144,24 @@ CSkirmaDoc* CSkirmaApp::OpenDocumentFile(const QString& path)
     document->SetPathName(fullPath);
     mainFrame_->CreateDocumentWindow(document);
     return document.get();
+}
+
+void CSkirmaApp::OpenFiles(const QStringList& paths)
+{
+    for (const QString& path : paths)
+        OpenDocumentFile(path);
+}
+
+QStringList CSkirmaApp::FilesOnCommandLine(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Orvane Battle Simulator"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Battle files to open."),
+                                 QStringLiteral("[file...]"));
+    parser.process(arguments);
+    return parser.positionalArguments();
 }
 
 void CSkirmaApp::OpenRecentFile(int index)

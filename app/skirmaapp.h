@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,11 @@ public:
     // from the file; null when the file cannot be read.
     CSkirmaDoc* OpenDocumentFile(const QString& path);
     void OpenRecentFile(int index);
+    // Each file as a document, in order; one that cannot be read is reported and skipped.
+    void OpenFiles(const QStringList& paths);
+    // The files named on the program's command line. After --help, --version or an
+    // unknown option the program ends, as a command does.
+    static QStringList FilesOnCommandLine(const QStringList& arguments);
     void AddToRecentFiles(const QString& path);
     // The open documents, in the order of their first windows.
     std::vector<CSkirmaDoc*> Documents() const;
