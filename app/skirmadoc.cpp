@@ -61,16 +61,18 @@ bool CSkirmaDoc::SaveModified()
     }
 }
 
-void CSkirmaDoc::EditForces(const std::function<bool()>& edit)
+bool CSkirmaDoc::EditForces(const std::function<bool()>& edit)
 {
     const std::optional<std::string> before = BattleText(battle);
     const bool redraw = edit();
     const std::optional<std::string> after = BattleText(battle);
     // When either text is missing, a change cannot be ruled out.
-    if (!before || !after || *before != *after)
+    const bool changed = !before || !after || *before != *after;
+    if (changed)
         SetModified(true);
     if (redraw)
         UpdateAllViews();
+    return changed;
 }
 
 void CSkirmaDoc::UpdateAllViews()
@@ -183,10 +185,12 @@ void CSkirmaDoc::OnRaces()
 void CSkirmaDoc::OnShips()
 {
     // A changed design shows in its groups' rows at once.
-    EditForces([this] {
+    const bool changed = EditForces([this] {
         EditShipDesign(battle, dialogParent_);
-        return true;
+        return false;
     });
+    if (changed)
+        UpdateAllViews();
 }
 
 void CSkirmaDoc::OnGroupsNew()

@@ -71,9 +71,9 @@ signals:
 
 private:
     bool DoSave(const QString& path);
-    // Runs an editor of the forces; the document is modified when what it would save
-    // has changed. The views are redrawn when the editor says so.
-    void EditForces(const std::function<bool()>& edit);
+    // Runs an editor of the forces, which returns whether the views must be redrawn.
+    // The document is modified when what it would save has changed; true then.
+    bool EditForces(const std::function<bool()>& edit);
 
     QWidget* dialogParent_;
     CBatchDriver& batches_;

@@ -129,7 +129,7 @@ TEST_F(ForcesCommands, AFieldErrorThenCancelLeavesThePanes)
     EXPECT_EQ(Record(*forces).texts, before.texts);
 }
 
-TEST_F(ForcesCommands, ShipsStoresTheDesignAndThePanesShowItAtTheirNextRepaint)
+TEST_F(ForcesCommands, ShipsStoresTheDesignAndThePanesShowItAtOnce)
 {
     Run({"&Forces", "&Ships"}, [&](QDialog& d) {
         EXPECT_NE(qobject_cast<CShipDesignDlg*>(&d), nullptr);
@@ -158,7 +158,8 @@ TEST_F(ForcesCommands, ShipsStoresTheDesignAndThePanesShowItAtTheirNextRepaint)
         TypeInto(Find<QLineEdit>(d, "weapons"), "6");
         ClickOk(d);
     });
-    EXPECT_EQ(Redraws(), 0);
+    EXPECT_EQ(Redraws(), 2) << "each changed design redraws the panes";
+    EXPECT_TRUE(document->IsModified());
     lancer[3] = "12.00";
     EXPECT_EQ(ForcesRow(12), lancer);
 }

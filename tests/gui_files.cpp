@@ -71,7 +71,8 @@ TEST_F(Files, NewDocumentsAreNumberedAndOfferTheShipImport)
     EXPECT_EQ(question, "Import Ship Data from File?");
     EXPECT_EQ(first->Title(), "Skirma1");
     EXPECT_TRUE(first->battle.ShipTypes().empty());
-    EXPECT_EQ(Main().windowTitle(), "Orvane Battle Simulator - Skirma1");
+    EXPECT_EQ(Main().windowTitle(), "Orvane Battle Simulator - Skirma1[*]");
+    EXPECT_FALSE(first->IsModified()) << "the ship import is no edit of the forces";
 
     SeenDialog seen;
     modals.AnswerBox(QMessageBox::Yes);
@@ -182,7 +183,7 @@ TEST_F(Files, AFailedSaveIsReportedAndKeepsPathAndTitle)
     EXPECT_EQ(message, "The battle file " + nowhere + " cannot be saved.");
     EXPECT_EQ(Main().ActiveDocument()->Title(), "skirmish.txt");
     EXPECT_EQ(Main().ActiveDocument()->PathName(), QFileInfo(kSkirmish).absoluteFilePath());
-    EXPECT_EQ(Main().ActiveWindow()->windowTitle(), "skirmish.txt");
+    EXPECT_EQ(Main().ActiveWindow()->ShownTitle(), "skirmish.txt");
     EXPECT_EQ(app.RecentFiles().Paths().size(), 1);
 }
 

@@ -97,7 +97,8 @@ TEST_F(MainWindow, WithoutADocumentShowsFileViewAndHelp)
 TEST_F(MainWindow, WithADocumentShowsEveryMenu)
 {
     Open(kSkirmish);
-    EXPECT_EQ(Main().windowTitle(), "Orvane Battle Simulator - skirmish.txt");
+    EXPECT_EQ(Main().windowTitle(), "Orvane Battle Simulator - skirmish.txt[*]");
+    EXPECT_FALSE(Main().isWindowModified());
     EXPECT_EQ(MenuTitles(Main()),
               (QStringList{"&File", "&Edit", "&View", "&Battle", "&Forces", "&Window", "&Help"}));
     EXPECT_EQ(
@@ -234,9 +235,9 @@ TEST_F(MainWindow, NewWindowNumbersTheWindowsAndSharesTheSelection)
     Choose(Main(), {"&Window", "&New Window"});
     CSkirmaSplitter* second = Main().ActiveWindow();
     ASSERT_NE(first, second);
-    EXPECT_EQ(first->windowTitle(), "skirmish.txt:1");
-    EXPECT_EQ(second->windowTitle(), "skirmish.txt:2");
-    EXPECT_EQ(Main().windowTitle(), "Orvane Battle Simulator - skirmish.txt");
+    EXPECT_EQ(first->ShownTitle(), "skirmish.txt:1");
+    EXPECT_EQ(second->ShownTitle(), "skirmish.txt:2");
+    EXPECT_EQ(Main().windowTitle(), "Orvane Battle Simulator - skirmish.txt[*]");
     EXPECT_EQ(&second->Document(), document);
     EXPECT_EQ(app.Documents().size(), 1u);
 
@@ -262,7 +263,7 @@ TEST_F(MainWindow, NewWindowNumbersTheWindowsAndSharesTheSelection)
 
     second->close();
     DeleteClosedWindows();
-    EXPECT_EQ(first->windowTitle(), "skirmish.txt");
+    EXPECT_EQ(first->ShownTitle(), "skirmish.txt");
     EXPECT_EQ(app.Documents().size(), 1u);
 }
 

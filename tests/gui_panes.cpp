@@ -171,7 +171,7 @@ TEST_F(Panes, ForcesCommandsRedrawAsTheirTableSays)
     chooseClosing({"&Forces", "&Races"});
     EXPECT_EQ(redraws.count(), 1) << "Races redraws whatever the dialog did";
     chooseClosing({"&Forces", "&Ships"});
-    EXPECT_EQ(redraws.count(), 1) << "Ships never redraws";
+    EXPECT_EQ(redraws.count(), 1) << "a cancelled Ships dialog redraws nothing";
     chooseClosing({"&Forces", "&Groups", "&New"});
     EXPECT_EQ(redraws.count(), 1) << "a cancelled group editor redraws nothing";
     ClickRow(1);
