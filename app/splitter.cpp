@@ -5,12 +5,13 @@
 
 #include "app/skirmadoc.h"
 #include "app/tableview.h"
+#include "res/resources.h"
 
 CSkirmaSplitter::CSkirmaSplitter(std::shared_ptr<CSkirmaDoc> document, const QFont& displayFont, int height)
     : document_(std::move(document))
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowIcon(QIcon(QStringLiteral(":/icons/document.xpm")));
+    setWindowIcon(WindowIcon(QStringLiteral("document")));
     splitter_ = new QSplitter(Qt::Vertical);
     splitter_->setObjectName(QStringLiteral("panes"));
     forces_ = new CForcesView(*document_, displayFont, splitter_);
@@ -74,4 +75,11 @@ void CSkirmaSplitter::ActivateNextPane(bool /*previous*/)
         results_->setFocus(Qt::OtherFocusReason);
     else
         forces_->setFocus(Qt::OtherFocusReason);
+}
+
+CTableView* CSkirmaSplitter::ActivePane() const
+{
+    if (splitter_->focusWidget() == results_)
+        return results_;
+    return forces_;
 }
