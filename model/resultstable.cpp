@@ -19,7 +19,7 @@ std::string Percent(bool available, double percent)
 
 // The first row: the battle lengths.
 constexpr CTableColumn kLengthColumns[] = {
-    {0, TextAlign::Left, "Length"},
+    {0, TextAlign::Left, "Turns"},
     {15, TextAlign::Right, "Average"},
     {25, TextAlign::Right, "Shortest"},
     {35, TextAlign::Right, "Longest"},
