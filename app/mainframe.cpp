@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -12,15 +13,17 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 
 #include "app/batchdriver.h"
 #include "app/lockkeys.h"
+#include "app/menumnemonics.h"
 #include "app/recentfiles.h"
 #include "app/skirmadoc.h"
 #include "app/splitter.h"
+#include "app/tableview.h"
 #include "dialogs/dialogstyle.h"
 #include "model/battle.h"
+#include "res/resources.h"
 
 struct CMainFrame::Actions {
     // File
@@ -60,13 +63,14 @@ struct CMainFrame::Actions {
     QAction* nextPane = nullptr;
     QAction* previousPane = nullptr;
     // Help
+    QAction* contents = nullptr;
     QAction* about = nullptr;
 };
 
 CMainFrame::CMainFrame(const CBatchDriver& batches) : batches_(batches), actions_(std::make_unique<Actions>())
 {
     setWindowTitle(kAppTitle);
-    setWindowIcon(QIcon(QStringLiteral(":/icons/skirma.xpm")));
+    setWindowIcon(WindowIcon(QStringLiteral("skirma")));
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setObjectName(QStringLiteral("documentArea"));
     setCentralWidget(mdiArea_);
@@ -103,8 +107,10 @@ QAction* CMainFrame::Add(QAction*& action, const QString& text, const QString& s
 {
     action = new QAction(text, this);
     action->setStatusTip(statusTip);
+    // A toolbar button says what it does in the first sentence of its status text.
+    action->setToolTip(statusTip.section(QStringLiteral(". "), 0, 0));
     if (!icon.isEmpty())
-        action->setIcon(QIcon(QStringLiteral(":/toolbar/%1.xpm").arg(icon)));
+        action->setIcon(ToolbarIcon(icon));
     // Menus and the toolbar share the actions; the keys work in every pane.
     addAction(action);
     return action;
@@ -149,12 +155,14 @@ void CMainFrame::CreateActions()
         ->setShortcuts({QKeySequence("Ctrl+Z"), QKeySequence("Alt+Backspace")});
     Add(a.cut, "Cu&t\tCtrl+X", "Cut the selection and put it on the Clipboard", "cut")
         ->setShortcuts({QKeySequence("Ctrl+X"), QKeySequence("Shift+Del")});
-    Add(a.copy, "&Copy\tCtrl+C", "Copy the selection and put it on the Clipboard", "copy")
+    Add(a.copy, "&Copy\tCtrl+C", "Copy the active pane and put it on the Clipboard", "copy")
         ->setShortcuts({QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Ins")});
+    connect(a.copy, &QAction::triggered, this, &CMainFrame::CopyActivePane);
     Add(a.paste, "&Paste\tCtrl+V", "Insert Clipboard contents", "paste")
         ->setShortcuts({QKeySequence("Ctrl+V"), QKeySequence("Shift+Ins")});
     Add(a.print, "&Print...\tCtrl+P", "Print the active document")->setShortcut(QKeySequence("Ctrl+P"));
-    for (QAction* action : {a.undo, a.cut, a.copy, a.paste, a.print})
+    // Nothing to undo, cut, paste or print: these have no handler.
+    for (QAction* action : {a.undo, a.cut, a.paste, a.print})
         action->setEnabled(false);
 
     Add(a.font, "&Font", "Change the display font");
@@ -194,6 +202,8 @@ void CMainFrame::CreateActions()
         ->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6));
     connect(a.previousPane, &QAction::triggered, this, [this] { NextPane(true); });
 
+    Add(a.contents, "&Contents\tF1", "Open the user guide")->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(a.contents, &QAction::triggered, this, &CMainFrame::helpRequested);
     Add(a.about, "&About Skirma...", "Display program information, version number and copyright", "about");
     connect(a.about, &QAction::triggered, this, &CMainFrame::aboutRequested);
 }
@@ -246,7 +256,14 @@ void CMainFrame::CreateMenus()
     FillWindowMenu();
 
     helpMenu_ = new QMenu("&Help", this);
+    helpMenu_->addAction(a.contents);
+    helpMenu_->addSeparator();
     helpMenu_->addAction(a.about);
+
+    auto* mnemonics = new CMenuMnemonics(*menuBar());
+    for (QMenu* menu : {fileMenu_, documentFileMenu_, editMenu_, viewMenu_, battleMenu_, forcesMenu_,
+                        windowMenu_, helpMenu_})
+        mnemonics->Watch(*menu);
 }
 
 void CMainFrame::ShowMenus()
@@ -310,9 +327,6 @@ void CMainFrame::CreateToolBar()
     toolBar_->addAction(a.fight);
     toolBar_->addSeparator();
     toolBar_->addAction(a.about);
-    // No tool tips: the status bar says what a button does.
-    for (QToolButton* button : toolBar_->findChildren<QToolButton*>())
-        button->installEventFilter(this);
     addToolBar(Qt::TopToolBarArea, toolBar_);
 
     a.toolBar->setChecked(true);
@@ -362,10 +376,6 @@ void CMainFrame::RefreshIndicators()
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::ToolTip:
-        if (qobject_cast<QToolButton*>(watched) != nullptr && watched->parent() == toolBar_)
-            return true;
-        break;
     case QEvent::Close:
         // The close box of a document window, and every other way of closing one.
         if (auto* window = qobject_cast<CSkirmaSplitter*>(watched);
@@ -521,6 +531,12 @@ void CMainFrame::NewWindow()
         CreateDocumentWindow(active->SharedDocument());
 }
 
+void CMainFrame::CopyActivePane()
+{
+    if (CSkirmaSplitter* active = ActiveWindow())
+        QApplication::clipboard()->setText(QString::fromStdString(active->ActivePane()->TabSeparatedText()));
+}
+
 void CMainFrame::NextPane(bool previous)
 {
     if (CSkirmaSplitter* active = ActiveWindow())
@@ -546,7 +562,7 @@ void CMainFrame::RefreshCommands()
     CSkirmaDoc* document = ActiveDocument();
     const bool open = document != nullptr;
     for (QAction* action :
-         {a.fileClose, a.fileSave, a.fileSaveAs, a.clearStatistics, a.fight, a.detailedFight, a.races,
+         {a.fileClose, a.fileSave, a.fileSaveAs, a.copy, a.clearStatistics, a.fight, a.detailedFight, a.races,
           a.ships, a.groupsNew, a.newWindow, a.cascade, a.tile, a.arrangeIcons})
         action->setEnabled(open);
     const bool selection = open && document->battle.HasSelection();

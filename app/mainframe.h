@@ -65,6 +65,7 @@ signals:
     void filesDropped(const QStringList& paths);
     void fontRequested();
     void aboutRequested();
+    void helpRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -90,6 +91,8 @@ private:
     void FillWindowMenu();
     void ArrangeIcons();
     void NextPane(bool previous);
+    // Edit > Copy: the active pane as tab-separated text with its headings.
+    void CopyActivePane();
     void NewWindow();
     template <class Command> void ForActiveDocument(Command command);
 

@@ -10,6 +10,7 @@
 #include "app/aboutdlg.h"
 #include "app/batchdriver.h"
 #include "app/filedialogs.h"
+#include "app/helpwindow.h"
 #include "app/mainframe.h"
 #include "app/skirmadoc.h"
 #include "res/resources.h"
@@ -25,6 +26,7 @@ CSkirmaApp::~CSkirmaApp()
     ExitInstance();
     // The document windows go with the main window, and the documents with their windows.
     mainFrame_.reset();
+    help_.reset();
 }
 
 bool CSkirmaApp::InitInstance()
@@ -48,8 +50,16 @@ bool CSkirmaApp::InitInstance()
     connect(mainFrame_.get(), &CMainFrame::filesDropped, this, &CSkirmaApp::OpenFiles);
     connect(mainFrame_.get(), &CMainFrame::fontRequested, this, &CSkirmaApp::OnFont);
     connect(mainFrame_.get(), &CMainFrame::aboutRequested, this, &CSkirmaApp::OnAbout);
+    connect(mainFrame_.get(), &CMainFrame::helpRequested, this, &CSkirmaApp::OnHelpContents);
     connect(batches_.get(), &CBatchDriver::batchEnded, mainFrame_.get(), &CMainFrame::RefreshCommands);
-    mainFrame_->show();
+    // Where the window was at the end of the last run, and as large.
+    storedPlacement_ = CWindowPlacement::Read(*settings_);
+    if (storedPlacement_)
+        storedPlacement_->ApplyTo(*mainFrame_);
+    if (storedPlacement_ && storedPlacement_->maximized)
+        mainFrame_->showMaximized();
+    else
+        mainFrame_->show();
     mainFrame_->repaint();
     started_ = true;
     return true;
@@ -63,6 +73,10 @@ void CSkirmaApp::ExitInstance()
     fontDescription_.WriteChanges(*settings_, storedFontDescription_);
     storedFontDescription_ = fontDescription_;
     recentFiles_.Write(*settings_);
+    if (const CWindowPlacement placement = CWindowPlacement::Of(*mainFrame_); placement != storedPlacement_) {
+        placement.Write(*settings_);
+        storedPlacement_ = placement;
+    }
     qApp->removeEventFilter(this);
 }
 
@@ -209,4 +223,11 @@ void CSkirmaApp::OnAbout()
 {
     CAboutDlg dialog(mainFrame_.get());
     dialog.exec();
+}
+
+void CSkirmaApp::OnHelpContents()
+{
+    if (help_ == nullptr)
+        help_ = std::make_unique<CHelpWindow>();
+    help_->ShowGuide();
 }

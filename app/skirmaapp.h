@@ -5,14 +5,17 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/logicalfont.h"
 #include "app/messageboxsink.h"
 #include "app/recentfiles.h"
 #include "app/settingsfile.h"
+#include "app/windowplacement.h"
 
 class CBatchDriver;
+class CHelpWindow;
 class CMainFrame;
 class CSkirmaDoc;
 
@@ -58,6 +61,9 @@ public:
     // Commands of the application.
     void OnFont();
     void OnAbout();
+    void OnHelpContents();
+    // The window of the user guide; null until Help > Contents first opens it.
+    CHelpWindow* HelpWindow() const { return help_.get(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -71,6 +77,7 @@ private:
     std::unique_ptr<CSettingsFile> settings_;
     std::unique_ptr<CBatchDriver> batches_;
     std::unique_ptr<CMainFrame> mainFrame_;
+    std::unique_ptr<CHelpWindow> help_;
     CMessageBoxSink messages_;
     CRecentFileList recentFiles_;
     int untitledCount_ = 0;
@@ -79,4 +86,5 @@ private:
     QFont displayFont_;
     CLogicalFont fontDescription_;
     CLogicalFont storedFontDescription_;
+    std::optional<CWindowPlacement> storedPlacement_;
 };

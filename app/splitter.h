@@ -5,6 +5,7 @@
 
 class CForcesView;
 class CResultView;
+class CTableView;
 class CSkirmaDoc;
 class QFont;
 class QSplitter;
@@ -28,6 +29,8 @@ public:
 
     // Moves the keyboard focus to the other pane (F6, Shift+F6).
     void ActivateNextPane(bool previous);
+    // The pane that has, or last had, the keyboard in this window.
+    CTableView* ActivePane() const;
 
     // The document's title, with ":" and the window's number when several show it, and
     // the mark of a modified document.
