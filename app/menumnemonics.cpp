@@ -1,6 +1,7 @@
 #include "app/menumnemonics.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -50,6 +51,7 @@ bool CMenuMnemonics::OpenNext(QChar mnemonic)
             sharing << action;
     if (sharing.size() < 2)
         return false;
+    altDown_ = nullptr;
     const qsizetype open = sharing.indexOf(bar_.activeAction());
     bar_.setActiveAction(sharing[open < 0 ? 0 : (open + 1) % sharing.size()]);
     return true;
@@ -65,9 +67,28 @@ bool CMenuMnemonics::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     auto* menu = qobject_cast<QMenu*>(watched);
-    if (menu == nullptr || event->type() != QEvent::KeyPress)
+    if (menu == nullptr || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Alt) {
+        // Alt alone closes an open menu; held for Alt+F, it must not close the menu
+        // that the F moves on from. So a menu closes when Alt comes up untouched.
+        if (event->type() == QEvent::KeyPress && !replaying_) {
+            altDown_ = menu;
+            return true;
+        }
+        if (event->type() == QEvent::KeyRelease && altDown_ == menu) {
+            altDown_ = nullptr;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+            replaying_ = true;
+            QCoreApplication::sendEvent(menu, &press);
+            replaying_ = false;
+        }
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    altDown_ = nullptr;
     const Qt::KeyboardModifiers modifiers = key->modifiers();
     if ((modifiers != Qt::NoModifier && modifiers != Qt::AltModifier) || key->text().size() != 1)
         return false;

@@ -8,7 +8,8 @@ class QMenuBar;
 
 // Menus of a menu bar that share a mnemonic ("&File" and "&Forces") are reached in
 // turn by repeated presses of it: Alt+F opens the first, and Alt+F or F again, while
-// a menu that shares it is open and none of its items takes the letter, opens the next.
+// a menu that shares it is open and none of its items takes the letter, opens the next
+// (the platform's way with a letter that several menus share).
 class CMenuMnemonics : public QObject {
     Q_OBJECT
 public:
@@ -26,4 +27,6 @@ private:
     bool OpenNext(QChar mnemonic);
 
     QMenuBar& bar_;
+    QMenu* altDown_ = nullptr; // the open menu in which Alt went down, untouched since
+    bool replaying_ = false;
 };
