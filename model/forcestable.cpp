@@ -21,9 +21,9 @@ std::string Rate(bool available, double rate)
 constexpr CTableColumn kColumns[] = {
     {5, TextAlign::Right, "#"},       {6, TextAlign::Left, "Type"},      {35, TextAlign::Right, "Guns", " x"},
     {36, TextAlign::Left, "Attack"},  {54, TextAlign::Right, "Defence"}, {60, TextAlign::Right, "Load"},
-    {67, TextAlign::Right, "Qty"},      {74, TextAlign::Right, "L"},       {84, TextAlign::Right, "Av"},
+    {67, TextAlign::Right, "Qty"},    {74, TextAlign::Right, "L"},       {84, TextAlign::Right, "Av"},
     {89, TextAlign::Right, "Min"},    {94, TextAlign::Right, "Max"},     {104, TextAlign::Right, "Sd"},
-    {110, TextAlign::Right, "Hit%"},  {116, TextAlign::Right, "Def%"},  {126, TextAlign::Right, "Shots"},
+    {110, TextAlign::Right, "Hit%"},  {116, TextAlign::Right, "Def%"},   {126, TextAlign::Right, "Shots"},
     {136, TextAlign::Right, "Kills"},
 };
 static_assert(std::end(kColumns)[-1].anchor == CForcesTable::kWidthInCharacters);

@@ -54,6 +54,17 @@ TEST_F(Writer, NoRacesNoBattles)
     EXPECT_EQ(text, Golden("writer-empty.txt"));
 }
 
+TEST_F(Writer, TheTextInMemoryIsTheFileThatASaveWrites)
+{
+    EXPECT_EQ(BattleText(battle), Written(battle));
+    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), 0);
+    battle.Fight();
+    const std::optional<std::string> text = BattleText(battle);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(*text, Written(battle));
+    EXPECT_NE(*text, ReadTestFile(SKIRMA_EXAMPLES "/skirmish.txt")) << "with the battle's results";
+}
+
 // The example file is laid out as the writer writes a battle without results.
 TEST_F(Writer, ExampleWithoutResultsComesBackByteForByte)
 {
