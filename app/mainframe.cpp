@@ -513,16 +513,15 @@ CSkirmaDoc* CMainFrame::ActiveDocument() const
     return window != nullptr ? &window->Document() : nullptr;
 }
 
-bool CMainFrame::CloseDocument(CSkirmaDoc& document)
+void CMainFrame::CloseDocument(CSkirmaDoc& document)
 {
     if (!document.SaveModified())
-        return false;
+        return;
     // Closing the last window ends the document.
     closeConfirmed_ = true;
     for (CSkirmaSplitter* window : WindowsOf(document))
         window->close();
     closeConfirmed_ = false;
-    return true;
 }
 
 void CMainFrame::NewWindow()

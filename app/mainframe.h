@@ -40,8 +40,8 @@ public:
     CSkirmaSplitter* ActiveWindow() const;
     CSkirmaDoc* ActiveDocument() const;
     // Closes every window of the document, and so the document, once a modified one
-    // has been saved or its changes discarded; false when the user keeps it open.
-    bool CloseDocument(CSkirmaDoc& document);
+    // has been saved or its changes discarded; the user may keep it open instead.
+    void CloseDocument(CSkirmaDoc& document);
 
     // Every pane, and every pane opened later, draws in the font.
     void SetDisplayFont(const QFont& font);
