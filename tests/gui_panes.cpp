@@ -15,6 +15,18 @@ using namespace guitest;
 
 using Panes = PanesTest;
 
+// View > Font, with DejaVu Sans Mono of that size chosen in the font dialog.
+void ChooseFont(ModalAnswers& modals, CMainFrame& main, int pixelSize)
+{
+    QFont chosen(QStringLiteral("DejaVu Sans Mono"));
+    chosen.setPixelSize(pixelSize);
+    modals.Answer<QFontDialog>([chosen](QFontDialog& dialog) {
+        dialog.setCurrentFont(chosen);
+        dialog.accept();
+    });
+    Choose(main, {"&View", "&Font"});
+}
+
 TEST_F(Panes, TheExampleFileInBothPanes)
 {
     const CRecordingCanvas drawn = Record(*forces);
@@ -140,13 +152,7 @@ TEST_F(Panes, DeleteRemovesTheSelectedGroupAndSelectsTheNext)
 TEST_F(Panes, AFontChangeRepaintsAtOnceAndMeasuresAtTheNextUpdate)
 {
     const QSize before = forces->Extent();
-    QFont chosen(QStringLiteral("DejaVu Sans Mono"));
-    chosen.setPixelSize(24);
-    modals.Answer<QFontDialog>([chosen](QFontDialog& dialog) {
-        dialog.setCurrentFont(chosen);
-        dialog.accept();
-    });
-    Choose(Main(), {"&View", "&Font"});
+    ChooseFont(modals, Main(), 24);
     EXPECT_EQ(app.DisplayFont().pixelSize(), 24);
     EXPECT_EQ(app.DisplayFont().family(), "DejaVu Sans Mono");
     EXPECT_EQ(forces->Extent(), before) << "measured again only at the next update";
@@ -223,13 +229,7 @@ TEST_F(Panes, HeadingsStayAboveTheTablesAndScrollSidewaysWithThem)
     EXPECT_NE(after, before);
 
     // A new font: the strip takes its height at once.
-    QFont larger(QStringLiteral("DejaVu Sans Mono"));
-    larger.setPixelSize(24);
-    modals.Answer<QFontDialog>([larger](QFontDialog& dialog) {
-        dialog.setCurrentFont(larger);
-        dialog.accept();
-    });
-    Choose(Main(), {"&View", "&Font"});
+    ChooseFont(modals, Main(), 24);
     const int largerLine = QFontMetrics(app.DisplayFont(), forces->viewport()).height();
     ASSERT_GT(largerLine, line);
     EXPECT_EQ(results->Headings()->height(), 2 * largerLine + 1);
