@@ -1,7 +1,7 @@
 #include "app/skirmadoc.h"
 
-#include <QDir>
 #include <QFileInfo>
+#include <cerrno>
 
 #include "app/battlecommands.h"
 #include "app/filedialogs.h"
@@ -78,10 +78,12 @@ void CSkirmaDoc::OnNewDocument()
 bool CSkirmaDoc::OnOpenDocument(const QString& path)
 {
     battle.Clear();
-    if (ReadBattleFile(battle, QFile::encodeName(path).toStdString()) == 0)
+    const int read = ReadBattleFile(battle, QFile::encodeName(path).toStdString());
+    if (read == 0)
         return true;
-    ShowMessageBox(DialogParent(), QMessageBox::Warning,
-                   QStringLiteral("The battle file %1 cannot be read.").arg(QDir::toNativeSeparators(path)));
+    // A file that holds no battle has been reported by the reader.
+    if (read < 0)
+        ShowFileFailure(DialogParent(), QStringLiteral("The battle file %1 cannot be read"), path, errno);
     return false;
 }
 
@@ -89,8 +91,7 @@ bool CSkirmaDoc::OnSaveDocument(const QString& path)
 {
     if (WriteBattleFile(battle, QFile::encodeName(path).toStdString()) == 0)
         return true;
-    ShowMessageBox(DialogParent(), QMessageBox::Warning,
-                   QStringLiteral("The battle file %1 cannot be saved.").arg(QDir::toNativeSeparators(path)));
+    ShowFileFailure(DialogParent(), QStringLiteral("The battle file %1 cannot be saved"), path, errno);
     return false;
 }
 
@@ -155,10 +156,16 @@ void CSkirmaDoc::OnDetailedFight()
                                        TextFileFilters(), QStringLiteral("txt"), {});
     if (path.isEmpty())
         return;
-    if (Fight(battle, 1, QFile::encodeName(path).toStdString()) != 0) {
-        ShowMessageBox(
-            DialogParent(), QMessageBox::Warning,
-            QStringLiteral("The combat log %1 cannot be created.").arg(QDir::toNativeSeparators(path)));
+    const int fought = Fight(battle, 1, QFile::encodeName(path).toStdString());
+    if (fought == -1) {
+        ShowFileFailure(DialogParent(), QStringLiteral("The combat log %1 cannot be created"), path, errno);
+        return;
+    }
+    if (fought == kLogIncomplete) {
+        ShowFileFailure(DialogParent(),
+                        QStringLiteral("The battle was fought and counts in the statistics, but its combat "
+                                       "log %1 could not be written"),
+                        path, errno);
         return;
     }
     // The panes show this battle at their next repaint.

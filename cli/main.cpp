@@ -84,7 +84,8 @@ int main(int argc, char** argv)
     battle.messages = &sink;
     battle.Clear();
     errno = 0;
-    if (ReadBattleFile(battle, line.battleFile) != 0)
+    // A file that holds no battle has been reported as a warning; the commands still run.
+    if (ReadBattleFile(battle, line.battleFile) < 0)
         return FileError(line.battleFile, "cannot read the battle file", errno);
     for (const CCliCommand& command : line.commands)
         if (const int status = Run(battle, command); status != 0)

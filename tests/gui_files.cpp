@@ -171,18 +171,31 @@ TEST_F(Files, SavingAnUntitledDocumentAsksForANameProposingTheTitle)
     EXPECT_TRUE(Main().ActiveDocument()->PathName().isEmpty());
 }
 
-TEST_F(Files, AFailedSaveIsReportedAndKeepsPathAndTitle)
+// Whatever the target, a failed save names the file and the reason; the document keeps
+// its path, title and battle.
+TEST_F(Files, AFailedSaveIsReportedAndKeepsPathTitleAndBattle)
 {
     Open(kSkirmish);
     const QString nowhere = config.filePath("no such folder/battle.txt");
-    QString message;
-    AnswerFileDialog(nowhere);
-    AnswerMessageBox(QMessageBox::Ok, &message);
-    Choose(Main(), {"&File", "Save &As..."});
-    EXPECT_EQ(message, "The battle file " + nowhere + " cannot be saved.");
+    const struct Case {
+        QString path, reason;
+        bool exists;
+    } cases[] = {{nowhere, "No such file or directory", false},
+                 {"/dev/full", "No space left on device", true}};
+    for (const Case& c : cases) {
+        QString message;
+        AnswerFileDialog(c.path);
+        if (c.exists)
+            AnswerMessageBox(QMessageBox::Yes); // replace it?
+        AnswerMessageBox(QMessageBox::Ok, &message);
+        Choose(Main(), {"&File", "Save &As..."});
+        ModalAnswers::Instance().ExpectAllAnswered();
+        EXPECT_EQ(message, "The battle file " + c.path + " cannot be saved: " + c.reason + ".");
+    }
     EXPECT_EQ(Main().ActiveDocument()->Title(), "skirmish.txt");
     EXPECT_EQ(Main().ActiveDocument()->PathName(), QFileInfo(kSkirmish).absoluteFilePath());
     EXPECT_EQ(Main().ActiveWindow()->windowTitle(), "skirmish.txt");
+    EXPECT_EQ(Main().ActiveDocument()->battle.raceTable.raceCount, 3);
     EXPECT_EQ(app.RecentFiles().Paths().size(), 1);
 }
 

@@ -1,5 +1,6 @@
 // The main window as a person sees it: menus, toolbar, status bar, document windows.
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QSplitter>
@@ -292,13 +293,30 @@ TEST_F(MainWindow, OpeningAnOpenFileBringsItsWindowToTheFront)
     EXPECT_EQ(app.Documents().size(), 2u);
 }
 
-TEST_F(MainWindow, AFileThatCannotBeReadIsReportedAndOpensNothing)
+// A file that cannot be read, or holds no battle, opens no document and does not join
+// the recent files (so Save cannot overwrite a picture with an empty battle).
+TEST_F(MainWindow, AFileWithoutABattleIsReportedAndOpensNothing)
 {
     const QString missing = config.filePath("no such battle.txt");
-    QString text;
-    AnswerMessageBox(QMessageBox::Ok, &text);
-    EXPECT_EQ(app.OpenDocumentFile(missing), nullptr);
-    EXPECT_EQ(text, "The battle file " + missing + " cannot be read.");
+    const QString picture = config.filePath("picture.png");
+    QFile file(picture);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    file.close();
+    const struct Case {
+        QString path, message;
+    } cases[] = {
+        {missing, "The battle file " + missing + " cannot be read: No such file or directory."},
+        {picture, "File " + picture + " holds no battle: no race, ship design or group was found."},
+        {"/dev/zero", "The battle file /dev/zero cannot be read: File too large."},
+    };
+    for (const Case& c : cases) {
+        QString text;
+        AnswerMessageBox(QMessageBox::Ok, &text);
+        EXPECT_EQ(app.OpenDocumentFile(c.path), nullptr);
+        ModalAnswers::Instance().ExpectAllAnswered();
+        EXPECT_EQ(text, c.message);
+    }
     EXPECT_TRUE(Main().DocumentWindows().empty());
     EXPECT_TRUE(app.Documents().empty());
     EXPECT_TRUE(app.RecentFiles().Paths().isEmpty());

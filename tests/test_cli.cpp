@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -153,6 +155,64 @@ TEST(Cli, FilesThatCannotBeUsedStopTheRun)
     run = Cli({kExample, "--import", missing});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "skirma-cli: " + missing + ": cannot read the ship data: No such file or directory\n");
+}
+
+// Saves and logs onto every kind of target, and inputs that are no battle: each failure
+// names the file and the reason and stops the run with status 1.
+TEST(Cli, HostileTargetsAndInputs)
+{
+    const std::string example = ReadTestFile(kExample);
+    const std::string fifo = Path("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string fromFifo;
+    std::thread reader([&] { fromFifo = ReadTestFile(fifo); });
+    CRun run = Cli({kExample, "--save", fifo, "--save", "/dev/null"});
+    reader.join();
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(fromFifo, example);
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+
+    std::filesystem::create_symlink("made-by-link.txt", Path("dangling"));
+    run = Cli({kExample, "--save", "-", "--save", "/dev/stdout", "--save", Path("dangling")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, example + example) << "/dev/stdout is standard output, written where it stands";
+    EXPECT_EQ(ReadTestFile(Path("made-by-link.txt")), example);
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("dangling")));
+
+    const std::string picture =
+        WriteTestFile("picture.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    const std::string next = Path("never.txt");
+    const struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string err;
+    } cases[] = {
+        {{kExample, "--save", "/dev/full", "--save", next},
+         1,
+         "skirma-cli: /dev/full: cannot write the battle file: No space left on device\n"},
+        {{kExample, "--detailed", "/dev/full", "--save", next},
+         1,
+         "skirma-cli: /dev/full: cannot write the combat log: No space left on device\n"},
+        {{kExample, "--save", TestDir().string()},
+         1,
+         "skirma-cli: " + TestDir().string() + ": cannot write the battle file: Is a directory\n"},
+        {{"/dev/zero"}, 1, "skirma-cli: /dev/zero: cannot read the battle file: File too large\n"},
+        {{kExample, "--import", "/dev/zero", "--save", next},
+         1,
+         "skirma-cli: /dev/zero: cannot read the ship data: File too large\n"},
+        {{picture, "--save", "-"},
+         0,
+         "skirma-cli: " + picture + ": File " + picture +
+             " holds no battle: no race, ship design or group was found.\n"},
+    };
+    for (const Case& c : cases) {
+        run = Cli(c.arguments);
+        EXPECT_EQ(run.status, c.status) << testing::PrintToString(c.arguments);
+        EXPECT_EQ(run.err, c.err);
+    }
+    EXPECT_FALSE(std::filesystem::exists(next)) << "a failure stops the run";
+    EXPECT_NE(run.out.find("run against 0 simulations"), std::string::npos) << "the empty battle is saved";
 }
 
 TEST(Cli, UsageErrors)
