@@ -116,7 +116,8 @@ std::string ForcesText(const CBattle& battle)
     for (const auto& race : table.races) {
         text += "race " + race->name + " at war:";
         for (int j = 0; j < table.raceCount; ++j)
-            add(" %d", race->atWar[j]);
+            if (table.races[j] != race)
+                add(" %d", race->atWar[j]);
         text += "\n";
         for (const auto& g : race->groups) {
             text += "  group " + g->typeName + " " + g->cargoType;
