@@ -12,9 +12,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "app/batchdriver.h"
 #include "app/lockkeys.h"
 #include "app/recentfiles.h"
-#include "app/skirmaapp.h"
 #include "app/skirmadoc.h"
 #include "app/splitter.h"
 #include "dialogs/dialogstyle.h"
@@ -61,7 +61,7 @@ struct CMainFrame::Actions {
     QAction* about = nullptr;
 };
 
-CMainFrame::CMainFrame(CSkirmaApp& app) : app_(app), actions_(std::make_unique<Actions>())
+CMainFrame::CMainFrame(const CBatchDriver& batches) : batches_(batches), actions_(std::make_unique<Actions>())
 {
     setWindowTitle(kAppTitle);
     setWindowIcon(QIcon(QStringLiteral(":/icons/skirma.xpm")));
@@ -78,9 +78,8 @@ CMainFrame::CMainFrame(CSkirmaApp& app) : app_(app), actions_(std::make_unique<A
     CreateToolBar();
     CreateStatusBar();
     ShowMenus();
-    RefreshRecentFiles();
+    SetRecentFiles({});
     RefreshCommands();
-    connect(&app_, &CSkirmaApp::recentFilesChanged, this, &CMainFrame::RefreshRecentFiles);
     // The lock keys can change while any window of the program has the keyboard.
     qApp->installEventFilter(this);
     resize(900, 700);
@@ -89,9 +88,11 @@ CMainFrame::CMainFrame(CSkirmaApp& app) : app_(app), actions_(std::make_unique<A
 CMainFrame::~CMainFrame()
 {
     qApp->removeEventFilter(this);
-    // Document windows first: their documents still reach the application while they go.
-    for (QMdiSubWindow* window : mdiArea_->subWindowList())
+    // Document windows first, while what they report their closing to still stands.
+    for (QMdiSubWindow* window : mdiArea_->subWindowList()) {
+        window->disconnect(this);
         delete window;
+    }
 }
 
 QAction* CMainFrame::Add(QAction*& action, const QString& text, const QString& statusTip, const QString& icon)
@@ -121,12 +122,13 @@ void CMainFrame::CreateActions()
     };
 
     Add(a.fileNew, "&New\tCtrl+N", "Create a new document", "new")->setShortcut(QKeySequence("Ctrl+N"));
-    connect(a.fileNew, &QAction::triggered, &app_, [this] { app_.FileNew(); });
+    connect(a.fileNew, &QAction::triggered, this, &CMainFrame::newRequested);
     Add(a.fileOpen, "&Open...\tCtrl+O", "Open an existing document", "open")
         ->setShortcut(QKeySequence("Ctrl+O"));
-    connect(a.fileOpen, &QAction::triggered, &app_, &CSkirmaApp::FileOpen);
+    connect(a.fileOpen, &QAction::triggered, this, &CMainFrame::openRequested);
     Add(a.fileClose, "&Close", "Close the active document");
-    onDocument(a.fileClose, &CSkirmaDoc::OnFileClose);
+    connect(a.fileClose, &QAction::triggered, this,
+            [this] { ForActiveDocument([this](CSkirmaDoc& document) { CloseDocument(document); }); });
     Add(a.fileSave, "&Save\tCtrl+S", "Save the active document", "save")->setShortcut(QKeySequence("Ctrl+S"));
     onDocument(a.fileSave, &CSkirmaDoc::OnFileSave);
     Add(a.fileSaveAs, "Save &As...", "Save the active document with a new name");
@@ -134,7 +136,7 @@ void CMainFrame::CreateActions()
     Add(a.recentPlaceholder, "Recent File", "Open this document")->setEnabled(false);
     for (int i = 0; i < CRecentFileList::kSize; ++i) {
         Add(a.recent[i], QString(), "Open this document");
-        connect(a.recent[i], &QAction::triggered, &app_, [this, i] { app_.OpenRecentFile(i); });
+        connect(a.recent[i], &QAction::triggered, this, [this, i] { emit recentFileRequested(i); });
     }
     Add(a.exit, "E&xit", "Quit the application; prompts to save documents");
     connect(a.exit, &QAction::triggered, this, &QWidget::close);
@@ -152,7 +154,7 @@ void CMainFrame::CreateActions()
         action->setEnabled(false);
 
     Add(a.font, "&Font", "Change the display font");
-    connect(a.font, &QAction::triggered, &app_, &CSkirmaApp::OnFont);
+    connect(a.font, &QAction::triggered, this, &CMainFrame::fontRequested);
     Add(a.toolBar, "&Toolbar", "Show or hide the toolbar")->setCheckable(true);
     Add(a.statusBar, "&Status Bar", "Show or hide the status bar")->setCheckable(true);
 
@@ -189,7 +191,7 @@ void CMainFrame::CreateActions()
     connect(a.previousPane, &QAction::triggered, this, [this] { NextPane(true); });
 
     Add(a.about, "&About Skirma...", "Display program information, version number and copyright", "about");
-    connect(a.about, &QAction::triggered, &app_, &CSkirmaApp::OnAbout);
+    connect(a.about, &QAction::triggered, this, &CMainFrame::aboutRequested);
 }
 
 void CMainFrame::CreateMenus()
@@ -245,7 +247,7 @@ void CMainFrame::CreateMenus()
 
 void CMainFrame::ShowMenus()
 {
-    const bool documentMenus = !windows_.empty();
+    const bool documentMenus = !DocumentWindows().empty();
     if (documentMenus == documentMenus_)
         return;
     documentMenus_ = documentMenus;
@@ -270,13 +272,14 @@ void CMainFrame::FillWindowMenu()
             delete action;
     windowMenu_->clear();
     windowMenu_->addActions({a.newWindow, a.cascade, a.tile, a.arrangeIcons});
-    if (windows_.empty())
+    const std::vector<CSkirmaSplitter*> windows = DocumentWindows();
+    if (windows.empty())
         return;
     windowMenu_->addSeparator();
     const CSkirmaSplitter* active = ActiveWindow();
     constexpr int kListed = 9;
-    for (std::size_t i = 0; i < windows_.size() && i < kListed; ++i) {
-        CSkirmaSplitter* window = windows_[i];
+    for (std::size_t i = 0; i < windows.size() && i < kListed; ++i) {
+        CSkirmaSplitter* window = windows[i];
         QString title = window->windowTitle();
         title.replace('&', "&&");
         QAction* entry = windowMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(title));
@@ -369,10 +372,9 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void CMainFrame::RefreshRecentFiles()
+void CMainFrame::SetRecentFiles(const QStringList& paths)
 {
     Actions& a = *actions_;
-    const QStringList& paths = app_.RecentFiles().Paths();
     a.recentPlaceholder->setVisible(paths.isEmpty());
     for (int i = 0; i < CRecentFileList::kSize; ++i) {
         QAction* entry = a.recent[i];
@@ -385,19 +387,27 @@ void CMainFrame::RefreshRecentFiles()
     }
 }
 
+void CMainFrame::SetDisplayFont(const QFont& font)
+{
+    displayFont_ = font;
+    for (CSkirmaSplitter* window : DocumentWindows())
+        window->SetDisplayFont(font);
+}
+
 // Document windows.
 
 CSkirmaSplitter* CMainFrame::CreateDocumentWindow(std::shared_ptr<CSkirmaDoc> document)
 {
     const QSize area = mdiArea_->viewport()->size();
     const int height = std::max(200, area.height() * 3 / 4);
-    auto* window = new CSkirmaSplitter(std::move(document), height);
+    CSkirmaDoc& shown = *document;
+    auto* window = new CSkirmaSplitter(std::move(document), displayFont_, height);
     window->resize(std::max(400, area.width() * 3 / 4), height);
     mdiArea_->addSubWindow(window);
-    windows_.push_back(window);
-    window->Document().AddWindow(window);
-    connect(&window->Document(), &CSkirmaDoc::viewsUpdated, this, &CMainFrame::RefreshCommands);
-    connect(&window->Document(), &CSkirmaDoc::titleChanged, this, &CMainFrame::RefreshTitle);
+    connect(window, &CSkirmaSplitter::closed, this, &CMainFrame::WindowClosed);
+    connect(&shown, &CSkirmaDoc::viewsUpdated, this, &CMainFrame::RefreshCommands, Qt::UniqueConnection);
+    connect(&shown, &CSkirmaDoc::titleChanged, this, &CMainFrame::DocumentTitleChanged, Qt::UniqueConnection);
+    NumberWindows(shown);
     ShowMenus();
     window->show();
     ActivateWindow(window);
@@ -407,12 +417,24 @@ CSkirmaSplitter* CMainFrame::CreateDocumentWindow(std::shared_ptr<CSkirmaDoc> do
 
 void CMainFrame::WindowClosed(CSkirmaSplitter* window)
 {
-    if (std::erase(windows_, window) == 0)
-        return;
-    window->Document().RemoveWindow(window);
+    NumberWindows(window->Document());
     ShowMenus();
     RefreshCommands();
     RefreshTitle();
+}
+
+void CMainFrame::DocumentTitleChanged()
+{
+    if (auto* document = qobject_cast<CSkirmaDoc*>(sender()))
+        NumberWindows(*document);
+    RefreshTitle();
+}
+
+void CMainFrame::NumberWindows(const CSkirmaDoc& document)
+{
+    const std::vector<CSkirmaSplitter*> windows = WindowsOf(document);
+    for (std::size_t i = 0; i < windows.size(); ++i)
+        windows[i]->SetNumber(windows.size() > 1 ? static_cast<int>(i) + 1 : 0);
 }
 
 void CMainFrame::ActivateWindow(CSkirmaSplitter* window)
@@ -423,18 +445,49 @@ void CMainFrame::ActivateWindow(CSkirmaSplitter* window)
     window->raise();
 }
 
+std::vector<CSkirmaSplitter*> CMainFrame::DocumentWindows() const
+{
+    std::vector<CSkirmaSplitter*> windows;
+    for (QMdiSubWindow* window : mdiArea_->subWindowList(QMdiArea::CreationOrder))
+        if (auto* documentWindow = qobject_cast<CSkirmaSplitter*>(window);
+            documentWindow != nullptr && !documentWindow->IsClosed())
+            windows.push_back(documentWindow);
+    return windows;
+}
+
+std::vector<CSkirmaSplitter*> CMainFrame::WindowsOf(const CSkirmaDoc& document) const
+{
+    std::vector<CSkirmaSplitter*> windows = DocumentWindows();
+    std::erase_if(windows, [&document](CSkirmaSplitter* window) { return &window->Document() != &document; });
+    return windows;
+}
+
+std::vector<CSkirmaDoc*> CMainFrame::Documents() const
+{
+    std::vector<CSkirmaDoc*> documents;
+    for (CSkirmaSplitter* window : DocumentWindows())
+        if (std::find(documents.begin(), documents.end(), &window->Document()) == documents.end())
+            documents.push_back(&window->Document());
+    return documents;
+}
+
 CSkirmaSplitter* CMainFrame::ActiveWindow() const
 {
     auto* window = qobject_cast<CSkirmaSplitter*>(mdiArea_->currentSubWindow());
-    return window != nullptr && std::find(windows_.begin(), windows_.end(), window) != windows_.end()
-               ? window
-               : nullptr;
+    return window != nullptr && !window->IsClosed() ? window : nullptr;
 }
 
 CSkirmaDoc* CMainFrame::ActiveDocument() const
 {
     CSkirmaSplitter* window = ActiveWindow();
     return window != nullptr ? &window->Document() : nullptr;
+}
+
+void CMainFrame::CloseDocument(CSkirmaDoc& document)
+{
+    // Closing the last window ends the document; nothing asks to save.
+    for (CSkirmaSplitter* window : WindowsOf(document))
+        window->close();
 }
 
 void CMainFrame::NewWindow()
@@ -486,7 +539,7 @@ void CMainFrame::RefreshTitle()
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
     // While a batch runs the model must stay; the window cannot take commands anyway.
-    if (app_.BatchActive()) {
+    if (batches_.Active()) {
         event->ignore();
         return;
     }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QFont>
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
-class CSkirmaApp;
+class CBatchDriver;
 class CSkirmaDoc;
 class CSkirmaSplitter;
 class QAction;
@@ -14,11 +16,14 @@ class QMdiArea;
 class QMenu;
 class QToolBar;
 
-// The main window: menus, toolbar, status bar and the area of the document windows.
+// The main window: menus, toolbar, status bar and the area of the document windows,
+// which is the one list of them. Commands of a document go to the active one; the
+// application's own commands are signalled.
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
-    explicit CMainFrame(CSkirmaApp& app);
+    // The window cannot be closed while the driver runs a batch.
+    explicit CMainFrame(const CBatchDriver& batches);
     ~CMainFrame() override;
 
     QMdiArea* MdiArea() const { return mdiArea_; }
@@ -27,28 +32,46 @@ public:
     // A new document window on the document, shown and made active.
     CSkirmaSplitter* CreateDocumentWindow(std::shared_ptr<CSkirmaDoc> document);
     void ActivateWindow(CSkirmaSplitter* window);
-    // The document windows, in the order they were opened.
-    const std::vector<CSkirmaSplitter*>& DocumentWindows() const { return windows_; }
+    // The open document windows, in the order they were opened.
+    std::vector<CSkirmaSplitter*> DocumentWindows() const;
+    std::vector<CSkirmaSplitter*> WindowsOf(const CSkirmaDoc& document) const;
+    // The documents of the open windows, in the order of their first windows.
+    std::vector<CSkirmaDoc*> Documents() const;
     CSkirmaSplitter* ActiveWindow() const;
     CSkirmaDoc* ActiveDocument() const;
+    // Closes every window of the document, and so the document.
+    void CloseDocument(CSkirmaDoc& document);
+
+    // Every pane, and every pane opened later, draws in the font.
+    void SetDisplayFont(const QFont& font);
+    // The entries of the recent-file list, most recent first.
+    void SetRecentFiles(const QStringList& paths);
 
     // The enabled states of the commands and the title follow the active document,
     // its selection and the open windows.
     void RefreshCommands();
     void RefreshTitle();
-    void RefreshRecentFiles();
 
     // The status-bar indicators of the lock keys.
     QLabel* Indicator(const QString& name) const;
     void RefreshIndicators();
+
+signals:
+    void newRequested();
+    void openRequested();
+    void recentFileRequested(int index);
+    void fontRequested();
+    void aboutRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    friend class CSkirmaSplitter;
     void WindowClosed(CSkirmaSplitter* window);
+    void DocumentTitleChanged();
+    // The titles of the document's windows, numbered when there are several.
+    void NumberWindows(const CSkirmaDoc& document);
 
     struct Actions;
     QAction* Add(QAction*& action, const QString& text, const QString& statusTip, const QString& icon = {});
@@ -63,11 +86,11 @@ private:
     void NewWindow();
     template <class Command> void ForActiveDocument(Command command);
 
-    CSkirmaApp& app_;
+    const CBatchDriver& batches_;
     QMdiArea* mdiArea_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     std::unique_ptr<Actions> actions_;
-    std::vector<CSkirmaSplitter*> windows_;
+    QFont displayFont_;
     bool documentMenus_ = true; // so that the first ShowMenus sets the menus
     // Menus without and with a document window.
     QMenu* fileMenu_ = nullptr;

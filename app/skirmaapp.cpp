@@ -7,27 +7,21 @@
 #include <QPalette>
 
 #include "app/aboutdlg.h"
+#include "app/batchdriver.h"
 #include "app/filedialogs.h"
 #include "app/mainframe.h"
-#include "app/progressdlg.h"
 #include "app/skirmadoc.h"
-#include "app/splitter.h"
 #include "res/resources.h"
 
-CSkirmaApp::CSkirmaApp() : messages_([this] { return static_cast<QWidget*>(mainFrame_.get()); })
+CSkirmaApp::CSkirmaApp()
+    : batches_(std::make_unique<CBatchDriver>([this] { return static_cast<QWidget*>(mainFrame_.get()); })),
+      messages_([this] { return static_cast<QWidget*>(mainFrame_.get()); })
 {
-    // Zero interval: a tick whenever no event is waiting, one battle per tick.
-    idleTimer_.setInterval(0);
-    connect(&idleTimer_, &QTimer::timeout, this, [this] {
-        if (!OnIdle())
-            idleTimer_.stop();
-    });
 }
 
 CSkirmaApp::~CSkirmaApp()
 {
     ExitInstance();
-    delete progress_;
     // The document windows go with the main window, and the documents with their windows.
     mainFrame_.reset();
 }
@@ -44,14 +38,17 @@ bool CSkirmaApp::InitInstance()
     storedFontDescription_ = fontDescription_;
     displayFont_ = fontDescription_.ToQFont();
 
-    mainFrame_ = std::make_unique<CMainFrame>(*this);
+    mainFrame_ = std::make_unique<CMainFrame>(*batches_);
+    mainFrame_->SetDisplayFont(displayFont_);
+    mainFrame_->SetRecentFiles(recentFiles_.Paths());
+    connect(mainFrame_.get(), &CMainFrame::newRequested, this, [this] { FileNew(); });
+    connect(mainFrame_.get(), &CMainFrame::openRequested, this, &CSkirmaApp::FileOpen);
+    connect(mainFrame_.get(), &CMainFrame::recentFileRequested, this, &CSkirmaApp::OpenRecentFile);
+    connect(mainFrame_.get(), &CMainFrame::fontRequested, this, &CSkirmaApp::OnFont);
+    connect(mainFrame_.get(), &CMainFrame::aboutRequested, this, &CSkirmaApp::OnAbout);
+    connect(batches_.get(), &CBatchDriver::batchEnded, mainFrame_.get(), &CMainFrame::RefreshCommands);
     mainFrame_->show();
     mainFrame_->repaint();
-
-    battlesRemaining_ = 0;
-    battlesInBatch_ = 0;
-    batchBattle_ = nullptr;
-    batchDocument_ = nullptr;
     started_ = true;
     return true;
 }
@@ -87,27 +84,23 @@ bool CSkirmaApp::eventFilter(QObject* watched, QEvent* event)
 
 // Documents.
 
-void CSkirmaApp::AddDocument(CSkirmaDoc* document)
+std::vector<CSkirmaDoc*> CSkirmaApp::Documents() const
 {
-    documents_.push_back(document);
+    return mainFrame_ != nullptr ? mainFrame_->Documents() : std::vector<CSkirmaDoc*>();
 }
 
-void CSkirmaApp::RemoveDocument(CSkirmaDoc* document)
+std::shared_ptr<CSkirmaDoc> CSkirmaApp::NewDocument()
 {
-    std::erase(documents_, document);
-    if (document == batchDocument_) {
-        // Cannot happen while the windows are disabled; never leave the driver a dead model.
-        battlesRemaining_ = 0;
-        batchBattle_ = nullptr;
-        batchDocument_ = nullptr;
-    }
+    auto document = std::make_shared<CSkirmaDoc>(mainFrame_.get(), messages_, *batches_);
+    connect(document.get(), &CSkirmaDoc::pathNameChanged, this, &CSkirmaApp::AddToRecentFiles);
+    return document;
 }
 
 CSkirmaDoc* CSkirmaApp::FindDocument(const QString& path) const
 {
     const QFileInfo wanted(path);
-    for (CSkirmaDoc* document : documents_) {
-        if (document->PathName().isEmpty() || document->Windows().empty())
+    for (CSkirmaDoc* document : Documents()) {
+        if (document->PathName().isEmpty())
             continue;
         const QFileInfo open(document->PathName());
         const bool same = wanted.exists() && open.exists()
@@ -121,7 +114,7 @@ CSkirmaDoc* CSkirmaApp::FindDocument(const QString& path) const
 
 CSkirmaDoc* CSkirmaApp::FileNew()
 {
-    auto document = std::make_shared<CSkirmaDoc>(*this);
+    std::shared_ptr<CSkirmaDoc> document = NewDocument();
     document->SetTitle(QStringLiteral("Skirma%1").arg(++untitledCount_));
     document->OnNewDocument();
     mainFrame_->CreateDocumentWindow(document);
@@ -140,10 +133,10 @@ CSkirmaDoc* CSkirmaApp::OpenDocumentFile(const QString& path)
 {
     const QString fullPath = QFileInfo(path).absoluteFilePath();
     if (CSkirmaDoc* open = FindDocument(fullPath)) {
-        mainFrame_->ActivateWindow(open->Windows().front());
+        mainFrame_->ActivateWindow(mainFrame_->WindowsOf(*open).front());
         return open;
     }
-    auto document = std::make_shared<CSkirmaDoc>(*this);
+    std::shared_ptr<CSkirmaDoc> document = NewDocument();
     if (!document->OnOpenDocument(fullPath))
         return nullptr;
     document->SetPathName(fullPath);
@@ -159,14 +152,19 @@ void CSkirmaApp::OpenRecentFile(int index)
     if (OpenDocumentFile(path) == nullptr) {
         // A file that is gone or unreadable leaves the list.
         recentFiles_.Remove(recentFiles_.Paths().indexOf(path));
-        emit recentFilesChanged();
+        RecentFilesChanged();
     }
 }
 
 void CSkirmaApp::AddToRecentFiles(const QString& path)
 {
     recentFiles_.Add(path);
-    emit recentFilesChanged();
+    RecentFilesChanged();
+}
+
+void CSkirmaApp::RecentFilesChanged()
+{
+    mainFrame_->SetRecentFiles(recentFiles_.Paths());
 }
 
 // The font.
@@ -175,9 +173,7 @@ void CSkirmaApp::SetDisplayFont(const CLogicalFont& description)
 {
     fontDescription_ = description;
     displayFont_ = description.ToQFont();
-    // Every pane repaints with the new font at once; their extents follow at the next update.
-    for (QWidget* widget : mainFrame_->findChildren<QWidget*>())
-        widget->update();
+    mainFrame_->SetDisplayFont(displayFont_);
 }
 
 void CSkirmaApp::OnFont()
@@ -193,51 +189,4 @@ void CSkirmaApp::OnAbout()
 {
     CAboutDlg dialog(mainFrame_.get());
     dialog.exec();
-}
-
-// The batch driver.
-
-void CSkirmaApp::StartBatch(int count, CBattle& battle, CSkirmaDoc& document)
-{
-    battlesRemaining_ = count;
-    batchBattle_ = &battle;
-    batchDocument_ = &document;
-    idleTimer_.start();
-}
-
-void CSkirmaApp::StopBatch()
-{
-    battlesRemaining_ = 0;
-}
-
-bool CSkirmaApp::OnIdle()
-{
-    if (battlesRemaining_ > 0 && batchBattle_ != nullptr) {
-        if (progress_ == nullptr) {
-            mainFrame_->setEnabled(false);
-            battlesInBatch_ = battlesRemaining_;
-            progress_ = new CProgressDlg;
-            connect(progress_, &CProgressDlg::stopClicked, this, &CSkirmaApp::StopBatch);
-            progress_->ShowOver(mainFrame_.get());
-            progress_->SetBattles(battlesInBatch_);
-            progress_->repaint();
-        }
-        --battlesRemaining_;
-        const int battle = battlesInBatch_ - battlesRemaining_;
-        progress_->SetBattle(battle, battle == 1 || battlesRemaining_ == 0);
-        batchBattle_->Fight();
-        emit battleFought(battle, battlesInBatch_);
-        return true;
-    }
-    if (progress_ != nullptr) {
-        mainFrame_->setEnabled(true);
-        delete progress_;
-        progress_ = nullptr;
-        battlesRemaining_ = 0;
-        if (batchDocument_ != nullptr)
-            batchDocument_->UpdateAllViews();
-        mainFrame_->RefreshCommands();
-        emit batchEnded();
-    }
-    return false;
 }

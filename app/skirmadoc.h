@@ -2,12 +2,11 @@
 
 #include <QObject>
 #include <QString>
-#include <vector>
 
 #include "model/battle.h"
 
-class CSkirmaApp;
-class CSkirmaSplitter;
+class CBatchDriver;
+class CMessageSink;
 class QWidget;
 
 // One open battle: its model, its file and title, and the commands of the Battle and
@@ -16,27 +15,23 @@ class QWidget;
 class CSkirmaDoc : public QObject {
     Q_OBJECT
 public:
-    explicit CSkirmaDoc(CSkirmaApp& app);
+    // Dialogs and messages of the document open over the dialog parent; batches run on
+    // the driver.
+    CSkirmaDoc(QWidget* dialogParent, CMessageSink& messages, CBatchDriver& batches);
     ~CSkirmaDoc() override;
 
     CBattle battle;
 
-    CSkirmaApp& App() const { return app_; }
     const QString& Title() const { return title_; }
     const QString& PathName() const { return pathName_; }
     void SetTitle(const QString& title);
-    // The path of the file and the file name as title; the path enters the recent files.
+    // The path of the file, and the file name as title.
     void SetPathName(const QString& path);
 
     // Document life.
     void OnNewDocument();
     bool OnOpenDocument(const QString& path);
     bool OnSaveDocument(const QString& path);
-
-    // The windows showing the document, in the order they were opened.
-    const std::vector<CSkirmaSplitter*>& Windows() const { return windows_; }
-    void AddWindow(CSkirmaSplitter* window);
-    void RemoveWindow(CSkirmaSplitter* window);
 
     // Every pane of every window measures its extent again and repaints.
     void UpdateAllViews();
@@ -47,7 +42,6 @@ public:
     // File commands.
     void OnFileSave();
     void OnFileSaveAs();
-    void OnFileClose();
 
     // Battle and Forces commands.
     void OnClearStatistics();
@@ -62,13 +56,14 @@ public:
 signals:
     void viewsUpdated();
     void titleChanged();
+    // The document has been given a file, by opening or by saving.
+    void pathNameChanged(const QString& path);
 
 private:
-    QWidget* DialogParent() const;
     bool DoSave(const QString& path);
 
-    CSkirmaApp& app_;
+    QWidget* dialogParent_;
+    CBatchDriver& batches_;
     QString title_;
     QString pathName_;
-    std::vector<CSkirmaSplitter*> windows_;
 };

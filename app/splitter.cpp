@@ -3,34 +3,30 @@
 #include <QCloseEvent>
 #include <QSplitter>
 
-#include "app/mainframe.h"
-#include "app/skirmaapp.h"
 #include "app/skirmadoc.h"
 #include "app/tableview.h"
 
-CSkirmaSplitter::CSkirmaSplitter(std::shared_ptr<CSkirmaDoc> document, int height)
+CSkirmaSplitter::CSkirmaSplitter(std::shared_ptr<CSkirmaDoc> document, const QFont& displayFont, int height)
     : document_(std::move(document))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(QIcon(QStringLiteral(":/icons/document.xpm")));
     splitter_ = new QSplitter(Qt::Vertical);
     splitter_->setObjectName(QStringLiteral("panes"));
-    forces_ = new CForcesView(*document_, splitter_);
-    results_ = new CResultView(*document_, splitter_);
+    forces_ = new CForcesView(*document_, displayFont, splitter_);
+    results_ = new CResultView(*document_, displayFont, splitter_);
     splitter_->addWidget(forces_);
     splitter_->addWidget(results_);
     splitter_->setSizes({height / 2, height / 2});
     setWidget(splitter_);
     setWindowTitle(document_->Title());
     setFocusProxy(forces_);
-    forces_->OnUpdate();
-    results_->OnUpdate();
 }
 
 CSkirmaSplitter::~CSkirmaSplitter()
 {
-    if (CMainFrame* main = document_->App().MainFrame())
-        main->WindowClosed(this);
+    // A window deleted without being closed (the main window going) is closed too.
+    Closed();
     // The panes go before the document they draw.
     delete splitter_;
 }
@@ -39,8 +35,21 @@ void CSkirmaSplitter::closeEvent(QCloseEvent* event)
 {
     QMdiSubWindow::closeEvent(event);
     if (event->isAccepted())
-        if (CMainFrame* main = document_->App().MainFrame())
-            main->WindowClosed(this);
+        Closed();
+}
+
+void CSkirmaSplitter::Closed()
+{
+    if (closed_)
+        return;
+    closed_ = true;
+    emit closed(this);
+}
+
+void CSkirmaSplitter::SetDisplayFont(const QFont& font)
+{
+    forces_->SetDisplayFont(font);
+    results_->SetDisplayFont(font);
 }
 
 void CSkirmaSplitter::SetNumber(int number)

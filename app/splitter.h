@@ -6,13 +6,14 @@
 class CForcesView;
 class CResultView;
 class CSkirmaDoc;
+class QFont;
 class QSplitter;
 
 // A document window: the forces pane above the results pane, with a bar between them.
 class CSkirmaSplitter : public QMdiSubWindow {
     Q_OBJECT
 public:
-    CSkirmaSplitter(std::shared_ptr<CSkirmaDoc> document, int height);
+    CSkirmaSplitter(std::shared_ptr<CSkirmaDoc> document, const QFont& displayFont, int height);
     ~CSkirmaSplitter() override;
 
     CSkirmaDoc& Document() const { return *document_; }
@@ -20,6 +21,10 @@ public:
     QSplitter* Splitter() const { return splitter_; }
     CForcesView* ForcesView() const { return forces_; }
     CResultView* ResultView() const { return results_; }
+    // True from the moment the window has been closed until it is deleted.
+    bool IsClosed() const { return closed_; }
+
+    void SetDisplayFont(const QFont& font);
 
     // Moves the keyboard focus to the other pane (F6, Shift+F6).
     void ActivateNextPane(bool previous);
@@ -27,12 +32,18 @@ public:
     // The document's title, with ":" and the window's number when several show it.
     void SetNumber(int number);
 
+signals:
+    void closed(CSkirmaSplitter* window);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void Closed();
+
     std::shared_ptr<CSkirmaDoc> document_;
     QSplitter* splitter_;
     CForcesView* forces_;
     CResultView* results_;
+    bool closed_ = false;
 };

@@ -3,17 +3,19 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <limits>
 
 #include "app/paintercanvas.h"
-#include "app/skirmaapp.h"
 #include "app/skirmadoc.h"
 
-CTableView::CTableView(CSkirmaDoc& document, int widthInCharacters, QWidget* parent)
-    : QAbstractScrollArea(parent), document_(document), widthInCharacters_(widthInCharacters)
+CTableView::CTableView(CSkirmaDoc& document, const QFont& displayFont, int widthInCharacters, QWidget* parent)
+    : QAbstractScrollArea(parent), document_(document), displayFont_(displayFont),
+      widthInCharacters_(widthInCharacters)
 {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
+    connect(&document_, &CSkirmaDoc::viewsUpdated, this, &CTableView::OnUpdate);
 }
 
 QPoint CTableView::ScrollPosition() const
@@ -21,12 +23,26 @@ QPoint CTableView::ScrollPosition() const
     return QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
 }
 
+CTextMetrics CTableView::FontMetrics() const
+{
+    const QFontMetrics metrics(displayFont_, viewport());
+    return CTextMetrics{metrics.height(), metrics.averageCharWidth()};
+}
+
+void CTableView::SetDisplayFont(const QFont& font)
+{
+    displayFont_ = font;
+    FontChanged(FontMetrics());
+    // The pane repaints with the new font at once; its extent follows at the next update.
+    viewport()->update();
+}
+
 void CTableView::OnUpdate()
 {
     viewport()->update();
-    const QFontMetrics metrics(document_.App().DisplayFont(), viewport());
-    const qint64 height = static_cast<qint64>(RowCount()) * metrics.height();
-    extent_ = QSize(widthInCharacters_ * metrics.averageCharWidth() + 10,
+    const CTextMetrics metrics = FontMetrics();
+    const qint64 height = static_cast<qint64>(RowCount()) * metrics.height;
+    extent_ = QSize(widthInCharacters_ * metrics.aveCharWidth + 10,
                     static_cast<int>(std::min<qint64>(height, std::numeric_limits<int>::max())));
     UpdateScrollBars();
 }
@@ -53,7 +69,7 @@ void CTableView::resizeEvent(QResizeEvent* event)
 void CTableView::paintEvent(QPaintEvent*)
 {
     QPainter painter(viewport());
-    painter.setFont(document_.App().DisplayFont());
+    painter.setFont(displayFont_);
     painter.setPen(palette().color(QPalette::Text));
     const QPoint origin = ScrollPosition();
     painter.translate(-origin);
@@ -61,10 +77,12 @@ void CTableView::paintEvent(QPaintEvent*)
     DrawOn(canvas);
 }
 
-CForcesView::CForcesView(CSkirmaDoc& document, QWidget* parent)
-    : CTableView(document, CForcesTable::kWidthInCharacters, parent), table_(document.battle)
+CForcesView::CForcesView(CSkirmaDoc& document, const QFont& displayFont, QWidget* parent)
+    : CTableView(document, displayFont, CForcesTable::kWidthInCharacters, parent), table_(document.battle)
 {
     setObjectName(QStringLiteral("forces"));
+    table_.SetMetrics(FontMetrics());
+    OnUpdate();
 }
 
 void CForcesView::DrawOn(CTextCanvas& canvas)
@@ -76,6 +94,11 @@ void CForcesView::DrawOn(CTextCanvas& canvas)
 int CForcesView::RowCount() const
 {
     return table_.ForcesRowCount();
+}
+
+void CForcesView::FontChanged(const CTextMetrics& metrics)
+{
+    table_.SetMetrics(metrics);
 }
 
 void CForcesView::mousePressEvent(QMouseEvent* event)
@@ -94,10 +117,11 @@ void CForcesView::mouseDoubleClickEvent(QMouseEvent* event)
         Document().OnForcesDoubleClick();
 }
 
-CResultView::CResultView(CSkirmaDoc& document, QWidget* parent)
-    : CTableView(document, CResultsTable::kWidthInCharacters, parent), table_(document.battle)
+CResultView::CResultView(CSkirmaDoc& document, const QFont& displayFont, QWidget* parent)
+    : CTableView(document, displayFont, CResultsTable::kWidthInCharacters, parent), table_(document.battle)
 {
     setObjectName(QStringLiteral("results"));
+    OnUpdate();
 }
 
 void CResultView::DrawOn(CTextCanvas& canvas)

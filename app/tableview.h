@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QFont>
 
 #include "model/forcestable.h"
 #include "model/resultstable.h"
@@ -8,14 +9,17 @@
 
 class CSkirmaDoc;
 
-// A pane that shows one of the document's text tables: it measures the display font,
-// keeps the scrollable extent and draws the table through a text canvas.
+// A pane that shows one of the document's text tables in the display font: it keeps
+// the scrollable extent and draws the table through a text canvas. It redraws whenever
+// the document updates its views.
 class CTableView : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    CTableView(CSkirmaDoc& document, int widthInCharacters, QWidget* parent);
+    CTableView(CSkirmaDoc& document, const QFont& displayFont, int widthInCharacters, QWidget* parent);
 
     CSkirmaDoc& Document() const { return document_; }
+    const QFont& DisplayFont() const { return displayFont_; }
+    void SetDisplayFont(const QFont& font);
 
     // What the pane draws, on any canvas: the table with the current scroll position
     // as its origin.
@@ -29,6 +33,9 @@ public:
 
 protected:
     virtual int RowCount() const = 0;
+    // The metrics of a new display font, for what the table keeps of them.
+    virtual void FontChanged(const CTextMetrics& /*metrics*/) {}
+    CTextMetrics FontMetrics() const;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -36,6 +43,7 @@ private:
     void UpdateScrollBars();
 
     CSkirmaDoc& document_;
+    QFont displayFont_;
     int widthInCharacters_;
     QSize extent_;
 };
@@ -44,12 +52,13 @@ private:
 class CForcesView : public CTableView {
     Q_OBJECT
 public:
-    CForcesView(CSkirmaDoc& document, QWidget* parent);
+    CForcesView(CSkirmaDoc& document, const QFont& displayFont, QWidget* parent);
     void DrawOn(CTextCanvas& canvas) override;
     const CForcesTable& Table() const { return table_; }
 
 protected:
     int RowCount() const override;
+    void FontChanged(const CTextMetrics& metrics) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
@@ -61,7 +70,7 @@ private:
 class CResultView : public CTableView {
     Q_OBJECT
 public:
-    CResultView(CSkirmaDoc& document, QWidget* parent);
+    CResultView(CSkirmaDoc& document, const QFont& displayFont, QWidget* parent);
     void DrawOn(CTextCanvas& canvas) override;
 
 protected:

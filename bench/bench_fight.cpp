@@ -23,7 +23,7 @@ std::unique_ptr<CBattle> Build(Battle which)
 {
     auto battle = std::make_unique<CBattle>();
     if (which == Battle::Example)
-        battle->ReadBattleFile(kExample);
+        ReadBattleFile(*battle, kExample);
     else
         suite::BuildLarge(*battle);
     return battle;

@@ -7,6 +7,7 @@
 #include "cli/climessages.h"
 #include "cli/commandline.h"
 #include "cli/progress.h"
+#include "model/batchrunner.h"
 #include "model/battle.h"
 #include "textio/combatlog.h"
 #include "textio/import.h"
@@ -28,10 +29,7 @@ int FileError(const std::string& path, const char* what, int error)
 void FightBatch(CBattle& battle, int count)
 {
     CProgress progress(count);
-    for (int done = 1; done <= count; ++done) {
-        battle.Fight();
-        progress.Done(done);
-    }
+    CBatchRunner(battle, count).Run([&progress](int fought) { progress.Done(fought); });
 }
 
 // 0 when the command was carried out, otherwise the exit status.

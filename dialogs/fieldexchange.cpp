@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "dialogs/dialogstyle.h"
-#include "textio/scanning.h"
+#include "model/valuelimit.h"
 
 namespace {
 
@@ -204,7 +204,7 @@ bool CFieldReader::ReadReal(QLineEdit* field, double& value)
 
 bool CFieldReader::Real(QLineEdit* field, double& value)
 {
-    return Real(field, value, -kMaxFileMagnitude, kMaxFileMagnitude);
+    return Real(field, value, -MAX_VALUE_MAGNITUDE, MAX_VALUE_MAGNITUDE);
 }
 
 bool CFieldReader::Real(QLineEdit* field, double& value, double min, double max)

@@ -43,7 +43,7 @@ public:
     bool Int(QLineEdit* field, int& value);
     bool Int(QLineEdit* field, int& value, int min, int max);
     // Without bounds of its own, a real is bounded by what a battle file holds
-    // (kMaxFileMagnitude), so that every value entered survives a save.
+    // (MAX_VALUE_MAGNITUDE), so that every value entered survives a save.
     bool Real(QLineEdit* field, double& value);
     bool Real(QLineEdit* field, double& value, double min, double max);
     // A name that a battle file keeps: at most maxLength characters, taken exactly as

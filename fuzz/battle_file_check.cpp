@@ -9,13 +9,13 @@
 
 #include "model/battle.h"
 #include "model/battlerandom.h"
+#include "model/valuelimit.h"
 #include "tests/battle_suite.h"
 #include "tests/recordingsink.h"
 #include "tests/reference_fight.h"
 #include "textio/combatlog.h"
 #include "textio/linereader.h"
 #include "textio/reader.h"
-#include "textio/scanning.h"
 #include "textio/writer.h"
 
 namespace {
@@ -85,7 +85,7 @@ bool SurvivesItsFile(const CBattle& battle, const std::string& file)
 bool Writable(std::initializer_list<double> values)
 {
     for (const double value : values)
-        if (!(std::fabs(value) <= kMaxFileMagnitude))
+        if (!(std::fabs(value) <= MAX_VALUE_MAGNITUDE))
             return false;
     return true;
 }

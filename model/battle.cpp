@@ -1,8 +1,10 @@
 #include "model/battle.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
+#include "model/battlerandom.h"
 #include "model/shipmath.h"
 
 CBattle::CBattle() = default;
@@ -21,6 +23,7 @@ void CBattle::Clear()
     raceTable.raceCount = 0;
     raceTable.battleCount = 0;
     raceTable.lengthSum = 0;
+    raceTable.lengthHistory.clear();
     raceTable.longestBattle = 0;
     raceTable.shortestBattle = 2000000000;
 }
@@ -168,4 +171,33 @@ void CBattle::DeleteSelectedGroup()
         selectedRace = -1;
         selectedGroup = -1;
     }
+}
+
+double CBattle::WeaponsMass(double attacks, double weapons)
+{
+    return ModelWeaponsMass(attacks, weapons);
+}
+
+bool CBattle::CanDamage(const CGroup& attacker, const CGroup& target)
+{
+    if (!HasGuns(*attacker.type))
+        return false;
+    return CanDamageWith(Attack(attacker.weaponsTech, attacker.type->weapons), KillDefence(target),
+                         DamageDefence(target));
+}
+
+bool CBattle::ShotKills(const CGroup& attacker, const CGroup& target)
+{
+    if (!HasGuns(*attacker.type))
+        return false;
+    const double defence = KillDefence(target);
+    if (defence == 0)
+        return true;
+    const double ratio = Attack(attacker.weaponsTech, attacker.type->weapons) / defence;
+    return std::pow(kKillBase, RandomExponent()) < ratio;
+}
+
+double CBattle::RandomExponent()
+{
+    return ExponentOf(CBattleRandom::Draw());
 }

@@ -26,5 +26,6 @@ struct CRaceTable {
     std::int64_t lengthSum = 0; // 64 bits: long battles over many batches must not wrap
     int shortestBattle = 2000000000;
     int longestBattle = 0;
+    std::vector<std::uint32_t> lengthHistory; // the length of each battle, in the order fought
     std::vector<std::unique_ptr<CRace>> races;
 };

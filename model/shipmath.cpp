@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "model/battle.h"
-#include "model/battlerandom.h"
+#include "model/group.h"
+#include "model/shiptype.h"
 
-double CBattle::WeaponsMass(double attacks, double weapons)
+double ModelWeaponsMass(double attacks, double weapons)
 {
     if (attacks == 0)
         return 0;
@@ -24,7 +24,7 @@ double EditorWeaponsMass(int attacks, double weapons)
 
 double EmptyMass(const CShipType& type)
 {
-    return CBattle::WeaponsMass(type.attacks, type.weapons) + type.cargo + type.shields + type.drive;
+    return ModelWeaponsMass(type.attacks, type.weapons) + type.cargo + type.shields + type.drive;
 }
 
 double CargoCapacity(double cargo)
@@ -71,7 +71,7 @@ namespace {
 double CombatDefence(const CGroup& target, bool shieldsBeforeCargo)
 {
     const CShipType& type = *target.type;
-    const double weaponsMass = CBattle::WeaponsMass(type.attacks, type.weapons);
+    const double weaponsMass = ModelWeaponsMass(type.attacks, type.weapons);
     double mass = shieldsBeforeCargo ? weaponsMass + type.shields + type.cargo + type.drive
                                      : weaponsMass + type.cargo + type.shields + type.drive;
     if (target.cargoTech > 0)
@@ -119,28 +119,4 @@ bool CanDamageWith(double attack, double killDefence, double damageDefence)
 double ExponentOf(int draw)
 {
     return static_cast<double>(draw % 20000 - 10000) * 0.0001;
-}
-
-bool CBattle::CanDamage(const CGroup& attacker, const CGroup& target)
-{
-    if (!HasGuns(*attacker.type))
-        return false;
-    return CanDamageWith(Attack(attacker.weaponsTech, attacker.type->weapons), KillDefence(target),
-                         DamageDefence(target));
-}
-
-bool CBattle::ShotKills(const CGroup& attacker, const CGroup& target)
-{
-    if (!HasGuns(*attacker.type))
-        return false;
-    const double defence = KillDefence(target);
-    if (defence == 0)
-        return true;
-    const double ratio = Attack(attacker.weaponsTech, attacker.type->weapons) / defence;
-    return std::pow(kKillBase, RandomExponent()) < ratio;
-}
-
-double CBattle::RandomExponent()
-{
-    return ExponentOf(CBattleRandom::Draw());
 }

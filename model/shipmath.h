@@ -16,6 +16,9 @@ inline constexpr double kCombatExponent = 0.333333333333333; // inside the kill 
 inline constexpr double kDamageThreshold = 0.251;
 inline constexpr double kKillBase = 4.0;
 
+// Weapons mass by the model's rule: a design without attacks has none.
+double ModelWeaponsMass(double attacks, double weapons);
+
 // Weapons mass by the editors' rule: a design without attacks still counts W once.
 double EditorWeaponsMass(int attacks, double weapons);
 

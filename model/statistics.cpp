@@ -22,6 +22,7 @@ void RecordBattle(CRaceTable& table, long length)
             ++race->survivedBattles;
     }
     table.lengthSum += length;
+    table.lengthHistory.push_back(static_cast<std::uint32_t>(length));
     table.shortestBattle = static_cast<int>(std::min<long>(table.shortestBattle, length));
     table.longestBattle = static_cast<int>(std::max<long>(table.longestBattle, length));
     ++table.battleCount;
@@ -44,6 +45,7 @@ void CBattle::ClearStatistics()
     }
     raceTable.battleCount = 0;
     raceTable.lengthSum = 0;
+    raceTable.lengthHistory.clear();
     raceTable.shortestBattle = 2000000000;
     raceTable.longestBattle = 0;
 }

@@ -7,7 +7,8 @@ struct CRace;
 struct CRaceTable;
 
 // Adds the outcome of one battle to the statistics: every group's left, every race
-// that kept a ship, and the battle's length (rounds fought plus 1).
+// that kept a ship, and the battle's length (rounds fought plus 1), each also to the
+// history of the battles fought.
 void RecordBattle(CRaceTable& table, long length);
 
 // The values derived from the statistics of the battles fought since the last Clear

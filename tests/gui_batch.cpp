@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "app/batchdriver.h"
 #include "app/progressdlg.h"
 #include "app/simulationsdlg.h"
 #include "model/battlerandom.h"
@@ -22,16 +23,16 @@ protected:
     // Battle > Fight with the count typed into the simulations dialog.
     void Fight(const QString& count)
     {
-        Answer<CSimulationsDlg>([count](CSimulationsDlg* dialog) {
-            dialog->Field()->setText(count);
-            dialog->accept();
+        modals.Answer<CSimulationsDlg>([count](CSimulationsDlg& dialog) {
+            dialog.Field()->setText(count);
+            dialog.accept();
         });
         Choose(Main(), {"&Battle", "&Fight..."});
     }
 
     bool WaitForTheBatch()
     {
-        return RunUntil([this] { return !app.BatchActive(); });
+        return RunUntil([this] { return !app.Batches().Active(); });
     }
 
     const CRaceTable& Races() const { return document->battle.raceTable; }
@@ -44,15 +45,16 @@ TEST_F(Batch, ABatchOfOne)
         bool mainEnabled = true;
         bool boxVisible = false;
     } seen;
-    QObject::connect(&app, &CSkirmaApp::battleFought, &app, [&] {
-        seen = {app.ProgressDialog()->BattleField()->text(), app.ProgressDialog()->BattlesField()->text(),
-                Main().isEnabled(), app.ProgressDialog()->isVisible()};
+    QObject::connect(&app.Batches(), &CBatchDriver::battleFought, &app, [&] {
+        seen = {app.Batches().ProgressDialog()->BattleField()->text(),
+                app.Batches().ProgressDialog()->BattlesField()->text(), Main().isEnabled(),
+                app.Batches().ProgressDialog()->isVisible()};
     });
     QSignalSpy redraws(document, &CSkirmaDoc::viewsUpdated);
 
     Fight("1");
-    EXPECT_TRUE(app.BatchActive()) << "pending";
-    EXPECT_EQ(app.ProgressDialog(), nullptr) << "the box comes with the first idle call";
+    EXPECT_TRUE(app.Batches().Active()) << "pending";
+    EXPECT_EQ(app.Batches().ProgressDialog(), nullptr) << "the box comes with the first idle call";
     EXPECT_EQ(Races().battleCount, 0);
 
     ASSERT_TRUE(WaitForTheBatch());
@@ -62,7 +64,7 @@ TEST_F(Batch, ABatchOfOne)
     EXPECT_TRUE(seen.boxVisible);
     EXPECT_EQ(Races().battleCount, 1);
     EXPECT_TRUE(Main().isEnabled());
-    EXPECT_EQ(app.ProgressDialog(), nullptr);
+    EXPECT_EQ(app.Batches().ProgressDialog(), nullptr);
     EXPECT_EQ(redraws.count(), 1);
     EXPECT_EQ(Record(*window->ForcesView()).RowTexts(1).size(), 16u) << "the statistics columns appear";
     EXPECT_EQ(Record(*window->ResultView()).RowTexts(0).size(), 4u);
@@ -88,7 +90,7 @@ TEST_F(Batch, ThePanesShowTheFiguresOfTheBattlesFought)
 
     // Saved, the window's battle is the file that skirma-cli writes after the same battles.
     const QString saved = config.filePath("window.txt");
-    AnswerFileDialog(saved);
+    modals.AnswerFileDialog(saved);
     Choose(Main(), {"&File", "Save &As..."});
     const QString written = config.filePath("cli.txt");
     QProcess cli;
@@ -104,15 +106,15 @@ TEST_F(Batch, StopAfterKBattlesKeepsExactlyK)
 {
     constexpr int k = 7;
     QStringList fields;
-    QObject::connect(&app, &CSkirmaApp::battleFought, &app, [&](int battle, int battles) {
+    QObject::connect(&app.Batches(), &CBatchDriver::battleFought, &app, [&](int battle, int battles) {
         EXPECT_EQ(battles, 50);
         if (battle == 1)
-            fields << app.ProgressDialog()->BattleField()->text() + "/" +
-                          app.ProgressDialog()->BattlesField()->text();
+            fields << app.Batches().ProgressDialog()->BattleField()->text() + "/" +
+                          app.Batches().ProgressDialog()->BattlesField()->text();
         if (battle == k) {
-            QTest::mouseClick(app.ProgressDialog()->StopButton(), Qt::LeftButton);
-            fields << app.ProgressDialog()->BattleField()->text() + "/" +
-                          app.ProgressDialog()->BattlesField()->text();
+            QTest::mouseClick(app.Batches().ProgressDialog()->StopButton(), Qt::LeftButton);
+            fields << app.Batches().ProgressDialog()->BattleField()->text() + "/" +
+                          app.Batches().ProgressDialog()->BattlesField()->text();
         }
     });
 
@@ -130,9 +132,9 @@ TEST_F(Batch, StopAfterKBattlesKeepsExactlyK)
 TEST_F(Batch, TheBoxShowsTheLastBattleOfTheBatch)
 {
     QString last;
-    QObject::connect(&app, &CSkirmaApp::battleFought, &app, [&](int battle, int battles) {
+    QObject::connect(&app.Batches(), &CBatchDriver::battleFought, &app, [&](int battle, int battles) {
         if (battle == battles)
-            last = app.ProgressDialog()->BattleField()->text();
+            last = app.Batches().ProgressDialog()->BattleField()->text();
     });
     Fight("300");
     ASSERT_TRUE(WaitForTheBatch());
@@ -141,11 +143,11 @@ TEST_F(Batch, TheBoxShowsTheLastBattleOfTheBatch)
 
 TEST_F(Batch, ClosingTheProgressBoxDoesNotStopTheBatch)
 {
-    QObject::connect(&app, &CSkirmaApp::battleFought, &app, [&](int battle) {
+    QObject::connect(&app.Batches(), &CBatchDriver::battleFought, &app, [&](int battle) {
         if (battle == 2)
-            QTest::keyClick(app.ProgressDialog(), Qt::Key_Escape);
+            QTest::keyClick(app.Batches().ProgressDialog(), Qt::Key_Escape);
         if (battle == 3)
-            app.ProgressDialog()->close();
+            app.Batches().ProgressDialog()->close();
         if (battle >= 2) {
             EXPECT_FALSE(Main().isEnabled()) << "battle " << battle;
         }
@@ -190,7 +192,7 @@ TEST_F(Batch, TheSimulationsDialogTakesOneTo20000)
         dialog.Field()->setText(c.typed);
         QString shown;
         if (!c.message.isEmpty())
-            AnswerMessageBox(QMessageBox::Ok, &shown);
+            modals.AnswerBox(QMessageBox::Ok, &shown);
         dialog.show();
         dialog.accept();
         RunUntil([&] { return QApplication::activeModalWidget() == nullptr; });
@@ -199,16 +201,16 @@ TEST_F(Batch, TheSimulationsDialogTakesOneTo20000)
         if (c.message.isEmpty()) {
             EXPECT_EQ(dialog.Simulations(), c.typed.trimmed().toInt());
         }
-        ModalAnswers::Instance().ExpectAllAnswered();
+        modals.ExpectAllAnswered();
     }
 }
 
 TEST_F(Batch, CancelStartsNoBatch)
 {
-    CancelDialog<CSimulationsDlg>();
+    modals.Cancel<CSimulationsDlg>();
     Choose(Main(), {"&Battle", "&Fight..."});
-    EXPECT_FALSE(app.BatchActive());
-    EXPECT_EQ(app.BattlesRemaining(), 0);
+    EXPECT_FALSE(app.Batches().Active());
+    EXPECT_EQ(app.Batches().BattlesRemaining(), 0);
 }
 
 TEST_F(Batch, DetailedFightWritesTheLogAndLeavesThePanes)
@@ -216,8 +218,8 @@ TEST_F(Batch, DetailedFightWritesTheLogAndLeavesThePanes)
     QSignalSpy redraws(document, &CSkirmaDoc::viewsUpdated);
     const QString typed = config.filePath("combat");
     QString title, message;
-    AnswerFileDialog(typed, &title);
-    AnswerMessageBox(QMessageBox::Ok, &message);
+    modals.AnswerFileDialog(typed, &title);
+    modals.AnswerBox(QMessageBox::Ok, &message);
     Choose(Main(), {"&Battle", "&Detailed Fight..."});
     EXPECT_EQ(title, "Save As");
     EXPECT_EQ(message, "Battle simulation complete.");
@@ -235,9 +237,12 @@ TEST_F(Batch, DetailedFightAsksBeforeOverwriting)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("old");
     }
-    AnswerFileDialog(existing);
-    AnswerMessageBox(QMessageBox::No); // do not replace it
-    CancelDialog<QFileDialog>();
+    modals.Answer<QFileDialog>([&](QFileDialog& dialog) {
+        TypeFileName(dialog, existing);
+        static_cast<QDialog&>(dialog).accept();
+        EXPECT_TRUE(dialog.isVisible()) << "No keeps the file dialog open";
+    });
+    modals.AnswerBox(QMessageBox::No); // do not replace it
     Choose(Main(), {"&Battle", "&Detailed Fight..."});
     EXPECT_EQ(Races().battleCount, 0);
     QFile file(existing);
@@ -249,8 +254,8 @@ TEST_F(Batch, ALogThatCannotBeCreatedIsReportedAndNoBattleIsFought)
 {
     const QString path = config.filePath("no such folder/combat.txt");
     QString message;
-    AnswerFileDialog(path);
-    AnswerMessageBox(QMessageBox::Ok, &message);
+    modals.AnswerFileDialog(path);
+    modals.AnswerBox(QMessageBox::Ok, &message);
     Choose(Main(), {"&Battle", "&Detailed Fight..."});
     EXPECT_EQ(message, "The combat log " + path + " cannot be created: No such file or directory.");
     EXPECT_EQ(Races().battleCount, 0);
@@ -265,9 +270,9 @@ TEST_F(Batch, ALogThatCannotBeWrittenWholeIsReportedAndTheBattleCounts)
     old.write("the old log\n");
     old.close();
     QString message;
-    AnswerFileDialog(path);
-    AnswerMessageBox(QMessageBox::Yes); // replace it?
-    AnswerMessageBox(QMessageBox::Ok, &message);
+    modals.AnswerFileDialog(path);
+    modals.AnswerBox(QMessageBox::Yes); // replace it?
+    modals.AnswerBox(QMessageBox::Ok, &message);
     WithFileSizeLimit(1000, [this] {
         Choose(Main(), {"&Battle", "&Detailed Fight..."});
         return 0;

@@ -154,12 +154,12 @@ TEST_F(MainWindow, AboutShowsTheProgramAndItsVersion)
 {
     QStringList texts;
     QString title;
-    Answer<QDialog>([&](QDialog* dialog) {
-        title = dialog->windowTitle();
-        for (QLabel* label : dialog->findChildren<QLabel*>())
+    modals.Answer([&](QDialog& dialog) {
+        title = dialog.windowTitle();
+        for (QLabel* label : dialog.findChildren<QLabel*>())
             if (!label->text().isEmpty())
                 texts << label->text();
-        dialog->accept();
+        dialog.accept();
     });
     Choose(Main(), {"&Help", "&About Skirma..."});
     EXPECT_EQ(title, "About Skirma");
@@ -285,7 +285,7 @@ TEST_F(MainWindow, OpeningAnOpenFileBringsItsWindowToTheFront)
 {
     CSkirmaDoc* document = Open(kSkirmish);
     CSkirmaSplitter* window = Main().ActiveWindow();
-    AnswerMessageBox(QMessageBox::No); // no ship import
+    modals.AnswerBox(QMessageBox::No); // no ship import
     app.FileNew();
     EXPECT_NE(Main().ActiveWindow(), window);
     EXPECT_EQ(app.OpenDocumentFile(kSkirmish), document);
@@ -312,9 +312,9 @@ TEST_F(MainWindow, AFileWithoutABattleIsReportedAndOpensNothing)
     };
     for (const Case& c : cases) {
         QString text;
-        AnswerMessageBox(QMessageBox::Ok, &text);
+        modals.AnswerBox(QMessageBox::Ok, &text);
         EXPECT_EQ(app.OpenDocumentFile(c.path), nullptr);
-        ModalAnswers::Instance().ExpectAllAnswered();
+        modals.ExpectAllAnswered();
         EXPECT_EQ(text, c.message);
     }
     EXPECT_TRUE(Main().DocumentWindows().empty());

@@ -39,7 +39,10 @@ std::string BattleState(const CBattle& battle)
     const CRaceTable& t = battle.raceTable;
     std::string text = "battles " + std::to_string(t.battleCount) + " lengths " +
                        std::to_string(t.lengthSum) + " " + std::to_string(t.shortestBattle) + " " +
-                       std::to_string(t.longestBattle) + "\n";
+                       std::to_string(t.longestBattle) + " history";
+    for (const std::uint32_t length : t.lengthHistory)
+        text += " " + std::to_string(length);
+    text += "\n";
     for (const auto& race : t.races) {
         text += race->name + " survived " + std::to_string(race->survivedBattles) + "\n";
         for (const auto& g : race->groups)

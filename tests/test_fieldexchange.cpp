@@ -203,9 +203,9 @@ TEST_F(FieldReaderTest, AllFieldsPass)
     a->setText(" 10000 ");
     b->setText("20000");
     c->setText(QString(20, 'n'));
-    BoxAnswerer boxes;
+    ModalAnswers modals;
     EXPECT_TRUE(Read());
-    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_TRUE(modals.seen.empty());
     EXPECT_EQ(real, 10000);
     EXPECT_EQ(count, 20000);
     EXPECT_EQ(name, std::string(20, 'n'));
@@ -257,10 +257,11 @@ TEST_F(FieldReaderTest, FirstFailingFieldIsReportedAndFocused)
         count = -1;
         name = "old";
         a->setFocus();
-        BoxAnswerer boxes;
+        ModalAnswers modals;
+        modals.AnswerBox(QMessageBox::Ok);
         EXPECT_FALSE(Read()) << f.message;
-        ASSERT_EQ(boxes.seen.size(), 1u) << f.message;
-        const SeenBox& box = boxes.seen.front();
+        ASSERT_EQ(modals.seen.size(), 1u) << f.message;
+        const SeenBox& box = modals.seen.front();
         EXPECT_EQ(box.text, f.message);
         EXPECT_EQ(box.title, kAppTitle);
         EXPECT_EQ(box.icon, QMessageBox::Warning);
@@ -279,7 +280,7 @@ TEST_F(FieldReaderTest, FirstFailingFieldIsReportedAndFocused)
 // A real field without bounds of its own takes what a battle file holds, no more.
 TEST_F(FieldReaderTest, UnboundedRealsStayWithinTheFile)
 {
-    BoxAnswerer boxes;
+    ModalAnswers modals;
     for (const char* text : {"1e15", "-1e15", "1e-300"}) {
         a->setText(text);
         double value = 0;
@@ -289,9 +290,10 @@ TEST_F(FieldReaderTest, UnboundedRealsStayWithinTheFile)
     for (const char* text : {"1.0000000000000002e15", "1e308", "-1.7976931348623157e308"}) {
         a->setText(text);
         double value = 0;
+        modals.AnswerBox(QMessageBox::Ok);
         EXPECT_FALSE(CFieldReader(&dialog).Real(a, value)) << text;
     }
-    EXPECT_EQ(boxes.Texts(), QStringList(3, "Please enter a number between -1.e+15 and 1.e+15.").join('|'));
+    EXPECT_EQ(modals.Texts(), QStringList(3, "Please enter a number between -1.e+15 and 1.e+15.").join('|'));
 }
 
 TEST(NameLists, SortedIgnoringCaseWithTheModelsBytes)

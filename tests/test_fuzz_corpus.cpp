@@ -6,10 +6,10 @@
 
 #include "fuzz/battle_file_check.h"
 #include "model/battle.h"
+#include "model/valuelimit.h"
 #include "tests/battle_suite.h"
 #include "tests/recordingsink.h"
 #include "tests/testutil.h"
-#include "textio/scanning.h"
 
 namespace {
 
@@ -63,8 +63,8 @@ TEST(RoundTrip, NumbersOfEveryMagnitudeAreStableOnceWritten)
             battle.AddShipType(name, "Zorg", number(), d, number(), number(), number());
             battle.CreateGroup(zorg, d, name, number(), number(), number(), number(), "COL", number());
         }
-        battle.AddShipType("Edge", "Xan", kMaxFileMagnitude, 1, -kMaxFileMagnitude,
-                           std::nextafter(kMaxFileMagnitude, 0.0), 999999999999999.99);
+        battle.AddShipType("Edge", "Xan", MAX_VALUE_MAGNITUDE, 1, -MAX_VALUE_MAGNITUDE,
+                           std::nextafter(MAX_VALUE_MAGNITUDE, 0.0), 999999999999999.99);
         CheckRoundTrip(battle, TestDir().string());
     }
 }

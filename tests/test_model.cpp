@@ -216,6 +216,7 @@ TEST_F(Model, ClearEmptiesEverything)
     battle.CreateGroup(0, 1, "Drone", 1, 0, 1, 1, nullptr, 0);
     battle.raceTable.battleCount = 3;
     battle.raceTable.lengthSum = 9;
+    battle.raceTable.lengthHistory = {2, 3, 4};
     battle.raceTable.shortestBattle = 2;
     battle.raceTable.longestBattle = 4;
     battle.selectedRace = battle.selectedGroup = 0;
@@ -227,6 +228,7 @@ TEST_F(Model, ClearEmptiesEverything)
     EXPECT_TRUE(battle.ShipTypes().empty());
     EXPECT_EQ(table.battleCount, 0);
     EXPECT_EQ(table.lengthSum, 0);
+    EXPECT_TRUE(table.lengthHistory.empty());
     EXPECT_EQ(table.shortestBattle, 2000000000);
     EXPECT_EQ(table.longestBattle, 0);
     EXPECT_EQ(battle.selectedRace, -1);

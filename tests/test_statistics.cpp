@@ -90,6 +90,7 @@ TEST_F(Statistics, GroupValuesOverThreeBattles)
     EXPECT_EQ(results.shotsPerBattle, 4);
     EXPECT_EQ(results.killsPerBattle, 1);
     EXPECT_EQ(battle.raceTable.lengthSum, 12);
+    EXPECT_EQ(battle.raceTable.lengthHistory, (std::vector<std::uint32_t>{3, 5, 4}));
     EXPECT_EQ(battle.raceTable.shortestBattle, 3);
     EXPECT_EQ(battle.raceTable.longestBattle, 5);
 }
@@ -136,6 +137,7 @@ TEST_F(Statistics, ClearStatisticsThenOneMoreBattle)
     }
     EXPECT_EQ(battle.raceTable.battleCount, 0);
     EXPECT_EQ(battle.raceTable.lengthSum, 0);
+    EXPECT_TRUE(battle.raceTable.lengthHistory.empty());
     EXPECT_EQ(battle.raceTable.shortestBattle, 2000000000);
     EXPECT_EQ(battle.raceTable.longestBattle, 0);
 

@@ -246,7 +246,7 @@ double RealAt(const Words& words, int k)
 double BoundedRealAt(const Words& words, int k, bool& unwritable)
 {
     const double value = RealAt(words, k);
-    if (std::isfinite(value) && std::fabs(value) <= kMaxFileMagnitude) {
+    if (std::isfinite(value) && std::fabs(value) <= MAX_VALUE_MAGNITUDE) {
         const std::string* word = WordAt(words, k);
         const std::size_t sign =
             word != nullptr && (word->starts_with('-') || word->starts_with('+')) ? 1 : 0;

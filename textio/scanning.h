@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "model/valuelimit.h"
+
 // The sections of a turn report that the heading recogniser knows. ClassifyLine
 // returns the value of a section for a data row of it.
 enum ReportSection {
@@ -56,11 +58,8 @@ const std::string* WordAt(const Words& words, int k); // null when there is no w
 int IntAt(const Words& words, int k); // clamped to the range of int
 double RealAt(const Words& words, int k);
 
-// The largest magnitude that a battle file holds: the writer shows reals in fixed
-// point, so beyond it a column shows digits that no double has, up to 309 of them.
-inline constexpr double kMaxFileMagnitude = 1e15;
 // RealAt, but 0 for a number that the writer cannot write back: a magnitude beyond
-// kMaxFileMagnitude, one too large for a double ("1e999"), or the infinity and
+// MAX_VALUE_MAGNITUDE, one too large for a double ("1e999"), or the infinity and
 // not-a-number that a stream shows ("inf", "-nan"); unwritable is then set.
 double BoundedRealAt(const Words& words, int k, bool& unwritable);
 // How a line with such numbers is reported, once for the line.

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+class CBatchRunner;
+class CBattle;
+class CProgressDlg;
+class QWidget;
+
+// Fights a batch of battles in the idle time of the event loop, behind the progress
+// box, with the main window disabled. A batch is pending from Start to the first
+// tick, running while battles remain, and ending from the last battle (or Stop) to
+// the next tick, which enables the main window, closes the box and reports the end.
+class CBatchDriver : public QObject {
+    Q_OBJECT
+public:
+    // The window that is disabled while a batch runs and above which the box is shown.
+    explicit CBatchDriver(std::function<QWidget*()> mainWindow);
+    ~CBatchDriver() override;
+
+    // Starts a batch of count battles of the battle; ended runs when it is over.
+    void Start(int count, CBattle& battle, std::function<void()> ended);
+    void Stop();
+    // Drops a pending or running batch whose battle goes away, without calling back.
+    void Forget(const CBattle& battle);
+
+    bool Active() const;
+    int BattlesRemaining() const;
+    CProgressDlg* ProgressDialog() const { return progress_.get(); }
+
+signals:
+    // After each battle of a batch: its number and the size of the batch.
+    void battleFought(int battle, int battles);
+    void batchEnded();
+
+private:
+    // One tick of the event loop: fights a battle, or ends the batch. True while more
+    // ticks are wanted.
+    bool OnIdle();
+    void ShowProgress();
+    void EndBatch();
+
+    std::function<QWidget*()> mainWindow_;
+    QTimer idleTimer_;
+    std::unique_ptr<CBatchRunner> runner_;
+    CBattle* battle_ = nullptr;
+    std::function<void()> ended_;
+    std::unique_ptr<CProgressDlg> progress_;
+};
