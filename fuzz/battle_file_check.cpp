@@ -119,15 +119,17 @@ std::string ForcesText(const CBattle& battle)
             if (table.races[j] != race)
                 add(" %d", race->atWar[j]);
         text += "\n";
+        // As the file holds them: a race's designs in the order of the collection.
+        for (const CShipType& type : battle.ShipTypes())
+            if (type.race == race->name) {
+                text += "  design " + type.name;
+                add(" %a %d %a %a %a\n", type.drive, type.attacks, type.weapons, type.shields, type.cargo);
+            }
         for (const auto& g : race->groups) {
             text += "  group " + g->typeName + " " + g->cargoType;
             add(" %d %a %a %a %a %a\n", g->ships, g->driveTech, g->weaponsTech, g->shieldsTech, g->cargoTech,
                 g->cargoQuantity);
         }
-    }
-    for (const CShipType& type : battle.ShipTypes()) {
-        text += "design " + type.race + "/" + type.name;
-        add(" %a %d %a %a %a\n", type.drive, type.attacks, type.weapons, type.shields, type.cargo);
     }
     return text;
 }

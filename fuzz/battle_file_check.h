@@ -28,6 +28,6 @@ void CheckBattleFile(const std::uint8_t* data, std::size_t size, const std::stri
 // the forces read from the first file.
 std::string CheckRoundTrip(const CBattle& battle, const std::string& folder);
 
-// Every race with its relations toward the others and its groups, and every design,
-// numbers exact: what a battle file holds of a battle.
+// Every race with its relations toward the others, its designs and its groups, numbers
+// exact: what a battle file holds of a battle, in the order in which it holds them.
 std::string ForcesText(const CBattle& battle);
