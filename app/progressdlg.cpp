@@ -4,27 +4,17 @@
 #include <QPushButton>
 #include <QWindow>
 
-#include "app/statictext.h"
 #include "dialogs/dialogstyle.h"
+#include "dialogs/dialogtemplate.h"
 
 CProgressDlg::CProgressDlg()
 {
-    setWindowTitle(QStringLiteral("Simulation Running"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFont(DialogFont());
-    const CDialogUnits units(font());
-    setFixedSize(units.Rect(0, 0, 191, 62).size());
-    units.Place(StaticText(QStringLiteral("Running turn"), this), 28, 17, 44, 12);
-    battle_ = StaticText(QStringLiteral("0"), this);
-    battle_->setObjectName(QStringLiteral("1021"));
-    units.Place(battle_, 80, 17, 30, 7);
-    units.Place(StaticText(QStringLiteral("of"), this), 116, 17, 8, 7);
-    battles_ = StaticText(QStringLiteral("0"), this);
-    battles_->setObjectName(QStringLiteral("1022"));
-    units.Place(battles_, 133, 17, 30, 7);
-    stop_ = new QPushButton(QStringLiteral("Stop"), this);
-    stop_->setObjectName(QStringLiteral("1032"));
-    units.Place(stop_, 70, 39, 50, 14);
+    const CDialogTemplate t(this, QStringLiteral("Simulation Running"), 191, 62);
+    t.Label(QStringLiteral("Running turn"), 28, 17, 44, 12);
+    battle_ = t.ValueLabel("battle", QStringLiteral("0"), 80, 17, 30, 7);
+    t.Label(QStringLiteral("of"), 116, 17, 8, 7);
+    battles_ = t.ValueLabel("battles", QStringLiteral("0"), 133, 17, 30, 7);
+    stop_ = t.Button("stop", QStringLiteral("Stop"), 70, 39, 50, 14);
     connect(stop_, &QPushButton::clicked, this, [this] {
         ShowBattle();
         emit stopClicked();
@@ -51,11 +41,11 @@ void CProgressDlg::SetBattle(int battle, bool showNow)
 
 void CProgressDlg::ShowBattle()
 {
-    battle_->setText(QString::number(battleNumber_));
+    ShowValue(battle_, QString::number(battleNumber_));
     shown_.restart();
 }
 
 void CProgressDlg::SetBattles(int battles)
 {
-    battles_->setText(QString::number(battles));
+    ShowValue(battles_, QString::number(battles));
 }

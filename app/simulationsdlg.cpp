@@ -1,28 +1,20 @@
 #include "app/simulationsdlg.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/statictext.h"
-#include "dialogs/dialogstyle.h"
+#include "dialogs/dialogtemplate.h"
 #include "dialogs/fieldexchange.h"
 
 CSimulationsDlg::CSimulationsDlg(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Battle Simulations"));
-    setFont(DialogFont());
-    const CDialogUnits units(font());
-    setFixedSize(units.Rect(0, 0, 185, 43).size());
-    units.Place(StaticText(QStringLiteral("Simulations"), this), 13, 18, 40, 7);
-    field_ = new QLineEdit(FormatIntField(simulations_), this);
-    field_->setObjectName(QStringLiteral("1000"));
-    units.Place(field_, 61, 15, 40, 12);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    const CDialogTemplate t(this, QStringLiteral("Battle Simulations"), 185, 43);
+    t.Label(QStringLiteral("Simulations"), 13, 18, 40, 7);
+    field_ = t.Edit("simulations", 61, 15, 40, 12);
+    field_->setText(FormatIntField(simulations_));
+    QPushButton* ok = t.Button("ok", QStringLiteral("OK"), 129, 6, 50, 14);
     ok->setDefault(true);
-    units.Place(ok, 129, 6, 50, 14);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    units.Place(cancel, 129, 23, 50, 14);
+    QPushButton* cancel = t.Button("cancel", QStringLiteral("Cancel"), 129, 23, 50, 14);
     connect(ok, &QPushButton::clicked, this, &CSimulationsDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &CSimulationsDlg::reject);
     field_->setFocus();

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,6 +12,8 @@
 
 namespace {
 
+// The side of a dialog's icon, in pixels.
+constexpr int kIconSize = 32;
 // Height of one entry of an open drop-down list, in vertical dialog units.
 constexpr int kListEntryHeight = 8;
 // The width of a value label on its template, in pixels.
@@ -55,6 +58,15 @@ QGroupBox* CDialogTemplate::GroupBox(const QString& text, int x, int y, int widt
     auto* box = new QGroupBox(text, dialog_);
     units_.Place(box, x, y, width, height);
     return box;
+}
+
+QLabel* CDialogTemplate::Icon(const char* name, const QIcon& icon, int x, int y, int width, int height) const
+{
+    auto* label = new QLabel(dialog_);
+    label->setObjectName(name);
+    label->setPixmap(icon.pixmap(kIconSize, kIconSize));
+    label->setGeometry(QRect(units_.Rect(x, y, width, height).topLeft(), QSize(kIconSize, kIconSize)));
+    return label;
 }
 
 QLabel* CDialogTemplate::Label(const QString& text, int x, int y, int width, int height) const

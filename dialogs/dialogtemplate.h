@@ -8,6 +8,7 @@
 
 class QComboBox;
 class QGroupBox;
+class QIcon;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -39,6 +40,9 @@ public:
     CDialogTemplate(QDialog* dialog, const QString& caption, int width, int height);
 
     QGroupBox* GroupBox(const QString& text, int x, int y, int width, int height) const;
+    // An icon of 32 by 32 pixels at the top left corner of its place, whatever the size
+    // of the place: icons keep their size in every dialog font.
+    QLabel* Icon(const char* name, const QIcon& icon, int x, int y, int width, int height) const;
     // Static texts start at their top. A text of two lines' height wraps at its width;
     // one of one line keeps to its line and widens when the font needs more room.
     QLabel* Label(const QString& text, int x, int y, int width, int height) const;

@@ -1,10 +1,8 @@
 #include "dialogs/groupdlg.h"
 
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QSignalBlocker>
 
 #include "dialogs/dialogtemplate.h"
@@ -15,7 +13,7 @@
 #include "model/shipmath.h"
 
 CGroupDlg::CGroupDlg(CBattle& battle, bool isNew, QWidget* parent)
-    : CTemplateDialog(parent), newGroup(isNew), battle_(battle)
+    : CEditorDialog(kValueLabels, parent), newGroup(isNew), battle_(battle)
 {
     const CDialogTemplate t(this, QStringLiteral("Edit Battle Group"), 297, 214);
     t.GroupBox(QStringLiteral("Basic Group Data"), 17, 6, 191, 82);
@@ -28,22 +26,22 @@ CGroupDlg::CGroupDlg(CBattle& battle, bool isNew, QWidget* parent)
     t.GroupBox(QStringLiteral("Ship Data"), 16, 98, 235, 100);
     t.Label(QStringLiteral("Tech"), 115, 110, 27, 7);
     t.Label(QStringLiteral("Drive"), 31, 124, 30, 7);
-    valueLabels_[kDrive] = t.ValueLabel("drive", QStringLiteral("1.0"), 71, 124, 30, 7);
+    SetValueLabel(kDrive, t.ValueLabel("drive", QStringLiteral("1.0"), 71, 124, 30, 7));
     driveTechEdit_ = t.Edit("driveTech", 109, 122, 40, 12);
     t.Label(QStringLiteral("Attacks"), 31, 138, 30, 7);
-    valueLabels_[kAttacks] = t.ValueLabel("attacks", QStringLiteral("1.0"), 71, 138, 30, 7);
+    SetValueLabel(kAttacks, t.ValueLabel("attacks", QStringLiteral("1.0"), 71, 138, 30, 7));
     t.Label(QStringLiteral("Weapon"), 31, 152, 30, 11);
-    valueLabels_[kWeapons] = t.ValueLabel("weapons", QStringLiteral("1.0"), 71, 152, 30, 7);
+    SetValueLabel(kWeapons, t.ValueLabel("weapons", QStringLiteral("1.0"), 71, 152, 30, 7));
     weaponTechEdit_ = t.Edit("weaponTech", 109, 149, 40, 12);
-    valueLabels_[kAttack] = t.ValueLabel("attack", QStringLiteral("Static"), 158, 151, 30, 7);
+    SetValueLabel(kAttack, t.ValueLabel("attack", QStringLiteral("Static"), 158, 151, 30, 7));
     t.Label(QStringLiteral("Shields"), 31, 166, 30, 7);
-    valueLabels_[kShields] = t.ValueLabel("shields", QStringLiteral("1.0"), 71, 166, 30, 7);
+    SetValueLabel(kShields, t.ValueLabel("shields", QStringLiteral("1.0"), 71, 166, 30, 7));
     shieldTechEdit_ = t.Edit("shieldTech", 109, 163, 40, 12);
-    valueLabels_[kDefence] = t.ValueLabel("defence", QStringLiteral("Static"), 158, 165, 30, 7);
+    SetValueLabel(kDefence, t.ValueLabel("defence", QStringLiteral("Static"), 158, 165, 30, 7));
     t.Label(QStringLiteral("Cargo"), 31, 180, 30, 11);
-    valueLabels_[kCargo] = t.ValueLabel("cargo", QStringLiteral("1.0"), 71, 180, 30, 7);
+    SetValueLabel(kCargo, t.ValueLabel("cargo", QStringLiteral("1.0"), 71, 180, 30, 7));
     cargoTechEdit_ = t.Edit("cargoTech", 109, 178, 40, 12);
-    valueLabels_[kCapacity] = t.ValueLabel("cargoCapacity", QStringLiteral("Static"), 158, 181, 30, 7);
+    SetValueLabel(kCapacity, t.ValueLabel("cargoCapacity", QStringLiteral("Static"), 158, 181, 30, 7));
     t.Label(QStringLiteral("Cargo Carried"), 196, 158, 26, 17);
     cargoCarriedEdit_ = t.Edit("cargoCarried", 196, 178, 40, 12);
     copyButton_ = t.Button("copy", QStringLiteral("Copy"), 228, 12, 50, 14);
@@ -57,8 +55,7 @@ CGroupDlg::CGroupDlg(CBattle& battle, bool isNew, QWidget* parent)
     connect(raceList_, &QComboBox::currentIndexChanged, this, &CGroupDlg::RaceChosen);
     connect(designList_, &QComboBox::currentIndexChanged, this, &CGroupDlg::DesignChosen);
     // The number of ships and the drive tech take part in no value shown.
-    for (QLineEdit* field : {weaponTechEdit_, shieldTechEdit_, cargoTechEdit_, cargoCarriedEdit_})
-        connect(field, &QLineEdit::textChanged, this, &CGroupDlg::FieldChanged);
+    FollowFields({weaponTechEdit_, shieldTechEdit_, cargoTechEdit_, cargoCarriedEdit_});
     connect(copyButton_, &QPushButton::clicked, this, &CGroupDlg::Copy);
     connect(okButton_, &QPushButton::clicked, this, &CGroupDlg::accept);
     connect(cancelButton_, &QPushButton::clicked, this, &CGroupDlg::reject);
@@ -88,14 +85,11 @@ void CGroupDlg::OnInitDialog()
         SelectName(designList_, designName);
     }
     DesignChosen();
-    Recalculate();
-    ShowDesign();
-    ShowDerived();
+    ShowFigures();
 }
 
-void CGroupDlg::SetControls()
+void CGroupDlg::SetFields()
 {
-    const QScopedValueRollback guard(settingControls_, true);
     shipsEdit_->setText(FormatIntField(ships));
     driveTechEdit_->setText(FormatRealField(driveTech));
     weaponTechEdit_->setText(FormatRealField(weaponTech));
@@ -108,8 +102,6 @@ void CGroupDlg::SetControls()
         SelectName(raceList_, raceName);
         SelectName(designList_, designName);
     }
-    for (int i = 0; i < kValueLabels; ++i)
-        ShowValue(valueLabels_[i], valueTexts_[i]);
 }
 
 bool CGroupDlg::ReadFields()
@@ -144,9 +136,7 @@ void CGroupDlg::DesignChosen()
         return;
     std::string name, race;
     type->Get(name, race, drive, attacks, weapons, shields, cargo);
-    ShowDesign();
-    Recalculate();
-    ShowDerived();
+    ShowFigures();
 }
 
 void CGroupDlg::RaceChosen()
@@ -163,16 +153,6 @@ void CGroupDlg::RaceChosen()
     SetControls();
 }
 
-void CGroupDlg::FieldChanged()
-{
-    if (settingControls_)
-        return;
-    // A failing field has been reported; the figures follow what could be read.
-    ReadFields();
-    Recalculate();
-    ShowDerived();
-}
-
 void CGroupDlg::Copy()
 {
     newGroup = true;
@@ -186,26 +166,14 @@ void CGroupDlg::Recalculate()
     if (cargoTech > 0)
         carriedMass = cargoCarried / cargoTech + mass;
     defence = Defence(shieldTech, shields, carriedMass, kCubeRootExponent);
-    valueTexts_[kDefence] = FormatFixed(defence, 3);
-    valueTexts_[kAttack] = FormatFixed(Attack(weaponTech, weapons), 3);
-    valueTexts_[kCapacity] = FormatFixed(cargoTech * CargoCapacity(cargo), 3);
-}
-
-void CGroupDlg::ShowDesign()
-{
-    valueTexts_[kDrive] = FormatFixed(drive, 2);
-    valueTexts_[kAttacks] = QString::number(attacks);
-    valueTexts_[kWeapons] = FormatFixed(weapons, 2);
-    valueTexts_[kShields] = FormatFixed(shields, 2);
-    valueTexts_[kCargo] = FormatFixed(cargo, 2);
-    for (int i : {kDrive, kAttacks, kWeapons, kShields, kCargo})
-        ShowValue(valueLabels_[i], valueTexts_[i]);
-}
-
-void CGroupDlg::ShowDerived()
-{
-    for (int i : {kDefence, kAttack, kCapacity})
-        ShowValue(valueLabels_[i], valueTexts_[i]);
+    SetValueText(kDrive, FormatFixed(drive, 2));
+    SetValueText(kAttacks, QString::number(attacks));
+    SetValueText(kWeapons, FormatFixed(weapons, 2));
+    SetValueText(kShields, FormatFixed(shields, 2));
+    SetValueText(kCargo, FormatFixed(cargo, 2));
+    SetValueText(kDefence, FormatFixed(defence, 3));
+    SetValueText(kAttack, FormatFixed(Attack(weaponTech, weapons), 3));
+    SetValueText(kCapacity, FormatFixed(cargoTech * CargoCapacity(cargo), 3));
 }
 
 void CGroupDlg::accept()
@@ -214,8 +182,7 @@ void CGroupDlg::accept()
         return;
     // The figures of the last key may predate fields that only OK has read: the group
     // gets the defence of the values it is given.
-    Recalculate();
-    ShowDerived();
+    ShowFigures();
     if (battle_.FindRace(raceName) == -1) {
         ShowDialogMessage(this, QStringLiteral("The battle has no race to own the group. "
                                                "Add a race with Forces > Races first."));

@@ -1,14 +1,12 @@
 #pragma once
 
-#include <QString>
 #include <string>
 
-#include "dialogs/dialogtemplate.h"
+#include "dialogs/editordialog.h"
 
 class CBattle;
 class CShipType;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -16,7 +14,7 @@ class QPushButton;
 // of one group, with the design's values and the attack, defence and cargo capacity
 // of one ship shown while the player types. Copy turns the editing of a group into
 // the making of a new one.
-class CGroupDlg : public CTemplateDialog {
+class CGroupDlg : public CEditorDialog {
     Q_OBJECT
 
 public:
@@ -50,26 +48,20 @@ public slots:
 
 protected:
     void OnInitDialog() override;
+    void SetFields() override;
+    bool ReadFields() override;
+    void Recalculate() override;
 
 private:
-    void SetControls();
-    bool ReadFields();
     void FillDesigns();
     void DesignChosen();
     void RaceChosen();
-    void FieldChanged();
     void Copy();
-    void Recalculate();
-    void ShowDesign();
-    void ShowDerived();
 
     CBattle& battle_;
-    bool settingControls_ = false;
 
-    // Texts of the value labels: D, A, W, S, C, then attack, defence and cargo capacity.
+    // The value labels: D, A, W, S, C of the design, then attack, defence and cargo capacity.
     enum { kDrive, kAttacks, kWeapons, kShields, kCargo, kAttack, kDefence, kCapacity, kValueLabels };
-    QString valueTexts_[kValueLabels];
-    QLabel* valueLabels_[kValueLabels];
 
     QComboBox* raceList_;
     QComboBox* designList_;

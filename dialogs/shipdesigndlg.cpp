@@ -1,10 +1,8 @@
 #include "dialogs/shipdesigndlg.h"
 
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QSignalBlocker>
 
 #include "dialogs/dialogtemplate.h"
@@ -21,7 +19,8 @@ constexpr int kMaxNameLength = 20;
 
 } // namespace
 
-CShipDesignDlg::CShipDesignDlg(CBattle& battle, QWidget* parent) : CTemplateDialog(parent), battle_(battle)
+CShipDesignDlg::CShipDesignDlg(CBattle& battle, QWidget* parent)
+    : CEditorDialog(kValueLabels, parent), battle_(battle)
 {
     const CDialogTemplate t(this, QStringLiteral("Ship Design"), 281, 194);
     t.RightLabel(QStringLiteral("Race"), 28, 11, 25, 7);
@@ -37,28 +36,28 @@ CShipDesignDlg::CShipDesignDlg(CBattle& battle, QWidget* parent) : CTemplateDial
     t.Label(QStringLiteral("Weapon"), 22, 98, 30, 10);
     weaponsEdit_ = t.Edit("weapons", 58, 96, 40, 14);
     weaponTechEdit_ = t.Edit("weaponTech", 105, 96, 40, 14);
-    valueLabels_[kAttack] = t.ValueLabel("attack", QStringLiteral("Static"), 151, 100, 30, 7);
+    SetValueLabel(kAttack, t.ValueLabel("attack", QStringLiteral("Static"), 151, 100, 30, 7));
     t.Label(QStringLiteral("Shield"), 22, 117, 30, 7);
     shieldsEdit_ = t.Edit("shields", 58, 114, 40, 14);
     shieldTechEdit_ = t.Edit("shieldTech", 105, 114, 40, 14);
     t.Label(QStringLiteral("Cargo"), 22, 134, 30, 10);
     cargoEdit_ = t.Edit("cargo", 58, 132, 40, 14);
     cargoTechEdit_ = t.Edit("cargoTech", 105, 132, 40, 14);
-    valueLabels_[kCapacity] = t.ValueLabel("cargoCapacity", QStringLiteral("Static"), 151, 135, 30, 7);
+    SetValueLabel(kCapacity, t.ValueLabel("cargoCapacity", QStringLiteral("Static"), 151, 135, 30, 7));
     t.GroupBox(QStringLiteral("Unloaded"), 183, 47, 79, 53);
     t.Label(QStringLiteral("Mass"), 189, 60, 23, 8);
-    valueLabels_[kUnloadedMass] = t.ValueLabel("unloadedMass", QStringLiteral("Static"), 220, 60, 30, 8);
+    SetValueLabel(kUnloadedMass, t.ValueLabel("unloadedMass", QStringLiteral("Static"), 220, 60, 30, 8));
     t.Label(QStringLiteral("Speed"), 189, 72, 27, 12);
-    valueLabels_[kUnloadedSpeed] = t.ValueLabel("unloadedSpeed", QStringLiteral("Static"), 220, 72, 30, 7);
+    SetValueLabel(kUnloadedSpeed, t.ValueLabel("unloadedSpeed", QStringLiteral("Static"), 220, 72, 30, 7));
     t.Label(QStringLiteral("Shield"), 189, 84, 26, 10);
-    valueLabels_[kUnloadedShield] = t.ValueLabel("unloadedShield", QStringLiteral("Static"), 220, 84, 30, 7);
+    SetValueLabel(kUnloadedShield, t.ValueLabel("unloadedShield", QStringLiteral("Static"), 220, 84, 30, 7));
     t.GroupBox(QStringLiteral("Loaded"), 183, 103, 79, 53);
     t.Label(QStringLiteral("Mass"), 189, 116, 23, 8);
-    valueLabels_[kLoadedMass] = t.ValueLabel("loadedMass", QStringLiteral("Static"), 220, 116, 30, 8);
+    SetValueLabel(kLoadedMass, t.ValueLabel("loadedMass", QStringLiteral("Static"), 220, 116, 30, 8));
     t.Label(QStringLiteral("Speed"), 189, 128, 28, 11);
-    valueLabels_[kLoadedSpeed] = t.ValueLabel("loadedSpeed", QStringLiteral("Static"), 220, 128, 30, 7);
+    SetValueLabel(kLoadedSpeed, t.ValueLabel("loadedSpeed", QStringLiteral("Static"), 220, 128, 30, 7));
     t.Label(QStringLiteral("Shield"), 189, 142, 25, 11);
-    valueLabels_[kLoadedShield] = t.ValueLabel("loadedShield", QStringLiteral("Static"), 220, 142, 30, 7);
+    SetValueLabel(kLoadedShield, t.ValueLabel("loadedShield", QStringLiteral("Static"), 220, 142, 30, 7));
     okButton_ = t.Button("ok", QStringLiteral("OK"), 85, 169, 50, 14);
     cancelButton_ = t.Button("cancel", QStringLiteral("Cancel"), 146, 169, 50, 14);
     okButton_->setDefault(true);
@@ -69,9 +68,8 @@ CShipDesignDlg::CShipDesignDlg(CBattle& battle, QWidget* parent) : CTemplateDial
 
     connect(raceList_, &QComboBox::currentIndexChanged, this, &CShipDesignDlg::RaceChosen);
     connect(designBox_, &QComboBox::currentIndexChanged, this, &CShipDesignDlg::DesignChosen);
-    for (QLineEdit* field : {driveEdit_, attacksEdit_, weaponsEdit_, shieldsEdit_, cargoEdit_, driveTechEdit_,
-                             weaponTechEdit_, shieldTechEdit_, cargoTechEdit_})
-        connect(field, &QLineEdit::textChanged, this, &CShipDesignDlg::FieldChanged);
+    FollowFields({driveEdit_, attacksEdit_, weaponsEdit_, shieldsEdit_, cargoEdit_, driveTechEdit_,
+                  weaponTechEdit_, shieldTechEdit_, cargoTechEdit_});
     connect(okButton_, &QPushButton::clicked, this, &CShipDesignDlg::accept);
     connect(cancelButton_, &QPushButton::clicked, this, &CShipDesignDlg::reject);
 }
@@ -84,13 +82,11 @@ void CShipDesignDlg::OnInitDialog()
         ShowRaces(raceList_, battle_.Races());
     }
     RaceChosen();
-    Recalculate();
-    ShowDerived();
+    ShowFigures();
 }
 
-void CShipDesignDlg::SetControls()
+void CShipDesignDlg::SetFields()
 {
-    const QScopedValueRollback guard(settingControls_, true);
     driveEdit_->setText(FormatRealField(drive));
     attacksEdit_->setText(FormatIntField(attacks));
     weaponsEdit_->setText(FormatRealField(weapons));
@@ -105,8 +101,6 @@ void CShipDesignDlg::SetControls()
         SelectName(raceList_, raceName);
     }
     designBox_->setEditText(QString::fromStdString(designName));
-    for (int i = 0; i < kValueLabels; ++i)
-        ShowValue(valueLabels_[i], valueTexts_[i]);
 }
 
 bool CShipDesignDlg::ReadFields()
@@ -154,18 +148,7 @@ void CShipDesignDlg::DesignChosen()
         type->Get(designName, race, drive, attacks, weapons, shields, cargo);
     }
     SetControls();
-    Recalculate();
-    ShowDerived();
-}
-
-void CShipDesignDlg::FieldChanged()
-{
-    if (settingControls_)
-        return;
-    // A failing field has been reported; the figures follow what could be read.
-    ReadFields();
-    Recalculate();
-    ShowDerived();
+    ShowFigures();
 }
 
 void CShipDesignDlg::Recalculate()
@@ -183,13 +166,7 @@ void CShipDesignDlg::Recalculate()
     values[kAttack] = Attack(weaponTech, weapons);
     values[kCapacity] = cargoTech * capacity;
     for (int i = 0; i < kValueLabels; ++i)
-        valueTexts_[i] = FormatFixed(values[i], 3);
-}
-
-void CShipDesignDlg::ShowDerived()
-{
-    for (int i = 0; i < kValueLabels; ++i)
-        ShowValue(valueLabels_[i], valueTexts_[i]);
+        SetValueText(i, FormatFixed(values[i], 3));
 }
 
 void CShipDesignDlg::accept()

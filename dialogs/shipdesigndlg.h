@@ -1,20 +1,18 @@
 #pragma once
 
-#include <QString>
 #include <string>
 
-#include "dialogs/dialogtemplate.h"
+#include "dialogs/editordialog.h"
 
 class CBattle;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
 // "Ship Design": a design of a race, chosen from the race's designs or named anew,
 // with the mass, speed and shield of a ship of it, empty and fully loaded, shown
 // while the player types. The technology levels serve only this preview.
-class CShipDesignDlg : public CTemplateDialog {
+class CShipDesignDlg : public CEditorDialog {
     Q_OBJECT
 
 public:
@@ -39,18 +37,15 @@ public slots:
 
 protected:
     void OnInitDialog() override;
+    void SetFields() override;
+    bool ReadFields() override;
+    void Recalculate() override;
 
 private:
-    void SetControls();
-    bool ReadFields();
     void RaceChosen();
     void DesignChosen();
-    void FieldChanged();
-    void Recalculate();
-    void ShowDerived();
 
     CBattle& battle_;
-    bool settingControls_ = false;
 
     enum {
         kUnloadedMass,
@@ -63,8 +58,6 @@ private:
         kCapacity,
         kValueLabels
     };
-    QString valueTexts_[kValueLabels];
-    QLabel* valueLabels_[kValueLabels];
 
     QComboBox* raceList_;
     QComboBox* designBox_;

@@ -1,122 +1,28 @@
 #pragma once
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
 #include <QTest>
-#include <QTimer>
-#include <deque>
-#include <functional>
 #include <gtest/gtest.h>
 #include <initializer_list>
-#include <memory>
 #include <ostream>
-#include <vector>
 
-// Helpers of the dialog tests. Dialogs and message boxes are modal, so whatever
-// answers them has to be waiting in the event loop before they open.
+#include "tests/modalanswers.h"
+
+// Helpers of the dialog tests: controls found by name, their texts, and keys typed as
+// a player types them. ModalAnswers answers the dialogs and their message boxes.
 
 // Lets GoogleTest print the texts of failed comparisons.
 inline void PrintTo(const QString& text, std::ostream* out)
 {
     *out << '"' << text.toStdString() << '"';
-}
-
-// What a message box showed.
-struct SeenBox {
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QMessageBox::StandardButtons buttons;
-};
-
-// Answers every message box that opens while it lives, with the queued answers in
-// order and then with the box's escape button, and keeps what each box showed. A box
-// that a test did not expect is answered too, so the test fails instead of hanging.
-class BoxAnswerer : public QObject {
-public:
-    explicit BoxAnswerer(std::deque<QMessageBox::StandardButton> queued = {}) : answers(std::move(queued))
-    {
-        qApp->installEventFilter(this);
-    }
-    ~BoxAnswerer() override { qApp->removeEventFilter(this); }
-
-    std::deque<QMessageBox::StandardButton> answers;
-    std::vector<SeenBox> seen;
-
-    QString Texts() const
-    {
-        QStringList texts;
-        for (const SeenBox& box : seen)
-            texts << box.text;
-        return texts.join('|');
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* box = qobject_cast<QMessageBox*>(watched);
-        if (box == nullptr || event->type() != QEvent::Show)
-            return false;
-        seen.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
-        QMessageBox::StandardButton answer = QMessageBox::NoButton;
-        if (!answers.empty()) {
-            answer = answers.front();
-            answers.pop_front();
-        }
-        QTimer::singleShot(0, box, [box, answer] {
-            QAbstractButton* button =
-                answer != QMessageBox::NoButton ? box->button(answer) : box->escapeButton();
-            if (button != nullptr)
-                button->click();
-            else
-                box->reject();
-        });
-        return false;
-    }
-};
-
-// Runs act on the next modal dialog that opens on top of the one active now, then
-// closes it with Cancel if act left it open.
-inline void OnNextModal(std::function<void(QDialog&)> act)
-{
-    const QPointer<QWidget> before = QApplication::activeModalWidget();
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    auto triesLeft = std::make_shared<int>(400);
-    // A dialog that never came is not answered in the next test.
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    QObject::connect(timer, &QTimer::timeout, [timer, before, act = std::move(act), triesLeft, test] {
-        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (test != ::testing::UnitTest::GetInstance()->current_test_info()) {
-            timer->stop();
-            timer->deleteLater();
-            return;
-        }
-        if (modal == nullptr || modal == before) {
-            if (--*triesLeft == 0)
-                timer->deleteLater();
-            return;
-        }
-        // Deleted once control is back in this loop, after act and its inner loops.
-        timer->stop();
-        timer->deleteLater();
-        const QPointer<QDialog> dialog = modal;
-        EXPECT_TRUE(QTest::qWaitForWindowActive(modal));
-        act(*modal);
-        if (dialog && dialog->isVisible())
-            dialog->reject();
-    });
-    timer->start();
 }
 
 // True once the widget has the keyboard focus. The focus moves when a window is

@@ -22,9 +22,9 @@ protected:
     // Battle > Fight with the count typed into the simulations dialog.
     void Fight(const QString& count)
     {
-        Answer<CSimulationsDlg>([count](CSimulationsDlg* dialog) {
-            dialog->Field()->setText(count);
-            dialog->accept();
+        modals.Answer<CSimulationsDlg>([count](CSimulationsDlg& dialog) {
+            dialog.Field()->setText(count);
+            dialog.accept();
         });
         Choose(Main(), {"&Battle", "&Fight..."});
     }
@@ -89,7 +89,7 @@ TEST_F(Batch, ThePanesShowTheFiguresOfTheBattlesFought)
 
     // Saved, the window's battle is the file that skirma-cli writes after the same battles.
     const QString saved = config.filePath("window.txt");
-    AnswerFileDialog(saved);
+    modals.AnswerFileDialog(saved);
     Choose(Main(), {"&File", "Save &As..."});
     const QString written = config.filePath("cli.txt");
     QProcess cli;
@@ -191,7 +191,7 @@ TEST_F(Batch, TheSimulationsDialogTakesOneTo20000)
         dialog.Field()->setText(c.typed);
         QString shown;
         if (!c.message.isEmpty())
-            AnswerMessageBox(QMessageBox::Ok, &shown);
+            modals.AnswerBox(QMessageBox::Ok, &shown);
         dialog.show();
         dialog.accept();
         RunUntil([&] { return QApplication::activeModalWidget() == nullptr; });
@@ -200,13 +200,13 @@ TEST_F(Batch, TheSimulationsDialogTakesOneTo20000)
         if (c.message.isEmpty()) {
             EXPECT_EQ(dialog.Simulations(), c.typed.trimmed().toInt());
         }
-        ModalAnswers::Instance().ExpectAllAnswered();
+        modals.ExpectAllAnswered();
     }
 }
 
 TEST_F(Batch, CancelStartsNoBatch)
 {
-    CancelDialog<CSimulationsDlg>();
+    modals.Cancel<CSimulationsDlg>();
     Choose(Main(), {"&Battle", "&Fight..."});
     EXPECT_FALSE(app.Batches().Active());
     EXPECT_EQ(app.Batches().BattlesRemaining(), 0);
@@ -217,8 +217,8 @@ TEST_F(Batch, DetailedFightWritesTheLogAndLeavesThePanes)
     QSignalSpy redraws(document, &CSkirmaDoc::viewsUpdated);
     const QString typed = config.filePath("combat");
     QString title, message;
-    AnswerFileDialog(typed, &title);
-    AnswerMessageBox(QMessageBox::Ok, &message);
+    modals.AnswerFileDialog(typed, &title);
+    modals.AnswerBox(QMessageBox::Ok, &message);
     Choose(Main(), {"&Battle", "&Detailed Fight..."});
     EXPECT_EQ(title, "Save As");
     EXPECT_EQ(message, "Battle simulation complete.");
@@ -236,9 +236,12 @@ TEST_F(Batch, DetailedFightAsksBeforeOverwriting)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("old");
     }
-    AnswerFileDialog(existing);
-    AnswerMessageBox(QMessageBox::No); // do not replace it
-    CancelDialog<QFileDialog>();
+    modals.Answer<QFileDialog>([&](QFileDialog& dialog) {
+        TypeFileName(dialog, existing);
+        static_cast<QDialog&>(dialog).accept();
+        EXPECT_TRUE(dialog.isVisible()) << "No keeps the file dialog open";
+    });
+    modals.AnswerBox(QMessageBox::No); // do not replace it
     Choose(Main(), {"&Battle", "&Detailed Fight..."});
     EXPECT_EQ(Races().battleCount, 0);
     QFile file(existing);
@@ -250,8 +253,8 @@ TEST_F(Batch, ALogThatCannotBeCreatedIsReportedAndNoBattleIsFought)
 {
     const QString path = config.filePath("no such folder/combat.txt");
     QString message;
-    AnswerFileDialog(path);
-    AnswerMessageBox(QMessageBox::Ok, &message);
+    modals.AnswerFileDialog(path);
+    modals.AnswerBox(QMessageBox::Ok, &message);
     Choose(Main(), {"&Battle", "&Detailed Fight..."});
     EXPECT_EQ(message, "The combat log " + path + " cannot be created.");
     EXPECT_EQ(Races().battleCount, 0);

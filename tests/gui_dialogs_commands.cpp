@@ -27,7 +27,7 @@ protected:
     // Chooses the menu item; act plays the player's part in the dialog it opens.
     void Run(const QStringList& item, std::function<void(QDialog&)> act)
     {
-        OnNextModal(std::move(act));
+        modals.Answer(std::move(act));
         guitest::Choose(Main(), item);
     }
 
@@ -36,7 +36,6 @@ protected:
     int Redraws() const { return redraws->count(); }
 
     std::unique_ptr<QSignalSpy> redraws;
-    BoxAnswerer boxes;
 };
 
 TEST_F(ForcesCommands, GroupsNewAddsAGroupThatBothPanesShow)
@@ -61,7 +60,7 @@ TEST_F(ForcesCommands, GroupsNewAddsAGroupThatBothPanesShow)
     EXPECT_EQ(ForcesRow(14), (Row{"8", "Scout", "0 x", "0.00", "0.00", "-", "0.00", "8"}));
     EXPECT_EQ(ForcesRow(15), (Row{"7", "Lancer", "1 x", "10.00", "5.04", "-", "0.00", "7"}));
     EXPECT_EQ(ResultsRow(3), (Row{"Quelt", "0", "22", "237.50"}));
-    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_TRUE(modals.seen.empty());
 }
 
 TEST_F(ForcesCommands, GroupsEditChangesTheSelectedGroup)
@@ -89,7 +88,7 @@ TEST_F(ForcesCommands, GroupsEditChangesTheSelectedGroup)
 TEST_F(ForcesCommands, ADoubleClickEditsAndCopyAddsTheGroupToAnotherRace)
 {
     const Row raider = ForcesRow(7);
-    OnNextModal([&](QDialog& d) {
+    modals.Answer([&](QDialog& d) {
         auto* race = Find<QComboBox>(d, "race");
         EXPECT_EQ(race->currentText(), "Xan");
         EXPECT_FALSE(race->isEnabled());
@@ -119,9 +118,10 @@ TEST_F(ForcesCommands, AFieldErrorThenCancelLeavesThePanes)
     const CRecordingCanvas before = Record(*forces);
     Run({"&Forces", "&Groups", "&New"}, [&](QDialog& d) {
         auto* weaponTech = Find<QLineEdit>(d, "weaponTech");
+        modals.AnswerBox(QMessageBox::Ok);
         TypeInto(weaponTech, "");
-        EXPECT_EQ(boxes.Texts(), "Please enter a number.");
-        EXPECT_EQ(boxes.seen.front().icon, QMessageBox::Warning);
+        EXPECT_EQ(modals.Texts(), "Please enter a number.");
+        EXPECT_EQ(modals.seen.front().icon, QMessageBox::Warning);
         EXPECT_TRUE(HasFocusSoon(weaponTech));
         QTest::keyClick(weaponTech, Qt::Key_Escape);
     });
@@ -165,7 +165,7 @@ TEST_F(ForcesCommands, ShipsStoresTheDesignAndThePanesShowItAtTheirNextRepaint)
 
 TEST_F(ForcesCommands, RacesSavesOneSideAndCancelKeepsWhatWasSaved)
 {
-    boxes.answers = {QMessageBox::Yes};
+    modals.AnswerBox(QMessageBox::Yes);
     Run({"&Forces", "&Races"}, [&](QDialog& d) {
         EXPECT_NE(qobject_cast<CRelationsDlg*>(&d), nullptr);
         auto* race = Find<QComboBox>(d, "race");
@@ -181,7 +181,7 @@ TEST_F(ForcesCommands, RacesSavesOneSideAndCancelKeepsWhatWasSaved)
                           atWar->visualItemRect(atWar->item(0)).center());
         QTest::mouseClick(Find<QPushButton>(d, "peace"), Qt::LeftButton);
         Choose(race, "Xan");
-        EXPECT_EQ(boxes.Texts(), "Save changes to relations?");
+        EXPECT_EQ(modals.Texts(), "Save changes to relations?");
         // Xan's own side is untouched: still at war with both.
         EXPECT_EQ(Entries(*Find<QListWidget>(d, "atPeace")), QStringList());
         EXPECT_EQ(Entries(*Find<QListWidget>(d, "atWar")), QStringList({"Quelt", "Zorg"}));
@@ -196,7 +196,7 @@ TEST_F(ForcesCommands, RacesSavesOneSideAndCancelKeepsWhatWasSaved)
 TEST_F(ForcesCommands, RacesAddAndDeleteChangeWhatThePanesShow)
 {
     Run({"&Forces", "&Races"}, [&](QDialog& d) {
-        OnNextModal([](QDialog& nameDialog) {
+        modals.Answer([](QDialog& nameDialog) {
             auto* name = Find<QLineEdit>(nameDialog, "raceName");
             QTest::keyClicks(name, "Vorl");
             QTest::keyClick(name, Qt::Key_Return);
@@ -213,7 +213,7 @@ TEST_F(ForcesCommands, RacesAddAndDeleteChangeWhatThePanesShow)
         EXPECT_EQ(Entries(*Find<QListWidget>(d, "atWar")), QStringList({"Vorl"}));
         ClickOk(d);
     });
-    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_TRUE(modals.seen.empty());
     EXPECT_EQ(Redraws(), 1);
     // Xan's groups are gone; Vorl brings none.
     EXPECT_EQ(ForcesRow(5), Row{});

@@ -43,13 +43,13 @@ protected:
     // Runs the group editor; act plays the player's part and leaves with OK or Cancel.
     int Edit(bool newGroup, int race, int group, std::function<void(QDialog&)> act)
     {
-        OnNextModal(std::move(act));
+        modals.Answer(std::move(act));
         return EditGroup(battle, newGroup, race, group, nullptr);
     }
 
     CRecordingMessageSink sink;
     CBattle battle;
-    BoxAnswerer boxes;
+    ModalAnswers modals;
     int alpha = -1;
     int beta = -1;
 };
@@ -78,7 +78,7 @@ TEST_F(GroupEditorTest, EditingAGroupShowsItAndCancelKeepsTheModel)
     EXPECT_EQ(result, 0);
     EXPECT_EQ(Group(alpha, 0).ships, 5);
     EXPECT_EQ(GroupCount(alpha), 1);
-    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_TRUE(modals.seen.empty());
 }
 
 TEST_F(GroupEditorTest, NewGroupStartsAtTheFirstRaceAndDesignAndFollowsEveryKey)
@@ -108,7 +108,7 @@ TEST_F(GroupEditorTest, NewGroupStartsAtTheFirstRaceAndDesignAndFollowsEveryKey)
         // The number of ships and the drive tech take part in no figure.
         TypeInto(Find<QLineEdit>(d, "ships"), "x");
         TypeInto(Find<QLineEdit>(d, "driveTech"), "y");
-        EXPECT_TRUE(boxes.seen.empty());
+        EXPECT_TRUE(modals.seen.empty());
         QTest::keyClick(&d, Qt::Key_Escape);
     });
 }
@@ -135,7 +135,7 @@ TEST_F(GroupEditorTest, ChoosingARaceRefillsTheDesignsAndShowsStoredFieldsAgain)
         Choose(Find<QComboBox>(d, "race"), "alpha");
         Paste(Find<QLineEdit>(d, "cargoCarried"), "-100");
         EXPECT_EQ(Text(d, "defence"), "-nan");
-        EXPECT_TRUE(boxes.seen.empty());
+        EXPECT_TRUE(modals.seen.empty());
         QTest::keyClick(&d, Qt::Key_Escape);
     });
     EXPECT_EQ(GroupCount(alpha), 1);
@@ -145,10 +145,11 @@ TEST_F(GroupEditorTest, FieldErrorsRaiseTheirMessageAndTakeTheFocus)
 {
     const int result = Edit(true, 0, 0, [&](QDialog& d) {
         auto* weaponTech = Find<QLineEdit>(d, "weaponTech");
+        modals.AnswerBox(QMessageBox::Ok);
         TypeInto(weaponTech, "");
-        ASSERT_EQ(boxes.Texts(), "Please enter a number.");
-        EXPECT_EQ(boxes.seen[0].title, "Orvane Battle Simulator");
-        EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Warning);
+        ASSERT_EQ(modals.Texts(), "Please enter a number.");
+        EXPECT_EQ(modals.seen[0].title, "Orvane Battle Simulator");
+        EXPECT_EQ(modals.seen[0].icon, QMessageBox::Warning);
         EXPECT_TRUE(HasFocusSoon(weaponTech));
         // The figures follow what could be read: the attack of weapon tech 1.
         EXPECT_EQ(Text(d, "attack"), "5.000");
@@ -156,8 +157,9 @@ TEST_F(GroupEditorTest, FieldErrorsRaiseTheirMessageAndTakeTheFocus)
 
         auto* ships = Find<QLineEdit>(d, "ships");
         TypeInto(ships, "1.5");
+        modals.AnswerBox(QMessageBox::Ok);
         QTest::keyClick(ships, Qt::Key_Return);
-        EXPECT_EQ(boxes.Texts(), "Please enter a number.|Please enter an integer.");
+        EXPECT_EQ(modals.Texts(), "Please enter a number.|Please enter an integer.");
         EXPECT_TRUE(d.isVisible());
         EXPECT_TRUE(HasFocusSoon(ships));
         EXPECT_EQ(ships->selectedText(), "1.5");
@@ -225,9 +227,10 @@ TEST_F(GroupEditorTest, OkChangesTheEditedGroupInPlace)
 TEST_F(GroupEditorTest, DefenceFollowsFieldsThatOnlyOkReads)
 {
     Edit(false, alpha, 0, [&](QDialog& d) {
-        TypeInto(Find<QLineEdit>(d, "ships"), "x");      // read by nothing until OK
+        TypeInto(Find<QLineEdit>(d, "ships"), "x"); // read by nothing until OK
+        modals.AnswerBox(QMessageBox::Ok);
         TypeInto(Find<QLineEdit>(d, "shieldTech"), "2"); // read back stops at the ships
-        EXPECT_EQ(boxes.Texts(), "Please enter an integer.");
+        EXPECT_EQ(modals.Texts(), "Please enter an integer.");
         EXPECT_EQ(Text(d, "defence"), "5.909"); // still shields tech 1.25
         TypeInto(Find<QLineEdit>(d, "ships"), "5");
         ClickOk(d);
@@ -289,24 +292,26 @@ TEST_F(GroupEditorTest, NoGroupWithoutARaceOrADesign)
     Edit(true, 0, 0, [&](QDialog& d) {
         Choose(Find<QComboBox>(d, "race"), "Zeta");
         EXPECT_EQ(Find<QComboBox>(d, "shipType")->count(), 0);
+        modals.AnswerBox(QMessageBox::Ok);
         ClickOk(d);
         EXPECT_TRUE(d.isVisible());
         EXPECT_TRUE(HasFocusSoon(Find<QComboBox>(d, "shipType")));
         QTest::keyClick(&d, Qt::Key_Escape);
     });
-    ASSERT_EQ(boxes.seen.size(), 1u);
-    EXPECT_EQ(boxes.seen[0].text, "The race Zeta has no ship design. Add one with Forces > Ships first.");
-    EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Warning);
+    ASSERT_EQ(modals.seen.size(), 1u);
+    EXPECT_EQ(modals.seen[0].text, "The race Zeta has no ship design. Add one with Forces > Ships first.");
+    EXPECT_EQ(modals.seen[0].icon, QMessageBox::Warning);
 
     CBattle empty;
     empty.messages = &sink;
-    OnNextModal([&](QDialog& d) {
+    modals.Answer([&](QDialog& d) {
         EXPECT_EQ(GroupLabels(d), "0.00 0 0.00 0.00 0.00 0.000 0.000 0.000");
+        modals.AnswerBox(QMessageBox::Ok);
         ClickOk(d);
         EXPECT_TRUE(d.isVisible());
     });
     EXPECT_EQ(EditGroup(empty, true, 0, 0, nullptr), 0);
-    EXPECT_EQ(boxes.seen.back().text,
+    EXPECT_EQ(modals.seen.back().text,
               "The battle has no race to own the group. Add a race with Forces > Races first.");
     EXPECT_TRUE(sink.messages.empty()); // the model was never asked
 }

@@ -33,12 +33,16 @@ protected:
     // Runs the Races command's dialog; act plays the player's part.
     void Edit(std::function<void(QDialog&)> act)
     {
-        OnNextModal(std::move(act));
+        modals.Answer(std::move(act));
         EditRaces(battle, nullptr);
     }
 
+    // Types the name into the race-name dialog that Add opens and ends it with OK.
+    void AddRace(const QDialog& d, const QString& name);
+
     CRecordingMessageSink sink;
     CBattle battle;
+    ModalAnswers modals;
     int a = -1;
     int b = -1;
     int c = -1;
@@ -71,10 +75,9 @@ bool Enabled(const QDialog& d, const char* button)
     return Find<QPushButton>(d, button)->isEnabled();
 }
 
-// Types the name into the race-name dialog that Add opens and ends it with OK.
-void AddRace(const QDialog& d, const QString& name)
+void RelationsTest::AddRace(const QDialog& d, const QString& name)
 {
-    OnNextModal([name](QDialog& nameDialog) {
+    modals.Answer([name](QDialog& nameDialog) {
         EXPECT_EQ(nameDialog.windowTitle(), "Dialog");
         auto* field = Find<QLineEdit>(nameDialog, "raceName");
         EXPECT_EQ(field->text(), "");
@@ -87,7 +90,6 @@ void AddRace(const QDialog& d, const QString& name)
 
 TEST_F(RelationsTest, EachRaceShowsItsOwnRelations)
 {
-    BoxAnswerer boxes;
     Edit([&](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), "Race Relations");
         EXPECT_EQ(Entries(*Find<QComboBox>(d, "race")), QStringList({"A", "b", "C"}));
@@ -105,7 +107,7 @@ TEST_F(RelationsTest, EachRaceShowsItsOwnRelations)
         EXPECT_EQ(Shown(d), "C:  | A b");
         QTest::keyClick(&d, Qt::Key_Escape);
     });
-    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_TRUE(modals.seen.empty());
 }
 
 TEST_F(RelationsTest, MoveButtonsFollowTheirOwnList)
@@ -175,7 +177,6 @@ TEST_F(RelationsTest, OkSavesOnlyTheShownRacesSide)
 
 TEST_F(RelationsTest, AMoveAndBackIsNoChange)
 {
-    BoxAnswerer boxes;
     Edit([&](QDialog& d) {
         Select(d, "atWar", "b");
         Click(d, "peace");
@@ -185,26 +186,27 @@ TEST_F(RelationsTest, AMoveAndBackIsNoChange)
         EXPECT_EQ(Shown(d), "C:  | A b");
         Click(d, "ok");
     });
-    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_TRUE(modals.seen.empty());
     EXPECT_EQ(AtWar(a, b), 1);
 }
 
 TEST_F(RelationsTest, ChoosingAnotherRaceAsksToSaveTheMoves)
 {
-    BoxAnswerer boxes({QMessageBox::No, QMessageBox::Yes});
+    modals.AnswerBox(QMessageBox::No);
+    modals.AnswerBox(QMessageBox::Yes);
     Edit([&](QDialog& d) {
         auto* race = Find<QComboBox>(d, "race");
         Select(d, "atWar", "b");
         Click(d, "peace");
         Choose(race, "C");
-        ASSERT_EQ(boxes.seen.size(), 1u);
+        ASSERT_EQ(modals.seen.size(), 1u);
         EXPECT_EQ(AtWar(a, b), 1); // No drops the move
         EXPECT_EQ(Shown(d), "C:  | A b");
 
         Select(d, "atWar", "A");
         Click(d, "peace");
         Choose(race, "A");
-        ASSERT_EQ(boxes.seen.size(), 2u);
+        ASSERT_EQ(modals.seen.size(), 2u);
         EXPECT_EQ(AtWar(c, a), 0); // Yes stores it for the race it was made for
         EXPECT_EQ(Shown(d), "A:  | b C");
 
@@ -213,25 +215,25 @@ TEST_F(RelationsTest, ChoosingAnotherRaceAsksToSaveTheMoves)
         Click(d, "peace");
         Click(d, "cancel");
     });
-    const SeenBox& question = boxes.seen.front();
+    const SeenBox& question = modals.seen.front();
     EXPECT_EQ(question.text, "Save changes to relations?");
     EXPECT_EQ(question.title, "Orvane Battle Simulator");
     EXPECT_EQ(question.icon, QMessageBox::Question);
     EXPECT_EQ(question.buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(AtWar(c, a), 0);
     EXPECT_EQ(AtWar(a, c), 1);
-    EXPECT_EQ(boxes.seen.size(), 2u);
+    EXPECT_EQ(modals.seen.size(), 2u);
 }
 
 TEST_F(RelationsTest, AddRefillsTheListAndOffersUnsavedMoves)
 {
-    BoxAnswerer boxes({QMessageBox::Yes});
+    modals.AnswerBox(QMessageBox::Yes);
     Edit([&](QDialog& d) {
         Choose(Find<QComboBox>(d, "race"), "C");
         Select(d, "atWar", "b");
         Click(d, "peace");
         AddRace(d, "aardvark");
-        EXPECT_EQ(boxes.Texts(), "Save changes to relations?");
+        EXPECT_EQ(modals.Texts(), "Save changes to relations?");
         EXPECT_EQ(Entries(*Find<QComboBox>(d, "race")), QStringList({"A", "aardvark", "b", "C"}));
         EXPECT_EQ(Shown(d), "A:  | aardvark b C");
 
@@ -252,15 +254,15 @@ TEST_F(RelationsTest, AddRefillsTheListAndOffersUnsavedMoves)
 
 TEST_F(RelationsTest, RaceNamesHaveAtMostTwentyCharacters)
 {
-    BoxAnswerer boxes;
     const QString twenty(20, 'n');
     Edit([&](QDialog& d) {
-        OnNextModal([&](QDialog& nameDialog) {
+        modals.Answer([&](QDialog& nameDialog) {
             auto* field = Find<QLineEdit>(nameDialog, "raceName");
             QTest::keyClicks(field, twenty + "x");
+            modals.AnswerBox(QMessageBox::Ok);
             Click(nameDialog, "ok");
             EXPECT_TRUE(nameDialog.isVisible());
-            EXPECT_EQ(boxes.Texts(), "Please enter no more than 20 characters.");
+            EXPECT_EQ(modals.Texts(), "Please enter no more than 20 characters.");
             EXPECT_TRUE(HasFocusSoon(field));
             EXPECT_EQ(field->selectedText(), twenty + "x");
             QTest::keyClick(field, Qt::Key_End);
@@ -269,7 +271,7 @@ TEST_F(RelationsTest, RaceNamesHaveAtMostTwentyCharacters)
         });
         Click(d, "add");
         // Cancel in the name dialog adds nothing.
-        OnNextModal([](QDialog& nameDialog) {
+        modals.Answer([](QDialog& nameDialog) {
             QTest::keyClicks(Find<QLineEdit>(nameDialog, "raceName"), "Dropped");
             QTest::keyClick(&nameDialog, Qt::Key_Escape);
         });
@@ -283,7 +285,6 @@ TEST_F(RelationsTest, RaceNamesHaveAtMostTwentyCharacters)
 
 TEST_F(RelationsTest, DeleteRemovesTheShownRaceAtOnce)
 {
-    BoxAnswerer boxes;
     Edit([&](QDialog& d) {
         Choose(Find<QComboBox>(d, "race"), "b");
         Select(d, "atWar", "C");
@@ -293,7 +294,7 @@ TEST_F(RelationsTest, DeleteRemovesTheShownRaceAtOnce)
         EXPECT_EQ(Shown(d), "A:  | C");
         Click(d, "cancel");
     });
-    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_TRUE(modals.seen.empty());
     EXPECT_EQ(battle.FindRace("b"), -1);
     EXPECT_EQ(battle.Races().raceCount, 2);
     EXPECT_EQ(battle.FindShipType("Scout", "b"), nullptr);
@@ -306,19 +307,19 @@ TEST_F(RelationsTest, NoRaceBeyondTheLimitAndNothingToDoWithoutRaces)
 {
     for (int i = battle.Races().raceCount; i < MAX_RACE; ++i)
         battle.AddRace("R" + std::to_string(i));
-    BoxAnswerer boxes;
+    modals.AnswerBox(QMessageBox::Ok);
     Edit([&](QDialog& d) {
         Click(d, "add"); // no name dialog opens
         Click(d, "ok");
     });
-    EXPECT_EQ(boxes.Texts(),
+    EXPECT_EQ(modals.Texts(),
               "The battle already holds 20 races, as many as it can. Delete a race before adding another.");
-    EXPECT_EQ(boxes.seen.front().icon, QMessageBox::Warning);
+    EXPECT_EQ(modals.seen.front().icon, QMessageBox::Warning);
     EXPECT_EQ(battle.Races().raceCount, MAX_RACE);
     EXPECT_TRUE(sink.messages.empty());
 
     CBattle empty;
-    OnNextModal([&](QDialog& d) {
+    modals.Answer([&](QDialog& d) {
         EXPECT_EQ(Shown(d), ":  | ");
         Click(d, "delete");
         Click(d, "ok");

@@ -29,7 +29,7 @@ protected:
     // Runs the Ships command's editor; act plays the player's part.
     void Edit(std::function<void(QDialog&)> act)
     {
-        OnNextModal(std::move(act));
+        modals.Answer(std::move(act));
         EditShipDesign(battle, nullptr);
     }
 
@@ -46,7 +46,7 @@ protected:
 
     CRecordingMessageSink sink;
     CBattle battle;
-    BoxAnswerer boxes;
+    ModalAnswers modals;
     int alpha = -1;
     CShipType* cruiser = nullptr;
 };
@@ -84,7 +84,7 @@ TEST_F(ShipDesignTest, OpensAtTheFirstRaceAndDesignWithTheirFigures)
         QTest::keyClick(&d, Qt::Key_Escape);
     });
     EXPECT_EQ(Design("Scout", "alpha"), "1 1 1 1 0");
-    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_TRUE(modals.seen.empty());
 }
 
 TEST_F(ShipDesignTest, FiguresFollowEveryKey)
@@ -108,33 +108,38 @@ TEST_F(ShipDesignTest, FiguresFollowEveryKey)
         EXPECT_EQ(DesignLabels(d), "25.000 45.000 8.000 4.444 7.970 6.552 10.000 60.000");
         QTest::keyClick(&d, Qt::Key_Escape);
     });
-    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_TRUE(modals.seen.empty());
 }
 
 TEST_F(ShipDesignTest, RangesAreCheckedKeyByKey)
 {
     Edit([&](QDialog& d) {
         auto* drive = Find<QLineEdit>(d, "drive");
+        modals.AnswerBox(QMessageBox::Ok);
         TypeInto(drive, "10001");
-        ASSERT_EQ(boxes.Texts(), "Please enter a number between 0. and 10000..");
+        ASSERT_EQ(modals.Texts(), "Please enter a number between 0. and 10000..");
         EXPECT_TRUE(HasFocusSoon(drive));
         EXPECT_EQ(drive->selectedText(), "10001");
         QTest::keyClicks(drive, "10000");
         EXPECT_EQ(Text(d, "unloadedMass"), "10022.500");
         EXPECT_EQ(CutLabels(d), QStringList());
 
+        modals.AnswerBox(QMessageBox::Ok);
         Paste(drive, "-1");
         Paste(drive, "1");
         Paste(Find<QLineEdit>(d, "cargo"), "-5"); // no range on the cargo
+        modals.AnswerBox(QMessageBox::Ok);
         Paste(Find<QLineEdit>(d, "attacks"), "10001");
+        modals.AnswerBox(QMessageBox::Ok);
         Paste(Find<QLineEdit>(d, "attacks"), "1.5");
         Paste(Find<QLineEdit>(d, "attacks"), "3");
+        modals.AnswerBox(QMessageBox::Ok);
         Paste(Find<QLineEdit>(d, "weaponTech"), "1e5");
-        EXPECT_EQ(boxes.Texts(), "Please enter a number between 0. and 10000..|"
-                                 "Please enter a number between 0. and 10000..|"
-                                 "Please enter an integer between 0 and 10000.|"
-                                 "Please enter an integer.|"
-                                 "Please enter a number between 0. and 10000..");
+        EXPECT_EQ(modals.Texts(), "Please enter a number between 0. and 10000..|"
+                                  "Please enter a number between 0. and 10000..|"
+                                  "Please enter an integer between 0 and 10000.|"
+                                  "Please enter an integer.|"
+                                  "Please enter a number between 0. and 10000..");
         QTest::keyClick(&d, Qt::Key_Escape);
     });
     EXPECT_EQ(Design("Cruiser", "alpha"), "10 2 5 5 10");
@@ -173,7 +178,7 @@ TEST_F(ShipDesignTest, ATypedNameIsTakenAsTyped)
         ClickOk(d);
     });
     EXPECT_EQ(Design("Destroyer", "alpha"), "7 1 1 1 0");
-    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_TRUE(modals.seen.empty());
 }
 
 TEST_F(ShipDesignTest, DesignNamesHaveAtMostTwentyCharacters)
@@ -181,13 +186,15 @@ TEST_F(ShipDesignTest, DesignNamesHaveAtMostTwentyCharacters)
     const std::string twenty(20, 'x');
     Edit([&](QDialog& d) {
         TypeInto(DesignName(d), QString::fromStdString(twenty + "y"));
+        modals.AnswerBox(QMessageBox::Ok);
         ClickOk(d);
         EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(boxes.Texts(), "Please enter no more than 20 characters.");
+        EXPECT_EQ(modals.Texts(), "Please enter no more than 20 characters.");
         EXPECT_EQ(DesignName(d)->selectedText().size(), 21);
         // Every read-back checks the name, also one caused by a key in a number field.
+        modals.AnswerBox(QMessageBox::Ok);
         TypeInto(Find<QLineEdit>(d, "cargo"), "0");
-        EXPECT_EQ(boxes.seen.size(), 2u);
+        EXPECT_EQ(modals.seen.size(), 2u);
         QTest::keyClick(DesignName(d), Qt::Key_End);
         QTest::keyClick(DesignName(d), Qt::Key_Backspace);
         ClickOk(d);
@@ -217,15 +224,16 @@ TEST_F(ShipDesignTest, CancelKeepsTheModelAndNoDesignIsMadeWithoutARace)
     EXPECT_EQ(Design("Cruiser", "alpha"), "10 2 5 5 10");
 
     CBattle empty;
-    OnNextModal([&](QDialog& d) {
+    modals.Answer([&](QDialog& d) {
         EXPECT_EQ(Find<QComboBox>(d, "race")->count(), 0);
         EXPECT_EQ(DesignLabels(d), "0.000 0.000 0.000 0.000 0.000 0.000 0.000 0.000");
         TypeInto(DesignName(d), "Orphan");
+        modals.AnswerBox(QMessageBox::Ok);
         ClickOk(d);
         EXPECT_TRUE(d.isVisible());
     });
     EditShipDesign(empty, nullptr);
-    EXPECT_EQ(boxes.Texts(),
+    EXPECT_EQ(modals.Texts(),
               "The battle has no race to own the design. Add a race with Forces > Races first.");
     EXPECT_TRUE(empty.shipTypes.empty());
 }

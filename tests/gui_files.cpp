@@ -41,23 +41,23 @@ struct SeenDialog {
 };
 
 // Keeps what the next file dialog shows, then chooses the path (or cancels for an empty one).
-void AnswerFileDialogSeeing(SeenDialog& seen, const QString& path)
+void AnswerFileDialogSeeing(ModalAnswers& modals, SeenDialog& seen, const QString& path)
 {
-    Answer<QFileDialog>([&seen, path](QFileDialog* dialog) {
-        seen.title = dialog->windowTitle();
-        if (auto* types = dialog->findChild<QComboBox*>("fileTypeCombo"))
+    modals.Answer<QFileDialog>([&seen, path](QFileDialog& dialog) {
+        seen.title = dialog.windowTitle();
+        if (auto* types = dialog.findChild<QComboBox*>("fileTypeCombo"))
             for (int i = 0; i < types->count(); ++i)
                 seen.filters << types->itemText(i);
-        if (auto* model = dialog->findChild<QFileSystemModel*>())
+        if (auto* model = dialog.findChild<QFileSystemModel*>())
             seen.patterns = model->nameFilters();
-        if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit"))
+        if (auto* name = dialog.findChild<QLineEdit*>("fileNameEdit"))
             seen.proposed = name->text();
         if (path.isEmpty()) {
-            dialog->reject();
+            dialog.reject();
             return;
         }
         TypeFileName(dialog, path);
-        static_cast<QDialog*>(dialog)->accept();
+        static_cast<QDialog&>(dialog).accept();
     });
 }
 
@@ -66,7 +66,7 @@ class Files : public AppTest {};
 TEST_F(Files, NewDocumentsAreNumberedAndOfferTheShipImport)
 {
     QString question;
-    AnswerMessageBox(QMessageBox::No, &question);
+    modals.AnswerBox(QMessageBox::No, &question);
     CSkirmaDoc* first = app.FileNew();
     EXPECT_EQ(question, "Import Ship Data from File?");
     EXPECT_EQ(first->Title(), "Skirma1");
@@ -74,8 +74,8 @@ TEST_F(Files, NewDocumentsAreNumberedAndOfferTheShipImport)
     EXPECT_EQ(Main().windowTitle(), "Orvane Battle Simulator - Skirma1");
 
     SeenDialog seen;
-    AnswerMessageBox(QMessageBox::Yes);
-    AnswerFileDialogSeeing(seen, kShips);
+    modals.AnswerBox(QMessageBox::Yes);
+    AnswerFileDialogSeeing(modals, seen, kShips);
     Choose(Main(), {"&File", "&New"});
     CSkirmaDoc* second = Main().ActiveDocument();
     EXPECT_EQ(second->Title(), "Skirma2");
@@ -84,8 +84,8 @@ TEST_F(Files, NewDocumentsAreNumberedAndOfferTheShipImport)
     EXPECT_EQ(second->battle.ShipTypes().size(), 12u);
     EXPECT_EQ(second->battle.raceTable.raceCount, 0) << "the import adds designs only";
 
-    AnswerMessageBox(QMessageBox::Yes);
-    CancelDialog<QFileDialog>();
+    modals.AnswerBox(QMessageBox::Yes);
+    modals.Cancel<QFileDialog>();
     CSkirmaDoc* third = app.FileNew();
     EXPECT_EQ(third->Title(), "Skirma3");
     EXPECT_TRUE(third->battle.ShipTypes().empty());
@@ -94,7 +94,7 @@ TEST_F(Files, NewDocumentsAreNumberedAndOfferTheShipImport)
 TEST_F(Files, OpenOffersEveryFileAndKeepsTheRecentFiles)
 {
     SeenDialog seen;
-    AnswerFileDialogSeeing(seen, kSkirmish);
+    AnswerFileDialogSeeing(modals, seen, kSkirmish);
     Choose(Main(), {"&File", "&Open..."});
     EXPECT_EQ(seen.title, "Open");
     EXPECT_EQ(seen.filters, (QStringList{"All Files (*.*)"}));
@@ -121,7 +121,7 @@ TEST_F(Files, ARecentFileThatIsGoneLeavesTheList)
     Choose(Main(), {"&File", "&Close"});
     DeleteClosedWindows();
     QFile::remove(copy);
-    AnswerMessageBox(QMessageBox::Ok);
+    modals.AnswerBox(QMessageBox::Ok);
     MenuAction(Main(), {"&File", "&1 " + CRecentFileList::Abbreviate(copy)})->trigger();
     EXPECT_TRUE(app.RecentFiles().Paths().isEmpty());
     EXPECT_TRUE(MenuAction(Main(), {"&File", "Recent File"})->isVisible());
@@ -132,7 +132,7 @@ TEST_F(Files, SaveAndReopenGiveTheSameFile)
     Open(kSkirmish);
     const QString first = config.filePath("first.txt");
     SeenDialog seen;
-    AnswerFileDialogSeeing(seen, first);
+    AnswerFileDialogSeeing(modals, seen, first);
     Choose(Main(), {"&File", "Save &As..."});
     EXPECT_EQ(seen.title, "Save As");
     EXPECT_EQ(seen.filters, (QStringList{"All Files (*.*)"}));
@@ -148,7 +148,7 @@ TEST_F(Files, SaveAndReopenGiveTheSameFile)
     DeleteClosedWindows();
     Open(first);
     const QString second = config.filePath("second.txt");
-    AnswerFileDialog(second);
+    modals.AnswerFileDialog(second);
     Choose(Main(), {"&File", "Save &As..."});
     EXPECT_EQ(Bytes(second), Bytes(first));
 
@@ -160,10 +160,10 @@ TEST_F(Files, SaveAndReopenGiveTheSameFile)
 
 TEST_F(Files, SavingAnUntitledDocumentAsksForANameProposingTheTitle)
 {
-    AnswerMessageBox(QMessageBox::No);
+    modals.AnswerBox(QMessageBox::No);
     app.FileNew();
     SeenDialog seen;
-    AnswerFileDialogSeeing(seen, QString());
+    AnswerFileDialogSeeing(modals, seen, QString());
     Choose(Main(), {"&File", "&Save"});
     EXPECT_EQ(seen.title, "Save As");
     EXPECT_EQ(seen.proposed, "Skirma1");
@@ -176,8 +176,8 @@ TEST_F(Files, AFailedSaveIsReportedAndKeepsPathAndTitle)
     Open(kSkirmish);
     const QString nowhere = config.filePath("no such folder/battle.txt");
     QString message;
-    AnswerFileDialog(nowhere);
-    AnswerMessageBox(QMessageBox::Ok, &message);
+    modals.AnswerFileDialog(nowhere);
+    modals.AnswerBox(QMessageBox::Ok, &message);
     Choose(Main(), {"&File", "Save &As..."});
     EXPECT_EQ(message, "The battle file " + nowhere + " cannot be saved.");
     EXPECT_EQ(Main().ActiveDocument()->Title(), "skirmish.txt");
@@ -220,12 +220,13 @@ TEST_F(Settings, AChosenFontIsWrittenAtExitAndReadAtTheNextStart)
         chosen.setPixelSize(17);
         chosen.setBold(true);
         chosen.setStrikeOut(true);
-        Answer<QFontDialog>([chosen](QFontDialog* dialog) {
-            dialog->setCurrentFont(chosen);
-            dialog->accept();
+        ModalAnswers modals;
+        modals.Answer<QFontDialog>([chosen](QFontDialog& dialog) {
+            dialog.setCurrentFont(chosen);
+            dialog.accept();
         });
         app.OnFont();
-        ModalAnswers::Instance().ExpectAllAnswered();
+        modals.ExpectAllAnswered();
         EXPECT_TRUE(app.DisplayFont().strikeOut());
         app.OpenDocumentFile(battle);
         app.ExitInstance();

@@ -153,12 +153,12 @@ TEST_F(MainWindow, AboutShowsTheProgramAndItsVersion)
 {
     QStringList texts;
     QString title;
-    Answer<QDialog>([&](QDialog* dialog) {
-        title = dialog->windowTitle();
-        for (QLabel* label : dialog->findChildren<QLabel*>())
+    modals.Answer([&](QDialog& dialog) {
+        title = dialog.windowTitle();
+        for (QLabel* label : dialog.findChildren<QLabel*>())
             if (!label->text().isEmpty())
                 texts << label->text();
-        dialog->accept();
+        dialog.accept();
     });
     Choose(Main(), {"&Help", "&About Skirma..."});
     EXPECT_EQ(title, "About Skirma");
@@ -284,7 +284,7 @@ TEST_F(MainWindow, OpeningAnOpenFileBringsItsWindowToTheFront)
 {
     CSkirmaDoc* document = Open(kSkirmish);
     CSkirmaSplitter* window = Main().ActiveWindow();
-    AnswerMessageBox(QMessageBox::No); // no ship import
+    modals.AnswerBox(QMessageBox::No); // no ship import
     app.FileNew();
     EXPECT_NE(Main().ActiveWindow(), window);
     EXPECT_EQ(app.OpenDocumentFile(kSkirmish), document);
@@ -296,7 +296,7 @@ TEST_F(MainWindow, AFileThatCannotBeReadIsReportedAndOpensNothing)
 {
     const QString missing = config.filePath("no such battle.txt");
     QString text;
-    AnswerMessageBox(QMessageBox::Ok, &text);
+    modals.AnswerBox(QMessageBox::Ok, &text);
     EXPECT_EQ(app.OpenDocumentFile(missing), nullptr);
     EXPECT_EQ(text, "The battle file " + missing + " cannot be read.");
     EXPECT_TRUE(Main().DocumentWindows().empty());

@@ -141,9 +141,9 @@ TEST_F(Panes, AFontChangeRepaintsAtOnceAndMeasuresAtTheNextUpdate)
     const QSize before = forces->Extent();
     QFont chosen(QStringLiteral("DejaVu Sans Mono"));
     chosen.setPixelSize(24);
-    Answer<QFontDialog>([chosen](QFontDialog* dialog) {
-        dialog->setCurrentFont(chosen);
-        dialog->accept();
+    modals.Answer<QFontDialog>([chosen](QFontDialog& dialog) {
+        dialog.setCurrentFont(chosen);
+        dialog.accept();
     });
     Choose(Main(), {"&View", "&Font"});
     EXPECT_EQ(app.DisplayFont().pixelSize(), 24);
@@ -178,7 +178,7 @@ TEST_F(Panes, ForcesCommandsRedrawAsTheirTableSays)
     EXPECT_EQ(redraws.count(), 2);
     chooseClosing({"&Forces", "&Groups", "&Edit"});
     EXPECT_EQ(redraws.count(), 2);
-    CancelDialog(); // the group editor that the double click opens
+    modals.Cancel(); // the group editor that the double click opens
     ClickRow(1, true);
     EXPECT_EQ(document->battle.selectedGroup, 0) << "a double click keeps the group its first click selected";
 }
@@ -186,7 +186,7 @@ TEST_F(Panes, ForcesCommandsRedrawAsTheirTableSays)
 TEST_F(Panes, CancelInTheFontDialogChangesNothing)
 {
     const QFont before = app.DisplayFont();
-    CancelDialog<QFontDialog>();
+    modals.Cancel<QFontDialog>();
     Choose(Main(), {"&View", "&Font"});
     EXPECT_EQ(app.DisplayFont(), before);
     EXPECT_EQ(app.FontDescription().height, 0);

@@ -1,24 +1,17 @@
 #pragma once
 
 // Helpers of the GUI tests: a started application in a settings folder of its own,
-// answers to modal dialogs and message boxes, menu actions found by their texts, and
-// what a pane draws, recorded.
+// with answers to its modal dialogs and message boxes, menu actions found by their
+// texts, and what a pane draws, recorded.
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFileDialog>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
-#include <QPointer>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-#include <deque>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -29,124 +22,10 @@
 #include "app/splitter.h"
 #include "app/tableview.h"
 #include "tests/dialogtest.h" // prints QString in failed comparisons
+#include "tests/modalanswers.h"
 #include "tests/recordingcanvas.h"
 
 namespace guitest {
-
-// Answers the modal dialogs that the code under test opens, in the order queued: each
-// answer waits for a modal widget of its type.
-class ModalAnswers {
-public:
-    static ModalAnswers& Instance()
-    {
-        static ModalAnswers answers;
-        return answers;
-    }
-
-    // The answer runs on the next modal widget that qobject_cast finds to be a Widget.
-    template <class Widget> void Queue(std::function<void(Widget*)> answer)
-    {
-        pending_.push_back(Pending{[](QWidget* modal) { return qobject_cast<Widget*>(modal) != nullptr; },
-                                   [answer](QWidget* modal) { answer(qobject_cast<Widget*>(modal)); }});
-        if (!timer_.isActive())
-            timer_.start();
-    }
-
-    // Fails the test for every answer whose dialog never came, and forgets them.
-    void ExpectAllAnswered()
-    {
-        EXPECT_EQ(pending_.size(), 0u) << "modal dialogs expected but never shown";
-        pending_.clear();
-        timer_.stop();
-    }
-
-private:
-    ModalAnswers()
-    {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
-    }
-
-    void Poll()
-    {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (pending_.empty()) {
-            timer_.stop();
-            return;
-        }
-        // A dialog just answered may still be the active one for a moment; once another
-        // has come on top, it may be answered again (a file dialog after its overwrite
-        // question).
-        if (modal != answered_)
-            answered_ = nullptr;
-        if (modal == nullptr || modal == answered_ || !modal->isVisible())
-            return;
-        if (!pending_.front().matches(modal))
-            return;
-        const auto answer = pending_.front().answer;
-        pending_.pop_front();
-        answered_ = modal;
-        // Not from inside this timer's tick: an answer may open a dialog of its own (the
-        // overwrite question of a file dialog), whose answer needs the timer again.
-        QTimer::singleShot(0, modal, [answer, modal] { answer(modal); });
-    }
-
-    struct Pending {
-        std::function<bool(QWidget*)> matches;
-        std::function<void(QWidget*)> answer;
-    };
-
-    QTimer timer_;
-    std::deque<Pending> pending_;
-    QPointer<QWidget> answered_;
-};
-
-template <class Widget> inline void Answer(std::function<void(Widget*)> answer)
-{
-    ModalAnswers::Instance().Queue<Widget>(std::move(answer));
-}
-
-// Clicks a button of the next message box; its text goes to *text when given.
-inline void AnswerMessageBox(QMessageBox::StandardButton button, QString* text = nullptr)
-{
-    Answer<QMessageBox>([button, text](QMessageBox* box) {
-        if (text != nullptr)
-            *text = box->text();
-        QAbstractButton* clicked = box->button(button);
-        if (clicked == nullptr) {
-            ADD_FAILURE() << "no such button in the message box " << box->text().toStdString();
-            box->reject();
-            return;
-        }
-        clicked->click();
-    });
-}
-
-// Types the path into the name field of a file dialog, as a person would.
-inline void TypeFileName(QFileDialog* dialog, const QString& path)
-{
-    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-        name->setText(path);
-    else
-        dialog->selectFile(path);
-}
-
-// Chooses the path in the next file dialog; its title goes to *title when given.
-inline void AnswerFileDialog(const QString& path, QString* title = nullptr)
-{
-    Answer<QFileDialog>([path, title](QFileDialog* dialog) {
-        if (title != nullptr)
-            *title = dialog->windowTitle();
-        TypeFileName(dialog, path);
-        static_cast<QDialog*>(dialog)->accept(); // QFileDialog's own accept is protected
-    });
-}
-
-// Cancels the next modal dialog of the type.
-template <class Widget = QDialog> inline void CancelDialog()
-{
-    Answer<Widget>([](Widget* dialog) { dialog->reject(); });
-}
 
 // Processes events until the condition holds; false when it did not within the time.
 inline bool RunUntil(const std::function<bool()>& condition, int timeoutMs = 10000)
@@ -236,7 +115,7 @@ protected:
     }
     ~AppTest() override
     {
-        ModalAnswers::Instance().ExpectAllAnswered();
+        modals.ExpectAllAnswered();
         app.ExitInstance();
         DeleteClosedWindows();
     }
@@ -253,6 +132,8 @@ protected:
         return document;
     }
 
+    // Lives longer than the application, which may ask something as it exits.
+    ModalAnswers modals;
     QTemporaryDir config;
     CSkirmaApp app;
     bool started = false;

@@ -192,9 +192,9 @@ TEST_F(FieldReaderTest, AllFieldsPass)
     a->setText(" 10000 ");
     b->setText("20000");
     c->setText(QString(20, 'n'));
-    BoxAnswerer boxes;
+    ModalAnswers modals;
     EXPECT_TRUE(Read());
-    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_TRUE(modals.seen.empty());
     EXPECT_EQ(real, 10000);
     EXPECT_EQ(count, 20000);
     EXPECT_EQ(name, std::string(20, 'n'));
@@ -230,10 +230,11 @@ TEST_F(FieldReaderTest, FirstFailingFieldIsReportedAndFocused)
         count = -1;
         name = "old";
         a->setFocus();
-        BoxAnswerer boxes;
+        ModalAnswers modals;
+        modals.AnswerBox(QMessageBox::Ok);
         EXPECT_FALSE(Read()) << f.message;
-        ASSERT_EQ(boxes.seen.size(), 1u) << f.message;
-        const SeenBox& box = boxes.seen.front();
+        ASSERT_EQ(modals.seen.size(), 1u) << f.message;
+        const SeenBox& box = modals.seen.front();
         EXPECT_EQ(box.text, f.message);
         EXPECT_EQ(box.title, kAppTitle);
         EXPECT_EQ(box.icon, QMessageBox::Warning);

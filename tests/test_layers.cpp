@@ -8,7 +8,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,9 +34,29 @@ struct Include {
     std::string target; // "model/battle.h", or "Qt" for a Qt header
 };
 
+// The target of an include directive and whether it is in angle brackets; false for
+// any other line.
+bool ParseInclude(const std::string& line, std::string& target, bool& angled)
+{
+    std::size_t at = line.find_first_not_of(" \t");
+    if (at == std::string::npos || line[at] != '#')
+        return false;
+    at = line.find_first_not_of(" \t", at + 1);
+    if (at == std::string::npos || line.compare(at, 7, "include") != 0)
+        return false;
+    at = line.find_first_not_of(" \t", at + 7);
+    if (at == std::string::npos || (line[at] != '<' && line[at] != '"'))
+        return false;
+    angled = line[at] == '<';
+    const std::size_t end = line.find(angled ? '>' : '"', at + 1);
+    if (end == std::string::npos)
+        return false;
+    target = line.substr(at + 1, end - at - 1);
+    return true;
+}
+
 std::vector<Include> ReadIncludes(const fs::path& root)
 {
-    static const std::regex include(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
     std::vector<Include> includes;
     for (const auto& [layer, allowed] : kAllowed) {
         if (!fs::is_directory(root / layer))
@@ -49,11 +68,11 @@ std::vector<Include> ReadIncludes(const fs::path& root)
             std::ifstream in(entry.path());
             std::string text;
             for (int line = 1; std::getline(in, text); ++line) {
-                std::smatch match;
-                if (!std::regex_search(text, match, include))
+                std::string target;
+                bool angled = false;
+                if (!ParseInclude(text, target, angled))
                     continue;
-                std::string target = match[2];
-                if (match[1] == "<") {
+                if (angled) {
                     if (target.empty() || target[0] != 'Q')
                         continue; // the standard library, or a platform header
                     target = "Qt";
