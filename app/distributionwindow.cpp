@@ -1,8 +1,8 @@
 #include "app/distributionwindow.h"
 
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -85,7 +85,9 @@ CDistributionWindow::CDistributionWindow(std::shared_ptr<CSkirmaDoc> document, c
     survival_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     survival_->setSelectionMode(QAbstractItemView::NoSelection);
     survival_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    survival_->horizontalHeader()->setStretchLastSection(true);
+    // As tall as its rows: the chart takes the room that is left.
+    survival_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    survival_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     layout->addWidget(survival_);
     setWidget(content);
 
@@ -142,8 +144,11 @@ void CDistributionWindow::FillGroupList()
 void CDistributionWindow::ShowGroup()
 {
     chart_->removeAllSeries();
-    for (QAbstractAxis* axis : chart_->axes())
+    // The chart gives up a removed axis, and deletes the series it removes.
+    for (QAbstractAxis* axis : chart_->axes()) {
         chart_->removeAxis(axis);
+        delete axis;
+    }
     bars_ = nullptr;
     for (const auto& [name, text] : kFigures)
         Figure(QString::fromLatin1(name))->setText(QStringLiteral("n/a"));
@@ -167,20 +172,27 @@ void CDistributionWindow::ShowGroup()
 
     bars_ = new QBarSeries;
     auto* set = new QBarSet(QStringLiteral("Battles (%1 fought)").arg(left.Total()));
-    QStringList categories;
     const std::int64_t top = std::max<std::int64_t>(group.ships, left.Largest());
+    const std::vector<CDistribution::Bin> bins = left.Bins(0, top, kMaxBars);
+    // Bar i stands at x = i. A label under every bar would not fit beside its
+    // neighbours beyond a dozen of them: then every second or third bar has one.
+    auto* x = new QCategoryAxis;
+    x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    x->setRange(-0.5, static_cast<qreal>(bins.size()) - 0.5);
+    const std::size_t labelEvery = (bins.size() + kMaxLabels - 1) / kMaxLabels;
     std::int64_t most = 0;
-    for (const CDistribution::Bin& bin : left.Bins(0, top, kMaxBars)) {
+    for (std::size_t i = 0; i < bins.size(); ++i) {
+        const CDistribution::Bin& bin = bins[i];
         *set << static_cast<qreal>(bin.count);
         most = std::max(most, bin.count);
-        categories << (bin.from == bin.to ? QString::number(bin.from)
-                                          : QStringLiteral("%1\u2013%2").arg(bin.from).arg(bin.to));
+        if (i % labelEvery == 0)
+            x->append(bin.from == bin.to ? QString::number(bin.from)
+                                         : QStringLiteral("%1\u2013%2").arg(bin.from).arg(bin.to),
+                      static_cast<qreal>(i));
     }
     bars_->append(set);
     bars_->setBarWidth(0.9);
     chart_->addSeries(bars_);
-    auto* x = new QBarCategoryAxis;
-    x->append(categories);
     x->setTitleText(QStringLiteral("Ships left after the battle"));
     auto* y = new QValueAxis;
     y->setRange(0, static_cast<qreal>(most));

@@ -37,6 +37,7 @@ public:
 
     // At most this many bars: beyond one per number of ships, bars of equal width.
     static constexpr int kMaxBars = 21;
+    static constexpr int kMaxLabels = 11;
 
 private:
     void FillGroupList();

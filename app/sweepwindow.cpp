@@ -29,6 +29,9 @@ namespace {
 const QColor kRaceColours[] = {QColor(31, 119, 180),  QColor(214, 39, 40),   QColor(44, 160, 44),
                                QColor(255, 127, 14),  QColor(148, 103, 189), QColor(140, 86, 75),
                                QColor(227, 119, 194), QColor(127, 127, 127)};
+// Lines of races that survive alike lie on each other: each later race draws a
+// thinner line of another style, so that the earlier shows around it.
+const Qt::PenStyle kRaceLines[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine};
 
 } // namespace
 
@@ -52,14 +55,15 @@ CSweepWindow::CSweepWindow(std::shared_ptr<CSkirmaDoc> document, CSweepResult re
     table_->setObjectName(QStringLiteral("values"));
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     splitter->addWidget(table_);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
     setWidget(splitter);
     ShowChart();
     ShowTable();
     SetDisplayFont(displayFont);
-    resize(720, 640);
+    resize(900, 700);
 }
 
 void CSweepWindow::SetDisplayFont(const QFont& font)
@@ -93,7 +97,7 @@ void CSweepWindow::ShowChart()
     y->setRange(0, 100);
     y->setTickCount(6);
     y->setLabelFormat(QStringLiteral("%d"));
-    y->setTitleText(QStringLiteral("Survival probability (%)"));
+    y->setTitleText(QStringLiteral("Survival (%)"));
     chart_->addAxis(x, Qt::AlignBottom);
     chart_->addAxis(y, Qt::AlignLeft);
 
@@ -101,8 +105,10 @@ void CSweepWindow::ShowChart()
     for (std::size_t r = 0; r < races; ++r) {
         const QColor colour = kRaceColours[r % std::size(kRaceColours)];
         auto* survival = new QLineSeries;
-        auto* low = new QLineSeries;
-        auto* high = new QLineSeries;
+        // The band's edges are not the chart's: the band owns them.
+        auto* band = new QAreaSeries;
+        auto* low = new QLineSeries(band);
+        auto* high = new QLineSeries(band);
         for (const CSweepPoint& point : result_.points) {
             const CSurvival& figures = point.races[r].survival;
             survival->append(point.value, figures.probability * 100);
@@ -110,7 +116,8 @@ void CSweepWindow::ShowChart()
             high->append(point.value, figures.interval.high * 100);
         }
         const QString name = QString::fromStdString(result_.points.front().races[r].name);
-        auto* band = new QAreaSeries(high, low);
+        band->setUpperSeries(high);
+        band->setLowerSeries(low);
         band->setName(name + QStringLiteral(" 95 % interval"));
         QColor fill = colour;
         fill.setAlpha(50);
@@ -120,7 +127,8 @@ void CSweepWindow::ShowChart()
         survival->setColor(colour);
         survival->setPointsVisible(true);
         QPen pen = survival->pen();
-        pen.setWidth(2);
+        pen.setWidth(r == 0 ? 4 : 2);
+        pen.setStyle(kRaceLines[r % std::size(kRaceLines)]);
         survival->setPen(pen);
         for (QAbstractSeries* series :
              {static_cast<QAbstractSeries*>(band), static_cast<QAbstractSeries*>(survival)}) {
@@ -141,9 +149,15 @@ void CSweepWindow::ShowTable()
     if (!points.empty())
         for (const CSweepPoint::Race& race : points.front().races) {
             const QString name = QString::fromStdString(race.name);
-            headings << name + QStringLiteral(" survival (%)") << name + QStringLiteral(" 95 % interval (%)");
+            headings << name + QStringLiteral(" (%)") << name + QStringLiteral(" 95 % interval");
         }
-    headings << QStringLiteral("Average ships left") << QStringLiteral("5th\u201395th percentile");
+    // The swept group's own figures.
+    const QString design =
+        points.empty() ? QString()
+                       : QString::fromStdString(
+                             points.front().races[result_.sweep.race].groups[result_.sweep.group].design);
+    headings << design + QStringLiteral(" average left")
+             << design + QStringLiteral(" 5th\u201395th percentile");
     table_->setColumnCount(static_cast<int>(headings.size()));
     table_->setHorizontalHeaderLabels(headings);
     table_->setRowCount(static_cast<int>(points.size()));
