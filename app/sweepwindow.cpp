@@ -156,8 +156,7 @@ void CSweepWindow::ShowTable()
         points.empty() ? QString()
                        : QString::fromStdString(
                              points.front().races[result_.sweep.race].groups[result_.sweep.group].design);
-    headings << design + QStringLiteral(" average left")
-             << design + QStringLiteral(" 5th\u201395th percentile");
+    headings << design + QStringLiteral(" average left") << design + QStringLiteral(" 5th\u201395th");
     table_->setColumnCount(static_cast<int>(headings.size()));
     table_->setHorizontalHeaderLabels(headings);
     table_->setRowCount(static_cast<int>(points.size()));

@@ -143,10 +143,24 @@ TEST_F(Figures, DistributionShowsTheFiguresOfTheBattlesFought)
     EXPECT_EQ(distribution->Figure("battles")->text(), "n/a");
     EXPECT_EQ(distribution->GroupList()->currentText(), "Xan group 2 (2 Bastion)");
 
-    // One window per document: the command brings it forward again.
+    // One window per document: the command brings it forward again. The Window menu
+    // lists it beside the document's window.
     Main().ActivateWindow(window);
     EXPECT_EQ(Distribution(), distribution);
     EXPECT_EQ(Main().FiguresWindowsOf(*document).size(), 1u);
+    emit MenuAction(Main(), {"&Window"})->menu()->aboutToShow();
+    QAction* listed = MenuAction(Main(), {"&Window", "&2 skirmish.txt - Distribution"});
+    ASSERT_NE(listed, nullptr);
+    EXPECT_TRUE(listed->isChecked());
+    Choose(Main(), {"&Window", "&1 skirmish.txt"});
+    EXPECT_EQ(Main().ActiveWindow(), window);
+
+    // The chart follows the display font.
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setPixelSize(15);
+    Main().SetDisplayFont(font);
+    EXPECT_EQ(distribution->Histogram()->titleFont().family(), font.family());
+    EXPECT_EQ(distribution->Figure("battles")->font(), font);
 }
 
 TEST_F(Figures, DistributionGoesWithTheDocument)

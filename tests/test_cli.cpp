@@ -12,7 +12,7 @@
 #include "model/battle.h"
 #include "model/battlerandom.h"
 #include "model/sweep.h"
-#include "tests/recordingsink.h"
+#include "tests/battlefile.h"
 #include "tests/testutil.h"
 #include "textio/reader.h"
 #include "textio/report.h"
@@ -70,12 +70,8 @@ std::string Path(const std::string& name)
 // as the desktop program would.
 std::string WrittenAfter(const std::string& file, int battles, bool (*write)(const CBattle&, std::FILE*))
 {
-    CRecordingMessageSink quiet;
-    CBattle battle;
-    battle.messages = &quiet;
-    battle.Clear();
-    ReadBattleFile(battle, file);
-    CBattleRandom::state = 1;
+    CBattleFile opened(file);
+    CBattle& battle = opened.battle;
     for (int i = 0; i < battles; ++i)
         battle.Fight();
     const std::string path = Path("expected.txt");
@@ -236,12 +232,8 @@ TEST(Cli, SweepOfTheFighters)
     EXPECT_EQ(points[4]["value"], 40);
     EXPECT_EQ(points[4]["battles"], 1000);
 
-    CRecordingMessageSink quiet;
-    CBattle example;
-    example.messages = &quiet;
-    example.Clear();
-    ReadBattleFile(example, kExample);
-    CBattleRandom::state = 1;
+    CBattleFile opened(kExample);
+    const CBattle& example = opened.battle;
     for (int i = 0; i < 5; ++i) {
         CBattle copy;
         PrepareSweepValue(example, {0, 0, SweepField::Ships, {}}, 10 * i, copy);

@@ -13,6 +13,7 @@
 #include "model/battlerandom.h"
 #include "model/interval.h"
 #include "model/sweep.h"
+#include "tests/battlefile.h"
 #include "tests/recordingsink.h"
 #include "tests/testutil.h"
 #include "textio/csv.h"
@@ -181,16 +182,8 @@ std::string Errors(const std::vector<std::string>& errors)
 // The example battle, read, with the generator at its start.
 class Report : public ::testing::Test {
 protected:
-    Report()
-    {
-        example.messages = &sink;
-        example.Clear();
-        EXPECT_EQ(ReadBattleFile(example, kExample), 0);
-        CBattleRandom::state = 1;
-    }
-
-    CRecordingMessageSink sink;
-    CBattle example;
+    CBattleFile file{kExample};
+    CBattle& example = file.battle;
 };
 
 // The example's report conforms to the schema after battles and before any, when
@@ -343,11 +336,8 @@ TEST(ReportFigures, ABattleOfKnownOutcome)
                                                         "Xan Ship Types\nGun 1 1 1 1 0\n\n"
                                                         "Zorg Groups\n10 Drone 1 0 1 1 - 0\n\n"
                                                         "Xan Groups\n3 Gun 1 1 1 1 - 0\n");
-    CRecordingMessageSink sink;
-    CBattle battle;
-    battle.messages = &sink;
-    battle.Clear();
-    ASSERT_EQ(ReadBattleFile(battle, file), 0);
+    CBattleFile peace(file);
+    CBattle& battle = peace.battle;
     for (int i = 0; i < 4; ++i)
         battle.Fight();
     const Json report = Json::parse(ReportOf(battle));

@@ -7,7 +7,7 @@
 #include "model/battlerandom.h"
 #include "model/statistics.h"
 #include "model/sweep.h"
-#include "tests/recordingsink.h"
+#include "tests/battlefile.h"
 #include "tests/testutil.h"
 #include "textio/reader.h"
 #include "textio/writer.h"
@@ -25,18 +25,11 @@ std::string FileOf(const CBattle& battle)
 
 class Sweep : public ::testing::Test {
 protected:
-    Sweep()
-    {
-        example.messages = &sink;
-        example.Clear();
-        EXPECT_EQ(ReadBattleFile(example, kExample), 0);
-        CBattleRandom::state = 1;
-    }
     // Zorg's first group, the Fighters.
     CSweep Fighters(SweepField field, std::vector<double> values) const { return {0, 0, field, values}; }
 
-    CRecordingMessageSink sink;
-    CBattle example;
+    CBattleFile file{kExample};
+    CBattle& example = file.battle;
 };
 
 TEST_F(Sweep, ACopyHasTheForcesAndNoStatistics)
@@ -46,7 +39,7 @@ TEST_F(Sweep, ACopyHasTheForcesAndNoStatistics)
     CBattle copy;
     CopyForces(example, copy);
     EXPECT_EQ(copy.raceTable.battleCount, 0);
-    EXPECT_EQ(copy.messages, &sink);
+    EXPECT_EQ(copy.messages, &file.sink);
     const std::string fought = FileOf(example);
     example.ClearStatistics();
     EXPECT_EQ(FileOf(copy), FileOf(example));
