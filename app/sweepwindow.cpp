@@ -63,7 +63,7 @@ CSweepWindow::CSweepWindow(std::shared_ptr<CSkirmaDoc> document, CSweepResult re
     ShowChart();
     ShowTable();
     SetDisplayFont(displayFont);
-    resize(900, 700);
+    resize(1020, 700);
 }
 
 void CSweepWindow::SetDisplayFont(const QFont& font)
