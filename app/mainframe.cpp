@@ -584,8 +584,8 @@ void CMainFrame::CloseDocument(CSkirmaDoc& document)
 
 void CMainFrame::NewWindow()
 {
-    if (CSkirmaSplitter* active = ActiveWindow())
-        CreateDocumentWindow(active->SharedDocument());
+    if (std::shared_ptr<CSkirmaDoc> document = ActiveSharedDocument())
+        CreateDocumentWindow(std::move(document));
 }
 
 void CMainFrame::NextPane(bool previous)
