@@ -167,9 +167,11 @@ void CSweepWindow::ShowTable()
         for (const CSweepPoint::Race& race : point.races) {
             cells << PercentText(race.survival.probability) << IntervalText(race.survival.interval);
         }
-        const CSweepPoint::Group& group = point.races[sweep.race].groups[sweep.group];
-        cells << QString::asprintf("%.3f", group.average)
-              << QStringLiteral("%1 \u2013 %2").arg(group.p5).arg(group.p95);
+        if (!point.races.empty()) { // a value without battles has no figures
+            const CSweepPoint::Group& group = point.races[sweep.race].groups[sweep.group];
+            cells << QString::asprintf("%.3f", group.average)
+                  << QStringLiteral("%1 \u2013 %2").arg(group.p5).arg(group.p95);
+        }
         for (int c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
