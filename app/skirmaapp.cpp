@@ -11,6 +11,7 @@
 #include "app/filedialogs.h"
 #include "app/mainframe.h"
 #include "app/skirmadoc.h"
+#include "app/splitter.h"
 #include "res/resources.h"
 
 CSkirmaApp::CSkirmaApp()

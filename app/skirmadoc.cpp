@@ -1,13 +1,16 @@
 #include "app/skirmadoc.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 
 #include "app/batchdriver.h"
 #include "app/battlecommands.h"
+#include "app/figuretext.h"
 #include "app/filedialogs.h"
 #include "app/messageboxsink.h"
 #include "app/simulationsdlg.h"
+#include "app/sweepdlg.h"
 #include "dialogs/editors.h"
 #include "textio/combatlog.h"
 #include "textio/reader.h"
@@ -114,6 +117,31 @@ void CSkirmaDoc::OnFight()
     if (dialog.exec() != QDialog::Accepted)
         return;
     batches_.Start(dialog.Simulations(), battle, [this] { UpdateAllViews(); });
+}
+
+void CSkirmaDoc::OnSweep()
+{
+    const CRaceTable& table = battle.raceTable;
+    if (std::none_of(table.races.begin(), table.races.end(),
+                     [](const auto& race) { return race->groupCount > 0; })) {
+        ShowMessageBox(
+            dialogParent_, QMessageBox::Information,
+            QStringLiteral("The battle has no group to sweep. Add one with Forces > Groups > New first."));
+        return;
+    }
+    CSweepDlg dialog(battle, dialogParent_);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    CSweepResult result;
+    result.sweep = dialog.Sweep();
+    result.battlesPerValue = dialog.BattlesPerValue();
+    result.groupName = GroupText(*table.races[result.sweep.race], result.sweep.group);
+    batches_.StartSweep(std::make_unique<CSweepRunner>(battle, result.sweep, result.battlesPerValue), battle,
+                        [this, result](const CSweepRunner& sweep) mutable {
+                            result.points = sweep.Points();
+                            if (!result.points.empty())
+                                emit sweepFinished(result);
+                        });
 }
 
 void CSkirmaDoc::OnDetailedFight()

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+#include "app/sweepresult.h"
 #include "model/battle.h"
 
 class CBatchDriver;
@@ -47,6 +48,8 @@ public:
     void OnClearStatistics();
     void OnFight();
     void OnDetailedFight();
+    // The sweep dialog, then the sweep as a batch; sweepFinished tells its result.
+    void OnSweep();
     void OnRaces();
     void OnShips();
     void OnGroupsNew();
@@ -56,6 +59,8 @@ public:
 signals:
     void viewsUpdated();
     void titleChanged();
+    // A sweep has ended with at least one value fought to the end.
+    void sweepFinished(const CSweepResult& result);
     // The document has been given a file, by opening or by saving.
     void pathNameChanged(const QString& path);
 

@@ -37,6 +37,8 @@ void CResultsTable::DrawResults(CTextCanvas& canvas) const
         CTableRow row(canvas, metrics, 1 + static_cast<std::int64_t>(i));
         row.Left(0, race.name);
         row.Right(21, Format("%i", race.survivedBattles));
+        // Its 95 % interval ("99.0 - 99.8", 11 characters) has no room before the initial
+        // ships, which end at 41 and take up to 10: the Distribution window shows it.
         if (battleCount > 0)
             row.Right(31, Format("%.3f", results.survival));
         row.Right(41, Format("%" PRId64, results.initialShips));

@@ -114,10 +114,13 @@ TEST_F(MainWindow, WithADocumentShowsEveryMenu)
                            "Cu&t\tCtrl+X | Cut the selection and put it on the Clipboard",
                            "&Copy\tCtrl+C | Copy the selection and put it on the Clipboard",
                            "&Paste\tCtrl+V | Insert Clipboard contents"}));
-    EXPECT_EQ(Items(Main(), {"&Battle"}),
-              (QStringList{"&Clear Statistics | Clears the statics from previous battles", "-",
-                           "&Fight... | Begin battle simulations",
-                           "&Detailed Fight... | Begin a detailed battle simulation"}));
+    EXPECT_EQ(
+        Items(Main(), {"&Battle"}),
+        (QStringList{"&Clear Statistics | Clears the statics from previous battles", "-",
+                     "&Fight... | Begin battle simulations",
+                     "&Detailed Fight... | Begin a detailed battle simulation", "-",
+                     "Dis&tribution | Show the distribution of the ships left and the survival intervals",
+                     "S&weep... | Fight the battle for each value of one field of a group"}));
     EXPECT_EQ(Items(Main(), {"&Forces"}),
               (QStringList{"&Races | Information about races in battle",
                            "&Ships | Information about ships in battle", "&Groups | "}));

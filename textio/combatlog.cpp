@@ -51,13 +51,13 @@ int Fight(CBattle& battle, int detailed, const std::string& logPath)
         return 0;
     }
     bool fought = false;
-    const int saved = SaveFile(logPath, [&battle, &fought](std::FILE* log) {
+    const bool saved = SaveFile(logPath, [&battle, &fought](std::FILE* log) {
         CCombatLogText text(log);
         battle.Fight(&text);
         fought = true;
         return true;
     });
-    if (saved == 0)
+    if (saved)
         return 0;
     return fought ? kLogIncomplete : -1;
 }

@@ -72,10 +72,10 @@ bool WriteThrough(int descriptor, const std::function<bool(std::FILE*)>& write)
     return true;
 }
 
-int Fail(int error)
+bool Fail(int error)
 {
     errno = error;
-    return -1;
+    return false;
 }
 
 // What a save writes to, symbolic links followed.
@@ -180,7 +180,7 @@ bool SyncFolder(const fs::path& folder)
 }
 
 // Writes a new file beside the target and renames it over the target.
-int Replace(const CTarget& target, const std::function<bool(std::FILE*)>& write)
+bool Replace(const CTarget& target, const std::function<bool(std::FILE*)>& write)
 {
     const std::string name = target.path.filename().string();
     if (name.empty())
@@ -189,7 +189,7 @@ int Replace(const CTarget& target, const std::function<bool(std::FILE*)>& write)
     fs::path temporary;
     const int descriptor = CreateTemporary(folder, name, temporary);
     if (descriptor < 0)
-        return -1;
+        return false;
     bool saved = true;
     if (target.kind == CTarget::Regular) {
         // The owner first: changing it may clear the set-id bits that the mode restores.
@@ -202,26 +202,26 @@ int Replace(const CTarget& target, const std::function<bool(std::FILE*)>& write)
     if (!saved) {
         const CErrnoKeeper keep;
         unlink(temporary.c_str());
-        return -1;
+        return false;
     }
-    return SyncFolder(folder) ? 0 : -1;
+    return SyncFolder(folder);
 }
 
-int WriteInPlace(int descriptor, const std::function<bool(std::FILE*)>& write)
+bool WriteInPlace(int descriptor, const std::function<bool(std::FILE*)>& write)
 {
     if (descriptor < 0)
-        return -1;
+        return false;
     const bool written = WriteThrough(descriptor, write);
-    return Close(descriptor, written) ? 0 : -1;
+    return Close(descriptor, written);
 }
 
 } // namespace
 
-int SaveFile(const std::string& path, const std::function<bool(std::FILE*)>& write)
+bool SaveFile(const std::string& path, const std::function<bool(std::FILE*)>& write)
 {
     CTarget target;
     if (!Locate(path, target))
-        return -1;
+        return false;
     switch (target.kind) {
     case CTarget::Missing:
     case CTarget::Regular:

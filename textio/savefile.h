@@ -14,6 +14,6 @@
 // - Anything else that exists (a device, a FIFO, a terminal) is opened and written in
 //   place, never replaced or removed; a name of an open descriptor of this process
 //   (/dev/stdout, /dev/fd/N) writes through that descriptor. A folder is refused.
-// 0 when saved; otherwise -1 with errno telling why, the new file removed and the old
-// one untouched.
-int SaveFile(const std::string& path, const std::function<bool(std::FILE*)>& write);
+// True when saved; otherwise false with errno telling why, the new file removed and
+// the old one untouched.
+bool SaveFile(const std::string& path, const std::function<bool(std::FILE*)>& write);

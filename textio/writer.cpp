@@ -126,5 +126,5 @@ bool WriteBattle(const CBattle& battle, std::FILE* out)
 
 int WriteBattleFile(const CBattle& battle, const std::string& path)
 {
-    return SaveFile(path, [&battle](std::FILE* out) { return WriteBattle(battle, out); });
+    return SaveFile(path, [&battle](std::FILE* out) { return WriteBattle(battle, out); }) ? 0 : -1;
 }
