@@ -147,7 +147,9 @@ int CreateTemporary(const fs::path& folder, const std::string& targetName, fs::p
     std::random_device device;
     std::uniform_int_distribution<int> letter(0, sizeof kLetters - 2);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = "." + targetName.substr(0, 200) + ".";
+        std::string name(1, '.');
+        name.append(targetName, 0, 200);
+        name += '.';
         for (int i = 0; i < 8; ++i)
             name += kLetters[letter(device)];
         created = folder / name;
