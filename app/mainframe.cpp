@@ -15,11 +15,13 @@
 #include <QToolBar>
 
 #include "app/batchdriver.h"
+#include "app/distributionwindow.h"
 #include "app/lockkeys.h"
 #include "app/menumnemonics.h"
 #include "app/recentfiles.h"
 #include "app/skirmadoc.h"
 #include "app/splitter.h"
+#include "app/sweepwindow.h"
 #include "app/tableview.h"
 #include "dialogs/dialogstyle.h"
 #include "model/battle.h"
@@ -49,6 +51,8 @@ struct CMainFrame::Actions {
     QAction* clearStatistics = nullptr;
     QAction* fight = nullptr;
     QAction* detailedFight = nullptr;
+    QAction* distribution = nullptr;
+    QAction* sweep = nullptr;
     // Forces
     QAction* races = nullptr;
     QAction* ships = nullptr;
@@ -139,10 +143,21 @@ void CMainFrame::CreateActions()
     Add(a.fileClose, "&Close", "Close the active document");
     connect(a.fileClose, &QAction::triggered, this,
             [this] { ForActiveDocument([this](CSkirmaDoc& document) { CloseDocument(document); }); });
+    // A window of figures saves what it shows, or its document.
     Add(a.fileSave, "&Save\tCtrl+S", "Save the active document", "save")->setShortcut(QKeySequence("Ctrl+S"));
-    onDocument(a.fileSave, &CSkirmaDoc::OnFileSave);
+    connect(a.fileSave, &QAction::triggered, this, [this] {
+        if (CFiguresWindow* figures = ActiveFiguresWindow())
+            figures->OnFileSave();
+        else
+            ForActiveDocument([](CSkirmaDoc& document) { document.OnFileSave(); });
+    });
     Add(a.fileSaveAs, "Save &As...", "Save the active document with a new name");
-    onDocument(a.fileSaveAs, &CSkirmaDoc::OnFileSaveAs);
+    connect(a.fileSaveAs, &QAction::triggered, this, [this] {
+        if (CFiguresWindow* figures = ActiveFiguresWindow())
+            figures->OnFileSaveAs();
+        else
+            ForActiveDocument([](CSkirmaDoc& document) { document.OnFileSaveAs(); });
+    });
     Add(a.recentPlaceholder, "Recent File", "Open this document")->setEnabled(false);
     for (int i = 0; i < CRecentFileList::kSize; ++i) {
         Add(a.recent[i], QString(), "Open this document");
@@ -176,6 +191,14 @@ void CMainFrame::CreateActions()
     onDocument(a.fight, &CSkirmaDoc::OnFight);
     Add(a.detailedFight, "&Detailed Fight...", "Begin a detailed battle simulation");
     onDocument(a.detailedFight, &CSkirmaDoc::OnDetailedFight);
+    Add(a.distribution, "Dis&tribution",
+        "Show the distribution of the ships left and the survival intervals");
+    connect(a.distribution, &QAction::triggered, this, [this] {
+        if (std::shared_ptr<CSkirmaDoc> document = ActiveSharedDocument())
+            ShowDistribution(std::move(document));
+    });
+    Add(a.sweep, "S&weep...", "Fight the battle for each value of one field of a group");
+    onDocument(a.sweep, &CSkirmaDoc::OnSweep);
 
     Add(a.races, "&Races", "Information about races in battle");
     onDocument(a.races, &CSkirmaDoc::OnRaces);
@@ -243,6 +266,8 @@ void CMainFrame::CreateMenus()
     battleMenu_->addAction(a.clearStatistics);
     battleMenu_->addSeparator();
     battleMenu_->addActions({a.fight, a.detailedFight});
+    battleMenu_->addSeparator();
+    battleMenu_->addActions({a.distribution, a.sweep});
 
     forcesMenu_ = new QMenu("&Forces", this);
     forcesMenu_->addActions({a.races, a.ships});
@@ -293,15 +318,20 @@ void CMainFrame::FillWindowMenu()
             delete action;
     windowMenu_->clear();
     windowMenu_->addActions({a.newWindow, a.cascade, a.tile, a.arrangeIcons});
-    const std::vector<CSkirmaSplitter*> windows = DocumentWindows();
+    std::vector<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* window : mdiArea_->subWindowList(QMdiArea::CreationOrder)) {
+        auto* documentWindow = qobject_cast<CSkirmaSplitter*>(window);
+        if (documentWindow == nullptr ? window->isVisible() : !documentWindow->IsClosed())
+            windows.push_back(window);
+    }
     if (windows.empty())
         return;
     windowMenu_->addSeparator();
-    const CSkirmaSplitter* active = ActiveWindow();
+    const QMdiSubWindow* active = mdiArea_->currentSubWindow();
     constexpr int kListed = 9;
     for (std::size_t i = 0; i < windows.size() && i < kListed; ++i) {
-        CSkirmaSplitter* window = windows[i];
-        QString title = window->ShownTitle();
+        QMdiSubWindow* window = windows[i];
+        QString title = ShownTitle(*window);
         title.replace('&', "&&");
         QAction* entry = windowMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(title));
         entry->setStatusTip(QStringLiteral("Activate this window"));
@@ -414,6 +444,9 @@ void CMainFrame::SetDisplayFont(const QFont& font)
     displayFont_ = font;
     for (CSkirmaSplitter* window : DocumentWindows())
         window->SetDisplayFont(font);
+    for (QMdiSubWindow* window : mdiArea_->subWindowList())
+        if (auto* figures = qobject_cast<CFiguresWindow*>(window))
+            figures->SetDisplayFont(font);
 }
 
 // Document windows.
@@ -430,6 +463,7 @@ CSkirmaSplitter* CMainFrame::CreateDocumentWindow(std::shared_ptr<CSkirmaDoc> do
     connect(&shown, &CSkirmaDoc::viewsUpdated, this, &CMainFrame::RefreshCommands, Qt::UniqueConnection);
     connect(&shown, &CSkirmaDoc::titleChanged, this, &CMainFrame::DocumentTitleChanged, Qt::UniqueConnection);
     connect(&shown, &CSkirmaDoc::modifiedChanged, this, &CMainFrame::RefreshTitle, Qt::UniqueConnection);
+    connect(&shown, &CSkirmaDoc::sweepFinished, this, &CMainFrame::SweepFinished, Qt::UniqueConnection);
     NumberWindows(shown);
     ShowMenus();
     window->show();
@@ -440,6 +474,10 @@ CSkirmaSplitter* CMainFrame::CreateDocumentWindow(std::shared_ptr<CSkirmaDoc> do
 
 void CMainFrame::WindowClosed(CSkirmaSplitter* window)
 {
+    // The windows of figures go with the document's last document window.
+    if (WindowsOf(window->Document()).empty())
+        for (CFiguresWindow* figures : FiguresWindowsOf(window->Document()))
+            figures->close();
     NumberWindows(window->Document());
     ShowMenus();
     RefreshCommands();
@@ -467,7 +505,62 @@ void CMainFrame::NumberWindows(const CSkirmaDoc& document)
         windows[i]->SetNumber(windows.size() > 1 ? static_cast<int>(i) + 1 : 0);
 }
 
-void CMainFrame::ActivateWindow(CSkirmaSplitter* window)
+void CMainFrame::AddFiguresWindow(CFiguresWindow* window)
+{
+    const QSize area = mdiArea_->viewport()->size();
+    window->resize(std::min(window->width(), area.width() * 9 / 10),
+                   std::min(window->height(), area.height() * 9 / 10));
+    mdiArea_->addSubWindow(window);
+    window->show();
+    ActivateWindow(window);
+    RefreshCommands();
+}
+
+CFiguresWindow* CMainFrame::ShowDistribution(std::shared_ptr<CSkirmaDoc> document)
+{
+    for (CFiguresWindow* window : FiguresWindowsOf(*document))
+        if (qobject_cast<CDistributionWindow*>(window) != nullptr) {
+            ActivateWindow(window);
+            return window;
+        }
+    auto* window = new CDistributionWindow(std::move(document), displayFont_);
+    AddFiguresWindow(window);
+    return window;
+}
+
+void CMainFrame::SweepFinished(const CSweepResult& result)
+{
+    auto* document = qobject_cast<CSkirmaDoc*>(sender());
+    const std::vector<CSkirmaSplitter*> windows =
+        document != nullptr ? WindowsOf(*document) : std::vector<CSkirmaSplitter*>();
+    if (!windows.empty())
+        AddFiguresWindow(new CSweepWindow(windows.front()->SharedDocument(), result, displayFont_));
+}
+
+std::vector<CFiguresWindow*> CMainFrame::FiguresWindowsOf(const CSkirmaDoc& document) const
+{
+    std::vector<CFiguresWindow*> windows;
+    for (QMdiSubWindow* window : mdiArea_->subWindowList(QMdiArea::CreationOrder))
+        if (auto* figures = qobject_cast<CFiguresWindow*>(window);
+            figures != nullptr && &figures->Document() == &document && figures->isVisible())
+            windows.push_back(figures);
+    return windows;
+}
+
+CFiguresWindow* CMainFrame::ActiveFiguresWindow() const
+{
+    return qobject_cast<CFiguresWindow*>(mdiArea_->currentSubWindow());
+}
+
+std::shared_ptr<CSkirmaDoc> CMainFrame::ActiveSharedDocument() const
+{
+    if (CFiguresWindow* figures = ActiveFiguresWindow())
+        return figures->SharedDocument();
+    CSkirmaSplitter* window = ActiveWindow();
+    return window != nullptr ? window->SharedDocument() : nullptr;
+}
+
+void CMainFrame::ActivateWindow(QMdiSubWindow* window)
 {
     if (window->isMinimized())
         window->showNormal();
@@ -509,8 +602,7 @@ CSkirmaSplitter* CMainFrame::ActiveWindow() const
 
 CSkirmaDoc* CMainFrame::ActiveDocument() const
 {
-    CSkirmaSplitter* window = ActiveWindow();
-    return window != nullptr ? &window->Document() : nullptr;
+    return ActiveSharedDocument().get();
 }
 
 void CMainFrame::CloseDocument(CSkirmaDoc& document)
@@ -526,8 +618,8 @@ void CMainFrame::CloseDocument(CSkirmaDoc& document)
 
 void CMainFrame::NewWindow()
 {
-    if (CSkirmaSplitter* active = ActiveWindow())
-        CreateDocumentWindow(active->SharedDocument());
+    if (std::shared_ptr<CSkirmaDoc> document = ActiveSharedDocument())
+        CreateDocumentWindow(std::move(document));
 }
 
 void CMainFrame::CopyActivePane()
@@ -561,12 +653,14 @@ void CMainFrame::RefreshCommands()
     CSkirmaDoc* document = ActiveDocument();
     const bool open = document != nullptr;
     for (QAction* action :
-         {a.fileClose, a.fileSave, a.fileSaveAs, a.copy, a.clearStatistics, a.fight, a.detailedFight, a.races,
-          a.ships, a.groupsNew, a.newWindow, a.cascade, a.tile, a.arrangeIcons})
+         {a.fileClose, a.fileSave, a.fileSaveAs, a.clearStatistics, a.fight, a.detailedFight, a.distribution,
+          a.sweep, a.races, a.ships, a.groupsNew, a.newWindow, a.cascade, a.tile, a.arrangeIcons})
         action->setEnabled(open);
     const bool selection = open && document->battle.HasSelection();
     a.groupsEdit->setEnabled(selection);
     a.groupsDelete->setEnabled(selection);
+    // Copy takes a pane, which only a document window has.
+    a.copy->setEnabled(ActiveWindow() != nullptr);
 }
 
 void CMainFrame::RefreshTitle()

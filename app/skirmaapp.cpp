@@ -13,6 +13,7 @@
 #include "app/helpwindow.h"
 #include "app/mainframe.h"
 #include "app/skirmadoc.h"
+#include "app/splitter.h"
 #include "res/resources.h"
 
 CSkirmaApp::CSkirmaApp()

@@ -1,13 +1,16 @@
 #include "app/skirmadoc.h"
 
-#include <QDir>
 #include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
 
 #include "app/batchdriver.h"
 #include "app/battlecommands.h"
+#include "app/figuretext.h"
 #include "app/filedialogs.h"
 #include "app/messageboxsink.h"
 #include "app/simulationsdlg.h"
+#include "app/sweepdlg.h"
 #include "dialogs/editors.h"
 #include "textio/combatlog.h"
 #include "textio/reader.h"
@@ -91,10 +94,12 @@ bool CSkirmaDoc::OnOpenDocument(const QString& path)
 {
     battle.Clear();
     SetModified(false);
-    if (ReadBattleFile(battle, QFile::encodeName(path).toStdString()) == 0)
+    const int read = ReadBattleFile(battle, QFile::encodeName(path).toStdString());
+    if (read == 0)
         return true;
-    ShowMessageBox(dialogParent_, QMessageBox::Warning,
-                   QStringLiteral("The battle file %1 cannot be read.").arg(QDir::toNativeSeparators(path)));
+    // A file that holds no battle has been reported by the reader.
+    if (read < 0)
+        ShowFileFailure(dialogParent_, QStringLiteral("The battle file %1 cannot be read"), path, errno);
     return false;
 }
 
@@ -102,8 +107,7 @@ bool CSkirmaDoc::OnSaveDocument(const QString& path)
 {
     if (WriteBattleFile(battle, QFile::encodeName(path).toStdString()) == 0)
         return true;
-    ShowMessageBox(dialogParent_, QMessageBox::Warning,
-                   QStringLiteral("The battle file %1 cannot be saved.").arg(QDir::toNativeSeparators(path)));
+    ShowFileFailure(dialogParent_, QStringLiteral("The battle file %1 cannot be saved"), path, errno);
     return false;
 }
 
@@ -156,21 +160,53 @@ void CSkirmaDoc::OnFight()
     });
 }
 
+void CSkirmaDoc::OnSweep()
+{
+    const CRaceTable& table = battle.raceTable;
+    if (std::none_of(table.races.begin(), table.races.end(),
+                     [](const auto& race) { return race->groupCount > 0; })) {
+        ShowMessageBox(
+            dialogParent_, QMessageBox::Information,
+            QStringLiteral("The battle has no group to sweep. Add one with Forces > Groups > New first."));
+        return;
+    }
+    CSweepDlg dialog(battle, dialogParent_);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    CSweepResult result;
+    result.sweep = dialog.Sweep();
+    result.battlesPerValue = dialog.BattlesPerValue();
+    result.groupName = GroupText(*table.races[result.sweep.race], result.sweep.group);
+    batches_.StartSweep(std::make_unique<CSweepRunner>(battle, result.sweep, result.battlesPerValue), battle,
+                        [this, result](const CSweepRunner& sweep) mutable {
+                            result.points = sweep.Points();
+                            if (!result.points.empty())
+                                emit sweepFinished(result);
+                        });
+}
+
 void CSkirmaDoc::OnDetailedFight()
 {
     const QString path = RunFileDialog(dialogParent_, FileDialogMode::Save, QStringLiteral("Save As"),
                                        TextFileFilters(), QStringLiteral("txt"), {});
     if (path.isEmpty())
         return;
-    if (Fight(battle, 1, QFile::encodeName(path).toStdString()) != 0) {
-        ShowMessageBox(
-            dialogParent_, QMessageBox::Warning,
-            QStringLiteral("The combat log %1 cannot be created.").arg(QDir::toNativeSeparators(path)));
+    const int fought = Fight(battle, 1, QFile::encodeName(path).toStdString());
+    if (fought == -1) {
+        ShowFileFailure(dialogParent_, QStringLiteral("The combat log %1 cannot be created"), path, errno);
         return;
     }
     // The panes show the battle at once, as after a batch.
+    const int error = errno;
     SetModified(true);
     UpdateAllViews();
+    if (fought == kLogIncomplete) {
+        ShowFileFailure(dialogParent_,
+                        QStringLiteral("The battle was fought and counts in the statistics, but its combat "
+                                       "log %1 could not be written"),
+                        path, error);
+        return;
+    }
     ShowMessageBox(dialogParent_, QMessageBox::Information, QStringLiteral("Battle simulation complete."));
 }
 

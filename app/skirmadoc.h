@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 
+#include "app/sweepresult.h"
 #include "model/battle.h"
 
 class CBatchDriver;
@@ -56,6 +57,8 @@ public:
     void OnClearStatistics();
     void OnFight();
     void OnDetailedFight();
+    // The sweep dialog, then the sweep as a batch; sweepFinished tells its result.
+    void OnSweep();
     void OnRaces();
     void OnShips();
     void OnGroupsNew();
@@ -66,6 +69,8 @@ signals:
     void viewsUpdated();
     void titleChanged();
     void modifiedChanged(bool modified);
+    // A sweep has ended with at least one value fought to the end.
+    void sweepFinished(const CSweepResult& result);
     // The document has been given a file, by opening or by saving.
     void pathNameChanged(const QString& path);
 

@@ -62,10 +62,10 @@ void CSkirmaSplitter::SetNumber(int number)
     setWindowTitle(title + QStringLiteral("[*]"));
 }
 
-QString CSkirmaSplitter::ShownTitle() const
+QString ShownTitle(const QWidget& window)
 {
-    QString title = windowTitle();
-    return title.replace(QStringLiteral("[*]"), isWindowModified() ? QStringLiteral("*") : QString());
+    QString title = window.windowTitle();
+    return title.replace(QStringLiteral("[*]"), window.isWindowModified() ? QStringLiteral("*") : QString());
 }
 
 void CSkirmaSplitter::ActivateNextPane(bool /*previous*/)

@@ -9,6 +9,11 @@ class CTableView;
 class CSkirmaDoc;
 class QFont;
 class QSplitter;
+class QWidget;
+
+// A window's title as its title bar shows it: Qt's marker "[*]" a star while the window
+// is modified, and nothing otherwise.
+QString ShownTitle(const QWidget& window);
 
 // A document window: the forces pane above the results pane, with a bar between them.
 class CSkirmaSplitter : public QMdiSubWindow {
@@ -35,8 +40,6 @@ public:
     // The document's title, with ":" and the window's number when several show it, and
     // the mark of a modified document.
     void SetNumber(int number);
-    // The title as the title bar shows it: the mark a star when the document is modified.
-    QString ShownTitle() const;
 
 signals:
     void closed(CSkirmaSplitter* window);

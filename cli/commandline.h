@@ -1,24 +1,38 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "model/sweep.h"
+
 // What skirma-cli is asked to do: a battle file and commands run on it from left to right.
 struct CCliCommand {
-    enum Kind { Fight, Detailed, Clear, Save, Import };
+    enum Kind { Fight, Detailed, Clear, Save, Import, Report, ReportCsv };
     Kind kind;
     int count = 0;    // battles, for Fight
     std::string path; // the log, the output or the ship data file
+};
+
+// --sweep RACE/GROUP/FIELD=FROM..TO[:STEP]: the command list runs once for each value,
+// on a fresh copy of the battle.
+struct CSweepOption {
+    std::string race;
+    std::string group; // its number within the race, from 1, or its design's name
+    SweepField field = SweepField::Ships;
+    std::vector<double> values;
 };
 
 struct CCommandLine {
     bool help = false;
     std::string error; // a usage error; nothing is run
     std::string battleFile;
+    std::optional<CSweepOption> sweep;
     std::vector<CCliCommand> commands;
 };
 
-// Without commands the battle is fought 1000 times and written to standard output.
+// Without commands the battle is fought 1000 times and written to standard output
+// (in a sweep: the report of the sweep).
 CCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 extern const char* const kUsage;

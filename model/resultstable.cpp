@@ -46,12 +46,11 @@ CTableCells RaceCells(const CRace& race, int battleCount)
     const CRaceResults results = RaceResults(race, battleCount);
     const bool fought = battleCount > 0;
     auto when = [fought](std::string text) { return fought ? std::optional(std::move(text)) : std::nullopt; };
-    return {race.name,
-            Format("%i", race.survivedBattles),
-            when(Format("%.3f", results.survival)),
-            Format("%" PRId64, results.initialShips),
-            Format("%.2f", results.initialMass),
-            when(Format("%.2f", results.shipsLeft)),
+    return {race.name, Format("%i", race.survivedBattles),
+            // Its 95 % interval ("99.0 - 99.8", 11 characters) has no room before the
+            // initial ships, which end at 41 and take up to 10: the Distribution window shows it.
+            when(Format("%.3f", results.survival)), Format("%" PRId64, results.initialShips),
+            Format("%.2f", results.initialMass), when(Format("%.2f", results.shipsLeft)),
             when(Percent(results.hasShipsLeftPercent, results.shipsLeftPercent)),
             when(Format("%.2f", results.massLeft)),
             when(Percent(results.hasMassLeftPercent, results.massLeftPercent))};

@@ -12,6 +12,7 @@
 #include "app/simulationsdlg.h"
 #include "model/battlerandom.h"
 #include "tests/guitest.h"
+#include "tests/testutil.h"
 
 namespace {
 
@@ -183,7 +184,7 @@ TEST_F(Batch, TheBatchsWindowIsActiveAfterwards)
             // As the window system gives the window the keyboard back from the box.
             Main().activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
-            EXPECT_EQ(Main().ActiveWindow(), batchWindow) << batchWindow->ShownTitle().toStdString();
+            EXPECT_EQ(Main().ActiveWindow(), batchWindow) << ShownTitle(*batchWindow).toStdString();
             EXPECT_EQ(QApplication::focusWidget(), batchWindow->ForcesView());
         }
     }
@@ -289,8 +290,31 @@ TEST_F(Batch, ALogThatCannotBeCreatedIsReportedAndNoBattleIsFought)
     modals.AnswerFileDialog(path);
     modals.AnswerBox(QMessageBox::Ok, &message);
     Choose(Main(), {"&Battle", "&Detailed Fight..."});
-    EXPECT_EQ(message, "The combat log " + path + " cannot be created.");
+    EXPECT_EQ(message, "The combat log " + path + " cannot be created: No such file or directory.");
     EXPECT_EQ(Races().battleCount, 0);
+}
+
+// A disk that fills up while the log is written: the old log stays, the battle counts.
+TEST_F(Batch, ALogThatCannotBeWrittenWholeIsReportedAndTheBattleCounts)
+{
+    const QString path = config.filePath("combat.txt");
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the old log\n");
+    old.close();
+    QString message;
+    modals.AnswerFileDialog(path);
+    modals.AnswerBox(QMessageBox::Yes); // replace it?
+    modals.AnswerBox(QMessageBox::Ok, &message);
+    WithFileSizeLimit(1000, [this] {
+        Choose(Main(), {"&Battle", "&Detailed Fight..."});
+        return 0;
+    });
+    EXPECT_EQ(message, "The battle was fought and counts in the statistics, but its combat log " + path +
+                           " could not be written: File too large.");
+    EXPECT_EQ(Races().battleCount, 1);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "the old log\n");
 }
 
 } // namespace

@@ -175,18 +175,31 @@ TEST_F(Files, SavingAnUntitledDocumentAsksForANameProposingTheTitle)
     EXPECT_TRUE(Main().ActiveDocument()->PathName().isEmpty());
 }
 
-TEST_F(Files, AFailedSaveIsReportedAndKeepsPathAndTitle)
+// Whatever the target, a failed save names the file and the reason; the document keeps
+// its path, title and battle.
+TEST_F(Files, AFailedSaveIsReportedAndKeepsPathTitleAndBattle)
 {
     Open(kSkirmish);
     const QString nowhere = config.filePath("no such folder/battle.txt");
-    QString message;
-    modals.AnswerFileDialog(nowhere);
-    modals.AnswerBox(QMessageBox::Ok, &message);
-    Choose(Main(), {"&File", "Save &As..."});
-    EXPECT_EQ(message, "The battle file " + nowhere + " cannot be saved.");
+    const struct Case {
+        QString path, reason;
+        bool exists;
+    } cases[] = {{nowhere, "No such file or directory", false},
+                 {"/dev/full", "No space left on device", true}};
+    for (const Case& c : cases) {
+        QString message;
+        modals.AnswerFileDialog(c.path);
+        if (c.exists)
+            modals.AnswerBox(QMessageBox::Yes); // replace it?
+        modals.AnswerBox(QMessageBox::Ok, &message);
+        Choose(Main(), {"&File", "Save &As..."});
+        modals.ExpectAllAnswered();
+        EXPECT_EQ(message, "The battle file " + c.path + " cannot be saved: " + c.reason + ".");
+    }
     EXPECT_EQ(Main().ActiveDocument()->Title(), "skirmish.txt");
     EXPECT_EQ(Main().ActiveDocument()->PathName(), QFileInfo(kSkirmish).absoluteFilePath());
-    EXPECT_EQ(Main().ActiveWindow()->ShownTitle(), "skirmish.txt");
+    EXPECT_EQ(ShownTitle(*Main().ActiveWindow()), "skirmish.txt");
+    EXPECT_EQ(Main().ActiveDocument()->battle.raceTable.raceCount, 3);
     EXPECT_EQ(app.RecentFiles().Paths().size(), 1);
 }
 
@@ -244,7 +257,7 @@ protected:
 TEST_F(Modified, EditsAndBattlesMarkTheDocumentAndSavingClearsTheMark)
 {
     EXPECT_FALSE(document->IsModified()) << "opened";
-    EXPECT_EQ(window->ShownTitle(), "battle.txt");
+    EXPECT_EQ(ShownTitle(*window), "battle.txt");
     // Commands that change nothing leave it unmarked.
     Choose(Main(), {"&Battle", "&Clear Statistics"});
     modals.Cancel();
@@ -256,13 +269,13 @@ TEST_F(Modified, EditsAndBattlesMarkTheDocumentAndSavingClearsTheMark)
 
     DeleteAGroup();
     EXPECT_TRUE(document->IsModified());
-    EXPECT_EQ(window->ShownTitle(), "battle.txt*");
+    EXPECT_EQ(ShownTitle(*window), "battle.txt*");
     EXPECT_EQ(Main().windowTitle(), "Orvane Battle Simulator - battle.txt[*]");
     EXPECT_TRUE(Main().isWindowModified());
     Choose(Main(), {"&File", "&Save"});
     EXPECT_FALSE(document->IsModified());
     EXPECT_FALSE(Main().isWindowModified());
-    EXPECT_EQ(window->ShownTitle(), "battle.txt");
+    EXPECT_EQ(ShownTitle(*window), "battle.txt");
 
     Fight("2");
     EXPECT_TRUE(document->IsModified()) << "a batch";
@@ -270,7 +283,7 @@ TEST_F(Modified, EditsAndBattlesMarkTheDocumentAndSavingClearsTheMark)
     modals.AnswerFileDialog(other);
     Choose(Main(), {"&File", "Save &As..."});
     EXPECT_FALSE(document->IsModified());
-    EXPECT_EQ(window->ShownTitle(), "other.txt");
+    EXPECT_EQ(ShownTitle(*window), "other.txt");
 
     modals.AnswerFileDialog(config.filePath("combat.txt"));
     modals.AnswerBox(QMessageBox::Ok);
@@ -286,7 +299,7 @@ TEST_F(Modified, TheLastWindowOfAModifiedDocumentAsksBeforeItCloses)
     Choose(Main(), {"&Window", "&New Window"});
     CSkirmaSplitter* second = Main().ActiveWindow();
     DeleteAGroup();
-    EXPECT_EQ(second->ShownTitle(), "battle.txt:2*");
+    EXPECT_EQ(ShownTitle(*second), "battle.txt:2*");
     EXPECT_TRUE(CloseWindow(second)) << "another window still shows the document";
     EXPECT_TRUE(modals.seen.empty());
 
@@ -367,7 +380,7 @@ TEST_F(Files, FilesNamedOnTheCommandLineOpenInOrder)
     QString message;
     modals.AnswerBox(QMessageBox::Ok, &message);
     app.OpenFiles(files);
-    EXPECT_EQ(message, "The battle file " + config.filePath("missing.txt") + " cannot be read.");
+    EXPECT_EQ(message, "The battle file " + config.filePath("missing.txt") + " cannot be read: No such file or directory.");
     ASSERT_EQ(app.Documents().size(), 2u);
     EXPECT_EQ(app.Documents()[0]->PathName(), first);
     EXPECT_EQ(app.Documents()[1]->PathName(), second);

@@ -1,5 +1,6 @@
 // The main window as a person sees it: menus, toolbar, status bar, document windows.
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QSplitter>
@@ -119,10 +120,13 @@ TEST_F(MainWindow, WithADocumentShowsEveryMenu)
                            "Cu&t\tCtrl+X | Cut the selection and put it on the Clipboard",
                            "&Copy\tCtrl+C | Copy the active pane and put it on the Clipboard",
                            "&Paste\tCtrl+V | Insert Clipboard contents"}));
-    EXPECT_EQ(Items(Main(), {"&Battle"}),
-              (QStringList{"&Clear Statistics | Clears the statics from previous battles", "-",
-                           "&Fight... | Begin battle simulations",
-                           "&Detailed Fight... | Begin a detailed battle simulation"}));
+    EXPECT_EQ(
+        Items(Main(), {"&Battle"}),
+        (QStringList{"&Clear Statistics | Clears the statics from previous battles", "-",
+                     "&Fight... | Begin battle simulations",
+                     "&Detailed Fight... | Begin a detailed battle simulation", "-",
+                     "Dis&tribution | Show the distribution of the ships left and the survival intervals",
+                     "S&weep... | Fight the battle for each value of one field of a group"}));
     EXPECT_EQ(Items(Main(), {"&Forces"}),
               (QStringList{"&Races | Information about races in battle",
                            "&Ships | Information about ships in battle", "&Groups | "}));
@@ -241,8 +245,8 @@ TEST_F(MainWindow, NewWindowNumbersTheWindowsAndSharesTheSelection)
     Choose(Main(), {"&Window", "&New Window"});
     CSkirmaSplitter* second = Main().ActiveWindow();
     ASSERT_NE(first, second);
-    EXPECT_EQ(first->ShownTitle(), "skirmish.txt:1");
-    EXPECT_EQ(second->ShownTitle(), "skirmish.txt:2");
+    EXPECT_EQ(ShownTitle(*first), "skirmish.txt:1");
+    EXPECT_EQ(ShownTitle(*second), "skirmish.txt:2");
     EXPECT_EQ(Main().windowTitle(), "Orvane Battle Simulator - skirmish.txt[*]");
     EXPECT_EQ(&second->Document(), document);
     EXPECT_EQ(app.Documents().size(), 1u);
@@ -269,7 +273,7 @@ TEST_F(MainWindow, NewWindowNumbersTheWindowsAndSharesTheSelection)
 
     second->close();
     DeleteClosedWindows();
-    EXPECT_EQ(first->ShownTitle(), "skirmish.txt");
+    EXPECT_EQ(ShownTitle(*first), "skirmish.txt");
     EXPECT_EQ(app.Documents().size(), 1u);
 }
 
@@ -299,13 +303,30 @@ TEST_F(MainWindow, OpeningAnOpenFileBringsItsWindowToTheFront)
     EXPECT_EQ(app.Documents().size(), 2u);
 }
 
-TEST_F(MainWindow, AFileThatCannotBeReadIsReportedAndOpensNothing)
+// A file that cannot be read, or holds no battle, opens no document and does not join
+// the recent files (so Save cannot overwrite a picture with an empty battle).
+TEST_F(MainWindow, AFileWithoutABattleIsReportedAndOpensNothing)
 {
     const QString missing = config.filePath("no such battle.txt");
-    QString text;
-    modals.AnswerBox(QMessageBox::Ok, &text);
-    EXPECT_EQ(app.OpenDocumentFile(missing), nullptr);
-    EXPECT_EQ(text, "The battle file " + missing + " cannot be read.");
+    const QString picture = config.filePath("picture.png");
+    QFile file(picture);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    file.close();
+    const struct Case {
+        QString path, message;
+    } cases[] = {
+        {missing, "The battle file " + missing + " cannot be read: No such file or directory."},
+        {picture, "File " + picture + " holds no battle: no race, ship design or group was found."},
+        {"/dev/zero", "The battle file /dev/zero cannot be read: File too large."},
+    };
+    for (const Case& c : cases) {
+        QString text;
+        modals.AnswerBox(QMessageBox::Ok, &text);
+        EXPECT_EQ(app.OpenDocumentFile(c.path), nullptr);
+        modals.ExpectAllAnswered();
+        EXPECT_EQ(text, c.message);
+    }
     EXPECT_TRUE(Main().DocumentWindows().empty());
     EXPECT_TRUE(app.Documents().empty());
     EXPECT_TRUE(app.RecentFiles().Paths().isEmpty());

@@ -2,6 +2,7 @@
 
 #include "model/battle.h"
 #include "textio/grouprow.h"
+#include "textio/savefile.h"
 
 void CCombatLogText::RoundStarted(long round)
 {
@@ -49,11 +50,14 @@ int Fight(CBattle& battle, int detailed, const std::string& logPath)
         battle.Fight();
         return 0;
     }
-    std::FILE* log = std::fopen(logPath.c_str(), "w");
-    if (log == nullptr)
-        return -1;
-    CCombatLogText text(log);
-    battle.Fight(&text);
-    std::fclose(log);
-    return 0;
+    bool fought = false;
+    const bool saved = SaveFile(logPath, [&battle, &fought](std::FILE* log) {
+        CCombatLogText text(log);
+        battle.Fight(&text);
+        fought = true;
+        return true;
+    });
+    if (saved)
+        return 0;
+    return fought ? kLogIncomplete : -1;
 }
