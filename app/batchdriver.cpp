@@ -5,6 +5,46 @@
 
 #include "app/progressdlg.h"
 #include "model/batchrunner.h"
+#include "model/sweep.h"
+
+// What a batch fights: the battles of one battle, or of a sweep.
+class CBatchDriver::Job {
+public:
+    virtual ~Job() = default;
+    virtual int RunFor(std::chrono::steady_clock::duration slice,
+                       const std::function<void(int)>& progress) = 0;
+    virtual void Stop() = 0;
+    virtual int Battles() const = 0;
+    virtual int Fought() const = 0;
+    virtual bool Finished() const = 0;
+    // Tells whoever started the batch that it is over.
+    virtual void Ended() = 0;
+};
+
+template <class Runner> class CBatchDriver::RunnerJob : public Job {
+public:
+    RunnerJob(std::unique_ptr<Runner> runner, std::function<void(const Runner&)> ended)
+        : runner_(std::move(runner)), ended_(std::move(ended))
+    {
+    }
+    int RunFor(std::chrono::steady_clock::duration slice, const std::function<void(int)>& progress) override
+    {
+        return runner_->RunFor(slice, [&progress](auto fought) { progress(static_cast<int>(fought)); });
+    }
+    void Stop() override { runner_->Stop(); }
+    int Battles() const override { return static_cast<int>(runner_->Battles()); }
+    int Fought() const override { return static_cast<int>(runner_->Fought()); }
+    bool Finished() const override { return runner_->Finished(); }
+    void Ended() override
+    {
+        if (ended_)
+            ended_(*runner_);
+    }
+
+private:
+    std::unique_ptr<Runner> runner_;
+    std::function<void(const Runner&)> ended_;
+};
 
 CBatchDriver::CBatchDriver(std::function<QWidget*()> mainWindow) : mainWindow_(std::move(mainWindow))
 {
@@ -28,17 +68,33 @@ void CBatchDriver::SetAllCores(bool allCores)
 
 void CBatchDriver::Start(int count, CBattle& battle, std::function<void()> ended)
 {
-    runner_ = allCores_ ? std::make_unique<CBatchRunner>(battle, count, kSeed, 0)
-                        : std::make_unique<CBatchRunner>(battle, count);
+    auto runner = allCores_ ? std::make_unique<CBatchRunner>(battle, count, kSeed, 0)
+                            : std::make_unique<CBatchRunner>(battle, count);
+    StartJob(std::make_unique<RunnerJob<CBatchRunner>>(std::move(runner),
+                                                       [ended = std::move(ended)](const CBatchRunner&) {
+                                                           if (ended)
+                                                               ended();
+                                                       }),
+             battle);
+}
+
+void CBatchDriver::StartSweep(std::unique_ptr<CSweepRunner> sweep, const CBattle& battle,
+                              std::function<void(const CSweepRunner&)> ended)
+{
+    StartJob(std::make_unique<RunnerJob<CSweepRunner>>(std::move(sweep), std::move(ended)), battle);
+}
+
+void CBatchDriver::StartJob(std::unique_ptr<Job> job, const CBattle& battle)
+{
+    job_ = std::move(job);
     battle_ = &battle;
-    ended_ = std::move(ended);
     idleTimer_.start();
 }
 
 void CBatchDriver::Stop()
 {
-    if (runner_ != nullptr)
-        runner_->Stop();
+    if (job_ != nullptr)
+        job_->Stop();
 }
 
 void CBatchDriver::Forget(const CBattle& battle)
@@ -46,9 +102,8 @@ void CBatchDriver::Forget(const CBattle& battle)
     if (&battle != battle_)
         return;
     // Cannot happen while the windows are disabled; never leave the driver a dead model.
-    runner_.reset();
+    job_.reset();
     battle_ = nullptr;
-    ended_ = nullptr;
 }
 
 bool CBatchDriver::Active() const
@@ -58,7 +113,7 @@ bool CBatchDriver::Active() const
 
 int CBatchDriver::BattlesRemaining() const
 {
-    return runner_ != nullptr && !runner_->Finished() ? runner_->Battles() - runner_->Fought() : 0;
+    return job_ != nullptr && !job_->Finished() ? job_->Battles() - job_->Fought() : 0;
 }
 
 bool CBatchDriver::OnIdle()
@@ -66,8 +121,8 @@ bool CBatchDriver::OnIdle()
     if (BattlesRemaining() > 0) {
         if (progress_ == nullptr)
             ShowProgress();
-        runner_->RunFor(kSlice, [this](int fought) {
-            const int battles = runner_->Battles();
+        job_->RunFor(kSlice, [this](int fought) {
+            const int battles = job_->Battles();
             progress_->SetBattle(fought, fought == 1 || fought == battles);
             emit battleFought(fought, battles);
         });
@@ -81,23 +136,28 @@ bool CBatchDriver::OnIdle()
 void CBatchDriver::ShowProgress()
 {
     QWidget* window = mainWindow_();
+    focus_ = window->focusWidget();
     window->setEnabled(false);
     progress_ = std::make_unique<CProgressDlg>();
     connect(progress_.get(), &CProgressDlg::stopClicked, this, &CBatchDriver::Stop);
     progress_->ShowOver(window);
-    progress_->SetBattles(runner_->Battles());
+    progress_->SetBattles(job_->Battles());
     progress_->repaint();
 }
 
 void CBatchDriver::EndBatch()
 {
-    mainWindow_()->setEnabled(true);
+    QWidget* window = mainWindow_();
+    window->setEnabled(true);
+    if (focus_ != nullptr)
+        focus_->setFocus(Qt::OtherFocusReason);
+    focus_ = nullptr;
     progress_.reset();
-    runner_.reset();
+    // The box had the keyboard; it goes back to the window the box was shown over.
+    window->activateWindow();
+    const std::unique_ptr<Job> job = std::move(job_);
     battle_ = nullptr;
-    const std::function<void()> ended = std::move(ended_);
-    ended_ = nullptr;
-    if (ended)
-        ended();
+    if (job != nullptr)
+        job->Ended();
     emit batchEnded();
 }

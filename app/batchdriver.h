@@ -1,24 +1,26 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
-class CBatchRunner;
 class CBattle;
 class CProgressDlg;
+class CSweepRunner;
 class QWidget;
 
 // Fights a batch of battles in the idle time of the event loop, behind the progress
 // box, with the main window disabled. A batch is pending from Start to the first
 // tick, running while battles remain, and ending from the last battle (or Stop) to
 // the next tick, which enables the main window, closes the box and reports the end.
-// Each tick fights battles for a slice of time, so that the event loop's cost is
-// spread over many battles while Stop and the box wait no longer than the slice. On
-// every core, worker threads fight seeded battles and each tick records those done.
+// A sweep is a batch too: the battles of all its values, behind the same box. Each
+// tick fights battles for a slice of time, so that the event loop's cost is spread
+// over many battles while Stop and the box wait no longer than the slice. On every
+// core, worker threads fight seeded battles and each tick records those done.
 class CBatchDriver : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +38,10 @@ public:
 
     // Starts a batch of count battles of the battle; ended runs when it is over.
     void Start(int count, CBattle& battle, std::function<void()> ended);
+    // Starts a sweep of the battle (the sweep fights copies of it); ended gets the sweep
+    // when it is over, finished or stopped. The sweep has at most INT_MAX battles.
+    void StartSweep(std::unique_ptr<CSweepRunner> sweep, const CBattle& battle,
+                    std::function<void(const CSweepRunner&)> ended);
     void Stop();
     // Drops a pending or running batch whose battle goes away, without calling back.
     void Forget(const CBattle& battle);
@@ -57,11 +63,17 @@ private:
     void ShowProgress();
     void EndBatch();
 
+    class Job;
+    template <class Runner> class RunnerJob;
+    void StartJob(std::unique_ptr<Job> job, const CBattle& battle);
+
     std::function<QWidget*()> mainWindow_;
     QTimer idleTimer_;
-    std::unique_ptr<CBatchRunner> runner_;
-    CBattle* battle_ = nullptr;
-    std::function<void()> ended_;
+    std::unique_ptr<Job> job_;
+    const CBattle* battle_ = nullptr;
     std::unique_ptr<CProgressDlg> progress_;
+    // Where the keyboard was when the window was disabled: a disabled window forgets it,
+    // and would give it back to its first pane, in whatever document that is.
+    QPointer<QWidget> focus_;
     bool allCores_ = false;
 };

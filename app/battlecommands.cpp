@@ -1,7 +1,7 @@
 #include "app/battlecommands.h"
 
-#include <QDir>
 #include <QFile>
+#include <cerrno>
 
 #include "app/filedialogs.h"
 #include "app/messageboxsink.h"
@@ -16,9 +16,7 @@ void PromptShipImport(CBattle& battle, QWidget* parent)
     const QString path = RunFileDialog(parent, FileDialogMode::Open, QStringLiteral("Open"),
                                        TextFileFilters(), QStringLiteral("txt"), {});
     if (!path.isEmpty() && ImportShipData(battle, QFile::encodeName(path).toStdString()) != 0)
-        ShowMessageBox(
-            parent, QMessageBox::Warning,
-            QStringLiteral("The ship data file %1 cannot be read.").arg(QDir::toNativeSeparators(path)));
+        ShowFileFailure(parent, QStringLiteral("The ship data file %1 cannot be read"), path, errno);
 }
 
 bool EditSelectedGroup(CBattle& battle, QWidget* parent)

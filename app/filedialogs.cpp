@@ -10,6 +10,12 @@ std::vector<CFileFilter> TextFileFilters()
             {QStringLiteral(" All Files (*.*) "), QStringLiteral("*")}};
 }
 
+std::vector<CFileFilter> CsvFileFilters()
+{
+    return {{QStringLiteral("CSV File (*.csv)"), QStringLiteral("*.csv")},
+            {QStringLiteral("All Files (*.*)"), QStringLiteral("*")}};
+}
+
 std::vector<CFileFilter> AllFilesFilter()
 {
     return {{QStringLiteral("All Files (*.*)"), QStringLiteral("*")}};

@@ -13,6 +13,8 @@ struct CFileFilter {
 
 // Text files first, then every file.
 std::vector<CFileFilter> TextFileFilters();
+// CSV files first, then every file.
+std::vector<CFileFilter> CsvFileFilters();
 // Every file, names without a dot included.
 std::vector<CFileFilter> AllFilesFilter();
 

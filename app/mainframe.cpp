@@ -2,23 +2,30 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 
 #include "app/batchdriver.h"
+#include "app/distributionwindow.h"
 #include "app/lockkeys.h"
+#include "app/menumnemonics.h"
 #include "app/recentfiles.h"
 #include "app/skirmadoc.h"
 #include "app/splitter.h"
+#include "app/sweepwindow.h"
+#include "app/tableview.h"
 #include "dialogs/dialogstyle.h"
 #include "model/battle.h"
+#include "res/resources.h"
 
 struct CMainFrame::Actions {
     // File
@@ -44,6 +51,8 @@ struct CMainFrame::Actions {
     QAction* clearStatistics = nullptr;
     QAction* fight = nullptr;
     QAction* detailedFight = nullptr;
+    QAction* distribution = nullptr;
+    QAction* sweep = nullptr;
     // Forces
     QAction* races = nullptr;
     QAction* ships = nullptr;
@@ -58,13 +67,14 @@ struct CMainFrame::Actions {
     QAction* nextPane = nullptr;
     QAction* previousPane = nullptr;
     // Help
+    QAction* contents = nullptr;
     QAction* about = nullptr;
 };
 
 CMainFrame::CMainFrame(const CBatchDriver& batches) : batches_(batches), actions_(std::make_unique<Actions>())
 {
     setWindowTitle(kAppTitle);
-    setWindowIcon(QIcon(QStringLiteral(":/icons/skirma.xpm")));
+    setWindowIcon(WindowIcon(QStringLiteral("skirma")));
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setObjectName(QStringLiteral("documentArea"));
     setCentralWidget(mdiArea_);
@@ -80,6 +90,8 @@ CMainFrame::CMainFrame(const CBatchDriver& batches) : batches_(batches), actions
     ShowMenus();
     SetRecentFiles({});
     RefreshCommands();
+    // Battle files dropped anywhere on the window open as documents.
+    setAcceptDrops(true);
     // The lock keys can change while any window of the program has the keyboard.
     qApp->installEventFilter(this);
     resize(900, 700);
@@ -99,8 +111,10 @@ QAction* CMainFrame::Add(QAction*& action, const QString& text, const QString& s
 {
     action = new QAction(text, this);
     action->setStatusTip(statusTip);
+    // A toolbar button says what it does in the first sentence of its status text.
+    action->setToolTip(statusTip.section(QStringLiteral(". "), 0, 0));
     if (!icon.isEmpty())
-        action->setIcon(QIcon(QStringLiteral(":/toolbar/%1.xpm").arg(icon)));
+        action->setIcon(ToolbarIcon(icon));
     // Menus and the toolbar share the actions; the keys work in every pane.
     addAction(action);
     return action;
@@ -115,7 +129,7 @@ template <class Command> void CMainFrame::ForActiveDocument(Command command)
 void CMainFrame::CreateActions()
 {
     Actions& a = *actions_;
-    auto onDocument = [this](QAction* action, void (CSkirmaDoc::*command)()) {
+    auto onDocument = [this](QAction* action, auto command) {
         connect(action, &QAction::triggered, this, [this, command] {
             ForActiveDocument([command](CSkirmaDoc& document) { (document.*command)(); });
         });
@@ -129,10 +143,21 @@ void CMainFrame::CreateActions()
     Add(a.fileClose, "&Close", "Close the active document");
     connect(a.fileClose, &QAction::triggered, this,
             [this] { ForActiveDocument([this](CSkirmaDoc& document) { CloseDocument(document); }); });
+    // A window of figures saves what it shows, or its document.
     Add(a.fileSave, "&Save\tCtrl+S", "Save the active document", "save")->setShortcut(QKeySequence("Ctrl+S"));
-    onDocument(a.fileSave, &CSkirmaDoc::OnFileSave);
+    connect(a.fileSave, &QAction::triggered, this, [this] {
+        if (CFiguresWindow* figures = ActiveFiguresWindow())
+            figures->OnFileSave();
+        else
+            ForActiveDocument([](CSkirmaDoc& document) { document.OnFileSave(); });
+    });
     Add(a.fileSaveAs, "Save &As...", "Save the active document with a new name");
-    onDocument(a.fileSaveAs, &CSkirmaDoc::OnFileSaveAs);
+    connect(a.fileSaveAs, &QAction::triggered, this, [this] {
+        if (CFiguresWindow* figures = ActiveFiguresWindow())
+            figures->OnFileSaveAs();
+        else
+            ForActiveDocument([](CSkirmaDoc& document) { document.OnFileSaveAs(); });
+    });
     Add(a.recentPlaceholder, "Recent File", "Open this document")->setEnabled(false);
     for (int i = 0; i < CRecentFileList::kSize; ++i) {
         Add(a.recent[i], QString(), "Open this document");
@@ -145,12 +170,14 @@ void CMainFrame::CreateActions()
         ->setShortcuts({QKeySequence("Ctrl+Z"), QKeySequence("Alt+Backspace")});
     Add(a.cut, "Cu&t\tCtrl+X", "Cut the selection and put it on the Clipboard", "cut")
         ->setShortcuts({QKeySequence("Ctrl+X"), QKeySequence("Shift+Del")});
-    Add(a.copy, "&Copy\tCtrl+C", "Copy the selection and put it on the Clipboard", "copy")
+    Add(a.copy, "&Copy\tCtrl+C", "Copy the active pane and put it on the Clipboard", "copy")
         ->setShortcuts({QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Ins")});
+    connect(a.copy, &QAction::triggered, this, &CMainFrame::CopyActivePane);
     Add(a.paste, "&Paste\tCtrl+V", "Insert Clipboard contents", "paste")
         ->setShortcuts({QKeySequence("Ctrl+V"), QKeySequence("Shift+Ins")});
     Add(a.print, "&Print...\tCtrl+P", "Print the active document")->setShortcut(QKeySequence("Ctrl+P"));
-    for (QAction* action : {a.undo, a.cut, a.copy, a.paste, a.print})
+    // Nothing to undo, cut, paste or print: these have no handler.
+    for (QAction* action : {a.undo, a.cut, a.paste, a.print})
         action->setEnabled(false);
 
     Add(a.font, "&Font", "Change the display font");
@@ -164,6 +191,14 @@ void CMainFrame::CreateActions()
     onDocument(a.fight, &CSkirmaDoc::OnFight);
     Add(a.detailedFight, "&Detailed Fight...", "Begin a detailed battle simulation");
     onDocument(a.detailedFight, &CSkirmaDoc::OnDetailedFight);
+    Add(a.distribution, "Dis&tribution",
+        "Show the distribution of the ships left and the survival intervals");
+    connect(a.distribution, &QAction::triggered, this, [this] {
+        if (std::shared_ptr<CSkirmaDoc> document = ActiveSharedDocument())
+            ShowDistribution(std::move(document));
+    });
+    Add(a.sweep, "S&weep...", "Fight the battle for each value of one field of a group");
+    onDocument(a.sweep, &CSkirmaDoc::OnSweep);
 
     Add(a.races, "&Races", "Information about races in battle");
     onDocument(a.races, &CSkirmaDoc::OnRaces);
@@ -190,6 +225,8 @@ void CMainFrame::CreateActions()
         ->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6));
     connect(a.previousPane, &QAction::triggered, this, [this] { NextPane(true); });
 
+    Add(a.contents, "&Contents\tF1", "Open the user guide")->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(a.contents, &QAction::triggered, this, &CMainFrame::helpRequested);
     Add(a.about, "&About Skirma...", "Display program information, version number and copyright", "about");
     connect(a.about, &QAction::triggered, this, &CMainFrame::aboutRequested);
 }
@@ -229,6 +266,8 @@ void CMainFrame::CreateMenus()
     battleMenu_->addAction(a.clearStatistics);
     battleMenu_->addSeparator();
     battleMenu_->addActions({a.fight, a.detailedFight});
+    battleMenu_->addSeparator();
+    battleMenu_->addActions({a.distribution, a.sweep});
 
     forcesMenu_ = new QMenu("&Forces", this);
     forcesMenu_->addActions({a.races, a.ships});
@@ -242,7 +281,14 @@ void CMainFrame::CreateMenus()
     FillWindowMenu();
 
     helpMenu_ = new QMenu("&Help", this);
+    helpMenu_->addAction(a.contents);
+    helpMenu_->addSeparator();
     helpMenu_->addAction(a.about);
+
+    auto* mnemonics = new CMenuMnemonics(*menuBar());
+    for (QMenu* menu : {fileMenu_, documentFileMenu_, editMenu_, viewMenu_, battleMenu_, forcesMenu_,
+                        windowMenu_, helpMenu_})
+        mnemonics->Watch(*menu);
 }
 
 void CMainFrame::ShowMenus()
@@ -272,15 +318,20 @@ void CMainFrame::FillWindowMenu()
             delete action;
     windowMenu_->clear();
     windowMenu_->addActions({a.newWindow, a.cascade, a.tile, a.arrangeIcons});
-    const std::vector<CSkirmaSplitter*> windows = DocumentWindows();
+    std::vector<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* window : mdiArea_->subWindowList(QMdiArea::CreationOrder)) {
+        auto* documentWindow = qobject_cast<CSkirmaSplitter*>(window);
+        if (documentWindow == nullptr ? window->isVisible() : !documentWindow->IsClosed())
+            windows.push_back(window);
+    }
     if (windows.empty())
         return;
     windowMenu_->addSeparator();
-    const CSkirmaSplitter* active = ActiveWindow();
+    const QMdiSubWindow* active = mdiArea_->currentSubWindow();
     constexpr int kListed = 9;
     for (std::size_t i = 0; i < windows.size() && i < kListed; ++i) {
-        CSkirmaSplitter* window = windows[i];
-        QString title = window->windowTitle();
+        QMdiSubWindow* window = windows[i];
+        QString title = ShownTitle(*window);
         title.replace('&', "&&");
         QAction* entry = windowMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(title));
         entry->setStatusTip(QStringLiteral("Activate this window"));
@@ -306,9 +357,6 @@ void CMainFrame::CreateToolBar()
     toolBar_->addAction(a.fight);
     toolBar_->addSeparator();
     toolBar_->addAction(a.about);
-    // No tool tips: the status bar says what a button does.
-    for (QToolButton* button : toolBar_->findChildren<QToolButton*>())
-        button->installEventFilter(this);
     addToolBar(Qt::TopToolBarArea, toolBar_);
 
     a.toolBar->setChecked(true);
@@ -358,9 +406,13 @@ void CMainFrame::RefreshIndicators()
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::ToolTip:
-        if (qobject_cast<QToolButton*>(watched) != nullptr && watched->parent() == toolBar_)
+    case QEvent::Close:
+        // The close box of a document window, and every other way of closing one.
+        if (auto* window = qobject_cast<CSkirmaSplitter*>(watched);
+            window != nullptr && window->mdiArea() == mdiArea_ && !ConfirmWindowClose(*window)) {
+            event->ignore();
             return true;
+        }
         break;
     case QEvent::KeyRelease:
     case QEvent::ApplicationActivate:
@@ -392,6 +444,9 @@ void CMainFrame::SetDisplayFont(const QFont& font)
     displayFont_ = font;
     for (CSkirmaSplitter* window : DocumentWindows())
         window->SetDisplayFont(font);
+    for (QMdiSubWindow* window : mdiArea_->subWindowList())
+        if (auto* figures = qobject_cast<CFiguresWindow*>(window))
+            figures->SetDisplayFont(font);
 }
 
 // Document windows.
@@ -407,6 +462,8 @@ CSkirmaSplitter* CMainFrame::CreateDocumentWindow(std::shared_ptr<CSkirmaDoc> do
     connect(window, &CSkirmaSplitter::closed, this, &CMainFrame::WindowClosed);
     connect(&shown, &CSkirmaDoc::viewsUpdated, this, &CMainFrame::RefreshCommands, Qt::UniqueConnection);
     connect(&shown, &CSkirmaDoc::titleChanged, this, &CMainFrame::DocumentTitleChanged, Qt::UniqueConnection);
+    connect(&shown, &CSkirmaDoc::modifiedChanged, this, &CMainFrame::RefreshTitle, Qt::UniqueConnection);
+    connect(&shown, &CSkirmaDoc::sweepFinished, this, &CMainFrame::SweepFinished, Qt::UniqueConnection);
     NumberWindows(shown);
     ShowMenus();
     window->show();
@@ -417,10 +474,21 @@ CSkirmaSplitter* CMainFrame::CreateDocumentWindow(std::shared_ptr<CSkirmaDoc> do
 
 void CMainFrame::WindowClosed(CSkirmaSplitter* window)
 {
+    // The windows of figures go with the document's last document window.
+    if (WindowsOf(window->Document()).empty())
+        for (CFiguresWindow* figures : FiguresWindowsOf(window->Document()))
+            figures->close();
     NumberWindows(window->Document());
     ShowMenus();
     RefreshCommands();
     RefreshTitle();
+}
+
+bool CMainFrame::ConfirmWindowClose(CSkirmaSplitter& window)
+{
+    if (closeConfirmed_ || window.IsClosed() || WindowsOf(window.Document()).size() > 1)
+        return true;
+    return window.Document().SaveModified();
 }
 
 void CMainFrame::DocumentTitleChanged()
@@ -437,7 +505,62 @@ void CMainFrame::NumberWindows(const CSkirmaDoc& document)
         windows[i]->SetNumber(windows.size() > 1 ? static_cast<int>(i) + 1 : 0);
 }
 
-void CMainFrame::ActivateWindow(CSkirmaSplitter* window)
+void CMainFrame::AddFiguresWindow(CFiguresWindow* window)
+{
+    const QSize area = mdiArea_->viewport()->size();
+    window->resize(std::min(window->width(), area.width() * 9 / 10),
+                   std::min(window->height(), area.height() * 9 / 10));
+    mdiArea_->addSubWindow(window);
+    window->show();
+    ActivateWindow(window);
+    RefreshCommands();
+}
+
+CFiguresWindow* CMainFrame::ShowDistribution(std::shared_ptr<CSkirmaDoc> document)
+{
+    for (CFiguresWindow* window : FiguresWindowsOf(*document))
+        if (qobject_cast<CDistributionWindow*>(window) != nullptr) {
+            ActivateWindow(window);
+            return window;
+        }
+    auto* window = new CDistributionWindow(std::move(document), displayFont_);
+    AddFiguresWindow(window);
+    return window;
+}
+
+void CMainFrame::SweepFinished(const CSweepResult& result)
+{
+    auto* document = qobject_cast<CSkirmaDoc*>(sender());
+    const std::vector<CSkirmaSplitter*> windows =
+        document != nullptr ? WindowsOf(*document) : std::vector<CSkirmaSplitter*>();
+    if (!windows.empty())
+        AddFiguresWindow(new CSweepWindow(windows.front()->SharedDocument(), result, displayFont_));
+}
+
+std::vector<CFiguresWindow*> CMainFrame::FiguresWindowsOf(const CSkirmaDoc& document) const
+{
+    std::vector<CFiguresWindow*> windows;
+    for (QMdiSubWindow* window : mdiArea_->subWindowList(QMdiArea::CreationOrder))
+        if (auto* figures = qobject_cast<CFiguresWindow*>(window);
+            figures != nullptr && &figures->Document() == &document && figures->isVisible())
+            windows.push_back(figures);
+    return windows;
+}
+
+CFiguresWindow* CMainFrame::ActiveFiguresWindow() const
+{
+    return qobject_cast<CFiguresWindow*>(mdiArea_->currentSubWindow());
+}
+
+std::shared_ptr<CSkirmaDoc> CMainFrame::ActiveSharedDocument() const
+{
+    if (CFiguresWindow* figures = ActiveFiguresWindow())
+        return figures->SharedDocument();
+    CSkirmaSplitter* window = ActiveWindow();
+    return window != nullptr ? window->SharedDocument() : nullptr;
+}
+
+void CMainFrame::ActivateWindow(QMdiSubWindow* window)
 {
     if (window->isMinimized())
         window->showNormal();
@@ -479,21 +602,30 @@ CSkirmaSplitter* CMainFrame::ActiveWindow() const
 
 CSkirmaDoc* CMainFrame::ActiveDocument() const
 {
-    CSkirmaSplitter* window = ActiveWindow();
-    return window != nullptr ? &window->Document() : nullptr;
+    return ActiveSharedDocument().get();
 }
 
 void CMainFrame::CloseDocument(CSkirmaDoc& document)
 {
-    // Closing the last window ends the document; nothing asks to save.
+    if (!document.SaveModified())
+        return;
+    // Closing the last window ends the document.
+    closeConfirmed_ = true;
     for (CSkirmaSplitter* window : WindowsOf(document))
         window->close();
+    closeConfirmed_ = false;
 }
 
 void CMainFrame::NewWindow()
 {
+    if (std::shared_ptr<CSkirmaDoc> document = ActiveSharedDocument())
+        CreateDocumentWindow(std::move(document));
+}
+
+void CMainFrame::CopyActivePane()
+{
     if (CSkirmaSplitter* active = ActiveWindow())
-        CreateDocumentWindow(active->SharedDocument());
+        QApplication::clipboard()->setText(QString::fromStdString(active->ActivePane()->TabSeparatedText()));
 }
 
 void CMainFrame::NextPane(bool previous)
@@ -521,19 +653,57 @@ void CMainFrame::RefreshCommands()
     CSkirmaDoc* document = ActiveDocument();
     const bool open = document != nullptr;
     for (QAction* action :
-         {a.fileClose, a.fileSave, a.fileSaveAs, a.clearStatistics, a.fight, a.detailedFight, a.races,
-          a.ships, a.groupsNew, a.newWindow, a.cascade, a.tile, a.arrangeIcons})
+         {a.fileClose, a.fileSave, a.fileSaveAs, a.clearStatistics, a.fight, a.detailedFight, a.distribution,
+          a.sweep, a.races, a.ships, a.groupsNew, a.newWindow, a.cascade, a.tile, a.arrangeIcons})
         action->setEnabled(open);
     const bool selection = open && document->battle.HasSelection();
     a.groupsEdit->setEnabled(selection);
     a.groupsDelete->setEnabled(selection);
+    // Copy takes a pane, which only a document window has.
+    a.copy->setEnabled(ActiveWindow() != nullptr);
 }
 
 void CMainFrame::RefreshTitle()
 {
     CSkirmaDoc* document = ActiveDocument();
-    setWindowTitle(document != nullptr ? QStringLiteral("%1 - %2").arg(kAppTitle, document->Title())
+    setWindowTitle(document != nullptr ? QStringLiteral("%1 - %2[*]").arg(kAppTitle, document->Title())
                                        : QString(kAppTitle));
+    setWindowModified(document != nullptr && document->IsModified());
+}
+
+namespace {
+
+// The local files of a drag; none when anything else is dragged.
+QStringList DraggedFiles(const QMimeData* data)
+{
+    QStringList paths;
+    if (data == nullptr)
+        return paths;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile())
+            return {};
+        paths << url.toLocalFile();
+    }
+    return paths;
+}
+
+} // namespace
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DraggedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    const QStringList paths = DraggedFiles(event->mimeData());
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // Opened once the drop is over, so that the program the files came from is not
+    // kept waiting while a message about a file is shown.
+    QTimer::singleShot(0, this, [this, paths] { emit filesDropped(paths); });
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)
@@ -543,6 +713,15 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // Every modified document is asked about before any window closes, so that Cancel
+    // keeps them all open.
+    for (CSkirmaDoc* document : Documents())
+        if (!document->SaveModified()) {
+            event->ignore();
+            return;
+        }
+    closeConfirmed_ = true;
     mdiArea_->closeAllSubWindows();
+    closeConfirmed_ = false;
     event->accept();
 }

@@ -8,11 +8,14 @@
 #include <vector>
 
 class CBatchDriver;
+class CFiguresWindow;
 class CSkirmaDoc;
 class CSkirmaSplitter;
+struct CSweepResult;
 class QAction;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 
@@ -31,15 +34,23 @@ public:
 
     // A new document window on the document, shown and made active.
     CSkirmaSplitter* CreateDocumentWindow(std::shared_ptr<CSkirmaDoc> document);
-    void ActivateWindow(CSkirmaSplitter* window);
+    void ActivateWindow(QMdiSubWindow* window);
+    // Battle > Distribution: the document's distribution window, opened or brought forward.
+    CFiguresWindow* ShowDistribution(std::shared_ptr<CSkirmaDoc> document);
+    // The windows of figures of the document, in the order they were opened.
+    std::vector<CFiguresWindow*> FiguresWindowsOf(const CSkirmaDoc& document) const;
+    // The active window of figures, if the active window is one.
+    CFiguresWindow* ActiveFiguresWindow() const;
     // The open document windows, in the order they were opened.
     std::vector<CSkirmaSplitter*> DocumentWindows() const;
     std::vector<CSkirmaSplitter*> WindowsOf(const CSkirmaDoc& document) const;
     // The documents of the open windows, in the order of their first windows.
     std::vector<CSkirmaDoc*> Documents() const;
     CSkirmaSplitter* ActiveWindow() const;
+    // The document of the active window: a document window or a window of figures.
     CSkirmaDoc* ActiveDocument() const;
-    // Closes every window of the document, and so the document.
+    // Closes every window of the document, and so the document, once a modified one
+    // has been saved or its changes discarded; the user may keep it open instead.
     void CloseDocument(CSkirmaDoc& document);
 
     // Every pane, and every pane opened later, draws in the font.
@@ -60,16 +71,27 @@ signals:
     void newRequested();
     void openRequested();
     void recentFileRequested(int index);
+    // Files dropped onto the window, to be opened.
+    void filesDropped(const QStringList& paths);
     void fontRequested();
     void aboutRequested();
+    void helpRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void WindowClosed(CSkirmaSplitter* window);
+    // Whether the window may close: the last window of a modified document asks first.
+    bool ConfirmWindowClose(CSkirmaSplitter& window);
     void DocumentTitleChanged();
+    // A sweep of the sending document has ended: a window shows its result.
+    void SweepFinished(const CSweepResult& result);
+    void AddFiguresWindow(CFiguresWindow* window);
+    std::shared_ptr<CSkirmaDoc> ActiveSharedDocument() const;
     // The titles of the document's windows, numbered when there are several.
     void NumberWindows(const CSkirmaDoc& document);
 
@@ -83,6 +105,8 @@ private:
     void FillWindowMenu();
     void ArrangeIcons();
     void NextPane(bool previous);
+    // Edit > Copy: the active pane as tab-separated text with its headings.
+    void CopyActivePane();
     void NewWindow();
     template <class Command> void ForActiveDocument(Command command);
 
@@ -91,7 +115,8 @@ private:
     QToolBar* toolBar_ = nullptr;
     std::unique_ptr<Actions> actions_;
     QFont displayFont_;
-    bool documentMenus_ = true; // so that the first ShowMenus sets the menus
+    bool documentMenus_ = true;   // so that the first ShowMenus sets the menus
+    bool closeConfirmed_ = false; // while windows close whose documents have been asked about
     // Menus without and with a document window.
     QMenu* fileMenu_ = nullptr;
     QMenu* documentFileMenu_ = nullptr;

@@ -12,6 +12,10 @@ class QWidget;
 QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                                            QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 
+// A warning that a file operation failed: what (with %1 for the file's path), then the
+// system's reason for the errno value.
+void ShowFileFailure(QWidget* parent, const QString& what, const QString& path, int error);
+
 // What the model reports is shown in message boxes over the main window.
 class CMessageBoxSink : public CMessageSink {
 public:

@@ -19,7 +19,6 @@ CProgressDlg::CProgressDlg()
         ShowBattle();
         emit stopClicked();
     });
-    // Escape and the close box only hide the box (QDialog's reject); only Stop stops.
 }
 
 void CProgressDlg::ShowOver(QWidget* window)

@@ -7,7 +7,8 @@ class QLabel;
 class QPushButton;
 
 // The box shown while a batch runs: the battle being fought, the size of the batch, and
-// Stop. Closing it by its frame or Escape only hides it; the batch goes on.
+// Stop. It stays up until the batch ends: only Stop ends a batch early, so Escape and
+// the close box do nothing.
 class CProgressDlg : public QDialog {
     Q_OBJECT
 public:
@@ -25,6 +26,11 @@ public:
     QLabel* BattleField() const { return battle_; }
     QLabel* BattlesField() const { return battles_; }
     QPushButton* StopButton() const { return stop_; }
+
+public slots:
+    // Escape and the close box come here: hidden, the box would leave a batch that
+    // nobody can stop, and the main window disabled until it ends.
+    void reject() override {}
 
 signals:
     void stopClicked();

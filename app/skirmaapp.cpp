@@ -1,6 +1,7 @@
 #include "app/skirmaapp.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -9,8 +10,10 @@
 #include "app/aboutdlg.h"
 #include "app/batchdriver.h"
 #include "app/filedialogs.h"
+#include "app/helpwindow.h"
 #include "app/mainframe.h"
 #include "app/skirmadoc.h"
+#include "app/splitter.h"
 #include "res/resources.h"
 
 namespace {
@@ -32,6 +35,7 @@ CSkirmaApp::~CSkirmaApp()
     ExitInstance();
     // The document windows go with the main window, and the documents with their windows.
     mainFrame_.reset();
+    help_.reset();
 }
 
 bool CSkirmaApp::InitInstance()
@@ -56,10 +60,19 @@ bool CSkirmaApp::InitInstance()
     connect(mainFrame_.get(), &CMainFrame::newRequested, this, [this] { FileNew(); });
     connect(mainFrame_.get(), &CMainFrame::openRequested, this, &CSkirmaApp::FileOpen);
     connect(mainFrame_.get(), &CMainFrame::recentFileRequested, this, &CSkirmaApp::OpenRecentFile);
+    connect(mainFrame_.get(), &CMainFrame::filesDropped, this, &CSkirmaApp::OpenFiles);
     connect(mainFrame_.get(), &CMainFrame::fontRequested, this, &CSkirmaApp::OnFont);
     connect(mainFrame_.get(), &CMainFrame::aboutRequested, this, &CSkirmaApp::OnAbout);
+    connect(mainFrame_.get(), &CMainFrame::helpRequested, this, &CSkirmaApp::OnHelpContents);
     connect(batches_.get(), &CBatchDriver::batchEnded, mainFrame_.get(), &CMainFrame::RefreshCommands);
-    mainFrame_->show();
+    // Where the window was at the end of the last run, and as large.
+    storedPlacement_ = CWindowPlacement::Read(*settings_);
+    if (storedPlacement_)
+        storedPlacement_->ApplyTo(*mainFrame_);
+    if (storedPlacement_ && storedPlacement_->maximized)
+        mainFrame_->showMaximized();
+    else
+        mainFrame_->show();
     mainFrame_->repaint();
     started_ = true;
     return true;
@@ -73,6 +86,10 @@ void CSkirmaApp::ExitInstance()
     fontDescription_.WriteChanges(*settings_, storedFontDescription_);
     storedFontDescription_ = fontDescription_;
     recentFiles_.Write(*settings_);
+    if (const CWindowPlacement placement = CWindowPlacement::Of(*mainFrame_); placement != storedPlacement_) {
+        placement.Write(*settings_);
+        storedPlacement_ = placement;
+    }
     qApp->removeEventFilter(this);
 }
 
@@ -156,6 +173,24 @@ CSkirmaDoc* CSkirmaApp::OpenDocumentFile(const QString& path)
     return document.get();
 }
 
+void CSkirmaApp::OpenFiles(const QStringList& paths)
+{
+    for (const QString& path : paths)
+        OpenDocumentFile(path);
+}
+
+QStringList CSkirmaApp::FilesOnCommandLine(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Orvane Battle Simulator"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Battle files to open."),
+                                 QStringLiteral("[file...]"));
+    parser.process(arguments);
+    return parser.positionalArguments();
+}
+
 void CSkirmaApp::OpenRecentFile(int index)
 {
     if (index < 0 || index >= recentFiles_.Paths().size())
@@ -201,4 +236,11 @@ void CSkirmaApp::OnAbout()
 {
     CAboutDlg dialog(mainFrame_.get());
     dialog.exec();
+}
+
+void CSkirmaApp::OnHelpContents()
+{
+    if (help_ == nullptr)
+        help_ = std::make_unique<CHelpWindow>();
+    help_->ShowGuide();
 }

@@ -3,15 +3,19 @@
 #include <QFont>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/logicalfont.h"
 #include "app/messageboxsink.h"
 #include "app/recentfiles.h"
 #include "app/settingsfile.h"
+#include "app/windowplacement.h"
 
 class CBatchDriver;
+class CHelpWindow;
 class CMainFrame;
 class CSkirmaDoc;
 
@@ -45,6 +49,11 @@ public:
     // from the file; null when the file cannot be read.
     CSkirmaDoc* OpenDocumentFile(const QString& path);
     void OpenRecentFile(int index);
+    // Each file as a document, in order; one that cannot be read is reported and skipped.
+    void OpenFiles(const QStringList& paths);
+    // The files named on the program's command line. After --help, --version or an
+    // unknown option the program ends, as a command does.
+    static QStringList FilesOnCommandLine(const QStringList& arguments);
     void AddToRecentFiles(const QString& path);
     // The open documents, in the order of their first windows.
     std::vector<CSkirmaDoc*> Documents() const;
@@ -52,6 +61,9 @@ public:
     // Commands of the application.
     void OnFont();
     void OnAbout();
+    void OnHelpContents();
+    // The window of the user guide; null until Help > Contents first opens it.
+    CHelpWindow* HelpWindow() const { return help_.get(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -65,6 +77,7 @@ private:
     std::unique_ptr<CSettingsFile> settings_;
     std::unique_ptr<CBatchDriver> batches_;
     std::unique_ptr<CMainFrame> mainFrame_;
+    std::unique_ptr<CHelpWindow> help_;
     CMessageBoxSink messages_;
     CRecentFileList recentFiles_;
     int untitledCount_ = 0;
@@ -73,4 +86,5 @@ private:
     QFont displayFont_;
     CLogicalFont fontDescription_;
     CLogicalFont storedFontDescription_;
+    std::optional<CWindowPlacement> storedPlacement_;
 };

@@ -1,13 +1,16 @@
 #include "app/skirmadoc.h"
 
-#include <QDir>
 #include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
 
 #include "app/batchdriver.h"
 #include "app/battlecommands.h"
+#include "app/figuretext.h"
 #include "app/filedialogs.h"
 #include "app/messageboxsink.h"
 #include "app/simulationsdlg.h"
+#include "app/sweepdlg.h"
 #include "dialogs/editors.h"
 #include "textio/combatlog.h"
 #include "textio/reader.h"
@@ -37,6 +40,44 @@ void CSkirmaDoc::SetPathName(const QString& path)
     emit pathNameChanged(path);
 }
 
+void CSkirmaDoc::SetModified(bool modified)
+{
+    if (modified == modified_)
+        return;
+    modified_ = modified;
+    emit modifiedChanged(modified);
+}
+
+bool CSkirmaDoc::SaveModified()
+{
+    if (!modified_)
+        return true;
+    switch (ShowMessageBox(dialogParent_, QMessageBox::Warning,
+                           QStringLiteral("Save changes to %1?").arg(title_),
+                           QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel)) {
+    case QMessageBox::Save:
+        return OnFileSave();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CSkirmaDoc::EditForces(const std::function<bool()>& edit)
+{
+    const std::optional<std::string> before = BattleText(battle);
+    const bool redraw = edit();
+    const std::optional<std::string> after = BattleText(battle);
+    // When either text is missing, a change cannot be ruled out.
+    const bool changed = !before || !after || *before != *after;
+    if (changed)
+        SetModified(true);
+    if (redraw)
+        UpdateAllViews();
+    return changed;
+}
+
 void CSkirmaDoc::UpdateAllViews()
 {
     emit viewsUpdated();
@@ -52,10 +93,13 @@ void CSkirmaDoc::OnNewDocument()
 bool CSkirmaDoc::OnOpenDocument(const QString& path)
 {
     battle.Clear();
-    if (ReadBattleFile(battle, QFile::encodeName(path).toStdString()) == 0)
+    SetModified(false);
+    const int read = ReadBattleFile(battle, QFile::encodeName(path).toStdString());
+    if (read == 0)
         return true;
-    ShowMessageBox(dialogParent_, QMessageBox::Warning,
-                   QStringLiteral("The battle file %1 cannot be read.").arg(QDir::toNativeSeparators(path)));
+    // A file that holds no battle has been reported by the reader.
+    if (read < 0)
+        ShowFileFailure(dialogParent_, QStringLiteral("The battle file %1 cannot be read"), path, errno);
     return false;
 }
 
@@ -63,48 +107,45 @@ bool CSkirmaDoc::OnSaveDocument(const QString& path)
 {
     if (WriteBattleFile(battle, QFile::encodeName(path).toStdString()) == 0)
         return true;
-    ShowMessageBox(dialogParent_, QMessageBox::Warning,
-                   QStringLiteral("The battle file %1 cannot be saved.").arg(QDir::toNativeSeparators(path)));
+    ShowFileFailure(dialogParent_, QStringLiteral("The battle file %1 cannot be saved"), path, errno);
     return false;
 }
 
 bool CSkirmaDoc::DoSave(const QString& path)
 {
     if (!OnSaveDocument(path))
-        return false; // the document keeps its path and title
+        return false; // the document keeps its path, title and changes
+    SetModified(false);
     SetPathName(path);
     return true;
 }
 
-void CSkirmaDoc::OnFileSave()
+bool CSkirmaDoc::OnFileSave()
 {
-    if (pathName_.isEmpty())
-        OnFileSaveAs();
-    else
-        DoSave(pathName_);
+    return pathName_.isEmpty() ? OnFileSaveAs() : DoSave(pathName_);
 }
 
-void CSkirmaDoc::OnFileSaveAs()
+bool CSkirmaDoc::OnFileSaveAs()
 {
     const QString proposed = pathName_.isEmpty() ? title_ : pathName_;
     const QString path = RunFileDialog(dialogParent_, FileDialogMode::Save, QStringLiteral("Save As"),
                                        AllFilesFilter(), {}, proposed);
-    if (!path.isEmpty())
-        DoSave(path);
+    return !path.isEmpty() && DoSave(path);
 }
 
 void CSkirmaDoc::OnForcesDoubleClick()
 {
-    if (EditSelectedGroup(battle, dialogParent_))
-        UpdateAllViews();
+    OnGroupsEdit();
 }
 
 // Battle and Forces commands.
 
 void CSkirmaDoc::OnClearStatistics()
 {
-    battle.ClearStatistics();
-    UpdateAllViews();
+    EditForces([this] {
+        battle.ClearStatistics();
+        return true;
+    });
 }
 
 void CSkirmaDoc::OnFight()
@@ -113,7 +154,36 @@ void CSkirmaDoc::OnFight()
     if (dialog.exec() != QDialog::Accepted)
         return;
     batches_.SetAllCores(dialog.AllCores());
-    batches_.Start(dialog.Simulations(), battle, [this] { UpdateAllViews(); });
+    // A batch fights at least one battle, however early it is stopped.
+    batches_.Start(dialog.Simulations(), battle, [this] {
+        SetModified(true);
+        UpdateAllViews();
+    });
+}
+
+void CSkirmaDoc::OnSweep()
+{
+    const CRaceTable& table = battle.raceTable;
+    if (std::none_of(table.races.begin(), table.races.end(),
+                     [](const auto& race) { return race->groupCount > 0; })) {
+        ShowMessageBox(
+            dialogParent_, QMessageBox::Information,
+            QStringLiteral("The battle has no group to sweep. Add one with Forces > Groups > New first."));
+        return;
+    }
+    CSweepDlg dialog(battle, dialogParent_);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    CSweepResult result;
+    result.sweep = dialog.Sweep();
+    result.battlesPerValue = dialog.BattlesPerValue();
+    result.groupName = GroupText(*table.races[result.sweep.race], result.sweep.group);
+    batches_.StartSweep(std::make_unique<CSweepRunner>(battle, result.sweep, result.battlesPerValue), battle,
+                        [this, result](const CSweepRunner& sweep) mutable {
+                            result.points = sweep.Points();
+                            if (!result.points.empty())
+                                emit sweepFinished(result);
+                        });
 }
 
 void CSkirmaDoc::OnDetailedFight()
@@ -122,42 +192,58 @@ void CSkirmaDoc::OnDetailedFight()
                                        TextFileFilters(), QStringLiteral("txt"), {});
     if (path.isEmpty())
         return;
-    if (Fight(battle, 1, QFile::encodeName(path).toStdString()) != 0) {
-        ShowMessageBox(
-            dialogParent_, QMessageBox::Warning,
-            QStringLiteral("The combat log %1 cannot be created.").arg(QDir::toNativeSeparators(path)));
+    const int fought = Fight(battle, 1, QFile::encodeName(path).toStdString());
+    if (fought == -1) {
+        ShowFileFailure(dialogParent_, QStringLiteral("The combat log %1 cannot be created"), path, errno);
         return;
     }
-    // The panes show this battle at their next repaint.
+    // The panes show the battle at once, as after a batch.
+    const int error = errno;
+    SetModified(true);
+    UpdateAllViews();
+    if (fought == kLogIncomplete) {
+        ShowFileFailure(dialogParent_,
+                        QStringLiteral("The battle was fought and counts in the statistics, but its combat "
+                                       "log %1 could not be written"),
+                        path, error);
+        return;
+    }
     ShowMessageBox(dialogParent_, QMessageBox::Information, QStringLiteral("Battle simulation complete."));
 }
 
 void CSkirmaDoc::OnRaces()
 {
-    EditRaces(battle, dialogParent_);
-    UpdateAllViews();
+    EditForces([this] {
+        EditRaces(battle, dialogParent_);
+        return true;
+    });
 }
 
 void CSkirmaDoc::OnShips()
 {
-    // A changed design shows in the panes at their next repaint.
-    EditShipDesign(battle, dialogParent_);
+    // A changed design shows in its groups' rows at once.
+    const bool changed = EditForces([this] {
+        EditShipDesign(battle, dialogParent_);
+        return false;
+    });
+    if (changed)
+        UpdateAllViews();
 }
 
 void CSkirmaDoc::OnGroupsNew()
 {
-    if (EditGroup(battle, true, 0, 0, dialogParent_) != 0)
-        UpdateAllViews();
+    EditForces([this] { return EditGroup(battle, true, 0, 0, dialogParent_) != 0; });
 }
 
 void CSkirmaDoc::OnGroupsEdit()
 {
-    if (EditSelectedGroup(battle, dialogParent_))
-        UpdateAllViews();
+    EditForces([this] { return EditSelectedGroup(battle, dialogParent_); });
 }
 
 void CSkirmaDoc::OnGroupsDelete()
 {
-    battle.DeleteSelectedGroup();
-    UpdateAllViews();
+    EditForces([this] {
+        battle.DeleteSelectedGroup();
+        return true;
+    });
 }

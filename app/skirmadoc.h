@@ -2,7 +2,9 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
+#include "app/sweepresult.h"
 #include "model/battle.h"
 
 class CBatchDriver;
@@ -11,7 +13,8 @@ class QWidget;
 
 // One open battle: its model, its file and title, and the commands of the Battle and
 // Forces menus. The document windows share it; it lives until the last one closes.
-// It is never marked as changed, so nothing asks to save it.
+// Every edit of the forces and every battle fought marks it modified, so that closing
+// it asks to save; opening and saving clear the mark.
 class CSkirmaDoc : public QObject {
     Q_OBJECT
 public:
@@ -28,6 +31,13 @@ public:
     // The path of the file, and the file name as title.
     void SetPathName(const QString& path);
 
+    bool IsModified() const { return modified_; }
+    void SetModified(bool modified);
+    // Asks whether to save the changes of a modified document, and saves them when the
+    // user says so. True when the document may close: unmodified, saved, or its changes
+    // discarded; false when the user cancels or the save fails.
+    bool SaveModified();
+
     // Document life.
     void OnNewDocument();
     bool OnOpenDocument(const QString& path);
@@ -39,14 +49,16 @@ public:
     // A double click on the forces pane edits the selected group.
     void OnForcesDoubleClick();
 
-    // File commands.
-    void OnFileSave();
-    void OnFileSaveAs();
+    // File commands; true when the document was saved.
+    bool OnFileSave();
+    bool OnFileSaveAs();
 
     // Battle and Forces commands.
     void OnClearStatistics();
     void OnFight();
     void OnDetailedFight();
+    // The sweep dialog, then the sweep as a batch; sweepFinished tells its result.
+    void OnSweep();
     void OnRaces();
     void OnShips();
     void OnGroupsNew();
@@ -56,14 +68,21 @@ public:
 signals:
     void viewsUpdated();
     void titleChanged();
+    void modifiedChanged(bool modified);
+    // A sweep has ended with at least one value fought to the end.
+    void sweepFinished(const CSweepResult& result);
     // The document has been given a file, by opening or by saving.
     void pathNameChanged(const QString& path);
 
 private:
     bool DoSave(const QString& path);
+    // Runs an editor of the forces, which returns whether the views must be redrawn.
+    // The document is modified when what it would save has changed; true then.
+    bool EditForces(const std::function<bool()>& edit);
 
     QWidget* dialogParent_;
     CBatchDriver& batches_;
     QString title_;
     QString pathName_;
+    bool modified_ = false;
 };

@@ -5,12 +5,13 @@
 
 #include "app/skirmadoc.h"
 #include "app/tableview.h"
+#include "res/resources.h"
 
 CSkirmaSplitter::CSkirmaSplitter(std::shared_ptr<CSkirmaDoc> document, const QFont& displayFont, int height)
     : document_(std::move(document))
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowIcon(QIcon(QStringLiteral(":/icons/document.xpm")));
+    setWindowIcon(WindowIcon(QStringLiteral("document")));
     splitter_ = new QSplitter(Qt::Vertical);
     splitter_->setObjectName(QStringLiteral("panes"));
     forces_ = new CForcesView(*document_, displayFont, splitter_);
@@ -19,7 +20,9 @@ CSkirmaSplitter::CSkirmaSplitter(std::shared_ptr<CSkirmaDoc> document, const QFo
     splitter_->addWidget(results_);
     splitter_->setSizes({height / 2, height / 2});
     setWidget(splitter_);
-    setWindowTitle(document_->Title());
+    SetNumber(0);
+    setWindowModified(document_->IsModified());
+    connect(document_.get(), &CSkirmaDoc::modifiedChanged, this, &QWidget::setWindowModified);
     setFocusProxy(forces_);
 }
 
@@ -54,8 +57,15 @@ void CSkirmaSplitter::SetDisplayFont(const QFont& font)
 
 void CSkirmaSplitter::SetNumber(int number)
 {
-    setWindowTitle(number > 0 ? QStringLiteral("%1:%2").arg(document_->Title()).arg(number)
-                              : document_->Title());
+    const QString title =
+        number > 0 ? QStringLiteral("%1:%2").arg(document_->Title()).arg(number) : document_->Title();
+    setWindowTitle(title + QStringLiteral("[*]"));
+}
+
+QString ShownTitle(const QWidget& window)
+{
+    QString title = window.windowTitle();
+    return title.replace(QStringLiteral("[*]"), window.isWindowModified() ? QStringLiteral("*") : QString());
 }
 
 void CSkirmaSplitter::ActivateNextPane(bool /*previous*/)
@@ -65,4 +75,11 @@ void CSkirmaSplitter::ActivateNextPane(bool /*previous*/)
         results_->setFocus(Qt::OtherFocusReason);
     else
         forces_->setFocus(Qt::OtherFocusReason);
+}
+
+CTableView* CSkirmaSplitter::ActivePane() const
+{
+    if (splitter_->focusWidget() == results_)
+        return results_;
+    return forces_;
 }

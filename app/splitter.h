@@ -5,9 +5,15 @@
 
 class CForcesView;
 class CResultView;
+class CTableView;
 class CSkirmaDoc;
 class QFont;
 class QSplitter;
+class QWidget;
+
+// A window's title as its title bar shows it: Qt's marker "[*]" a star while the window
+// is modified, and nothing otherwise.
+QString ShownTitle(const QWidget& window);
 
 // A document window: the forces pane above the results pane, with a bar between them.
 class CSkirmaSplitter : public QMdiSubWindow {
@@ -28,8 +34,11 @@ public:
 
     // Moves the keyboard focus to the other pane (F6, Shift+F6).
     void ActivateNextPane(bool previous);
+    // The pane that has, or last had, the keyboard in this window.
+    CTableView* ActivePane() const;
 
-    // The document's title, with ":" and the window's number when several show it.
+    // The document's title, with ":" and the window's number when several show it, and
+    // the mark of a modified document.
     void SetNumber(int number);
 
 signals:

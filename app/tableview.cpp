@@ -8,9 +8,37 @@
 #include "app/paintercanvas.h"
 #include "app/skirmadoc.h"
 
+// The headings above the table, drawn by the view in its display font with the table's
+// horizontal scroll position.
+class CTableView::CHeadingStrip : public QWidget {
+public:
+    explicit CHeadingStrip(CTableView& view) : QWidget(&view), view_(view)
+    {
+        setObjectName(QStringLiteral("headings"));
+        setBackgroundRole(QPalette::Button);
+        setAutoFillBackground(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawLine(0, height() - 1, width(), height() - 1);
+        painter.setFont(view_.DisplayFont());
+        painter.setPen(palette().color(QPalette::ButtonText));
+        painter.translate(-view_.ScrollPosition().x(), 0);
+        CPainterCanvas canvas(painter);
+        view_.DrawHeadingsOn(canvas);
+    }
+
+private:
+    CTableView& view_;
+};
+
 CTableView::CTableView(CSkirmaDoc& document, const QFont& displayFont, int widthInCharacters, QWidget* parent)
     : QAbstractScrollArea(parent), document_(document), displayFont_(displayFont),
-      widthInCharacters_(widthInCharacters)
+      widthInCharacters_(widthInCharacters), headings_(new CHeadingStrip(*this))
 {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setBackgroundRole(QPalette::Base);
@@ -34,7 +62,25 @@ void CTableView::SetDisplayFont(const QFont& font)
     displayFont_ = font;
     FontChanged(FontMetrics());
     // The pane repaints with the new font at once; its extent follows at the next update.
+    PlaceHeadings();
     viewport()->update();
+    headings_->update();
+}
+
+void CTableView::PlaceHeadings()
+{
+    // One pixel below the lines for the rule that ends the strip.
+    const int height = HeadingRows() * FontMetrics().height + 1;
+    setViewportMargins(0, height, 0, 0);
+    const QRect table = viewport()->geometry();
+    headings_->setGeometry(table.left(), table.top() - height, table.width(), height);
+}
+
+void CTableView::scrollContentsBy(int dx, int dy)
+{
+    QAbstractScrollArea::scrollContentsBy(dx, dy);
+    if (dx != 0)
+        headings_->update();
 }
 
 void CTableView::OnUpdate()
@@ -63,6 +109,7 @@ void CTableView::UpdateScrollBars()
 void CTableView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    PlaceHeadings();
     UpdateScrollBars();
 }
 
@@ -82,6 +129,7 @@ CForcesView::CForcesView(CSkirmaDoc& document, const QFont& displayFont, QWidget
 {
     setObjectName(QStringLiteral("forces"));
     table_.SetMetrics(FontMetrics());
+    PlaceHeadings();
     OnUpdate();
 }
 
@@ -91,9 +139,24 @@ void CForcesView::DrawOn(CTextCanvas& canvas)
     table_.DrawForces(canvas, CRect{0, 0, client.width(), client.height()});
 }
 
+void CForcesView::DrawHeadingsOn(CTextCanvas& canvas) const
+{
+    CForcesTable::DrawHeadings(canvas);
+}
+
+std::string CForcesView::TabSeparatedText() const
+{
+    return table_.TabSeparatedText();
+}
+
 int CForcesView::RowCount() const
 {
     return table_.ForcesRowCount();
+}
+
+int CForcesView::HeadingRows() const
+{
+    return CForcesTable::kHeadingRows;
 }
 
 void CForcesView::FontChanged(const CTextMetrics& metrics)
@@ -121,6 +184,7 @@ CResultView::CResultView(CSkirmaDoc& document, const QFont& displayFont, QWidget
     : CTableView(document, displayFont, CResultsTable::kWidthInCharacters, parent), table_(document.battle)
 {
     setObjectName(QStringLiteral("results"));
+    PlaceHeadings();
     OnUpdate();
 }
 
@@ -132,4 +196,19 @@ void CResultView::DrawOn(CTextCanvas& canvas)
 int CResultView::RowCount() const
 {
     return table_.ResultsRowCount();
+}
+
+void CResultView::DrawHeadingsOn(CTextCanvas& canvas) const
+{
+    CResultsTable::DrawHeadings(canvas);
+}
+
+std::string CResultView::TabSeparatedText() const
+{
+    return table_.TabSeparatedText();
+}
+
+int CResultView::HeadingRows() const
+{
+    return CResultsTable::kHeadingRows;
 }

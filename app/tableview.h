@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QFont>
+#include <string>
 
 #include "model/forcestable.h"
 #include "model/resultstable.h"
@@ -10,8 +11,9 @@
 class CSkirmaDoc;
 
 // A pane that shows one of the document's text tables in the display font: it keeps
-// the scrollable extent and draws the table through a text canvas. It redraws whenever
-// the document updates its views.
+// the scrollable extent and draws the table through a text canvas, below a strip with
+// the table's column headings, which scrolls sideways with the table and stays in
+// place when it scrolls up and down. It redraws whenever the document updates its views.
 class CTableView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -24,6 +26,12 @@ public:
     // What the pane draws, on any canvas: the table with the current scroll position
     // as its origin.
     virtual void DrawOn(CTextCanvas& canvas) = 0;
+    // The heading lines, in the table's coordinates across.
+    virtual void DrawHeadingsOn(CTextCanvas& canvas) const = 0;
+    // The strip above the table that shows the headings.
+    QWidget* Headings() const { return headings_; }
+    // The table as tab-separated text, with its headings.
+    virtual std::string TabSeparatedText() const = 0;
 
     // The document's redraw: repaint, measure the font again and set the extent.
     void OnUpdate();
@@ -33,19 +41,25 @@ public:
 
 protected:
     virtual int RowCount() const = 0;
+    virtual int HeadingRows() const = 0;
+    // Called once the derived pane is complete: the strip takes the height of its lines.
+    void PlaceHeadings();
     // The metrics of a new display font, for what the table keeps of them.
     virtual void FontChanged(const CTextMetrics& /*metrics*/) {}
     CTextMetrics FontMetrics() const;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
+    class CHeadingStrip;
     void UpdateScrollBars();
 
     CSkirmaDoc& document_;
     QFont displayFont_;
     int widthInCharacters_;
     QSize extent_;
+    QWidget* headings_;
 };
 
 // The forces of every race, one row per group; a click selects, a double click edits.
@@ -54,10 +68,13 @@ class CForcesView : public CTableView {
 public:
     CForcesView(CSkirmaDoc& document, const QFont& displayFont, QWidget* parent);
     void DrawOn(CTextCanvas& canvas) override;
+    void DrawHeadingsOn(CTextCanvas& canvas) const override;
+    std::string TabSeparatedText() const override;
     const CForcesTable& Table() const { return table_; }
 
 protected:
     int RowCount() const override;
+    int HeadingRows() const override;
     void FontChanged(const CTextMetrics& metrics) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -72,9 +89,12 @@ class CResultView : public CTableView {
 public:
     CResultView(CSkirmaDoc& document, const QFont& displayFont, QWidget* parent);
     void DrawOn(CTextCanvas& canvas) override;
+    void DrawHeadingsOn(CTextCanvas& canvas) const override;
+    std::string TabSeparatedText() const override;
 
 protected:
     int RowCount() const override;
+    int HeadingRows() const override;
 
 private:
     CResultsTable table_;

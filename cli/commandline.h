@@ -1,30 +1,49 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "model/sweep.h"
+
 // What skirma-cli is asked to do: a battle file and commands run on it from left to right.
 struct CCliCommand {
-    enum Kind { Fight, Detailed, Clear, Save, Import };
+    enum Kind { Fight, Detailed, Clear, Save, Import, Report, ReportCsv };
     Kind kind;
     int count = 0;    // battles, for Fight
     std::string path; // the log, the output or the ship data file
+};
+
+// --sweep RACE/GROUP/FIELD=FROM..TO[:STEP]: the command list runs once for each value,
+// on a fresh copy of the battle.
+struct CSweepOption {
+    std::string race;
+    std::string group; // its number within the race, from 1, or its design's name
+    SweepField field = SweepField::Ships;
+    std::vector<double> values;
+};
+
+// How the battles of a run draw: from the one generator of the run, or, with --seed or
+// --threads, each from a stream of its own made from the seed and its number.
+struct CDrawOptions {
+    bool seeded = false;
+    std::uint64_t seed = 1;
+    int threads = 0; // 0: one per processor core
 };
 
 struct CCommandLine {
     bool help = false;
     std::string error; // a usage error; nothing is run
     std::string battleFile;
+    std::optional<CSweepOption> sweep;
     std::vector<CCliCommand> commands;
-    // --seed or --threads: every battle of the run draws from a stream of its own.
-    bool seeded = false;
-    std::uint64_t seed = 1;
-    int threads = 0; // 0: one per processor core
+    CDrawOptions draws;
 };
 
-// Without commands the battle is fought 1000 times and written to standard output. The
-// options --seed and --threads may stand anywhere after the battle file.
+// Without commands the battle is fought 1000 times and written to standard output
+// (in a sweep: the report of the sweep). The options --seed and --threads may stand
+// anywhere after the battle file.
 CCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 extern const char* const kUsage;

@@ -1,74 +1,14 @@
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "cli/climessages.h"
 #include "cli/commandline.h"
-#include "cli/progress.h"
-#include "model/batchrunner.h"
+#include "cli/commands.h"
+#include "cli/sweeprun.h"
 #include "model/battle.h"
-#include "textio/combatlog.h"
-#include "textio/import.h"
 #include "textio/reader.h"
-#include "textio/writer.h"
-
-namespace {
-
-// A file that could not be opened, read or written: one line naming it.
-int FileError(const std::string& path, const char* what, int error)
-{
-    if (error != 0)
-        std::fprintf(stderr, "skirma-cli: %s: %s: %s\n", path.c_str(), what, std::strerror(error));
-    else
-        std::fprintf(stderr, "skirma-cli: %s: %s\n", path.c_str(), what);
-    return 1;
-}
-
-void FightBatch(CBattle& battle, int count, const CCommandLine& line)
-{
-    CProgress progress(count);
-    const auto shown = [&progress](int fought) { progress.Done(fought); };
-    if (line.seeded)
-        CBatchRunner(battle, count, line.seed, line.threads).Run(shown);
-    else
-        CBatchRunner(battle, count).Run(shown);
-}
-
-// 0 when the command was carried out, otherwise the exit status.
-int Run(CBattle& battle, const CCliCommand& command, const CCommandLine& line)
-{
-    errno = 0;
-    switch (command.kind) {
-    case CCliCommand::Fight:
-        FightBatch(battle, command.count, line);
-        return 0;
-    case CCliCommand::Detailed:
-        if ((line.seeded ? FightSeeded(battle, line.seed, 1, command.path)
-                         : Fight(battle, 1, command.path)) != 0)
-            return FileError(command.path, "cannot write the combat log", errno);
-        return 0;
-    case CCliCommand::Clear:
-        battle.ClearStatistics();
-        return 0;
-    case CCliCommand::Save:
-        if (command.path == "-") {
-            if (!WriteBattle(battle, stdout))
-                return FileError("standard output", "cannot write the battle file", errno);
-        } else if (WriteBattleFile(battle, command.path) != 0) {
-            return FileError(command.path, "cannot write the battle file", errno);
-        }
-        return 0;
-    case CCliCommand::Import:
-        if (ImportShipData(battle, command.path) != 0)
-            return FileError(command.path, "cannot read the ship data", errno);
-        return 0;
-    }
-    return 0;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -87,11 +27,17 @@ int main(int argc, char** argv)
     battle.messages = &sink;
     battle.Clear();
     errno = 0;
-    if (ReadBattleFile(battle, line.battleFile) != 0)
+    // A file that holds no battle has been reported as a warning; the commands still run.
+    if (ReadBattleFile(battle, line.battleFile) < 0)
         return FileError(line.battleFile, "cannot read the battle file", errno);
-    for (const CCliCommand& command : line.commands)
-        if (const int status = Run(battle, command, line); status != 0)
+    if (line.sweep) {
+        if (const int status = RunSweep(battle, *line.sweep, line.commands, line.draws); status != 0)
             return status;
+    } else {
+        for (const CCliCommand& command : line.commands)
+            if (const int status = RunCommand(battle, command, line.draws); status != 0)
+                return status;
+    }
     if (std::fflush(stdout) != 0)
         return FileError("standard output", "cannot write", errno);
     return 0;

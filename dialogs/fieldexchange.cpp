@@ -11,24 +11,27 @@
 #include <string_view>
 
 #include "dialogs/dialogstyle.h"
+#include "model/valuelimit.h"
 
 namespace {
 
-// Only this many characters of a number field are read.
-constexpr int kFieldChars = 31;
 constexpr int kSignificantDigits = 15;
 
 // The characters of a field that count, without the blanks and tabs around them.
 QString NumberText(const QString& text)
 {
-    const QString counted = text.left(kFieldChars);
     qsizetype begin = 0;
-    qsizetype end = counted.size();
-    while (begin < end && (counted[begin] == ' ' || counted[begin] == '\t'))
+    qsizetype end = text.size();
+    while (begin < end && (text[begin] == ' ' || text[begin] == '\t'))
         ++begin;
-    while (end > begin && (counted[end - 1] == ' ' || counted[end - 1] == '\t'))
+    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t'))
         --end;
-    return counted.mid(begin, end - begin);
+    return text.mid(begin, end - begin);
+}
+
+QString TooLong(int maxLength)
+{
+    return QStringLiteral("Please enter no more than %1 characters.").arg(maxLength);
 }
 
 // A zero is a number only when it is written with the digit 0 first, so that an
@@ -52,6 +55,16 @@ locale_t CLocale()
     return c;
 }
 
+// "1.5e+20" from the scientific text of to_chars, the zeros that end the mantissa dropped.
+QString ExponentForm(std::string_view text)
+{
+    const std::size_t e = text.find('e');
+    const std::string_view mantissa = DropTrailingZeros(text.substr(0, e));
+    const QString point = mantissa.find('.') == std::string_view::npos ? QStringLiteral(".") : QString();
+    return QString::fromLatin1(mantissa.data(), mantissa.size()) + point +
+           QString::fromLatin1(text.data() + e, text.size() - e);
+}
+
 } // namespace
 
 QString FormatIntField(int value)
@@ -73,12 +86,16 @@ QString FormatRealField(double value)
                                           std::chars_format::scientific, kSignificantDigits - 1);
     *scientific.ptr = '\0';
     const std::string_view text(buffer, scientific.ptr - buffer);
-    const std::size_t e = text.find('e');
-    const int exponent = std::atoi(text.data() + e + 1);
+    const int exponent = std::atoi(text.data() + text.find('e') + 1);
     if (exponent >= kSignificantDigits || exponent < -1) {
-        const std::string_view mantissa = DropTrailingZeros(text.substr(0, e));
-        return QString::fromLatin1(mantissa.data(), mantissa.size()) +
-               QString::fromLatin1(text.data() + e, text.size() - e);
+        const QString shown = ExponentForm(text);
+        double read;
+        if (ParseRealField(shown, read))
+            return shown;
+        // Rounded to 15 digits the largest doubles overflow: show the shortest exact form.
+        const auto exact =
+            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+        return ExponentForm(std::string_view(buffer, exact.ptr - buffer));
     }
     const auto fixed = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
                                      kSignificantDigits - 1 - exponent);
@@ -92,6 +109,8 @@ QString FormatRealField(double value)
 bool ParseIntField(const QString& text, int& value)
 {
     const QString number = NumberText(text);
+    if (number.size() > kNumberFieldLength)
+        return false;
     qsizetype at = 0;
     const bool negative = at < number.size() && number[at] == '-';
     if (at < number.size() && (number[at] == '-' || number[at] == '+'))
@@ -118,7 +137,7 @@ bool ParseRealField(const QString& text, double& value)
 {
     const QString number = NumberText(text);
     // The conversion would pass over white space of other kinds itself.
-    if (number.isEmpty() || number[0].isSpace())
+    if (number.isEmpty() || number.size() > kNumberFieldLength || number[0].isSpace())
         return false;
     const QByteArray bytes = number.toUtf8();
     char* end = nullptr;
@@ -153,6 +172,8 @@ bool CFieldReader::Int(QLineEdit* field, int& value)
 {
     if (!ok_)
         return false;
+    if (NumberText(field->text()).size() > kNumberFieldLength)
+        return Fail(field, TooLong(kNumberFieldLength));
     if (!ParseIntField(field->text(), value))
         return Fail(field, QStringLiteral("Please enter an integer."));
     return true;
@@ -170,19 +191,26 @@ bool CFieldReader::Int(QLineEdit* field, int& value, int min, int max)
     return true;
 }
 
-bool CFieldReader::Real(QLineEdit* field, double& value)
+bool CFieldReader::ReadReal(QLineEdit* field, double& value)
 {
     if (!ok_)
         return false;
+    if (NumberText(field->text()).size() > kNumberFieldLength)
+        return Fail(field, TooLong(kNumberFieldLength));
     if (!ParseRealField(field->text(), value))
         return Fail(field, QStringLiteral("Please enter a number."));
     return true;
 }
 
+bool CFieldReader::Real(QLineEdit* field, double& value)
+{
+    return Real(field, value, -MAX_VALUE_MAGNITUDE, MAX_VALUE_MAGNITUDE);
+}
+
 bool CFieldReader::Real(QLineEdit* field, double& value, double min, double max)
 {
     double read = 0;
-    if (!Real(field, read))
+    if (!ReadReal(field, read))
         return false;
     if (!(read >= min && read <= max))
         return Fail(field, QStringLiteral("Please enter a number between %1 and %2.")
@@ -191,14 +219,21 @@ bool CFieldReader::Real(QLineEdit* field, double& value, double min, double max)
     return true;
 }
 
-bool CFieldReader::Text(QLineEdit* field, std::string& value, int maxLength)
+bool CFieldReader::Name(QLineEdit* field, std::string& value, int maxLength, EmptyName empty)
 {
     if (!ok_)
         return false;
     const QString text = field->text();
     // Characters as the player sees them, not UTF-16 units.
     if (text.toUcs4().size() > maxLength)
-        return Fail(field, QStringLiteral("Please enter no more than %1 characters.").arg(maxLength));
+        return Fail(field, TooLong(maxLength));
+    if (text.isEmpty() && empty == EmptyName::Refused)
+        return Fail(field, QStringLiteral("Please enter a name."));
+    for (const QChar c : text)
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == '[' ||
+            c == ',' || c == ']')
+            return Fail(field, QStringLiteral("Please enter a name of one word, without spaces, tabs, "
+                                              "\"[\", \",\" or \"]\": a battle file splits names at them."));
     value = text.toStdString();
     return true;
 }

@@ -28,6 +28,6 @@ CRaceNameDlg::CRaceNameDlg(QWidget* parent) : QDialog(parent)
 void CRaceNameDlg::accept()
 {
     CFieldReader reader(this);
-    if (reader.Text(nameEdit_, name, kMaxNameLength))
+    if (reader.Name(nameEdit_, name, kMaxNameLength, CFieldReader::EmptyName::Refused))
         QDialog::accept();
 }

@@ -5,7 +5,7 @@
 
 class QLineEdit;
 
-// "Dialog": asks for the name of a race to add, at most 20 characters.
+// "Dialog": asks for the name of a race to add: one word of at most 20 characters.
 class CRaceNameDlg : public QDialog {
     Q_OBJECT
 

@@ -118,7 +118,7 @@ bool CShipDesignDlg::ReadFields()
     reader.Real(shieldTechEdit_, shieldTech, 0, kMaxValue);
     reader.Real(weaponTechEdit_, weaponTech, 0, kMaxValue);
     std::string typed;
-    if (!reader.Text(designBox_->lineEdit(), typed, kMaxNameLength))
+    if (!reader.Name(designBox_->lineEdit(), typed, kMaxNameLength, CFieldReader::EmptyName::Allowed))
         return false;
     // A name taken from the list keeps the model's bytes, even where they are no UTF-8.
     const int chosen = designBox_->currentIndex();

@@ -9,10 +9,12 @@
 
 #include "model/battle.h"
 #include "model/battlerandom.h"
+#include "model/valuelimit.h"
 #include "tests/battle_suite.h"
 #include "tests/recordingsink.h"
 #include "tests/reference_fight.h"
 #include "textio/combatlog.h"
+#include "textio/linereader.h"
 #include "textio/reader.h"
 #include "textio/writer.h"
 
@@ -34,7 +36,7 @@ std::string Bytes(const std::string& path)
 
 void Read(CBattle& battle, const std::string& path)
 {
-    if (ReadBattleFile(battle, path) != 0)
+    if (ReadBattleFile(battle, path) < 0)
         Fail("cannot read " + path);
 }
 
@@ -59,37 +61,102 @@ bool Survives(const std::string& name)
     return true;
 }
 
-bool Finite(std::initializer_list<double> values)
-{
-    for (const double value : values)
-        if (!std::isfinite(value))
-            return false;
-    return true;
-}
-
-// Whether the battle comes back from its file as it was written: its names survive, its
-// numbers are finite (the reader takes "inf" and "nan" for 0) and no line is so long that
-// the reader takes it in pieces.
+// Whether the battle comes back from its file as it was written: its names survive and
+// no line is so long that the reader passes it over.
 bool SurvivesItsFile(const CBattle& battle, const std::string& file)
 {
     for (const auto& race : battle.raceTable.races) {
         if (!Survives(race->name))
             return false;
         for (const auto& g : race->groups)
-            if (!Survives(g->typeName) || !Survives(g->cargoType) ||
-                !Finite({g->driveTech, g->weaponsTech, g->shieldsTech, g->cargoTech, g->cargoQuantity}))
+            if (!Survives(g->typeName) || !Survives(g->cargoType))
                 return false;
     }
     for (const CShipType& type : battle.ShipTypes())
-        if (!Survives(type.name) || !Survives(type.race) ||
-            !Finite({type.drive, type.weapons, type.shields, type.cargo}))
+        if (!Survives(type.name) || !Survives(type.race))
             return false;
     std::istringstream lines(file);
     for (std::string line; std::getline(lines, line);)
-        if (line.size() + 1 >= 178)
+        if (line.size() > CLineReader::kMaxLineLength)
             return false;
     return true;
 }
+
+bool Writable(std::initializer_list<double> values)
+{
+    for (const double value : values)
+        if (!(std::fabs(value) <= MAX_VALUE_MAGNITUDE))
+            return false;
+    return true;
+}
+
+// The reader gives no number that the writer cannot write back.
+void ExpectWritableNumbers(const CBattle& battle)
+{
+    for (const auto& race : battle.raceTable.races)
+        for (const auto& g : race->groups)
+            if (!Writable({g->driveTech, g->weaponsTech, g->shieldsTech, g->cargoTech, g->cargoQuantity}))
+                Fail("the reader gave a group a number that the writer cannot write back");
+    for (const CShipType& type : battle.ShipTypes())
+        if (!Writable({type.drive, type.weapons, type.shields, type.cargo}))
+            Fail("the reader gave a design a number that the writer cannot write back");
+}
+
+} // namespace
+
+std::string ForcesText(const CBattle& battle)
+{
+    std::string text;
+    const auto add = [&text](const char* format, auto... values) {
+        char buffer[128];
+        std::snprintf(buffer, sizeof buffer, format, values...);
+        text += buffer;
+    };
+    const CRaceTable& table = battle.raceTable;
+    for (const auto& race : table.races) {
+        text += "race " + race->name + " at war:";
+        for (int j = 0; j < table.raceCount; ++j)
+            if (table.races[j] != race)
+                add(" %d", race->atWar[j]);
+        text += "\n";
+        // As the file holds them: a race's designs in the order of the collection.
+        for (const CShipType& type : battle.ShipTypes())
+            if (type.race == race->name) {
+                text += "  design " + type.name;
+                add(" %a %d %a %a %a\n", type.drive, type.attacks, type.weapons, type.shields, type.cargo);
+            }
+        for (const auto& g : race->groups) {
+            text += "  group " + g->typeName + " " + g->cargoType;
+            add(" %d %a %a %a %a %a\n", g->ships, g->driveTech, g->weaponsTech, g->shieldsTech, g->cargoTech,
+                g->cargoQuantity);
+        }
+    }
+    return text;
+}
+
+std::string CheckRoundTrip(const CBattle& battle, const std::string& folder)
+{
+    CRecordingMessageSink quiet;
+    const std::string once = Written(battle, folder + "/once.txt");
+    CBattle second;
+    second.messages = &quiet;
+    Read(second, folder + "/once.txt");
+    ExpectWritableNumbers(second);
+    const std::string twice = Written(second, folder + "/twice.txt");
+    CBattle third;
+    third.messages = &quiet;
+    Read(third, folder + "/twice.txt");
+    if (SurvivesItsFile(second, twice)) {
+        if (Written(third, folder + "/thrice.txt") != twice)
+            Fail("a battle read back from its file is written differently");
+        if (ForcesText(third) != ForcesText(second))
+            Fail("a battle read back from its file has other forces:\n" + ForcesText(second) + "now:\n" +
+                 ForcesText(third));
+    }
+    return ForcesText(second);
+}
+
+namespace {
 
 // Small enough to fight a few times within the fuzzer's time limit.
 bool SmallBattle(const CBattle& battle)
@@ -153,19 +220,8 @@ void CheckBattleFile(const std::uint8_t* data, std::size_t size, const std::stri
     CBattle first;
     first.messages = &quiet;
     Read(first, input);
-    Written(first, folder + "/once.txt");
-    // Written once, the numbers are rounded as the file shows them; from then on a
-    // battle that survives its file comes back the same.
-    CBattle second;
-    second.messages = &quiet;
-    Read(second, folder + "/once.txt");
-    const std::string twice = Written(second, folder + "/twice.txt");
-    CBattle third;
-    third.messages = &quiet;
-    Read(third, folder + "/twice.txt");
-    if (SurvivesItsFile(second, twice) && Written(third, folder + "/thrice.txt") != twice)
-        Fail("a battle read back from its file is written differently");
-
+    ExpectWritableNumbers(first);
+    CheckRoundTrip(first, folder);
     if (SmallBattle(first))
         FightBothWays(input, folder);
 }

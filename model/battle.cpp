@@ -128,8 +128,7 @@ int CBattle::CreateGroup(int race, int ships, const std::string& typeName, doubl
         group->cargoType = cargoQuantity > 0 ? "COL" : "-";
     group->cargoQuantity = cargoQuantity;
     group->type = type;
-    const double mass = LoadedMass(*type, cargoTech, cargoQuantity);
-    group->defence = mass == 0 ? 0 : kShieldFactor * type->shields * shieldsTech / CubeRoot(mass);
+    group->defence = StoredDefence(*group);
 
     const int index = owner.groupCount;
     owner.groups.push_back(std::move(group));

@@ -1,6 +1,7 @@
 #include "model/forcestable.h"
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "model/battle.h"
@@ -15,28 +16,35 @@ std::string Rate(bool available, double rate)
     return available ? Format("%.1f", rate) : "n/a";
 }
 
-void DrawGroupRow(CTableRow& row, const CGroup& group, int battleCount)
+// The columns of a group row: the design's eight, then the statistics' eight once
+// battles have been fought.
+constexpr CTableColumn kColumns[] = {
+    {5, TextAlign::Right, "#"},       {6, TextAlign::Left, "Type"},      {35, TextAlign::Right, "Guns", " x"},
+    {36, TextAlign::Left, "Attack"},  {54, TextAlign::Right, "Defence"}, {60, TextAlign::Right, "Load"},
+    {67, TextAlign::Right, "Qty"},    {74, TextAlign::Right, "L"},       {84, TextAlign::Right, "Av"},
+    {89, TextAlign::Right, "Min"},    {94, TextAlign::Right, "Max"},     {104, TextAlign::Right, "Sd"},
+    {110, TextAlign::Right, "Hit%"},  {116, TextAlign::Right, "Def%"},   {126, TextAlign::Right, "Shots"},
+    {136, TextAlign::Right, "Kills"},
+};
+static_assert(std::end(kColumns)[-1].anchor == CForcesTable::kWidthInCharacters);
+
+CTableCells GroupCells(const CGroup& group, int battleCount)
 {
     const CShipType& type = *group.type;
-    row.Right(5, Format("%i", group.ships));
-    row.Left(6, group.typeName);
-    row.Right(35, Format("%i x", type.attacks));
-    row.Left(36, Format("%.2f", Attack(group.weaponsTech, type.weapons)));
-    row.Right(54, Format("%.2f", group.defence));
-    row.Right(60, group.cargoType);
-    row.Right(67, Format("%.2f", group.cargoQuantity));
-    row.Right(74, Format("%i", group.left));
+    CTableCells cells{
+        Format("%i", group.ships),           group.typeName,
+        Format("%i", type.attacks),          Format("%.2f", Attack(group.weaponsTech, type.weapons)),
+        Format("%.2f", group.defence),       group.cargoType,
+        Format("%.2f", group.cargoQuantity), Format("%i", group.left)};
     if (battleCount < 1)
-        return;
+        return cells;
     const CGroupResults results = GroupResults(group, battleCount);
-    row.Right(84, Format("%.3f", results.average));
-    row.Right(89, Format("%i", group.minLeft));
-    row.Right(94, Format("%i", group.maxLeft));
-    row.Right(104, Format("%.3f", results.deviation));
-    row.Right(110, Rate(results.hasHitRate, results.hitRate));
-    row.Right(116, Rate(results.hasShieldRate, results.shieldRate));
-    row.Right(126, Format("%.3f", results.shotsPerBattle));
-    row.Right(136, Format("%.3f", results.killsPerBattle));
+    cells.insert(cells.end(),
+                 {Format("%.3f", results.average), Format("%i", group.minLeft), Format("%i", group.maxLeft),
+                  Format("%.3f", results.deviation), Rate(results.hasHitRate, results.hitRate),
+                  Rate(results.hasShieldRate, results.shieldRate), Format("%.3f", results.shotsPerBattle),
+                  Format("%.3f", results.killsPerBattle)});
+    return cells;
 }
 
 } // namespace
@@ -55,7 +63,7 @@ void CForcesTable::DrawForces(CTextCanvas& canvas, const CRect& client)
         for (int j = 0; j < race.groupCount; ++j) {
             CTableRow row(canvas, metrics_, r);
             const TextAlign kept = canvas.SetTextAlign(TextAlign::Right);
-            DrawGroupRow(row, *race.groups[j], battleCount);
+            row.Cells(kColumns, GroupCells(*race.groups[j], battleCount));
             if (i == battle_.selectedRace && j == battle_.selectedGroup)
                 canvas.InvertRect(CRect{client.left, row.Top(), client.right, row.Top() + metrics_.height});
             canvas.SetTextAlign(kept);
@@ -91,4 +99,23 @@ bool CForcesTable::SelectAt(int /*x*/, int y)
         ++r; // blank row
     }
     return true;
+}
+
+void CForcesTable::DrawHeadings(CTextCanvas& canvas)
+{
+    const TextAlign kept = canvas.SetTextAlign(TextAlign::Left);
+    CTableRow(canvas, canvas.MeasureFont(), 0).Headings(kColumns);
+    canvas.SetTextAlign(kept);
+}
+
+std::string CForcesTable::TabSeparatedText() const
+{
+    // A row per group, named by its race, where the pane heads each race's rows.
+    CTabSeparatedText text;
+    text.Headings(kColumns, "Race");
+    const CRaceTable& table = battle_.raceTable;
+    for (const auto& race : table.races)
+        for (const auto& group : race->groups)
+            text.Cells(GroupCells(*group, table.battleCount), &race->name);
+    return text.Text();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "model/textcanvas.h"
 
 class CBattle;
@@ -11,6 +13,8 @@ class CBattle;
 class CForcesTable {
 public:
     static constexpr int kWidthInCharacters = 136;
+    // The heading line above the table names its columns, at their anchors.
+    static constexpr int kHeadingRows = 1;
 
     explicit CForcesTable(CBattle& battle) : battle_(battle) {}
 
@@ -25,6 +29,10 @@ public:
     int ForcesRowCount() const;
     // Selects the group of the row at y, or none; true: the panes need redrawing.
     bool SelectAt(int x, int y);
+
+    static void DrawHeadings(CTextCanvas& canvas);
+    // The headings and a line per group, tab-separated, for a spreadsheet.
+    std::string TabSeparatedText() const;
 
 private:
     CBattle& battle_;

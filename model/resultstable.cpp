@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "model/battle.h"
@@ -16,42 +17,83 @@ std::string Percent(bool available, double percent)
     return available ? Format("%.2f", percent) : "n/a";
 }
 
+// The first row: the battle lengths.
+constexpr CTableColumn kLengthColumns[] = {
+    {0, TextAlign::Left, "Turns"},
+    {15, TextAlign::Right, "Average"},
+    {25, TextAlign::Right, "Shortest"},
+    {35, TextAlign::Right, "Longest"},
+};
+
+// A row per race.
+constexpr CTableColumn kRaceColumns[] = {
+    {0, TextAlign::Left, "Race"},    {21, TextAlign::Right, "Survived"},  {31, TextAlign::Right, "Surv%"},
+    {41, TextAlign::Right, "Ships"}, {51, TextAlign::Right, "Mass"},      {61, TextAlign::Right, "Left"},
+    {71, TextAlign::Right, "Left%"}, {81, TextAlign::Right, "Mass left"}, {91, TextAlign::Right, "Mass%"},
+};
+
+CTableCells LengthCells(const CRaceTable& table)
+{
+    if (table.battleCount <= 0)
+        return {"Results"};
+    return {"Results", Format("%.2f", AverageLength(table)),
+            Format("%li", static_cast<long>(table.shortestBattle)),
+            Format("%li", static_cast<long>(table.longestBattle))};
+}
+
+CTableCells RaceCells(const CRace& race, int battleCount)
+{
+    const CRaceResults results = RaceResults(race, battleCount);
+    const bool fought = battleCount > 0;
+    auto when = [fought](std::string text) { return fought ? std::optional(std::move(text)) : std::nullopt; };
+    return {race.name, Format("%i", race.survivedBattles),
+            // Its 95 % interval ("99.0 - 99.8", 11 characters) has no room before the
+            // initial ships, which end at 41 and take up to 10: the Distribution window shows it.
+            when(Format("%.3f", results.survival)), Format("%" PRId64, results.initialShips),
+            Format("%.2f", results.initialMass), when(Format("%.2f", results.shipsLeft)),
+            when(Percent(results.hasShipsLeftPercent, results.shipsLeftPercent)),
+            when(Format("%.2f", results.massLeft)),
+            when(Percent(results.hasMassLeftPercent, results.massLeftPercent))};
+}
+
 } // namespace
 
 void CResultsTable::DrawResults(CTextCanvas& canvas) const
 {
     const CTextMetrics metrics = canvas.MeasureFont();
     const CRaceTable& table = battle_.raceTable;
-    const int battleCount = table.battleCount;
     const TextAlign kept = canvas.SetTextAlign(TextAlign::Left);
-    CTableRow heading(canvas, metrics, 0);
-    heading.Left(0, "Results");
-    if (battleCount > 0) {
-        heading.Right(15, Format("%.2f", AverageLength(table)));
-        heading.Right(25, Format("%li", static_cast<long>(table.shortestBattle)));
-        heading.Right(35, Format("%li", static_cast<long>(table.longestBattle)));
-    }
-    for (int i = 0; i < table.raceCount; ++i) {
-        const CRace& race = *table.races[i];
-        const CRaceResults results = RaceResults(race, battleCount);
-        CTableRow row(canvas, metrics, 1 + static_cast<std::int64_t>(i));
-        row.Left(0, race.name);
-        row.Right(21, Format("%i", race.survivedBattles));
-        if (battleCount > 0)
-            row.Right(31, Format("%.3f", results.survival));
-        row.Right(41, Format("%" PRId64, results.initialShips));
-        row.Right(51, Format("%.2f", results.initialMass));
-        if (battleCount > 0) {
-            row.Right(61, Format("%.2f", results.shipsLeft));
-            row.Right(71, Percent(results.hasShipsLeftPercent, results.shipsLeftPercent));
-            row.Right(81, Format("%.2f", results.massLeft));
-            row.Right(91, Percent(results.hasMassLeftPercent, results.massLeftPercent));
-        }
-    }
+    CTableRow(canvas, metrics, 0).Cells(kLengthColumns, LengthCells(table));
+    for (int i = 0; i < table.raceCount; ++i)
+        CTableRow(canvas, metrics, 1 + static_cast<std::int64_t>(i))
+            .Cells(kRaceColumns, RaceCells(*table.races[i], table.battleCount));
     canvas.SetTextAlign(kept);
 }
 
 int CResultsTable::ResultsRowCount() const
 {
     return battle_.raceTable.raceCount + 1;
+}
+
+void CResultsTable::DrawHeadings(CTextCanvas& canvas)
+{
+    const CTextMetrics metrics = canvas.MeasureFont();
+    const TextAlign kept = canvas.SetTextAlign(TextAlign::Left);
+    CTableRow(canvas, metrics, 0).Headings(kLengthColumns);
+    CTableRow(canvas, metrics, 1).Headings(kRaceColumns);
+    canvas.SetTextAlign(kept);
+}
+
+std::string CResultsTable::TabSeparatedText() const
+{
+    // Two tables, as the pane has two kinds of row: the battle lengths, then the races.
+    CTabSeparatedText text;
+    const CRaceTable& table = battle_.raceTable;
+    text.Headings(kLengthColumns);
+    text.Cells(LengthCells(table));
+    text.BlankLine();
+    text.Headings(kRaceColumns);
+    for (const auto& race : table.races)
+        text.Cells(RaceCells(*race, table.battleCount));
+    return text.Text();
 }

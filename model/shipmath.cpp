@@ -59,6 +59,12 @@ double Defence(double shieldsTech, double shields, double mass, double exponent)
     return shieldsTech * shields * kShieldFactor / std::pow(mass, exponent);
 }
 
+double StoredDefence(const CGroup& group)
+{
+    const double mass = LoadedMass(*group.type, group.cargoTech, group.cargoQuantity);
+    return mass == 0 ? 0 : kShieldFactor * group.type->shields * group.shieldsTech / CubeRoot(mass);
+}
+
 double CubeRoot(double x)
 {
     return std::pow(x, kCubeRootExponent);

@@ -40,6 +40,10 @@ double Attack(double weaponsTech, double weapons);
 // shieldsTech × S × 3.107232505954 / mass^exponent; 0 for a mass of 0.
 double Defence(double shieldsTech, double shields, double mass, double exponent);
 
+// The defence a group stores when it is created: its shields by the cube root of its
+// loaded mass (3.107232505954 × S × shieldsTech / mass^0.3333333333333); 0 for a mass of 0.
+double StoredDefence(const CGroup& group);
+
 // x raised to 0.3333333333333 (not exactly one third).
 double CubeRoot(double x);
 

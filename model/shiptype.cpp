@@ -49,8 +49,11 @@ void CShipTypeMap::DeleteRace(const std::string& race)
     for (std::size_t i = 0; i < types_.size(); ++i) {
         if (types_[i]->race == race)
             continue;
-        types_[kept] = std::move(types_[i]);
-        keys_[kept] = std::move(keys_[i]);
+        // Never onto itself: a string moved onto itself is left empty, and so would its key be.
+        if (kept != i) {
+            types_[kept] = std::move(types_[i]);
+            keys_[kept] = std::move(keys_[i]);
+        }
         ++kept;
     }
     types_.resize(kept);

@@ -28,3 +28,39 @@ void CTableRow::Draw(TextAlign align, int anchor, const std::string& text)
     canvas_.SetTextAlign(align);
     canvas_.DrawText(anchor * width_, top_, text);
 }
+
+void CTableRow::Cells(std::span<const CTableColumn> columns, const CTableCells& cells)
+{
+    for (std::size_t i = 0; i < columns.size() && i < cells.size(); ++i)
+        if (cells[i])
+            Draw(columns[i].align, columns[i].anchor, *cells[i] + columns[i].suffix);
+}
+
+void CTableRow::Headings(std::span<const CTableColumn> columns)
+{
+    for (const CTableColumn& column : columns)
+        Draw(column.align, column.anchor, column.heading);
+}
+
+void CTabSeparatedText::Headings(std::span<const CTableColumn> columns, const char* first)
+{
+    std::string line = first != nullptr ? std::string(first) + '\t' : std::string();
+    for (const CTableColumn& column : columns)
+        line += std::string(column.heading) + '\t';
+    line.back() = '\n';
+    text_ += line;
+}
+
+void CTabSeparatedText::Cells(const CTableCells& cells, const std::string* first)
+{
+    std::size_t count = cells.size();
+    while (count > 0 && !cells[count - 1])
+        --count;
+    std::string line = first != nullptr ? *first : std::string();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0 || first != nullptr)
+            line += '\t';
+        line += cells[i].value_or(std::string());
+    }
+    text_ += line + '\n';
+}

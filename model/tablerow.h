@@ -1,13 +1,28 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "model/textcanvas.h"
 
 // A number formatted by the C library. The texts are as long as the value needs:
 // "%.2f" of a huge mass runs to hundreds of digits.
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// A column of a table: where its texts stand, in character widths, and its heading.
+// The suffix follows the value on the screen only ("3 x"), not in copied text.
+struct CTableColumn {
+    int anchor;
+    TextAlign align;
+    const char* heading;
+    const char* suffix = "";
+};
+
+// The texts of one row, a cell per column; a cell without a value is not drawn.
+using CTableCells = std::vector<std::optional<std::string>>;
 
 // Draws texts on one row of a table, anchored in character widths.
 class CTableRow {
@@ -16,12 +31,28 @@ public:
 
     void Left(int anchor, const std::string& text) { Draw(TextAlign::Left, anchor, text); }
     void Right(int anchor, const std::string& text) { Draw(TextAlign::Right, anchor, text); }
+    void Draw(TextAlign align, int anchor, const std::string& text);
+    // Each cell that has a value at its column, from left to right.
+    void Cells(std::span<const CTableColumn> columns, const CTableCells& cells);
+    // The headings of the columns.
+    void Headings(std::span<const CTableColumn> columns);
     int Top() const { return top_; }
 
 private:
-    void Draw(TextAlign align, int anchor, const std::string& text);
-
     CTextCanvas& canvas_;
     int width_;
     int top_;
+};
+
+// Lines of tab-separated text, as a spreadsheet takes them from the clipboard.
+class CTabSeparatedText {
+public:
+    void Headings(std::span<const CTableColumn> columns, const char* first = nullptr);
+    // The cells up to the last that has a value; those without one are left empty.
+    void Cells(const CTableCells& cells, const std::string* first = nullptr);
+    void BlankLine() { text_ += '\n'; }
+    const std::string& Text() const { return text_; }
+
+private:
+    std::string text_;
 };

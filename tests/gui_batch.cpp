@@ -14,6 +14,7 @@
 #include "app/simulationsdlg.h"
 #include "model/battlerandom.h"
 #include "tests/guitest.h"
+#include "tests/testutil.h"
 
 namespace {
 
@@ -218,21 +219,53 @@ TEST_F(Batch, TheBoxShowsTheLastBattleOfTheBatch)
     EXPECT_EQ(last, "300");
 }
 
-TEST_F(Batch, ClosingTheProgressBoxDoesNotStopTheBatch)
+TEST_F(Batch, EscapeAndTheCloseBoxLeaveTheProgressBoxUp)
 {
+    QStringList seen;
     QObject::connect(&app.Batches(), &CBatchDriver::battleFought, &app, [&](int battle) {
+        CProgressDlg* box = app.Batches().ProgressDialog();
         if (battle == 2)
-            QTest::keyClick(app.Batches().ProgressDialog(), Qt::Key_Escape);
+            QTest::keyClick(box, Qt::Key_Escape);
         if (battle == 3)
-            app.Batches().ProgressDialog()->close();
-        if (battle >= 2) {
-            EXPECT_FALSE(Main().isEnabled()) << "battle " << battle;
+            box->close(); // as the close box does
+        if (battle == 4) {
+            seen << (box->isVisible() ? "box up" : "box hidden")
+                 << (Main().isEnabled() ? "enabled" : "disabled");
+            QTest::mouseClick(box->StopButton(), Qt::LeftButton);
         }
     });
-    Fight("5");
+    Fight("20");
     ASSERT_TRUE(WaitForTheBatch());
-    EXPECT_EQ(Races().battleCount, 5);
+    EXPECT_EQ(seen, (QStringList{"box up", "disabled"}));
+    EXPECT_EQ(Races().battleCount, 4) << "Stop still ends the batch";
     EXPECT_TRUE(Main().isEnabled());
+}
+
+TEST_F(Batch, TheBatchsWindowIsActiveAfterwards)
+{
+    // A second document, opened after the example, so that its window is not the first.
+    const QString copy = config.filePath("second.txt");
+    ASSERT_TRUE(QFile::copy(ExamplePath(), copy));
+    Open(copy);
+    CSkirmaSplitter* second = Main().ActiveWindow();
+    for (const bool stopped : {false, true}) {
+        for (CSkirmaSplitter* batchWindow : {window, second}) {
+            Main().ActivateWindow(batchWindow);
+            QMetaObject::Connection stop;
+            if (stopped)
+                stop = QObject::connect(&app.Batches(), &CBatchDriver::battleFought, &app, [&] {
+                    QTest::mouseClick(app.Batches().ProgressDialog()->StopButton(), Qt::LeftButton);
+                });
+            Fight("3");
+            ASSERT_TRUE(WaitForTheBatch());
+            QObject::disconnect(stop);
+            // As the window system gives the window the keyboard back from the box.
+            Main().activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+            EXPECT_EQ(Main().ActiveWindow(), batchWindow) << ShownTitle(*batchWindow).toStdString();
+            EXPECT_EQ(QApplication::focusWidget(), batchWindow->ForcesView());
+        }
+    }
 }
 
 TEST_F(Batch, StatisticsGrowAcrossBatchesUntilCleared)
@@ -328,7 +361,7 @@ TEST_F(Batch, CancelStartsNoBatch)
     EXPECT_EQ(app.Batches().BattlesRemaining(), 0);
 }
 
-TEST_F(Batch, DetailedFightWritesTheLogAndLeavesThePanes)
+TEST_F(Batch, DetailedFightWritesTheLogAndRedrawsThePanes)
 {
     QSignalSpy redraws(document, &CSkirmaDoc::viewsUpdated);
     const QString typed = config.filePath("combat");
@@ -341,7 +374,8 @@ TEST_F(Batch, DetailedFightWritesTheLogAndLeavesThePanes)
     EXPECT_TRUE(QFile::exists(typed + ".txt")) << "the default extension is added";
     EXPECT_GT(QFile(typed + ".txt").size(), 0);
     EXPECT_EQ(Races().battleCount, 1);
-    EXPECT_EQ(redraws.count(), 0) << "the panes show the battle at their next repaint";
+    EXPECT_EQ(redraws.count(), 1) << "the panes show the battle at once";
+    EXPECT_EQ(Record(*window->ResultView()).RowTexts(0).size(), 4u);
 }
 
 TEST_F(Batch, DetailedFightAsksBeforeOverwriting)
@@ -372,8 +406,31 @@ TEST_F(Batch, ALogThatCannotBeCreatedIsReportedAndNoBattleIsFought)
     modals.AnswerFileDialog(path);
     modals.AnswerBox(QMessageBox::Ok, &message);
     Choose(Main(), {"&Battle", "&Detailed Fight..."});
-    EXPECT_EQ(message, "The combat log " + path + " cannot be created.");
+    EXPECT_EQ(message, "The combat log " + path + " cannot be created: No such file or directory.");
     EXPECT_EQ(Races().battleCount, 0);
+}
+
+// A disk that fills up while the log is written: the old log stays, the battle counts.
+TEST_F(Batch, ALogThatCannotBeWrittenWholeIsReportedAndTheBattleCounts)
+{
+    const QString path = config.filePath("combat.txt");
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the old log\n");
+    old.close();
+    QString message;
+    modals.AnswerFileDialog(path);
+    modals.AnswerBox(QMessageBox::Yes); // replace it?
+    modals.AnswerBox(QMessageBox::Ok, &message);
+    WithFileSizeLimit(1000, [this] {
+        Choose(Main(), {"&Battle", "&Detailed Fight..."});
+        return 0;
+    });
+    EXPECT_EQ(message, "The battle was fought and counts in the statistics, but its combat log " + path +
+                           " could not be written: File too large.");
+    EXPECT_EQ(Races().battleCount, 1);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "the old log\n");
 }
 
 } // namespace

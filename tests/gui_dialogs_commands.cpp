@@ -129,7 +129,7 @@ TEST_F(ForcesCommands, AFieldErrorThenCancelLeavesThePanes)
     EXPECT_EQ(Record(*forces).texts, before.texts);
 }
 
-TEST_F(ForcesCommands, ShipsStoresTheDesignAndThePanesShowItAtTheirNextRepaint)
+TEST_F(ForcesCommands, ShipsStoresTheDesignAndThePanesShowItAtOnce)
 {
     Run({"&Forces", "&Ships"}, [&](QDialog& d) {
         EXPECT_NE(qobject_cast<CShipDesignDlg*>(&d), nullptr);
@@ -158,7 +158,8 @@ TEST_F(ForcesCommands, ShipsStoresTheDesignAndThePanesShowItAtTheirNextRepaint)
         TypeInto(Find<QLineEdit>(d, "weapons"), "6");
         ClickOk(d);
     });
-    EXPECT_EQ(Redraws(), 0);
+    EXPECT_EQ(Redraws(), 2) << "each changed design redraws the panes";
+    EXPECT_TRUE(document->IsModified());
     lancer[3] = "12.00";
     EXPECT_EQ(ForcesRow(12), lancer);
 }
@@ -226,6 +227,36 @@ TEST_F(ForcesCommands, RacesAddAndDeleteChangeWhatThePanesShow)
     CBattle& battle = document->battle;
     EXPECT_EQ(battle.AtWar(battle.FindRace("Zorg"), battle.FindRace("Quelt")), 0);
     EXPECT_EQ(battle.AtWar(battle.FindRace("Quelt"), battle.FindRace("Vorl")), 1);
+}
+
+TEST_F(ForcesCommands, ARaceAddedAndDeletedLeavesEveryGroupItsDesign)
+{
+    // Races: Add Vorn, choose it, Delete, OK.
+    Run({"&Forces", "&Races"}, [&](QDialog& d) {
+        modals.Answer([](QDialog& nameDialog) {
+            QTest::keyClicks(Find<QLineEdit>(nameDialog, "raceName"), "Vorn");
+            ClickOk(nameDialog);
+        });
+        QTest::mouseClick(Find<QPushButton>(d, "add"), Qt::LeftButton);
+        Choose(Find<QComboBox>(d, "race"), "Vorn");
+        QTest::mouseClick(Find<QPushButton>(d, "delete"), Qt::LeftButton);
+        ClickOk(d);
+    });
+    // Zorg's Fighters, opened and confirmed, keep their design.
+    const Row fighters = ForcesRow(1);
+    ClickRow(1);
+    Run({"&Forces", "&Groups", "&Edit"}, [&](QDialog& d) {
+        EXPECT_EQ(Find<QComboBox>(d, "shipType")->currentText(), "Fighter");
+        EXPECT_EQ(GroupLabels(d), "2.50 1 1.20 1.00 0.00 1.440 1.855 0.000");
+        ClickOk(d);
+    });
+    EXPECT_TRUE(modals.seen.empty()) << modals.Texts().toStdString();
+    EXPECT_EQ(ForcesRow(1), fighters);
+    Run({"&Forces", "&Ships"}, [&](QDialog& d) {
+        Choose(Find<QComboBox>(d, "race"), "Zorg");
+        Choose(Find<QComboBox>(d, "shipType"), "Fighter");
+        EXPECT_EQ(DesignFields(d), "2.5 1 1.2 1. 0. 1. 1. 1. 1.");
+    });
 }
 
 } // namespace

@@ -252,21 +252,35 @@ TEST_F(RelationsTest, AddRefillsTheListAndOffersUnsavedMoves)
     EXPECT_EQ(battle.Races().races[b]->groupCount, 1);
 }
 
-TEST_F(RelationsTest, RaceNamesHaveAtMostTwentyCharacters)
+// A race name must come back from a battle file: one word, not empty, at most 20
+// characters. A refused name keeps the dialog open with the name selected.
+TEST_F(RelationsTest, RaceNamesAreOneWordOfAtMostTwentyCharacters)
 {
     const QString twenty(20, 'n');
+    const QString oneWord = "Please enter a name of one word, without spaces, tabs, \"[\", \",\" or \"]\": a "
+                            "battle file splits names at them.";
+    const struct Refused {
+        QString name, message;
+    } refused[] = {{twenty + "x", "Please enter no more than 20 characters."},
+                   {"", "Please enter a name."},
+                   {"Red Star", oneWord},
+                   {"Red,Star", oneWord}};
     Edit([&](QDialog& d) {
         modals.Answer([&](QDialog& nameDialog) {
             auto* field = Find<QLineEdit>(nameDialog, "raceName");
-            QTest::keyClicks(field, twenty + "x");
-            modals.AnswerBox(QMessageBox::Ok);
-            Click(nameDialog, "ok");
-            EXPECT_TRUE(nameDialog.isVisible());
-            EXPECT_EQ(modals.Texts(), "Please enter no more than 20 characters.");
-            EXPECT_TRUE(HasFocusSoon(field));
-            EXPECT_EQ(field->selectedText(), twenty + "x");
-            QTest::keyClick(field, Qt::Key_End);
-            QTest::keyClick(field, Qt::Key_Backspace);
+            for (const Refused& r : refused) {
+                modals.seen.clear();
+                field->clear();
+                QTest::keyClicks(field, r.name);
+                modals.AnswerBox(QMessageBox::Ok);
+                Click(nameDialog, "ok");
+                EXPECT_TRUE(nameDialog.isVisible()) << r.name.toStdString();
+                EXPECT_EQ(modals.Texts(), r.message);
+                EXPECT_TRUE(HasFocusSoon(field));
+                EXPECT_EQ(field->selectedText(), r.name);
+            }
+            field->clear();
+            QTest::keyClicks(field, twenty);
             Click(nameDialog, "ok");
         });
         Click(d, "add");

@@ -181,7 +181,7 @@ TEST_F(ShipDesignTest, ATypedNameIsTakenAsTyped)
     EXPECT_TRUE(modals.seen.empty());
 }
 
-TEST_F(ShipDesignTest, DesignNamesHaveAtMostTwentyCharacters)
+TEST_F(ShipDesignTest, DesignNamesAreOneWordOfAtMostTwentyCharacters)
 {
     const std::string twenty(20, 'x');
     Edit([&](QDialog& d) {
@@ -195,11 +195,21 @@ TEST_F(ShipDesignTest, DesignNamesHaveAtMostTwentyCharacters)
         modals.AnswerBox(QMessageBox::Ok);
         TypeInto(Find<QLineEdit>(d, "cargo"), "0");
         EXPECT_EQ(modals.seen.size(), 2u);
-        QTest::keyClick(DesignName(d), Qt::Key_End);
-        QTest::keyClick(DesignName(d), Qt::Key_Backspace);
+        // A name of two words would come back from a battle file as another design.
+        TypeInto(DesignName(d), "Heavy Cruiser");
+        modals.seen.clear();
+        modals.AnswerBox(QMessageBox::Ok);
+        ClickOk(d);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(modals.Texts(),
+                  "Please enter a name of one word, without spaces, tabs, \"[\", \",\" or \"]\": "
+                  "a battle file splits names at them.");
+        EXPECT_EQ(DesignName(d)->selectedText(), "Heavy Cruiser");
+        TypeInto(DesignName(d), QString::fromStdString(twenty));
         ClickOk(d);
     });
     EXPECT_EQ(Design(twenty, "alpha"), "10 2 5 5 0");
+    EXPECT_EQ(battle.FindShipType("Heavy Cruiser", "alpha"), nullptr);
 }
 
 TEST_F(ShipDesignTest, ARaceWithoutDesignsGetsACopyOfTheDesignShown)

@@ -7,8 +7,11 @@
 #include <QFileSystemModel>
 #include <QFontDialog>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMimeData>
 #include <QTest>
 
+#include "app/batchdriver.h"
 #include "app/settingsfile.h"
 #include "tests/guitest.h"
 
@@ -58,7 +61,8 @@ TEST_F(Files, NewDocumentsAreNumberedAndOfferTheShipImport)
     EXPECT_EQ(question, "Import Ship Data from File?");
     EXPECT_EQ(first->Title(), "Skirma1");
     EXPECT_TRUE(first->battle.ShipTypes().empty());
-    EXPECT_EQ(Main().windowTitle(), "Orvane Battle Simulator - Skirma1");
+    EXPECT_EQ(Main().windowTitle(), "Orvane Battle Simulator - Skirma1[*]");
+    EXPECT_FALSE(first->IsModified()) << "the ship import is no edit of the forces";
 
     SeenDialog seen;
     modals.AnswerBox(QMessageBox::Yes);
@@ -158,19 +162,241 @@ TEST_F(Files, SavingAnUntitledDocumentAsksForANameProposingTheTitle)
     EXPECT_TRUE(Main().ActiveDocument()->PathName().isEmpty());
 }
 
-TEST_F(Files, AFailedSaveIsReportedAndKeepsPathAndTitle)
+// Whatever the target, a failed save names the file and the reason; the document keeps
+// its path, title and battle.
+TEST_F(Files, AFailedSaveIsReportedAndKeepsPathTitleAndBattle)
 {
     Open(kSkirmish);
     const QString nowhere = config.filePath("no such folder/battle.txt");
-    QString message;
-    modals.AnswerFileDialog(nowhere);
-    modals.AnswerBox(QMessageBox::Ok, &message);
-    Choose(Main(), {"&File", "Save &As..."});
-    EXPECT_EQ(message, "The battle file " + nowhere + " cannot be saved.");
+    const struct Case {
+        QString path, reason;
+        bool exists;
+    } cases[] = {{nowhere, "No such file or directory", false},
+                 {"/dev/full", "No space left on device", true}};
+    for (const Case& c : cases) {
+        QString message;
+        modals.AnswerFileDialog(c.path);
+        if (c.exists)
+            modals.AnswerBox(QMessageBox::Yes); // replace it?
+        modals.AnswerBox(QMessageBox::Ok, &message);
+        Choose(Main(), {"&File", "Save &As..."});
+        modals.ExpectAllAnswered();
+        EXPECT_EQ(message, "The battle file " + c.path + " cannot be saved: " + c.reason + ".");
+    }
     EXPECT_EQ(Main().ActiveDocument()->Title(), "skirmish.txt");
     EXPECT_EQ(Main().ActiveDocument()->PathName(), QFileInfo(kSkirmish).absoluteFilePath());
-    EXPECT_EQ(Main().ActiveWindow()->windowTitle(), "skirmish.txt");
+    EXPECT_EQ(ShownTitle(*Main().ActiveWindow()), "skirmish.txt");
+    EXPECT_EQ(Main().ActiveDocument()->battle.raceTable.raceCount, 3);
     EXPECT_EQ(app.RecentFiles().Paths().size(), 1);
+}
+
+// A copy of the example open in its window, and the commands that change it.
+class Modified : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        path = config.filePath("battle.txt");
+        ASSERT_TRUE(QFile::copy(kSkirmish, path));
+        document = Open(path);
+        ASSERT_NE(document, nullptr);
+        window = Main().ActiveWindow();
+        window->ForcesView()->viewport()->repaint(); // the font's metrics place a click
+    }
+
+    void SelectRow(int row)
+    {
+        CForcesView& forces = *window->ForcesView();
+        const int line = forces.Table().Metrics().height;
+        QTest::mouseClick(forces.viewport(), Qt::LeftButton, {}, QPoint(40, row * line + line / 2));
+    }
+
+    // Deletes the first group of the first race, as Groups > Delete does.
+    void DeleteAGroup()
+    {
+        SelectRow(1);
+        Choose(Main(), {"&Forces", "&Groups", "&Delete"});
+    }
+
+    void Fight(const QString& count)
+    {
+        modals.Answer([count](QDialog& dialog) {
+            Find<QLineEdit>(dialog, "simulations")->setText(count);
+            dialog.accept();
+        });
+        Choose(Main(), {"&Battle", "&Fight..."});
+        RunUntil([this] { return !app.Batches().Active(); });
+    }
+
+    // Closes the window with its close box and deletes it if it closed.
+    bool CloseWindow(CSkirmaSplitter* closed)
+    {
+        const bool accepted = closed->close();
+        DeleteClosedWindows();
+        return accepted;
+    }
+
+    QString path;
+    CSkirmaDoc* document = nullptr;
+    CSkirmaSplitter* window = nullptr;
+};
+
+TEST_F(Modified, EditsAndBattlesMarkTheDocumentAndSavingClearsTheMark)
+{
+    EXPECT_FALSE(document->IsModified()) << "opened";
+    EXPECT_EQ(ShownTitle(*window), "battle.txt");
+    // Commands that change nothing leave it unmarked.
+    Choose(Main(), {"&Battle", "&Clear Statistics"});
+    modals.Cancel();
+    Choose(Main(), {"&Forces", "&Races"});
+    modals.Cancel();
+    Choose(Main(), {"&Forces", "&Groups", "&New"});
+    SelectRow(2);
+    EXPECT_FALSE(document->IsModified());
+
+    DeleteAGroup();
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_EQ(ShownTitle(*window), "battle.txt*");
+    EXPECT_EQ(Main().windowTitle(), "Orvane Battle Simulator - battle.txt[*]");
+    EXPECT_TRUE(Main().isWindowModified());
+    Choose(Main(), {"&File", "&Save"});
+    EXPECT_FALSE(document->IsModified());
+    EXPECT_FALSE(Main().isWindowModified());
+    EXPECT_EQ(ShownTitle(*window), "battle.txt");
+
+    Fight("2");
+    EXPECT_TRUE(document->IsModified()) << "a batch";
+    const QString other = config.filePath("other.txt");
+    modals.AnswerFileDialog(other);
+    Choose(Main(), {"&File", "Save &As..."});
+    EXPECT_FALSE(document->IsModified());
+    EXPECT_EQ(ShownTitle(*window), "other.txt");
+
+    modals.AnswerFileDialog(config.filePath("combat.txt"));
+    modals.AnswerBox(QMessageBox::Ok);
+    Choose(Main(), {"&Battle", "&Detailed Fight..."});
+    EXPECT_TRUE(document->IsModified()) << "a detailed fight";
+    modals.Cancel<QFileDialog>();
+    Choose(Main(), {"&File", "Save &As..."});
+    EXPECT_TRUE(document->IsModified()) << "a save that was cancelled";
+}
+
+TEST_F(Modified, TheLastWindowOfAModifiedDocumentAsksBeforeItCloses)
+{
+    Choose(Main(), {"&Window", "&New Window"});
+    CSkirmaSplitter* second = Main().ActiveWindow();
+    DeleteAGroup();
+    EXPECT_EQ(ShownTitle(*second), "battle.txt:2*");
+    EXPECT_TRUE(CloseWindow(second)) << "another window still shows the document";
+    EXPECT_TRUE(modals.seen.empty());
+
+    QString question;
+    modals.AnswerBox(QMessageBox::Cancel, &question);
+    EXPECT_FALSE(CloseWindow(window));
+    EXPECT_EQ(question, "Save changes to battle.txt?");
+    EXPECT_EQ(modals.seen.back().buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    EXPECT_EQ(Main().DocumentWindows().size(), 1u);
+    EXPECT_TRUE(document->IsModified());
+
+    modals.AnswerBox(QMessageBox::Save);
+    EXPECT_TRUE(CloseWindow(window));
+    EXPECT_TRUE(app.Documents().empty());
+    const QByteArray saved = Bytes(path);
+    EXPECT_NE(saved, Bytes(kSkirmish)) << "saved without the group";
+
+    document = Open(path);
+    window = Main().ActiveWindow();
+    window->ForcesView()->viewport()->repaint();
+    DeleteAGroup();
+    modals.AnswerBox(QMessageBox::Discard);
+    EXPECT_TRUE(CloseWindow(window));
+    EXPECT_TRUE(app.Documents().empty());
+    EXPECT_EQ(Bytes(path), saved) << "the changes discarded";
+}
+
+TEST_F(Modified, CloseAndExitAskAboutEveryModifiedDocumentAndCancelKeepsThemAll)
+{
+    DeleteAGroup();
+    modals.AnswerBox(QMessageBox::No); // no ship import
+    CSkirmaDoc* untitled = app.FileNew();
+    Fight("1");
+    ASSERT_TRUE(untitled->IsModified());
+
+    QString question;
+    modals.AnswerBox(QMessageBox::Cancel, &question);
+    Choose(Main(), {"&File", "&Close"});
+    EXPECT_EQ(question, "Save changes to Skirma1?");
+    EXPECT_EQ(app.Documents().size(), 2u);
+
+    // Exit: the first is discarded, the second cancelled, and nothing closes.
+    modals.AnswerBox(QMessageBox::Discard);
+    modals.AnswerBox(QMessageBox::Cancel);
+    Choose(Main(), {"&File", "E&xit"});
+    EXPECT_EQ(modals.Texts(), "Import Ship Data from File?|Save changes to Skirma1?|"
+                              "Save changes to battle.txt?|Save changes to Skirma1?");
+    EXPECT_TRUE(Main().isVisible());
+    EXPECT_EQ(app.Documents().size(), 2u);
+
+    // The first saved, the second's Save As cancelled: nothing closes, the first stays saved.
+    modals.AnswerBox(QMessageBox::Save);
+    modals.AnswerBox(QMessageBox::Save);
+    modals.Cancel<QFileDialog>();
+    Choose(Main(), {"&File", "E&xit"});
+    EXPECT_FALSE(document->IsModified());
+    EXPECT_NE(Bytes(path), Bytes(kSkirmish));
+    EXPECT_TRUE(Main().isVisible());
+    EXPECT_EQ(app.Documents().size(), 2u);
+
+    modals.AnswerBox(QMessageBox::Discard);
+    Choose(Main(), {"&File", "E&xit"});
+    DeleteClosedWindows();
+    EXPECT_FALSE(Main().isVisible());
+    EXPECT_TRUE(app.Documents().empty());
+    EXPECT_EQ(modals.seen.size(), 7u) << "the saved document was not asked about again";
+}
+
+TEST_F(Files, FilesNamedOnTheCommandLineOpenInOrder)
+{
+    const QString first = config.filePath("first.txt");
+    const QString second = config.filePath("-second.txt");
+    ASSERT_TRUE(QFile::copy(kSkirmish, first));
+    ASSERT_TRUE(QFile::copy(kSkirmish, second));
+    const QStringList files =
+        CSkirmaApp::FilesOnCommandLine({"skirma", first, "--", second, config.filePath("missing.txt")});
+    EXPECT_EQ(files, (QStringList{first, second, config.filePath("missing.txt")}));
+    QString message;
+    modals.AnswerBox(QMessageBox::Ok, &message);
+    app.OpenFiles(files);
+    EXPECT_EQ(message, "The battle file " + config.filePath("missing.txt") + " cannot be read: No such file or directory.");
+    ASSERT_EQ(app.Documents().size(), 2u);
+    EXPECT_EQ(app.Documents()[0]->PathName(), first);
+    EXPECT_EQ(app.Documents()[1]->PathName(), second);
+    EXPECT_EQ(Main().ActiveDocument(), app.Documents()[1]);
+}
+
+TEST_F(Files, FilesDroppedOnTheMainWindowOpen)
+{
+    const QString dropped = config.filePath("dropped.txt");
+    ASSERT_TRUE(QFile::copy(kSkirmish, dropped));
+    auto drop = [this](const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        const QPoint at = Main().MdiArea()->geometry().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&Main(), &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent dropEvent(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&Main(), &dropEvent);
+        QApplication::processEvents();
+        return dropEvent.isAccepted();
+    };
+    EXPECT_FALSE(drop({QUrl("https://example.org/battle.txt")})) << "only files";
+    EXPECT_TRUE(app.Documents().empty());
+    EXPECT_TRUE(drop({QUrl::fromLocalFile(dropped), QUrl::fromLocalFile(kSkirmish)}));
+    ASSERT_EQ(app.Documents().size(), 2u);
+    EXPECT_EQ(app.Documents()[0]->PathName(), dropped);
+    EXPECT_EQ(app.Documents()[1]->battle.raceTable.raceCount, 3);
 }
 
 // The settings file of a run of its own, read at start-up and written at exit.
@@ -179,6 +405,22 @@ protected:
     Settings() { qputenv("XDG_CONFIG_HOME", folder.path().toLocal8Bit()); }
 
     QString Path() const { return folder.filePath("skirma.INI"); }
+
+    // The section of the main window's place, as a run that ends with the window so writes it.
+    static QByteArray PlacementSection(const QRect& normal, bool maximized)
+    {
+        return QStringLiteral("[Main Window]\nLeft=%1\nTop=%2\nWidth=%3\nHeight=%4\nMaximized=%5\n")
+            .arg(normal.left())
+            .arg(normal.top())
+            .arg(normal.width())
+            .arg(normal.height())
+            .arg(maximized ? 1 : 0)
+            .toUtf8();
+    }
+    static QByteArray PlacementSection(const CSkirmaApp& app)
+    {
+        return PlacementSection(app.MainFrame()->normalGeometry(), app.MainFrame()->isMaximized());
+    }
 
     QTemporaryDir folder;
 };
@@ -200,6 +442,7 @@ TEST_F(Settings, AChosenFontIsWrittenAtExitAndReadAtTheNextStart)
 {
     const QString battle = folder.filePath("battle.txt");
     ASSERT_TRUE(QFile::copy(kSkirmish, battle));
+    QByteArray placement;
     {
         CSkirmaApp app;
         ASSERT_TRUE(app.InitInstance());
@@ -217,6 +460,7 @@ TEST_F(Settings, AChosenFontIsWrittenAtExitAndReadAtTheNextStart)
         EXPECT_TRUE(app.DisplayFont().strikeOut());
         app.OpenDocumentFile(battle);
         app.ExitInstance();
+        placement = PlacementSection(app);
     }
     EXPECT_EQ(Bytes(Path()), "[Font]\n"
                              "Height=-17\n"
@@ -226,7 +470,7 @@ TEST_F(Settings, AChosenFontIsWrittenAtExitAndReadAtTheNextStart)
                              "\n"
                              "[Recent File List]\n"
                              "File1=" +
-                                 battle.toUtf8() + "\n");
+                                 battle.toUtf8() + "\n\n" + placement);
     {
         CSkirmaApp app;
         ASSERT_TRUE(app.InitInstance());
@@ -242,6 +486,7 @@ TEST_F(Settings, AChosenFontIsWrittenAtExitAndReadAtTheNextStart)
 
 TEST_F(Settings, AFontThatWasNotChangedIsNotWritten)
 {
+    QByteArray placement;
     const QByteArray written =
         "; kept as written\n[font]\nheight=-12\nWeight=400\nItalic=1\nFaceName=" + QByteArray(40, 'F') +
         "\nOther=kept\n";
@@ -253,8 +498,47 @@ TEST_F(Settings, AFontThatWasNotChangedIsNotWritten)
         EXPECT_EQ(app.FontDescription().italic, 1);
         EXPECT_EQ(app.DisplayFont().pixelSize(), 12);
         app.ExitInstance();
+        placement = PlacementSection(app);
     }
-    EXPECT_EQ(QString(Bytes(Path())), QString(written));
+    EXPECT_EQ(QString(Bytes(Path())), QString(written + "\n" + placement))
+        << "only the window's section added";
+}
+
+TEST_F(Settings, TheMainWindowKeepsItsPlaceSizeAndMaximizedState)
+{
+    const QRect normal(40, 30, 620, 410);
+    {
+        CSkirmaApp app;
+        ASSERT_TRUE(app.InitInstance());
+        app.MainFrame()->setGeometry(normal);
+        app.ExitInstance();
+    }
+    EXPECT_EQ(Bytes(Path()), PlacementSection(normal, false));
+    {
+        CSkirmaApp app;
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_EQ(app.MainFrame()->geometry(), normal);
+        EXPECT_FALSE(app.MainFrame()->isMaximized());
+        app.MainFrame()->showMaximized();
+        app.ExitInstance();
+    }
+    EXPECT_EQ(Bytes(Path()), PlacementSection(normal, true)) << "the size to restore it to, and maximized";
+    {
+        CSkirmaApp app;
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_TRUE(app.MainFrame()->isMaximized());
+        EXPECT_EQ(app.MainFrame()->normalGeometry(), normal);
+        app.ExitInstance();
+    }
+    // A place on a screen that has gone since keeps the size only.
+    WriteBytes(Path(), PlacementSection(QRect(20000, 20000, 500, 300), false));
+    {
+        CSkirmaApp app;
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_EQ(app.MainFrame()->size(), QSize(500, 300));
+        EXPECT_NE(QGuiApplication::screenAt(app.MainFrame()->geometry().center()), nullptr);
+        app.ExitInstance();
+    }
 }
 
 } // namespace

@@ -12,6 +12,9 @@ int main(int argc, char** argv)
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QApplication app(argc, argv);
+    // The tests close the main window without an event loop of the application, which
+    // would otherwise end every event loop after it, the modal dialogs' included.
+    QApplication::setQuitOnLastWindowClosed(false);
     // The core formats and reads numbers with the C library, always with a decimal point.
     std::setlocale(LC_NUMERIC, "C");
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,13 +1,18 @@
 // The main window as a person sees it: menus, toolbar, status bar, document windows.
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 
+#include "app/helpwindow.h"
+#include "app/simulationsdlg.h"
 #include "tests/guitest.h"
 
 namespace {
@@ -68,14 +73,15 @@ TEST_F(MainWindow, WithoutADocumentShowsFileViewAndHelp)
               (QStringList{"&Font | Change the display font", "&Toolbar | Show or hide the toolbar",
                            "&Status Bar | Show or hide the status bar"}));
     EXPECT_EQ(Items(Main(), {"&Help"}),
-              (QStringList{"&About Skirma... | Display program information, version number and copyright"}));
+              (QStringList{"&Contents\tF1 | Open the user guide", "-",
+                           "&About Skirma... | Display program information, version number and copyright"}));
 
     QToolBar& bar = *Main().ToolBar();
     EXPECT_EQ(ToolBarEntries(bar),
               (QStringList{"Create a new document", "Open an existing document", "Save the active document",
                            "-", "Cut the selection and put it on the Clipboard",
-                           "Copy the selection and put it on the Clipboard", "Insert Clipboard contents", "-",
-                           "Begin battle simulations", "-",
+                           "Copy the active pane and put it on the Clipboard", "Insert Clipboard contents",
+                           "-", "Begin battle simulations", "-",
                            "Display program information, version number and copyright"}));
     EXPECT_EQ(EnabledButtons(bar), (QStringList{"&New", "&Open...", "&About Skirma..."}));
     EXPECT_FALSE(bar.isMovable());
@@ -97,7 +103,8 @@ TEST_F(MainWindow, WithoutADocumentShowsFileViewAndHelp)
 TEST_F(MainWindow, WithADocumentShowsEveryMenu)
 {
     Open(kSkirmish);
-    EXPECT_EQ(Main().windowTitle(), "Orvane Battle Simulator - skirmish.txt");
+    EXPECT_EQ(Main().windowTitle(), "Orvane Battle Simulator - skirmish.txt[*]");
+    EXPECT_FALSE(Main().isWindowModified());
     EXPECT_EQ(MenuTitles(Main()),
               (QStringList{"&File", "&Edit", "&View", "&Battle", "&Forces", "&Window", "&Help"}));
     EXPECT_EQ(
@@ -111,12 +118,15 @@ TEST_F(MainWindow, WithADocumentShowsEveryMenu)
     EXPECT_EQ(Items(Main(), {"&Edit"}),
               (QStringList{"&Undo\tCtrl+Z | Undo the last action", "-",
                            "Cu&t\tCtrl+X | Cut the selection and put it on the Clipboard",
-                           "&Copy\tCtrl+C | Copy the selection and put it on the Clipboard",
+                           "&Copy\tCtrl+C | Copy the active pane and put it on the Clipboard",
                            "&Paste\tCtrl+V | Insert Clipboard contents"}));
-    EXPECT_EQ(Items(Main(), {"&Battle"}),
-              (QStringList{"&Clear Statistics | Clears the statics from previous battles", "-",
-                           "&Fight... | Begin battle simulations",
-                           "&Detailed Fight... | Begin a detailed battle simulation"}));
+    EXPECT_EQ(
+        Items(Main(), {"&Battle"}),
+        (QStringList{"&Clear Statistics | Clears the statics from previous battles", "-",
+                     "&Fight... | Begin battle simulations",
+                     "&Detailed Fight... | Begin a detailed battle simulation", "-",
+                     "Dis&tribution | Show the distribution of the ships left and the survival intervals",
+                     "S&weep... | Fight the battle for each value of one field of a group"}));
     EXPECT_EQ(Items(Main(), {"&Forces"}),
               (QStringList{"&Races | Information about races in battle",
                            "&Ships | Information about ships in battle", "&Groups | "}));
@@ -129,8 +139,9 @@ TEST_F(MainWindow, WithADocumentShowsEveryMenu)
                            "&Tile | Arrange windows as non-overlapping tiles",
                            "&Arrange Icons | Arrange icons at the bottom of the window"}));
 
-    for (const char* item : {"&Undo", "Cu&t", "&Copy", "&Paste"})
+    for (const char* item : {"&Undo", "Cu&t", "&Paste"})
         EXPECT_FALSE(MenuAction(Main(), {"&Edit", item})->isEnabled()) << item;
+    EXPECT_TRUE(MenuAction(Main(), {"&Edit", "&Copy"})->isEnabled()) << "copies the active pane";
     EXPECT_FALSE(MenuAction(Main(), {"&Forces", "&Groups", "&Edit"})->isEnabled()) << "nothing selected";
     EXPECT_FALSE(MenuAction(Main(), {"&Forces", "&Groups", "&Delete"})->isEnabled());
     for (QStringList item : {QStringList{"&Battle", "&Fight..."},
@@ -140,7 +151,7 @@ TEST_F(MainWindow, WithADocumentShowsEveryMenu)
                              {"&File", "&Save"}})
         EXPECT_TRUE(MenuAction(Main(), item)->isEnabled()) << item.join(">").toStdString();
     EXPECT_EQ(EnabledButtons(*Main().ToolBar()),
-              (QStringList{"&New", "&Open...", "&Save", "&Fight...", "&About Skirma..."}));
+              (QStringList{"&New", "&Open...", "&Save", "&Copy", "&Fight...", "&About Skirma..."}));
 
     Choose(Main(), {"&File", "&Close"});
     DeleteClosedWindows();
@@ -166,13 +177,13 @@ TEST_F(MainWindow, AboutShowsTheProgramAndItsVersion)
     EXPECT_EQ(texts[0], "Orvane Battle Simulator Version 1.0");
 }
 
-TEST_F(MainWindow, EditAndPrintKeysDoNothing)
+TEST_F(MainWindow, PrintUndoCutAndPasteKeysDoNothing)
 {
     CSkirmaDoc* document = Open(kSkirmish);
     QWidget* pane = Main().ActiveWindow()->ForcesView();
     pane->setFocus();
-    for (const char* keys : {"Ctrl+P", "Ctrl+Z", "Alt+Backspace", "Ctrl+X", "Shift+Del", "Ctrl+C", "Ctrl+Ins",
-                             "Ctrl+V", "Shift+Ins"})
+    for (const char* keys :
+         {"Ctrl+P", "Ctrl+Z", "Alt+Backspace", "Ctrl+X", "Shift+Del", "Ctrl+V", "Shift+Ins"})
         QTest::keySequence(pane, QKeySequence(keys));
     QApplication::processEvents();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -234,9 +245,9 @@ TEST_F(MainWindow, NewWindowNumbersTheWindowsAndSharesTheSelection)
     Choose(Main(), {"&Window", "&New Window"});
     CSkirmaSplitter* second = Main().ActiveWindow();
     ASSERT_NE(first, second);
-    EXPECT_EQ(first->windowTitle(), "skirmish.txt:1");
-    EXPECT_EQ(second->windowTitle(), "skirmish.txt:2");
-    EXPECT_EQ(Main().windowTitle(), "Orvane Battle Simulator - skirmish.txt");
+    EXPECT_EQ(ShownTitle(*first), "skirmish.txt:1");
+    EXPECT_EQ(ShownTitle(*second), "skirmish.txt:2");
+    EXPECT_EQ(Main().windowTitle(), "Orvane Battle Simulator - skirmish.txt[*]");
     EXPECT_EQ(&second->Document(), document);
     EXPECT_EQ(app.Documents().size(), 1u);
 
@@ -262,7 +273,7 @@ TEST_F(MainWindow, NewWindowNumbersTheWindowsAndSharesTheSelection)
 
     second->close();
     DeleteClosedWindows();
-    EXPECT_EQ(first->windowTitle(), "skirmish.txt");
+    EXPECT_EQ(ShownTitle(*first), "skirmish.txt");
     EXPECT_EQ(app.Documents().size(), 1u);
 }
 
@@ -292,16 +303,130 @@ TEST_F(MainWindow, OpeningAnOpenFileBringsItsWindowToTheFront)
     EXPECT_EQ(app.Documents().size(), 2u);
 }
 
-TEST_F(MainWindow, AFileThatCannotBeReadIsReportedAndOpensNothing)
+// A file that cannot be read, or holds no battle, opens no document and does not join
+// the recent files (so Save cannot overwrite a picture with an empty battle).
+TEST_F(MainWindow, AFileWithoutABattleIsReportedAndOpensNothing)
 {
     const QString missing = config.filePath("no such battle.txt");
-    QString text;
-    modals.AnswerBox(QMessageBox::Ok, &text);
-    EXPECT_EQ(app.OpenDocumentFile(missing), nullptr);
-    EXPECT_EQ(text, "The battle file " + missing + " cannot be read.");
+    const QString picture = config.filePath("picture.png");
+    QFile file(picture);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    file.close();
+    const struct Case {
+        QString path, message;
+    } cases[] = {
+        {missing, "The battle file " + missing + " cannot be read: No such file or directory."},
+        {picture, "File " + picture + " holds no battle: no race, ship design or group was found."},
+        {"/dev/zero", "The battle file /dev/zero cannot be read: File too large."},
+    };
+    for (const Case& c : cases) {
+        QString text;
+        modals.AnswerBox(QMessageBox::Ok, &text);
+        EXPECT_EQ(app.OpenDocumentFile(c.path), nullptr);
+        modals.ExpectAllAnswered();
+        EXPECT_EQ(text, c.message);
+    }
     EXPECT_TRUE(Main().DocumentWindows().empty());
     EXPECT_TRUE(app.Documents().empty());
     EXPECT_TRUE(app.RecentFiles().Paths().isEmpty());
+}
+
+TEST_F(MainWindow, ToolbarButtonsSayWhatTheyDo)
+{
+    Open(kSkirmish);
+    QToolBar& bar = *Main().ToolBar();
+    for (QAction* action : bar.actions()) {
+        if (action->isSeparator())
+            continue;
+        EXPECT_EQ(action->toolTip(), action->statusTip().section(". ", 0, 0))
+            << ItemText(action).toStdString();
+    }
+    QWidget* fight = bar.widgetForAction(MenuAction(Main(), {"&Battle", "&Fight..."}));
+    ASSERT_NE(fight, nullptr);
+    const QPoint at = fight->rect().center();
+    QHelpEvent hover(QEvent::ToolTip, at, fight->mapToGlobal(at));
+    QApplication::sendEvent(fight, &hover);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 2000));
+    EXPECT_EQ(QToolTip::text(), "Begin battle simulations");
+    QToolTip::hideText();
+}
+
+TEST_F(MainWindow, RepeatedPressesOfASharedMnemonicReachEachOfItsMenus)
+{
+    Open(kSkirmish);
+    Main().ActiveWindow()->ForcesView()->setFocus();
+    // Keys go where the keyboard is: the open menu, or the pane.
+    auto press = [](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* popup = QApplication::activePopupWidget();
+        QTest::keyClick(popup != nullptr ? popup : QApplication::focusWidget(), static_cast<Qt::Key>(key),
+                        modifiers);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu != nullptr ? menu->title() : QStringLiteral("none");
+    };
+    EXPECT_EQ(press(Qt::Key_F, Qt::AltModifier), "&File");
+    EXPECT_EQ(press(Qt::Key_F, Qt::AltModifier), "&Forces");
+    EXPECT_EQ(press(Qt::Key_F, Qt::AltModifier), "&File");
+    EXPECT_EQ(press(Qt::Key_F), "&Forces") << "the letter alone, in a menu that has no item of it";
+    EXPECT_EQ(press(Qt::Key_F), "&File");
+    press(Qt::Key_Escape);
+    EXPECT_EQ(press(Qt::Key_Escape), "none");
+    EXPECT_EQ(press(Qt::Key_F, Qt::AltModifier), "&File") << "a new start at the first";
+    press(Qt::Key_Escape);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(press(Qt::Key_B, Qt::AltModifier), "&Battle") << "a mnemonic of its own";
+    modals.Cancel<CSimulationsDlg>();
+    EXPECT_EQ(press(Qt::Key_F), "none") << "an item that has the letter takes it: Fight";
+}
+
+TEST_F(MainWindow, F1ShowsTheUserGuideWithEveryColumn)
+{
+    Open(kSkirmish);
+    CSkirmaSplitter* window = Main().ActiveWindow();
+    QTest::keyClick(window->ForcesView(), Qt::Key_F1);
+    CHelpWindow* help = app.HelpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->windowTitle(), "Skirma Help");
+    const QString guide = help->Browser()->toPlainText();
+    EXPECT_TRUE(guide.startsWith("Skirma user guide")) << guide.left(80).toStdString();
+    for (const char* topic : {"Setting up a battle from your turn report", "Reading the results"})
+        EXPECT_TRUE(guide.contains(topic)) << topic;
+    // Every heading of both panes is explained, in a line of its own table.
+    for (CTableView* pane :
+         {static_cast<CTableView*>(window->ForcesView()), static_cast<CTableView*>(window->ResultView())}) {
+        CRecordingCanvas headings;
+        pane->DrawHeadingsOn(headings);
+        for (const CRecordingCanvas::Text& heading : headings.texts)
+            EXPECT_TRUE(guide.contains("\n" + QString::fromStdString(heading.text) + "\n"))
+                << pane->objectName().toStdString() << ": " << heading.text;
+    }
+    help->close();
+    Choose(Main(), {"&Help", "&Contents"});
+    EXPECT_EQ(app.HelpWindow(), help);
+    EXPECT_TRUE(help->isVisible());
+}
+
+TEST_F(MainWindow, IconsAreDrawnForScaledScreens)
+{
+    Open(kSkirmish);
+    for (QAction* action : Main().ToolBar()->actions()) {
+        if (action->isSeparator())
+            continue;
+        const QList<QSize> sizes = action->icon().availableSizes();
+        for (const QSize size : {QSize(16, 15), QSize(24, 23), QSize(32, 30)})
+            EXPECT_TRUE(sizes.contains(size)) << ItemText(action).toStdString() << " " << size.width();
+    }
+    // At twice the scale the toolbar shows the image drawn for it, not the small one enlarged.
+    const QIcon fight = MenuAction(Main(), {"&Battle", "&Fight..."})->icon();
+    QImage shown =
+        fight.pixmap(QSize(16, 15), 2.0).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(shown.devicePixelRatio(), 2.0);
+    shown.setDevicePixelRatio(1.0);
+    EXPECT_EQ(shown, QImage(":/toolbar/fight@2x.png").convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    for (const QIcon& icon : {Main().windowIcon(), Main().ActiveWindow()->windowIcon()})
+        EXPECT_EQ(icon.availableSizes(),
+                  (QList<QSize>{QSize(16, 16), QSize(24, 24), QSize(32, 32), QSize(48, 48), QSize(64, 64)}));
 }
 
 } // namespace

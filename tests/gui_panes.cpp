@@ -1,5 +1,6 @@
 // The forces and results panes of a document window: what they draw, their extents,
 // and the selection that a click makes.
+#include <QClipboard>
 #include <QFontDialog>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -13,6 +14,18 @@ namespace {
 using namespace guitest;
 
 using Panes = PanesTest;
+
+// View > Font, with DejaVu Sans Mono of that size chosen in the font dialog.
+void ChooseFont(ModalAnswers& modals, CMainFrame& main, int pixelSize)
+{
+    QFont chosen(QStringLiteral("DejaVu Sans Mono"));
+    chosen.setPixelSize(pixelSize);
+    modals.Answer<QFontDialog>([chosen](QFontDialog& dialog) {
+        dialog.setCurrentFont(chosen);
+        dialog.accept();
+    });
+    Choose(main, {"&View", "&Font"});
+}
 
 TEST_F(Panes, TheExampleFileInBothPanes)
 {
@@ -139,13 +152,7 @@ TEST_F(Panes, DeleteRemovesTheSelectedGroupAndSelectsTheNext)
 TEST_F(Panes, AFontChangeRepaintsAtOnceAndMeasuresAtTheNextUpdate)
 {
     const QSize before = forces->Extent();
-    QFont chosen(QStringLiteral("DejaVu Sans Mono"));
-    chosen.setPixelSize(24);
-    modals.Answer<QFontDialog>([chosen](QFontDialog& dialog) {
-        dialog.setCurrentFont(chosen);
-        dialog.accept();
-    });
-    Choose(Main(), {"&View", "&Font"});
+    ChooseFont(modals, Main(), 24);
     EXPECT_EQ(app.DisplayFont().pixelSize(), 24);
     EXPECT_EQ(app.DisplayFont().family(), "DejaVu Sans Mono");
     EXPECT_EQ(forces->Extent(), before) << "measured again only at the next update";
@@ -171,7 +178,7 @@ TEST_F(Panes, ForcesCommandsRedrawAsTheirTableSays)
     chooseClosing({"&Forces", "&Races"});
     EXPECT_EQ(redraws.count(), 1) << "Races redraws whatever the dialog did";
     chooseClosing({"&Forces", "&Ships"});
-    EXPECT_EQ(redraws.count(), 1) << "Ships never redraws";
+    EXPECT_EQ(redraws.count(), 1) << "a cancelled Ships dialog redraws nothing";
     chooseClosing({"&Forces", "&Groups", "&New"});
     EXPECT_EQ(redraws.count(), 1) << "a cancelled group editor redraws nothing";
     ClickRow(1);
@@ -190,6 +197,82 @@ TEST_F(Panes, CancelInTheFontDialogChangesNothing)
     Choose(Main(), {"&View", "&Font"});
     EXPECT_EQ(app.DisplayFont(), before);
     EXPECT_EQ(app.FontDescription().height, 0);
+}
+
+TEST_F(Panes, HeadingsStayAboveTheTablesAndScrollSidewaysWithThem)
+{
+    const int line = QFontMetrics(app.DisplayFont(), forces->viewport()).height();
+    for (const auto& [pane, rows] : {std::pair<CTableView*, int>{forces, 1}, {results, 2}}) {
+        QWidget* strip = pane->Headings();
+        EXPECT_TRUE(strip->isVisible()) << pane->objectName().toStdString();
+        EXPECT_EQ(strip->height(), rows * line + 1) << "its lines in the display font, and a rule";
+        EXPECT_EQ(strip->geometry().bottom() + 1, pane->viewport()->geometry().top())
+            << "right above the table";
+        EXPECT_EQ(strip->x(), pane->viewport()->x());
+        EXPECT_EQ(strip->width(), pane->viewport()->width());
+    }
+
+    // Scrolled down the strip stays; scrolled sideways it moves with the columns.
+    QWidget* strip = forces->Headings();
+    const QRect place = strip->geometry();
+    const QImage before = strip->grab().toImage();
+    forces->verticalScrollBar()->setValue(forces->verticalScrollBar()->maximum());
+    ASSERT_GT(forces->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(strip->geometry(), place);
+    EXPECT_EQ(strip->grab().toImage(), before);
+    const int shift = 10 * forces->Table().Metrics().aveCharWidth;
+    ASSERT_GE(forces->horizontalScrollBar()->maximum(), shift);
+    forces->horizontalScrollBar()->setValue(shift);
+    const QImage after = strip->grab().toImage();
+    const int width = before.width() - shift;
+    EXPECT_EQ(after.copy(0, 0, width, before.height()), before.copy(shift, 0, width, before.height()));
+    EXPECT_NE(after, before);
+
+    // A new font: the strip takes its height at once.
+    ChooseFont(modals, Main(), 24);
+    const int largerLine = QFontMetrics(app.DisplayFont(), forces->viewport()).height();
+    ASSERT_GT(largerLine, line);
+    EXPECT_EQ(results->Headings()->height(), 2 * largerLine + 1);
+    EXPECT_EQ(results->Headings()->geometry().bottom() + 1, results->viewport()->geometry().top());
+}
+
+TEST_F(Panes, CopyPutsTheActivePaneOnTheClipboardForASpreadsheet)
+{
+    QApplication::clipboard()->clear();
+    forces->setFocus();
+    QTest::keySequence(forces, QKeySequence("Ctrl+C"));
+    EXPECT_EQ(
+        QApplication::clipboard()->text(),
+        "Race\t#\tType\tGuns\tAttack\tDefence\tLoad\tQty\tL\tAv\tMin\tMax\tSd\tHit%\tDef%\tShots\tKills\n"
+        "Zorg\t20\tFighter\t1\t1.44\t1.85\t-\t0.00\t20\n"
+        "Zorg\t4\tCruiser\t3\t4.80\t12.54\t-\t0.00\t4\n"
+        "Zorg\t10\tDrone\t0\t0.00\t0.00\t-\t0.00\t10\n"
+        "Zorg\t3\tHauler\t0\t0.00\t1.29\tCOL\t6.00\t3\n"
+        "Xan\t12\tRaider\t2\t3.75\t5.49\t-\t0.00\t12\n"
+        "Xan\t2\tBastion\t1\t10.40\t27.73\t-\t0.00\t2\n"
+        "Xan\t5\tFreighter\t0\t0.00\t0.00\tMAT\t12.50\t5\n"
+        "Quelt\t6\tLancer\t1\t10.00\t6.05\t-\t0.00\t6\n"
+        "Quelt\t1\tWarden\t4\t5.40\t28.63\t-\t0.00\t1\n"
+        "Quelt\t8\tScout\t0\t0.00\t0.00\t-\t0.00\t8\n");
+
+    const QString results_ = "Turns\tAverage\tShortest\tLongest\n"
+                             "Results\n"
+                             "\n"
+                             "Race\tSurvived\tSurv%\tShips\tMass\tLeft\tLeft%\tMass left\tMass%\n"
+                             "Zorg\t0\t\t37\t271.00\n"
+                             "Xan\t0\t\t19\t265.00\n"
+                             "Quelt\t0\t\t15\t132.50\n";
+    QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::keySequence(results, QKeySequence("Ctrl+Ins"));
+    EXPECT_EQ(QApplication::clipboard()->text(), results_);
+
+    // From the menu the pane that last had the keyboard is copied.
+    QApplication::clipboard()->clear();
+    Choose(Main(), {"&Edit", "&Copy"});
+    EXPECT_EQ(QApplication::clipboard()->text(), results_);
+    QTest::keyClick(results, Qt::Key_F6);
+    Choose(Main(), {"&Edit", "&Copy"});
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith("Race\t#\tType\t"));
 }
 
 } // namespace

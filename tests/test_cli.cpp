@@ -3,15 +3,21 @@
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "model/battle.h"
 #include "model/battlerandom.h"
-#include "tests/recordingsink.h"
+#include "model/sweep.h"
+#include "tests/battlefile.h"
 #include "tests/testutil.h"
 #include "textio/reader.h"
+#include "textio/report.h"
 #include "textio/writer.h"
 
 namespace {
@@ -62,19 +68,24 @@ std::string Path(const std::string& name)
     return (TestDir() / name).string();
 }
 
-// What the desktop program holds after opening the file and fighting n battles.
-std::string ReportOf(const std::string& file, int battles)
+// What the writer makes of the battle after opening the file and fighting n battles,
+// as the desktop program would.
+std::string WrittenAfter(const std::string& file, int battles, bool (*write)(const CBattle&, std::FILE*))
 {
-    CRecordingMessageSink quiet;
-    CBattle battle;
-    battle.messages = &quiet;
-    battle.Clear();
-    ReadBattleFile(battle, file);
-    CBattleRandom::state = 1;
+    CBattleFile opened(file);
+    CBattle& battle = opened.battle;
     for (int i = 0; i < battles; ++i)
         battle.Fight();
-    EXPECT_EQ(WriteBattleFile(battle, Path("expected.txt")), 0);
-    return ReadTestFile(Path("expected.txt"));
+    const std::string path = Path("expected.txt");
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    EXPECT_TRUE(write(battle, out));
+    std::fclose(out);
+    return ReadTestFile(path);
+}
+
+std::string ReportOf(const std::string& file, int battles)
+{
+    return WrittenAfter(file, battles, WriteBattle);
 }
 
 TEST(Cli, FightAndSaveToStandardOutput)
@@ -184,6 +195,64 @@ TEST(Cli, FilesThatCannotBeUsedStopTheRun)
     EXPECT_EQ(run.err, "skirma-cli: " + missing + ": cannot read the ship data: No such file or directory\n");
 }
 
+// Saves and logs onto every kind of target, and inputs that are no battle: each failure
+// names the file and the reason and stops the run with status 1.
+TEST(Cli, HostileTargetsAndInputs)
+{
+    const std::string example = ReadTestFile(kExample);
+    const std::string fifo = Path("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string fromFifo;
+    std::thread reader([&] { fromFifo = ReadTestFile(fifo); });
+    CRun run = Cli({kExample, "--save", fifo, "--save", "/dev/null"});
+    reader.join();
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(fromFifo, example);
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+
+    std::filesystem::create_symlink("made-by-link.txt", Path("dangling"));
+    run = Cli({kExample, "--save", "-", "--save", "/dev/stdout", "--save", Path("dangling")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, example + example) << "/dev/stdout is standard output, written where it stands";
+    EXPECT_EQ(ReadTestFile(Path("made-by-link.txt")), example);
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("dangling")));
+
+    const std::string picture =
+        WriteTestFile("picture.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    const std::string next = Path("never.txt");
+    const struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string err;
+    } cases[] = {
+        {{kExample, "--save", "/dev/full", "--save", next},
+         1,
+         "skirma-cli: /dev/full: cannot write the battle file: No space left on device\n"},
+        {{kExample, "--detailed", "/dev/full", "--save", next},
+         1,
+         "skirma-cli: /dev/full: cannot write the combat log: No space left on device\n"},
+        {{kExample, "--save", TestDir().string()},
+         1,
+         "skirma-cli: " + TestDir().string() + ": cannot write the battle file: Is a directory\n"},
+        {{"/dev/zero"}, 1, "skirma-cli: /dev/zero: cannot read the battle file: File too large\n"},
+        {{kExample, "--import", "/dev/zero", "--save", next},
+         1,
+         "skirma-cli: /dev/zero: cannot read the ship data: File too large\n"},
+        {{picture, "--save", "-"},
+         0,
+         "skirma-cli: " + picture + ": File " + picture +
+             " holds no battle: no race, ship design or group was found.\n"},
+    };
+    for (const Case& c : cases) {
+        run = Cli(c.arguments);
+        EXPECT_EQ(run.status, c.status) << testing::PrintToString(c.arguments);
+        EXPECT_EQ(run.err, c.err);
+    }
+    EXPECT_FALSE(std::filesystem::exists(next)) << "a failure stops the run";
+    EXPECT_NE(run.out.find("run against 0 simulations"), std::string::npos) << "the empty battle is saved";
+}
+
 TEST(Cli, UsageErrors)
 {
     const std::vector<std::vector<std::string>> cases = {
@@ -220,6 +289,118 @@ TEST(Cli, UsageErrors)
     EXPECT_NE(help.out.find("  --fight N        fight N battles without a log (N from 1 up)\n"),
               std::string::npos);
     EXPECT_EQ(help.err, "");
+}
+
+// Reports run at their place in the list, as saves do.
+TEST(Cli, ReportsInTheirPlace)
+{
+    const CRun run = Cli({kExample, "--report", Path("before.json"), "--fight", "25", "--report", "-",
+                          "--report-csv", Path("groups.csv")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, WrittenAfter(kExample, 25, WriteReport));
+    EXPECT_EQ(ReadTestFile(Path("groups.csv")), WrittenAfter(kExample, 25, WriteReportCsv));
+    EXPECT_EQ(nlohmann::json::parse(ReadTestFile(Path("before.json")))["battles"], 0);
+
+    const std::string nowhere = Path("no-folder/report.json");
+    const CRun failed = Cli({kExample, "--report-csv", nowhere});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.err,
+              "skirma-cli: " + nowhere + ": cannot write the CSV report: No such file or directory\n");
+}
+
+// The Fighters of Zorg from none to 40: one entry per value, and more Fighters do not
+// make Zorg less likely to keep a ship. Each value is fought on a fresh copy, as a
+// loop by hand would fight it.
+TEST(Cli, SweepOfTheFighters)
+{
+    const CRun run = Cli({kExample, "--sweep", "Zorg/Fighter/ships=0..40:10", "--fight", "1000", "--report",
+                          "-", "--report-csv", Path("sweep.csv")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const nlohmann::json report = nlohmann::json::parse(run.out);
+    EXPECT_EQ(report["sweep"]["values"], nlohmann::json::parse("[0, 10, 20, 30, 40]"));
+    const nlohmann::json& points = report["points"];
+    ASSERT_EQ(points.size(), 5u);
+    const auto zorg = [&points](int i) {
+        return points[i]["races"][0]["survival"]["probability"].get<double>();
+    };
+    EXPECT_GE(zorg(4), zorg(0));
+    EXPECT_EQ(points[4]["value"], 40);
+    EXPECT_EQ(points[4]["battles"], 1000);
+
+    CBattleFile opened(kExample);
+    const CBattle& example = opened.battle;
+    for (int i = 0; i < 5; ++i) {
+        CBattle copy;
+        PrepareSweepValue(example, {0, 0, SweepField::Ships, {}}, 10 * i, copy);
+        for (int b = 0; b < 1000; ++b)
+            copy.Fight();
+        const CSweepPoint expected = SweepPoint(copy, 10 * i);
+        EXPECT_EQ(points[i]["races"][1]["survival"]["probability"], expected.races[1].survival.probability);
+        EXPECT_EQ(points[i]["races"][0]["groups"][1]["average"], expected.races[0].groups[1].average);
+    }
+    const std::string csv = ReadTestFile(Path("sweep.csv"));
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 5 * 10);
+    EXPECT_EQ(csv.substr(0, 16), "ships,battles,ra");
+}
+
+// What a sweep cannot do is refused before anything is fought or written.
+TEST(Cli, SweepErrors)
+{
+    // A report is asked for after the arguments, unless the case is about its absence.
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string error;
+        bool report = true;
+    };
+    const std::string report = Path("refused.json");
+    const std::vector<Case> cases = {
+        {{"--sweep", "Zorg/1/ships=-10..10"},
+         "--sweep: ships must be whole numbers from 0 to 2147483647, not -10"},
+        {{"--sweep", "Zorg/1/shields=-1..2:0.5"}, "--sweep: shields technology must be 0 or more, not -1"},
+        {{"--sweep", "Zorg/1/ships=0..10:0"}, "--sweep: the step must be above 0, not 0"},
+        {{"--sweep", "Zorg/1/ships=0..1e6"}, "--sweep: a sweep has at most 1000 values, not 1000001"},
+        {{"--sweep", "Zorg/1/mass=0..1"},
+         "--sweep: no field 'mass'; the fields are ships, drive, weapons, shields and cargo"},
+        {{"--sweep", "Zorg/ships=0..1"},
+         "--sweep needs RACE/GROUP/FIELD=FROM..TO[:STEP], not 'Zorg/ships=0..1'"},
+        {{"--sweep", "Zorg/1/ships=0..x"}, "--sweep: 'x' in '0..x' is not a number"},
+        {{"--sweep", "Zorg/1/ships=0..1", "--sweep", "Zorg/1/ships=0..1"},
+         "--sweep is given twice; a run sweeps one field"},
+        {{"--sweep"}, "--sweep needs a value", false},
+        {{"--sweep", "Zorg/1/ships=0..1", "--fight", "3"},
+         "--sweep writes its results with --report or --report-csv; neither is given",
+         false},
+        {{"--sweep", "Zorg/1/ships=0..1", "--detailed", Path("each.log")},
+         "--detailed cannot be used with --sweep: each value would write over the same file; --report and "
+         "--report-csv write them all"},
+        {{"--sweep", "Vorn/1/ships=0..1"}, "--sweep: the battle has no race 'Vorn'"},
+        {{"--sweep", "Zorg/5/ships=0..1"}, "--sweep: race Zorg has no group 5 (it has 4)"},
+        {{"--sweep", "Zorg/0/ships=0..1"}, "--sweep: race Zorg has no group 0 (it has 4)"},
+        {{"--sweep", "Xan/Lancer/ships=0..1"}, "--sweep: race Xan has no group of design 'Lancer'"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = {kExample};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        if (c.report) {
+            arguments.push_back("--report");
+            arguments.push_back(report);
+        }
+        const CRun run = Cli(arguments);
+        EXPECT_EQ(run.status, 2) << c.error;
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "skirma-cli: " + c.error);
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(std::filesystem::exists(report)) << c.error;
+    }
+
+    // A design that two groups of the race have does not name one of them.
+    const std::string twice =
+        WriteTestFile("twice.txt", "Zorg Ship Types\nDrone 1 0 0 1 0\n\n"
+                                   "Zorg Groups\n3 Drone 1 0 1 1 - 0\n4 Drone 1 0 1 1 - 0\n");
+    const CRun run = Cli({twice, "--sweep", "Zorg/Drone/ships=0..1", "--report", "-"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err,
+              "skirma-cli: --sweep: race Zorg has 2 groups of design Drone; name the group by its number\n");
 }
 
 // Runs skirma-cli with standard error on a terminal (standard output goes nowhere)

@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -298,6 +299,27 @@ TEST_F(Engine, ALogThatCannotBeOpenedStopsEverything)
     EXPECT_EQ(battle.raceTable.battleCount, 0);
     EXPECT_TRUE(a.leftHistory.empty());
     EXPECT_EQ(CBattleRandom::state, 1u);
+}
+
+// A log that fills the disk or its device: the battle is fought as without a log and
+// counts; a regular file keeps its old log, since the new one is saved whole or not at all.
+TEST_F(Engine, ALogThatCannotBeWrittenWholeIsReportedAndTheBattleCounts)
+{
+    CBattle twin;
+    ASSERT_EQ(ReadBattleFile(twin, SKIRMA_EXAMPLES "/skirmish.txt"), 0);
+    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), 0);
+    twin.Fight();
+    twin.Fight();
+    CBattleRandom::state = 1;
+
+    errno = 0;
+    EXPECT_EQ(Fight(battle, 1, "/dev/full"), kLogIncomplete);
+    EXPECT_EQ(errno, ENOSPC);
+    const std::string old = WriteTestFile("old.log", "the old log\n");
+    EXPECT_EQ(WithFileSizeLimit(1000, [&] { return Fight(battle, 1, old); }), kLogIncomplete);
+    EXPECT_EQ(errno, EFBIG);
+    EXPECT_EQ(ReadTestFile(old), "the old log\n");
+    EXPECT_EQ(BattleState(battle), BattleState(twin));
 }
 
 // A group of fewer than 0 ships fights as a group of 0: nothing runs past a table and

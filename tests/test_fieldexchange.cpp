@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
@@ -90,9 +91,11 @@ TEST(FieldParse, Integers)
         {"2147483648", false, 0},
         {"-2147483648", true, std::numeric_limits<int>::min()},
         {"99999999999999999999999", false, 0},
-        // Only the first 31 characters count: the 32nd is never looked at.
-        {"1" + std::string(30, ' ') + "x", true, 1},
-        {std::string(31, '0') + "9", true, 0},
+        // At most 31 characters, blanks and tabs around them not counted; a longer
+        // text is refused, never cut into another number.
+        {" \t" + std::string(27, '0') + "1234\t ", true, 1234},
+        {std::string(28, '0') + "1234", false, 0},
+        {"1" + std::string(30, ' ') + "x", false, 0},
     };
     for (const IntParse& c : cases) {
         int value = -99;
@@ -131,10 +134,11 @@ TEST(FieldParse, RealNumbers)
         {"inf", false, 0},
         {"1e999", false, 0},  // overflows to infinity
         {"1e-999", false, 0}, // underflows to zero, written without a leading 0
-        {"2.5" + std::string(28, ' ') + "x", true, 2.5},
+        {"2.5" + std::string(28, ' ') + "x", false, 0},
+        {" 1234567890123456789012345678901 ", true, 1234567890123456789012345678901.0},
         {"1234567890123456789012345678901"
          "2",
-         true, 1234567890123456789012345678901.0},
+         false, 0},
     };
     for (const RealParse& c : cases) {
         double value = -99;
@@ -145,7 +149,13 @@ TEST(FieldParse, RealNumbers)
 
 TEST(FieldParse, ShownValuesReadBack)
 {
-    for (double value : {1.0, -2.5, 0.05, 1e15, 123456789.125, -0.0, 10000.0}) {
+    // The largest doubles would round up out of range at 15 digits: they show exactly.
+    const double largest = std::numeric_limits<double>::max();
+    EXPECT_EQ(FormatRealField(largest), "1.7976931348623157e+308");
+    EXPECT_EQ(FormatRealField(std::nextafter(largest, 0.0)), "1.7976931348623155e+308");
+    EXPECT_EQ(FormatRealField(1.7976931348623e308), "1.7976931348623e+308");
+    for (double value : {1.0, -2.5, 0.05, 1e15, 123456789.125, -0.0, 10000.0, largest, -largest,
+                         std::nextafter(largest, 0.0), std::numeric_limits<double>::denorm_min()}) {
         double read = -99;
         ASSERT_TRUE(ParseRealField(FormatRealField(value), read)) << value;
         EXPECT_EQ(read, value);
@@ -168,13 +178,14 @@ protected:
         a->setFocus();
     }
 
-    // Reads the fields; a real, b an integer from 1 to 20000, c at most 20 characters.
+    // Reads the fields; a real, b an integer from 1 to 20000, c a name of at most 20
+    // characters, not empty.
     bool Read()
     {
         CFieldReader reader(&dialog);
         reader.Real(a, real, 0, 10000);
         reader.Int(b, count, 1, 20000);
-        reader.Text(c, name, 20);
+        reader.Name(c, name, 20, CFieldReader::EmptyName::Refused);
         return reader.Ok();
     }
 
@@ -208,6 +219,10 @@ struct FieldFailure {
     int failing; // 0 a, 1 b, 2 c
 };
 
+constexpr const char* kOneWord =
+    "Please enter a name of one word, without spaces, tabs, \"[\", \",\" or \"]\": a battle file splits "
+    "names at them.";
+
 TEST_F(FieldReaderTest, FirstFailingFieldIsReportedAndFocused)
 {
     const FieldFailure cases[] = {
@@ -220,6 +235,18 @@ TEST_F(FieldReaderTest, FirstFailingFieldIsReportedAndFocused)
         {"2.5", "0", "n", "Please enter an integer between 1 and 20000.", 1},
         {"2.5", "20001", "", "Please enter an integer between 1 and 20000.", 1},
         {"2.5", "5", "twenty-one characters", "Please enter no more than 20 characters.", 2},
+        {"0000000000000000000000000000"
+         "1234",
+         "5", "n", "Please enter no more than 31 characters.", 0},
+        {"2.5",
+         "0000000000000000000000000000"
+         "1234",
+         "n", "Please enter no more than 31 characters.", 1},
+        {"2.5", "5", "", "Please enter a name.", 2},
+        {"2.5", "5", "Red Star", kOneWord, 2},
+        {"2.5", "5", "Red\tStar", kOneWord, 2},
+        {"2.5", "5", "Red,Star", kOneWord, 2},
+        {"2.5", "5", "[Red]", kOneWord, 2},
     };
     for (const FieldFailure& f : cases) {
         QLineEdit* fields[] = {a, b, c};
@@ -248,6 +275,25 @@ TEST_F(FieldReaderTest, FirstFailingFieldIsReportedAndFocused)
         EXPECT_EQ(count, f.failing > 1 ? 5 : -1) << f.message;
         EXPECT_EQ(name, "old") << f.message;
     }
+}
+
+// A real field without bounds of its own takes what a battle file holds, no more.
+TEST_F(FieldReaderTest, UnboundedRealsStayWithinTheFile)
+{
+    ModalAnswers modals;
+    for (const char* text : {"1e15", "-1e15", "1e-300"}) {
+        a->setText(text);
+        double value = 0;
+        EXPECT_TRUE(CFieldReader(&dialog).Real(a, value)) << text;
+        EXPECT_EQ(value, std::stod(text));
+    }
+    for (const char* text : {"1.0000000000000002e15", "1e308", "-1.7976931348623157e308"}) {
+        a->setText(text);
+        double value = 0;
+        modals.AnswerBox(QMessageBox::Ok);
+        EXPECT_FALSE(CFieldReader(&dialog).Real(a, value)) << text;
+    }
+    EXPECT_EQ(modals.Texts(), QStringList(3, "Please enter a number between -1.e+15 and 1.e+15.").join('|'));
 }
 
 TEST(NameLists, SortedIgnoringCaseWithTheModelsBytes)

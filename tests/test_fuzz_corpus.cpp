@@ -1,14 +1,20 @@
+#include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 
 #include "fuzz/battle_file_check.h"
+#include "model/battle.h"
+#include "model/valuelimit.h"
+#include "tests/battle_suite.h"
+#include "tests/recordingsink.h"
 #include "tests/testutil.h"
 
 namespace {
 
-// The fuzz target's checks over its seed corpus; a failing check ends the program with
-// its reason.
+// The fuzz target's checks over its seed corpus, fixtures of every reading fault among
+// them; a failing check ends the program with its reason.
 TEST(FuzzCorpus, EverySeedPassesTheBattleFileChecks)
 {
     int seeds = 0;
@@ -20,6 +26,47 @@ TEST(FuzzCorpus, EverySeedPassesTheBattleFileChecks)
         ++seeds;
     }
     EXPECT_GT(seeds, 5);
+}
+
+// Generated battles whose numbers a file shows exactly come back from it as they were,
+// and stay so.
+TEST(RoundTrip, GeneratedBattlesComeBackAsTheyWere)
+{
+    for (std::uint32_t seed = 0; seed < 300; ++seed) {
+        CRecordingMessageSink quiet;
+        CBattle battle;
+        battle.messages = &quiet;
+        suite::BuildRandom(battle, seed);
+        EXPECT_EQ(CheckRoundTrip(battle, TestDir().string()), ForcesText(battle)) << "seed " << seed;
+    }
+    CBattle large;
+    suite::BuildLarge(large);
+    EXPECT_EQ(CheckRoundTrip(large, TestDir().string()), ForcesText(large));
+}
+
+// Numbers of every magnitude that a file holds, with more digits than it shows: rounded
+// once by the first file, then stable, up to the largest that a file holds.
+TEST(RoundTrip, NumbersOfEveryMagnitudeAreStableOnceWritten)
+{
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> mantissa(-10, 10);
+    std::uniform_int_distribution<int> exponent(-6, 14);
+    const auto number = [&] { return mantissa(random) * std::pow(10.0, exponent(random)); };
+    for (int round = 0; round < 50; ++round) {
+        CRecordingMessageSink quiet;
+        CBattle battle;
+        battle.messages = &quiet;
+        const int zorg = battle.AddRace("Zorg");
+        battle.AddRace("Xan");
+        for (int d = 0; d < 4; ++d) {
+            const std::string name = suite::Numbered('D', d);
+            battle.AddShipType(name, "Zorg", number(), d, number(), number(), number());
+            battle.CreateGroup(zorg, d, name, number(), number(), number(), number(), "COL", number());
+        }
+        battle.AddShipType("Edge", "Xan", MAX_VALUE_MAGNITUDE, 1, -MAX_VALUE_MAGNITUDE,
+                           std::nextafter(MAX_VALUE_MAGNITUDE, 0.0), 999999999999999.99);
+        CheckRoundTrip(battle, TestDir().string());
+    }
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
@@ -53,18 +54,27 @@ TEST_F(Import, EveryLineIsADesignAndNoRaceIsAdded)
     EXPECT_TRUE(sink.messages.empty());
 }
 
-TEST_F(Import, LongLinesArriveInPieces)
+// A long line is one design; numbers that the writer could not write back are read as 0
+// and reported with the line.
+TEST_F(Import, LongLinesAndNumbersBeyondTheFile)
 {
-    const std::string first = "Zorg Drone 1 0 0 0 0" + std::string(158, ' ') + "Xan Scout 2 0 0 0 0\n";
-    ASSERT_EQ(first.size(), 178u + 20u);
-    EXPECT_EQ(ImportText(first), 0);
-    EXPECT_EQ(Designs(), (std::vector<std::string>{"Zorg/Drone 1 0 0 0 0", "Xan/Scout 2 0 0 0 0"}));
+    const std::string line = "Zorg Drone 1 0 0 0 0" + std::string(158, ' ') + "Xan Scout 2 0 0 0 0\n";
+    EXPECT_EQ(ImportText(line + "Xan Probe 1e300 2 3 inf 4\n"), 0);
+    EXPECT_EQ(Designs(), (std::vector<std::string>{"Zorg/Drone 1 0 0 0 0", "Xan/Probe 0 2 3 0 4"}));
+    EXPECT_EQ(sink.messages, std::vector<std::string>{"File " + (TestDir() / "ships.txt").string() +
+                                                      ", line 2: a number beyond what a battle file holds (a "
+                                                      "magnitude above 1e15, infinity or NaN) is read as 0\n"
+                                                      "Line: Xan Probe 1e300 2 3 inf 4"});
 }
 
 TEST_F(Import, MissingFileImportsNothing)
 {
     EXPECT_EQ(ImportShipData(battle, (TestDir() / "missing.txt").string()), -1);
+    EXPECT_EQ(errno, ENOENT);
     EXPECT_EQ(ImportShipData(battle, TestDir().string()), -1) << "a folder is no file";
+    EXPECT_EQ(errno, EISDIR);
+    EXPECT_EQ(ImportShipData(battle, "/dev/zero"), -1) << "a stream without end";
+    EXPECT_EQ(errno, EFBIG);
     EXPECT_TRUE(battle.ShipTypes().empty());
     EXPECT_TRUE(sink.messages.empty());
 }

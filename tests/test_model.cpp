@@ -85,6 +85,46 @@ TEST_F(Model, DeletingARaceClosesTheGapInTheRelations)
     EXPECT_EQ(battle.AtWar(2, 0), 1);
 }
 
+// A battle of three races with two designs each, in the order a file declares them.
+void AddThreeRaces(CBattle& battle)
+{
+    for (const char* race : {"A", "B", "C"}) {
+        battle.AddRace(race);
+        battle.AddShipType("Drone", race, 1, 0, 0, 0, 0);
+        battle.AddShipType("Fighter", race, 2, 1, 1, 1, 0);
+    }
+}
+
+TEST(DeletingARace, LeavesEveryOtherDesignToBeFound)
+{
+    const std::vector<std::string> races{"A", "B", "C"};
+    // Each race deleted alone, then all of them in turn: after every deletion each
+    // remaining design is found under its own key, and none of the deleted race's.
+    for (const std::string& deleted : races) {
+        CBattle battle;
+        AddThreeRaces(battle);
+        ASSERT_NE(battle.DeleteRace(deleted), -1);
+        for (const std::string& race : races)
+            for (const char* name : {"Drone", "Fighter"}) {
+                const CShipType* type = battle.FindShipType(name, race);
+                if (race == deleted) {
+                    EXPECT_EQ(type, nullptr) << race << name;
+                    continue;
+                }
+                ASSERT_NE(type, nullptr) << race << name << " after deleting " << deleted;
+                EXPECT_EQ(type->race + type->name, race + name);
+            }
+    }
+    CBattle battle;
+    AddThreeRaces(battle);
+    for (std::size_t deleted = 0; deleted < races.size(); ++deleted) {
+        battle.DeleteRace(races[deleted]);
+        EXPECT_EQ(battle.ShipTypes().size(), 2 * (races.size() - deleted - 1));
+        for (std::size_t kept = deleted + 1; kept < races.size(); ++kept)
+            EXPECT_NE(battle.FindShipType("Fighter", races[kept]), nullptr) << races[kept];
+    }
+}
+
 TEST_F(Model, DeletingAnUnknownRaceChangesNothing)
 {
     battle.AddRace("A");

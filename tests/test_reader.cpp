@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -5,6 +6,7 @@
 #include "model/battle.h"
 #include "tests/recordingsink.h"
 #include "tests/testutil.h"
+#include "textio/linereader.h"
 #include "textio/reader.h"
 
 namespace {
@@ -58,20 +60,39 @@ protected:
     CBattle battle;
 };
 
-TEST_F(Reader, FilesWithoutTablesLeaveTheModelEmpty)
+// A file in which nothing of a battle is found is read, and reported; a single
+// heading is a battle (of a race without designs).
+TEST_F(Reader, FilesWithoutABattleAreReported)
 {
-    EXPECT_EQ(Read(""), 0);
-    EXPECT_EQ(Read("Just a note\n\n12 apples\nSample Battle\n"), 0);
+    const std::string noBattle = " holds no battle: no race, ship design or group was found.";
+    const std::string empty = WriteTestFile("empty.txt", "");
+    EXPECT_EQ(ReadBattleFile(battle, empty), kNoBattle);
+    const std::string picture =
+        WriteTestFile("picture.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0", 17));
+    EXPECT_EQ(ReadBattleFile(battle, picture), kNoBattle);
+    const std::string note =
+        WriteTestFile("note.txt", "Just a note\n\n12 apples\nSample Battle\nAt War\nx\n");
+    EXPECT_EQ(ReadBattleFile(battle, note), kNoBattle);
     EXPECT_TRUE(RaceNames().empty());
-    EXPECT_TRUE(battle.ShipTypes().empty());
+    EXPECT_EQ(sink.messages,
+              (std::vector<std::string>{"File " + empty + noBattle, "File " + picture + noBattle,
+                                        "File " + note + noBattle}));
+    sink.messages.clear();
+    EXPECT_EQ(Read("Zorg Groups\n"), 0);
+    EXPECT_EQ(RaceNames(), std::vector<std::string>{"Zorg"});
     EXPECT_TRUE(sink.messages.empty());
 }
 
 TEST_F(Reader, FilesThatCannotBeReadLeaveTheModelAlone)
 {
     battle.AddRace("Kept");
+    errno = 0;
     EXPECT_EQ(ReadBattleFile(battle, (TestDir() / "missing.txt").string()), -1);
-    EXPECT_EQ(ReadBattleFile(battle, TestDir().string()), -1) << "a folder is no file";
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_EQ(ReadBattleFile(battle, TestDir().string()), -1);
+    EXPECT_EQ(errno, EISDIR) << "a folder is no file";
+    EXPECT_EQ(ReadBattleFile(battle, "/dev/zero"), -1);
+    EXPECT_EQ(errno, EFBIG) << "a stream without end";
     EXPECT_EQ(RaceNames(), std::vector<std::string>{"Kept"});
     EXPECT_TRUE(sink.messages.empty());
 }
@@ -118,14 +139,15 @@ TEST_F(Reader, RelationRowsSetOneDirection)
                                                       "Line: Zorg Neutral Xan"});
 }
 
-TEST_F(Reader, TheMessageNamesThePathAndTheLineNumberCountedInPieces)
+TEST_F(Reader, TheMessageNamesThePathAndThePhysicalLine)
 {
-    EXPECT_EQ(Read("\n\n\nAt War\n" + std::string(200, 'x') + "\n Zorg \t Neutral  Xan \n", "battle.txt"), 0);
-    // Lines 1 to 3 blank, 4 the heading, 5 and 6 the pieces of the long line.
+    EXPECT_EQ(Read("\n\n\nAt War\n" + std::string(200, 'x') + "\r\n Zorg \t Neutral  Xan \n", "battle.txt"),
+              0);
+    // Lines 1 to 3 blank, 4 the heading, 5 the long line.
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0],
               "File " + (TestDir() / "battle.txt").string() +
-                  ", line 7: expected War or Peace, found Neutral\nLine: Zorg   Neutral  Xan");
+                  ", line 6: expected War or Peace, found Neutral\nLine: Zorg   Neutral  Xan");
 }
 
 TEST_F(Reader, GroupsRows)
@@ -164,13 +186,45 @@ TEST_F(Reader, DesignsMustComeBeforeTheirGroups)
     EXPECT_EQ(sink.messages, std::vector<std::string>{"Error!  Could not find ship type Drone in data file"});
 }
 
-TEST_F(Reader, AnOverlongLineClosesTheTableWithItsEmptyPiece)
+// A long line is one row however long: no phantom designs or groups from its pieces,
+// no table closed by an empty piece. A line beyond the limit is passed over.
+TEST_F(Reader, LongLinesAreRowsWhole)
 {
-    const std::string row = "3 Drone 1 0 1 1";
-    EXPECT_EQ(Read("Zorg Ship Types\nDrone 1 0 0 0 0\n\nZorg Groups\n" + row +
-                   std::string(178 - row.size(), ' ') + "\n4 Drone 1 0 1 1\n"),
+    const std::string name(200, 'N');
+    const std::string row = "3 " + name + " 1 0 1 1";
+    EXPECT_EQ(Read("Zorg Ship Types\n" + name + " 1 0 0 0 0 " + std::string(200, ' ') + "Ghost 1 0 0 0 0\n" +
+                   std::string(CLineReader::kMaxLineLength + 1, '7') + "\n\nZorg Groups\n" + row +
+                   std::string(2 * 178 - row.size(), ' ') + "\n4 " + name + " 1 0 1 1\n"),
               0);
-    EXPECT_EQ(Groups(0), std::vector<std::string>{"3 Drone 1 0 1 1 - 0"});
+    EXPECT_EQ(Designs(), std::vector<std::string>{"Zorg/" + name + " 1 0 0 0 0"});
+    EXPECT_EQ(Groups(0),
+              (std::vector<std::string>{"3 " + name + " 1 0 1 1 - 0", "4 " + name + " 1 0 1 1 - 0"}));
+    EXPECT_EQ(sink.messages,
+              std::vector<std::string>{"File " + (TestDir() / "battle.txt").string() +
+                                       ", line 3: the line is longer than 65536 characters and "
+                                       "is passed over"});
+}
+
+// Numbers that the writer could not write back are read as 0, reported once a line.
+TEST_F(Reader, NumbersBeyondTheFileAreReadAsZero)
+{
+    EXPECT_EQ(Read("Zorg Ship Types\n"
+                   "Drone 1e308 1 inf -nan 1e999\n"
+                   "Probe 1e15 1 -1e15 2.5 0\n"
+                   "\n"
+                   "Zorg Groups\n"
+                   "3 Drone 1.0000000000000002e15 1 1 1 COL 1e16\n"),
+              0);
+    EXPECT_EQ(Designs(),
+              (std::vector<std::string>{"Zorg/Drone 0 1 0 0 0", "Zorg/Probe 1e+15 1 -1e+15 2.5 0"}));
+    EXPECT_EQ(Groups(0), std::vector<std::string>{"3 Drone 0 1 1 1 COL 0"});
+    const std::string where = "File " + (TestDir() / "battle.txt").string() + ", line ";
+    const std::string what =
+        ": a number beyond what a battle file holds (a magnitude above 1e15, infinity or "
+        "NaN) is read as 0\nLine: ";
+    EXPECT_EQ(sink.messages, (std::vector<std::string>{where + "2" + what + "Drone 1e308 1 inf -nan 1e999",
+                                                       where + "6" + what +
+                                                           "3 Drone 1.0000000000000002e15 1 1 1 COL 1e16"}));
 }
 
 TEST_F(Reader, PastedReportTablesArePassedOver)

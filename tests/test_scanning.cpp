@@ -1,9 +1,11 @@
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
+#include "tests/recordingsink.h"
 #include "tests/testutil.h"
 #include "textio/linereader.h"
 #include "textio/scanning.h"
@@ -121,6 +123,28 @@ TEST(SplitWords, WordsAndNumbersByPosition)
     EXPECT_EQ(IntAt(SplitWords("99999999999999999999"), 0), INT_MAX);
 }
 
+// Numbers that the writer's fixed-point columns could not write back read as 0 and are
+// flagged; everything up to the bound, and what RealAt makes 0 anyway, is left alone.
+TEST(SplitWords, BoundedRealsFlagWhatNoFileHolds)
+{
+    const Words words =
+        SplitWords("1e15 -1e15 2.5 0 x inf Infantry 1.0000000000000002e15 -1e308 1e999 inf -nan nan");
+    const double kept[] = {1e15, -1e15, 2.5, 0, 0, 0, 0};
+    for (int k = 0; k < 7; ++k) {
+        bool unwritable = false;
+        EXPECT_EQ(BoundedRealAt(words, k, unwritable), kept[k]) << words[k];
+        EXPECT_EQ(unwritable, k == 5) << words[k];
+    }
+    for (int k = 7; k < 13; ++k) {
+        bool unwritable = false;
+        EXPECT_EQ(BoundedRealAt(words, k, unwritable), 0.0) << words[k];
+        EXPECT_TRUE(unwritable) << words[k];
+    }
+    bool unwritable = true;
+    EXPECT_EQ(BoundedRealAt(words, 20, unwritable), 0.0);
+    EXPECT_TRUE(unwritable) << "the flag is only ever set";
+}
+
 TEST(TextFunctions, SearchTrimAndHeadings)
 {
     EXPECT_EQ(FindText("Ship Types", "Types"), 5);
@@ -160,45 +184,89 @@ TEST(TextFunctions, SearchTrimAndHeadings)
         EXPECT_EQ(HeadingRaceName(c.heading), c.race) << c.heading;
 }
 
-std::vector<std::string> Pieces(const std::string& contents)
-{
-    CLineReader reader(WriteTestFile("pieces.txt", contents));
-    EXPECT_TRUE(reader.IsOpen());
-    std::vector<std::string> pieces;
-    std::string piece;
-    while (reader.Next(piece))
-        pieces.push_back(piece);
-    EXPECT_FALSE(reader.Failed());
-    return pieces;
-}
+struct ReadLines {
+    std::vector<std::string> lines;
+    std::vector<std::int64_t> numbers;
+    std::vector<std::string> messages;
+    int error = 0;
+};
 
-TEST(LineReader, PiecesOfAtMost178Characters)
+ReadLines LinesOf(const std::string& path)
 {
-    const std::string a177(177, 'a'), a178(178, 'a');
-    EXPECT_EQ(Pieces(a177 + "\nx"), (std::vector<std::string>{a177 + "\n", "x"}));
-    EXPECT_EQ(Pieces(a178 + "\nx\n"), (std::vector<std::string>{a178, "\n", "x\n"}));
-    EXPECT_EQ(Pieces(std::string(400, 'b') + "\n"),
-              (std::vector<std::string>{std::string(178, 'b'), std::string(178, 'b'),
-                                        std::string(44, 'b') + "\n"}));
-    EXPECT_EQ(Pieces(a178 + "\r\nx\r\n\r\n"), (std::vector<std::string>{a178, "\n", "x\n", "\n"}))
-        << "CRLF reads like LF";
-    EXPECT_EQ(Pieces("a\rb\r\r\n"), (std::vector<std::string>{"a\rb\r\n"}));
-    EXPECT_EQ(Pieces("\xEF\xBB\xBFZorg\n"), (std::vector<std::string>{"Zorg\n"}))
-        << "byte-order mark skipped";
-    EXPECT_EQ(Pieces("\xEF\xBBZ\n"), (std::vector<std::string>{"\xEF\xBBZ\n"}));
-    EXPECT_EQ(Pieces("\xEFZ\n\xEF\xBB\xBF"), (std::vector<std::string>{"\xEFZ\n", "\xEF\xBB\xBF"}));
-    EXPECT_EQ(Pieces(""), std::vector<std::string>{});
-}
-
-TEST(LineReader, MissingFilesAndFoldersAreNoText)
-{
-    EXPECT_FALSE(CLineReader((TestDir() / "missing.txt").string()).IsOpen());
-    CLineReader folder(TestDir().string());
-    std::string piece;
-    if (folder.IsOpen()) {
-        EXPECT_FALSE(folder.Next(piece));
-        EXPECT_TRUE(folder.Failed());
+    CRecordingMessageSink sink;
+    CLineReader reader(path, sink);
+    ReadLines read;
+    std::string line;
+    while (reader.Next(line)) {
+        read.lines.push_back(line);
+        read.numbers.push_back(reader.LineNumber());
     }
+    read.messages = sink.messages;
+    read.error = reader.Error();
+    return read;
+}
+
+std::vector<std::string> Lines(const std::string& contents)
+{
+    const ReadLines read = LinesOf(WriteTestFile("lines.txt", contents));
+    EXPECT_EQ(read.error, 0);
+    EXPECT_TRUE(read.messages.empty());
+    return read.lines;
+}
+
+TEST(LineReader, LinesWholeWithoutTheirEnds)
+{
+    const std::string a178(178, 'a'), b400(400, 'b');
+    EXPECT_EQ(Lines(a178 + "\nx"), (std::vector<std::string>{a178, "x"})) << "no empty piece after 178";
+    EXPECT_EQ(Lines(b400 + "\n\n"), (std::vector<std::string>{b400, ""}));
+    EXPECT_EQ(Lines(a178 + "\r\nx\r\n\r\n"), (std::vector<std::string>{a178, "x", ""}))
+        << "CRLF reads like LF";
+    EXPECT_EQ(Lines("a\rb\r\r\n\r"), (std::vector<std::string>{"a\rb\r", "\r"})) << "other returns stay";
+    EXPECT_EQ(Lines("\xEF\xBB\xBFZorg\n"), (std::vector<std::string>{"Zorg"})) << "byte-order mark skipped";
+    EXPECT_EQ(Lines("\xEF\xBBZ\n"), (std::vector<std::string>{"\xEF\xBBZ"}));
+    EXPECT_EQ(Lines("\xEFZ\n\xEF\xBB\xBF"), (std::vector<std::string>{"\xEFZ", "\xEF\xBB\xBF"}));
+    EXPECT_EQ(Lines(std::string("a\0b\n", 4)), (std::vector<std::string>{std::string("a\0b", 3)}));
+    EXPECT_EQ(Lines(""), std::vector<std::string>{});
+}
+
+// Lines up to the limit are whole, the line end and a byte-order mark not counted; a
+// longer one is reported with its physical line number and passed over.
+TEST(LineReader, OverlongLinesArePassedOver)
+{
+    const std::size_t limit = CLineReader::kMaxLineLength;
+    const std::string longest(limit, 'x');
+    const std::string path = WriteTestFile(
+        "long.txt", "\xEF\xBB\xBF" + longest + "\r\n" + std::string(limit + 1, 'y') + "\n" +
+                        std::string(3 * limit, 'z') + "\r\nlast\n" + std::string(limit + 1, 'w'));
+    const ReadLines read = LinesOf(path);
+    EXPECT_EQ(read.lines, (std::vector<std::string>{longest, "last"}));
+    EXPECT_EQ(read.numbers, (std::vector<std::int64_t>{1, 4}));
+    const std::string passedOver = ": the line is longer than 65536 characters and is passed over";
+    EXPECT_EQ(read.messages, (std::vector<std::string>{"File " + path + ", line 2" + passedOver,
+                                                       "File " + path + ", line 3" + passedOver,
+                                                       "File " + path + ", line 5" + passedOver}));
+    EXPECT_EQ(read.error, 0);
+}
+
+TEST(LineReader, ReadingStopsWithTheReason)
+{
+    EXPECT_EQ(LinesOf((TestDir() / "missing.txt").string()).error, ENOENT);
+    EXPECT_EQ(LinesOf(TestDir().string()).error, EISDIR);
+
+    // A sparse file beyond the limit is refused before a byte of it is read; a stream
+    // that never ends stops at the limit.
+    const std::string huge = WriteTestFile("huge.txt", "Zorg Ship Types\n");
+    std::filesystem::resize_file(huge, CLineReader::kMaxFileSize + 1);
+    ReadLines read = LinesOf(huge);
+    EXPECT_TRUE(read.lines.empty());
+    EXPECT_EQ(read.error, EFBIG);
+    std::filesystem::resize_file(huge, CLineReader::kMaxFileSize);
+    EXPECT_EQ(LinesOf(huge).lines.front(), "Zorg Ship Types") << "up to the limit is read";
+
+    read = LinesOf("/dev/zero");
+    EXPECT_TRUE(read.lines.empty());
+    EXPECT_TRUE(read.messages.empty()) << "a line cut off by the stop is no line";
+    EXPECT_EQ(read.error, EFBIG);
 }
 
 } // namespace

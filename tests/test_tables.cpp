@@ -295,6 +295,78 @@ TEST_F(Tables, ResultsAfterBattles)
     EXPECT_EQ(canvas.align, R) << "the caller's alignment is restored";
 }
 
+// Where each text of a row stands, without its value.
+std::vector<std::pair<int, TextAlign>> Anchors(const std::vector<Text>& row)
+{
+    std::vector<std::pair<int, TextAlign>> anchors;
+    for (const Text& text : row)
+        anchors.emplace_back(text.column, text.align);
+    return anchors;
+}
+
+TEST_F(Tables, HeadingsStandAtTheColumnsOfTheRows)
+{
+    TenBattles();
+    CRecordingCanvas forcesHeadings;
+    CForcesTable::DrawHeadings(forcesHeadings);
+    EXPECT_EQ(forcesHeadings.RowTexts(0),
+              (std::vector<std::string>{"#", "Type", "Guns", "Attack", "Defence", "Load", "Qty", "L", "Av",
+                                        "Min", "Max", "Sd", "Hit%", "Def%", "Shots", "Kills"}));
+    EXPECT_EQ(Anchors(forcesHeadings.texts), Anchors(DrawForces().Row(1)));
+    EXPECT_EQ(CForcesTable::kHeadingRows, 1);
+
+    CRecordingCanvas resultsHeadings;
+    CResultsTable::DrawHeadings(resultsHeadings);
+    EXPECT_EQ(resultsHeadings.RowTexts(0),
+              (std::vector<std::string>{"Turns", "Average", "Shortest", "Longest"}));
+    EXPECT_EQ(resultsHeadings.RowTexts(1),
+              (std::vector<std::string>{"Race", "Survived", "Surv%", "Ships", "Mass", "Left", "Left%",
+                                        "Mass left", "Mass%"}));
+    const CRecordingCanvas drawn = DrawResults();
+    EXPECT_EQ(Anchors(resultsHeadings.Row(0)), Anchors(drawn.Row(0))) << "over the battle lengths";
+    std::vector<Text> raceColumns = resultsHeadings.Row(1);
+    for (Text& text : raceColumns)
+        text.row = 1;
+    EXPECT_EQ(Anchors(raceColumns), Anchors(drawn.Row(1))) << "over the races";
+    EXPECT_EQ(CResultsTable::kHeadingRows, 2);
+    for (const CRecordingCanvas* canvas : {&forcesHeadings, &resultsHeadings})
+        EXPECT_EQ(canvas->align, L) << "the caller's alignment is restored";
+}
+
+TEST_F(Tables, TabSeparatedTextHasTheHeadingsAndWhatThePanesShow)
+{
+    EXPECT_EQ(
+        forces.TabSeparatedText(),
+        "Race\t#\tType\tGuns\tAttack\tDefence\tLoad\tQty\tL\tAv\tMin\tMax\tSd\tHit%\tDef%\tShots\tKills\n"
+        "Zorg\t20\tFighter\t1\t1.44\t1.85\t-\t0.00\t20\n"
+        "Zorg\t3\tHauler\t0\t0.00\t1.29\tCOL\t6.00\t3\n"
+        "Quelt\t1\tWarden\t4\t5.40\t28.63\t-\t0.00\t1\n");
+    EXPECT_EQ(results.TabSeparatedText(),
+              "Turns\tAverage\tShortest\tLongest\n"
+              "Results\n"
+              "\n"
+              "Race\tSurvived\tSurv%\tShips\tMass\tLeft\tLeft%\tMass left\tMass%\n"
+              "Zorg\t0\t\t23\t121.00\n"
+              "Xan\t0\t\t0\t0.00\n"
+              "Quelt\t0\t\t1\t34.50\n");
+    TenBattles();
+    const std::string text = forces.TabSeparatedText();
+    EXPECT_NE(
+        text.find("Zorg\t20\tFighter\t1\t1.44\t1.85\t-\t0.00\t12\t10.000\t4\t16\t2.683\t25.0\t12.5\t4.800\t"
+                  "1.200\n"),
+        std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\tn/a\tn/a\t"), std::string::npos) << "as the pane shows them";
+    EXPECT_EQ(results.TabSeparatedText(),
+              "Turns\tAverage\tShortest\tLongest\n"
+              "Results\t4.50\t2\t7\n"
+              "\n"
+              "Race\tSurvived\tSurv%\tShips\tMass\tLeft\tLeft%\tMass left\tMass%\n"
+              "Zorg\t10\t100.000\t23\t121.00\t13.00\t56.52\t74.00\t61.16\n"
+              "Xan\t0\t0.000\t0\t0.00\t0.00\tn/a\t0.00\tn/a\n"
+              "Quelt\t3\t30.000\t1\t34.50\t0.30\t30.00\t10.35\t30.00\n");
+}
+
 TEST_F(Tables, HugeValuesAreDrawnInFull)
 {
     Group(0, 0).cargoQuantity = 1e300;

@@ -1,9 +1,13 @@
 #include <algorithm>
-#include <csignal>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 #include "model/battle.h"
 #include "model/battlerandom.h"
@@ -52,6 +56,17 @@ TEST_F(Writer, NoRacesNoBattles)
 {
     const std::string text = Written(battle);
     EXPECT_EQ(text, Golden("writer-empty.txt"));
+}
+
+TEST_F(Writer, TheTextInMemoryIsTheFileThatASaveWrites)
+{
+    EXPECT_EQ(BattleText(battle), Written(battle));
+    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), 0);
+    battle.Fight();
+    const std::optional<std::string> text = BattleText(battle);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(*text, Written(battle));
+    EXPECT_NE(*text, ReadTestFile(SKIRMA_EXAMPLES "/skirmish.txt")) << "with the battle's results";
 }
 
 // The example file is laid out as the writer writes a battle without results.
@@ -193,46 +208,121 @@ protected:
     std::string target;
 };
 
+// The old file is replaced, not overwritten: whoever still reads it reads it whole.
 TEST_F(SavingLosesNothing, ReplacesTheFileAndKeepsItsPermissions)
 {
     fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(chown(target.c_str(), 1234, 5678), 0);
+    }
+    const int old = open(target.c_str(), O_RDONLY);
     EXPECT_EQ(WriteBattleFile(battle, target), 0);
+    char kept[64] = {};
+    EXPECT_EQ(read(old, kept, sizeof kept), 13);
+    close(old);
+    EXPECT_STREQ(kept, "the old file\n");
     EXPECT_EQ(ReadTestFile(target), ReadTestFile(SKIRMA_EXAMPLES "/skirmish.txt"));
     EXPECT_EQ(fs::status(target).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    struct stat status;
+    ASSERT_EQ(stat(target.c_str(), &status), 0);
+    if (root) {
+        EXPECT_EQ(status.st_uid, 1234u) << "the owner is kept";
+        EXPECT_EQ(status.st_gid, 5678u);
+    }
     EXPECT_EQ(Files(), std::vector<std::string>{"battle.txt"});
+
+    // A new file gets the permissions that the process's mask allows.
+    const mode_t mask = umask(027);
+    EXPECT_EQ(WriteBattleFile(battle, (folder / "new.txt").string()), 0);
+    umask(mask);
+    EXPECT_EQ(fs::status(folder / "new.txt").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
-TEST_F(SavingLosesNothing, ThroughALinkUpdatesTheFileItPointsTo)
+TEST_F(SavingLosesNothing, LinksAreFollowedAndStay)
 {
     const fs::path link = folder / "link.txt";
     fs::create_symlink("battle.txt", link);
     EXPECT_EQ(WriteBattleFile(battle, link.string()), 0);
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(ReadTestFile(target), ReadTestFile(SKIRMA_EXAMPLES "/skirmish.txt"));
-    EXPECT_EQ(Files(), (std::vector<std::string>{"battle.txt", "link.txt"}));
+
+    // A dangling link, through a second link, gets the file it points to.
+    fs::create_directories(folder / "sub");
+    fs::create_symlink("sub/new.txt", folder / "dangling.txt");
+    fs::create_symlink("dangling.txt", folder / "second.txt");
+    EXPECT_EQ(WriteBattleFile(battle, (folder / "second.txt").string()), 0);
+    EXPECT_TRUE(fs::is_symlink(folder / "dangling.txt"));
+    EXPECT_EQ(ReadTestFile((folder / "sub" / "new.txt").string()),
+              ReadTestFile(SKIRMA_EXAMPLES "/skirmish.txt"));
+    EXPECT_EQ(Files(),
+              (std::vector<std::string>{"battle.txt", "dangling.txt", "link.txt", "second.txt", "sub"}));
 }
 
-TEST_F(SavingLosesNothing, FailuresReturnMinusOneAndLeaveTheOldFile)
+// Targets that are no regular files are written in place and stay what they were; a
+// name of an open descriptor writes through it, where it stands and with its flags.
+TEST_F(SavingLosesNothing, OtherTargetsAreWrittenInPlace)
 {
-    EXPECT_EQ(WriteBattleFile(battle, (folder / "missing" / "battle.txt").string()), -1);
-    EXPECT_EQ(WriteBattleFile(battle, folder.string()), -1) << "a folder is no file";
-    EXPECT_EQ(WriteBattleFile(battle, ""), -1);
+    const std::string expected = ReadTestFile(SKIRMA_EXAMPLES "/skirmish.txt");
+    EXPECT_EQ(WriteBattleFile(battle, "/dev/null"), 0);
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+    const fs::path fifo = folder / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] { received = ReadTestFile(fifo.string()); });
+    EXPECT_EQ(WriteBattleFile(battle, fifo.string()), 0);
+    reader.join();
+    EXPECT_EQ(received, expected);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    EXPECT_EQ(WriteBattleFile(battle, "/dev/fd/" + std::to_string(pipeEnds[1])), 0);
+    close(pipeEnds[1]);
+    std::string piped(expected.size() + 1, '\0');
+    piped.resize(
+        static_cast<std::size_t>(std::max<ssize_t>(0, read(pipeEnds[0], piped.data(), piped.size()))));
+    close(pipeEnds[0]);
+    EXPECT_EQ(piped, expected);
+
+    const int appending = open(target.c_str(), O_WRONLY | O_APPEND);
+    EXPECT_EQ(WriteBattleFile(battle, "/proc/self/fd/" + std::to_string(appending)), 0);
+    close(appending);
+    EXPECT_EQ(ReadTestFile(target), "the old file\n" + expected) << "what stood before stays";
+    EXPECT_EQ(Files(), (std::vector<std::string>{"battle.txt", "fifo"}));
+}
+
+TEST_F(SavingLosesNothing, FailuresGiveTheReasonAndLeaveTheOldFile)
+{
+    fs::create_symlink("loop", folder / "loop");
+    const struct Case {
+        std::string path;
+        int error;
+    } cases[] = {
+        {(folder / "missing" / "battle.txt").string(), ENOENT},
+        {folder.string(), EISDIR},
+        {(folder / "new" / "").string(), EISDIR},
+        {target + "/battle.txt", ENOTDIR},
+        {"", ENOENT},
+        {(folder / "loop").string(), ELOOP},
+        {"/dev/full", ENOSPC},
+    };
+    for (const Case& c : cases) {
+        errno = 0;
+        EXPECT_EQ(WriteBattleFile(battle, c.path), -1) << c.path;
+        EXPECT_EQ(errno, c.error) << c.path << ": " << std::strerror(errno);
+    }
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
 
     // A full disk: the file size limit lets the first bytes through and stops the rest.
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 1000;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const int result = WriteBattleFile(battle, target);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
-    EXPECT_EQ(result, -1);
+    EXPECT_EQ(WithFileSizeLimit(1000, [&] { return WriteBattleFile(battle, target); }), -1);
+    EXPECT_EQ(errno, EFBIG);
 
     EXPECT_EQ(ReadTestFile(target), "the old file\n");
-    EXPECT_EQ(Files(), std::vector<std::string>{"battle.txt"});
+    EXPECT_EQ(Files(), (std::vector<std::string>{"battle.txt", "loop"}));
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 
 // A folder of its own for every test program run, removed at exit.
 inline const std::filesystem::path& TestDir()
@@ -40,4 +42,20 @@ inline std::string ReadTestFile(const std::string& path)
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+}
+
+// Runs f with files limited to the given size, as on a disk that fills up: writes
+// beyond the limit fail with EFBIG.
+template <class F> auto WithFileSizeLimit(rlim_t bytes, F f)
+{
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const auto result = f();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    return result;
 }

@@ -2,6 +2,7 @@
 
 #include "model/battle.h"
 #include "textio/grouprow.h"
+#include "textio/savefile.h"
 
 void CCombatLogText::RoundStarted(long round)
 {
@@ -52,13 +53,16 @@ template <class FightOne> int FightLogged(int detailed, const std::string& logPa
         fight(nullptr);
         return 0;
     }
-    std::FILE* log = std::fopen(logPath.c_str(), "w");
-    if (log == nullptr)
-        return -1;
-    CCombatLogText text(log);
-    fight(&text);
-    std::fclose(log);
-    return 0;
+    bool fought = false;
+    const bool saved = SaveFile(logPath, [&fight, &fought](std::FILE* log) {
+        CCombatLogText text(log);
+        fight(&text);
+        fought = true;
+        return true;
+    });
+    if (saved)
+        return 0;
+    return fought ? kLogIncomplete : -1;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "textio/import.h"
 
+#include <cerrno>
+
 #include "model/battle.h"
 #include "textio/linereader.h"
 #include "textio/scanning.h"
@@ -8,19 +10,25 @@
 // comments and blank lines are read as designs too.
 int ImportShipData(CBattle& battle, const std::string& path)
 {
-    CLineReader reader(path);
-    if (!reader.IsOpen())
-        return -1;
+    CLineReader lines(path, *battle.messages);
     std::string line;
-    while (reader.Next(line)) {
+    while (lines.Next(line)) {
         CleanLine(line);
         const Words words = SplitWords(line);
         const std::string* race = WordAt(words, 0);
         const std::string* name = WordAt(words, 1);
+        bool unwritable = false;
         battle.AddShipType(name != nullptr ? *name : std::string(), race != nullptr ? *race : std::string(),
-                           RealAt(words, 2), IntAt(words, 3), RealAt(words, 4), RealAt(words, 5),
-                           RealAt(words, 6));
+                           BoundedRealAt(words, 2, unwritable), IntAt(words, 3),
+                           BoundedRealAt(words, 4, unwritable), BoundedRealAt(words, 5, unwritable),
+                           BoundedRealAt(words, 6, unwritable));
+        if (unwritable)
+            lines.Report(kUnwritableNumbers, line);
     }
     // A read error stops the import; the designs read so far stay.
-    return reader.Failed() ? -1 : 0;
+    if (lines.Error() != 0) {
+        errno = lines.Error();
+        return -1;
+    }
+    return 0;
 }

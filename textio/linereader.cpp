@@ -1,21 +1,35 @@
 #include "textio/linereader.h"
 
-CLineReader::CLineReader(const std::string& path) : file_(std::fopen(path.c_str(), "rb"))
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "model/messages.h"
+
+namespace {
+
+constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+constexpr std::size_t kMarkLength = sizeof kByteOrderMark - 1;
+// Enough of an over-long line to tell that it is one, after its mark and line end go.
+constexpr std::size_t kKept = CLineReader::kMaxLineLength + kMarkLength + 1;
+
+} // namespace
+
+CLineReader::CLineReader(const std::string& path, CMessageSink& messages)
+    : file_(std::fopen(path.c_str(), "rb")), path_(path), messages_(messages)
 {
-    if (file_ == nullptr)
-        return;
-    const int first = std::getc(file_);
-    if (first == 0xEF) {
-        const int second = std::getc(file_);
-        const int third = second == 0xBB ? std::getc(file_) : EOF;
-        if (second == 0xBB && third == 0xBF)
-            return;
-        // Not a byte-order mark: read the characters again from the start.
-        std::rewind(file_);
+    if (file_ == nullptr) {
+        error_ = errno;
         return;
     }
-    if (first != EOF)
-        pending_ = first;
+    // A regular file beyond the limit is refused before anything of it is read.
+    std::error_code ignored;
+    const auto size = std::filesystem::file_size(path, ignored);
+    if (!ignored && size > static_cast<std::uintmax_t>(kMaxFileSize))
+        error_ = EFBIG;
+    buffer_.resize(kBufferSize);
 }
 
 CLineReader::~CLineReader()
@@ -24,41 +38,78 @@ CLineReader::~CLineReader()
         std::fclose(file_);
 }
 
-int CLineReader::Get()
+bool CLineReader::Refill()
 {
-    int c;
-    if (pending_ != EOF - 1) {
-        c = pending_;
-        pending_ = EOF - 1;
-    } else {
-        c = std::getc(file_);
-    }
-    if (c != '\r')
-        return c;
-    const int next = std::getc(file_);
-    if (next == '\n')
-        return '\n';
-    pending_ = next;
-    return c;
-}
-
-bool CLineReader::Next(std::string& piece)
-{
-    piece.clear();
-    if (file_ == nullptr)
+    if (file_ == nullptr || error_ != 0)
         return false;
-    while (static_cast<int>(piece.size()) < kPieceLength) {
-        const int c = Get();
-        if (c == EOF)
-            return !piece.empty() && !Failed();
-        piece.push_back(static_cast<char>(c));
-        if (c == '\n')
-            break;
+    at_ = 0;
+    errno = 0;
+    end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+    if (end_ == 0) {
+        if (std::ferror(file_) != 0)
+            error_ = errno != 0 ? errno : EIO;
+        return false;
+    }
+    bytesRead_ += static_cast<std::int64_t>(end_);
+    if (bytesRead_ > kMaxFileSize) {
+        error_ = EFBIG;
+        end_ = 0;
+        return false;
     }
     return true;
 }
 
-bool CLineReader::Failed() const
+bool CLineReader::Next(std::string& line)
 {
-    return file_ != nullptr && std::ferror(file_) != 0;
+    for (;;) {
+        line.clear();
+        if (at_ == end_ && !Refill())
+            return false;
+        std::size_t length = 0; // of the line, of which at most kKept characters are kept
+        char last = '\0';
+        bool ended = false;
+        while (!ended) {
+            if (at_ == end_ && !Refill()) {
+                if (error_ != 0)
+                    return false; // a line cut off by a failed read is no line
+                break;
+            }
+            const char* begin = buffer_.data() + at_;
+            const auto* stop = static_cast<const char*>(std::memchr(begin, '\n', end_ - at_));
+            const std::size_t n =
+                static_cast<std::size_t>((stop != nullptr ? stop : buffer_.data() + end_) - begin);
+            if (line.size() < kKept)
+                line.append(begin, std::min(n, kKept - line.size()));
+            if (n > 0)
+                last = begin[n - 1];
+            length += n;
+            at_ += n;
+            if (stop != nullptr) {
+                ++at_;
+                ended = true;
+            }
+        }
+        ++lineNumber_;
+        if (ended && last == '\r') {
+            --length;
+            if (line.size() > length)
+                line.pop_back();
+        }
+        if (lineNumber_ == 1 && line.compare(0, kMarkLength, kByteOrderMark) == 0) {
+            line.erase(0, kMarkLength);
+            length -= kMarkLength;
+        }
+        if (length <= kMaxLineLength)
+            return true;
+        Report("the line is longer than " + std::to_string(kMaxLineLength) + " characters and is passed over",
+               std::string());
+    }
+}
+
+void CLineReader::Report(const std::string& text, const std::string& shownLine) const
+{
+    std::string message = "File " + path_ + ", line " + std::to_string(lineNumber_) + ": " + text;
+    if (!shownLine.empty())
+        message += "\nLine: " + shownLine;
+    messages_.ShowMessage(message);
 }

@@ -1,34 +1,53 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
-// Reads a text file the way the battle files have always been read: pieces of at
-// most 178 characters, the line end counting as one, so that a longer physical line
-// arrives in several pieces and one of exactly 178 characters is followed by an
-// empty piece. A carriage return before a line feed is taken as part of the line
-// end, so files with either convention give the same pieces. A UTF-8 byte-order
-// mark at the very start is skipped.
+class CMessageSink;
+
+// Reads a text file line by line, each physical line whole and without its line end.
+// A carriage return before a line feed belongs to the line end, so files with either
+// convention give the same lines; a UTF-8 byte-order mark at the very start is
+// skipped. A line longer than kMaxLineLength is reported with the file and its number
+// and passed over. Reading stops with EFBIG beyond kMaxFileSize bytes, so that neither
+// a huge file nor a stream that never ends (/dev/zero, a FIFO fed forever) is read
+// without end.
 class CLineReader {
 public:
-    static constexpr int kPieceLength = 178;
+    static constexpr std::size_t kMaxLineLength = 64 * 1024;
+    static constexpr std::int64_t kMaxFileSize = std::int64_t{256} * 1024 * 1024;
 
-    // Opens the file for reading; IsOpen tells whether that worked.
-    explicit CLineReader(const std::string& path);
+    // Opens the file for reading; when that fails, Next finds no line and Error tells
+    // why. Messages about its lines go to messages.
+    CLineReader(const std::string& path, CMessageSink& messages);
     ~CLineReader();
     CLineReader(const CLineReader&) = delete;
     CLineReader& operator=(const CLineReader&) = delete;
 
-    bool IsOpen() const { return file_ != nullptr; }
-    // The next piece, line end included when it has one; false at the end of the
-    // file or after a read error.
-    bool Next(std::string& piece);
-    // True when reading stopped because of an error rather than the end of the file.
-    bool Failed() const;
+    // The next line; false at the end of the file or once reading has stopped early.
+    bool Next(std::string& line);
+    // The physical line number of the line that Next gave last, from 1.
+    std::int64_t LineNumber() const { return lineNumber_; }
+    // Shows "File PATH, line N: TEXT", then the line shown, about the line that Next
+    // gave last.
+    void Report(const std::string& text, const std::string& shownLine) const;
+    // Why the file could not be opened or reading stopped before its end, as an errno
+    // value; 0 while all is well.
+    int Error() const { return error_; }
 
 private:
-    int Get();
+    // Reads the next block of the file; false at its end or once reading has stopped.
+    bool Refill();
 
     std::FILE* file_ = nullptr;
-    int pending_ = EOF - 1; // a character read ahead, or none
+    std::string path_;
+    CMessageSink& messages_;
+    std::vector<char> buffer_;
+    std::size_t at_ = 0;
+    std::size_t end_ = 0;
+    std::int64_t bytesRead_ = 0;
+    std::int64_t lineNumber_ = 0;
+    int error_ = 0;
 };

@@ -1,8 +1,6 @@
 #include "textio/reader.h"
 
-#include <cinttypes>
-#include <cstdint>
-#include <cstdio>
+#include <cerrno>
 
 #include "model/battle.h"
 #include "textio/linereader.h"
@@ -11,13 +9,21 @@
 namespace {
 
 struct ReadState {
-    explicit ReadState(const std::string& path) : path(path) {}
-    const std::string& path;
+    explicit ReadState(CLineReader& lines) : lines(lines) {}
+    CLineReader& lines;
     ScanState scan;
-    std::int64_t lineNumber = 0;
-    std::string raceName; // of the last ship types or groups heading
-    int raceIndex = -1;   // -1 also when that race could not be added
+    std::string raceName;    // of the last ship types or groups heading
+    int raceIndex = -1;      // -1 also when that race could not be added
+    bool found = false;      // a race (and with it maybe designs and groups) was found
+    bool unwritable = false; // the line holds a number that the writer cannot write back
 };
+
+int AddRace(CBattle& battle, ReadState& state, const std::string& name)
+{
+    const int index = battle.AddRace(name);
+    state.found = state.found || index != -1;
+    return index;
+}
 
 void ReadShipTypeRow(CBattle& battle, ReadState& state, const Words& words)
 {
@@ -29,38 +35,41 @@ void ReadShipTypeRow(CBattle& battle, ReadState& state, const Words& words)
     }
     if (state.raceIndex == -1)
         return;
-    battle.AddShipType(name != nullptr ? *name : std::string(), state.raceName, RealAt(words, 1),
-                       IntAt(words, 2), RealAt(words, 3), RealAt(words, 4), RealAt(words, 5));
+    bool& unwritable = state.unwritable;
+    battle.AddShipType(name != nullptr ? *name : std::string(), state.raceName,
+                       BoundedRealAt(words, 1, unwritable), IntAt(words, 2),
+                       BoundedRealAt(words, 3, unwritable), BoundedRealAt(words, 4, unwritable),
+                       BoundedRealAt(words, 5, unwritable));
 }
 
-void ReadGroupsRow(CBattle& battle, const ReadState& state, const Words& words)
+void ReadGroupsRow(CBattle& battle, ReadState& state, const Words& words)
 {
     if (state.raceIndex == -1)
         return;
     const std::string* typeName = WordAt(words, 1);
     const std::string* cargoType = WordAt(words, 6);
+    bool& unwritable = state.unwritable;
     battle.CreateGroup(state.raceIndex, IntAt(words, 0), typeName != nullptr ? *typeName : std::string(),
-                       RealAt(words, 2), RealAt(words, 3), RealAt(words, 4), RealAt(words, 5),
-                       cargoType != nullptr ? cargoType->c_str() : nullptr, RealAt(words, 7));
+                       BoundedRealAt(words, 2, unwritable), BoundedRealAt(words, 3, unwritable),
+                       BoundedRealAt(words, 4, unwritable), BoundedRealAt(words, 5, unwritable),
+                       cargoType != nullptr ? cargoType->c_str() : nullptr,
+                       BoundedRealAt(words, 7, unwritable));
 }
 
-void ReadRelationRow(CBattle& battle, const ReadState& state, const std::string& line, const Words& words)
+void ReadRelationRow(CBattle& battle, ReadState& state, const std::string& line, const Words& words)
 {
     if (words.size() < 3)
         return;
     const std::string& relation = words[1];
-    const int a = battle.AddRace(words[0]);
-    const int b = battle.AddRace(words[2]);
+    const int a = AddRace(battle, state, words[0]);
+    const int b = AddRace(battle, state, words[2]);
     int atWar;
     if (relation[0] == 'p' || relation[0] == 'P') {
         atWar = 0;
     } else if (relation[0] == 'w' || relation[0] == 'W') {
         atWar = 1;
     } else {
-        char number[24];
-        std::snprintf(number, sizeof number, "%" PRId64, state.lineNumber);
-        battle.messages->ShowMessage("File " + state.path + ", line " + number +
-                                     ": expected War or Peace, found " + relation + "\nLine: " + line);
+        state.lines.Report("expected War or Peace, found " + relation, line);
         return;
     }
     if (a != -1 && b != -1)
@@ -71,13 +80,10 @@ void ReadRelationRow(CBattle& battle, const ReadState& state, const std::string&
 
 int ReadBattleFile(CBattle& battle, const std::string& path)
 {
-    CLineReader reader(path);
-    if (!reader.IsOpen())
-        return -1;
-    ReadState state(path);
+    CLineReader lines(path, *battle.messages);
+    ReadState state(lines);
     std::string line;
-    while (reader.Next(line)) {
-        ++state.lineNumber;
+    while (lines.Next(line)) {
         CleanLine(line);
         const int kind = ClassifyLine(state.scan, line);
         if (kind == LineSkip)
@@ -86,7 +92,7 @@ int ReadBattleFile(CBattle& battle, const std::string& path)
         switch (kind) {
         case LineTableHeading:
             state.raceName = HeadingRaceName(line);
-            state.raceIndex = battle.AddRace(state.raceName);
+            state.raceIndex = AddRace(battle, state, state.raceName);
             break;
         case SectShipTypes:
             ReadShipTypeRow(battle, state, words);
@@ -101,7 +107,19 @@ int ReadBattleFile(CBattle& battle, const std::string& path)
         default:
             break;
         }
+        if (state.unwritable)
+            lines.Report(kUnwritableNumbers, line);
+        state.unwritable = false;
     }
     // A read error stops the reading; what was read stays in the model.
-    return reader.Failed() ? -1 : 0;
+    if (lines.Error() != 0) {
+        errno = lines.Error();
+        return -1;
+    }
+    if (!state.found) {
+        battle.messages->ShowMessage("File " + path +
+                                     " holds no battle: no race, ship design or group was found.");
+        return kNoBattle;
+    }
+    return 0;
 }

@@ -4,9 +4,16 @@
 #include <functional>
 #include <string>
 
-// Saves a file through write, which writes the whole content to the stream it is
-// given and returns false when that failed. The content is written next to the target
-// under another name and takes the target's place only once all of it has been
-// written, so a failed save leaves the old file whole. False when the save failed;
-// errno tells why.
+// Saves a file through write, which writes the whole content to the stream it is given
+// and returns false when it gave up. Every write, the flush and the close are checked.
+// - A regular file, or a name that does not exist yet, is replaced whole or not at all:
+//   the content goes to a new file created exclusively in the same folder, is synced and
+//   takes the target's place by a rename, the folder synced after it. The old file's
+//   permissions carry over (and its owner, where that is allowed). Symbolic links are
+//   followed and stay; a dangling one gets the file it points to.
+// - Anything else that exists (a device, a FIFO, a terminal) is opened and written in
+//   place, never replaced or removed; a name of an open descriptor of this process
+//   (/dev/stdout, /dev/fd/N) writes through that descriptor. A folder is refused.
+// True when saved; otherwise false with errno telling why, the new file removed and
+// the old one untouched.
 bool SaveFile(const std::string& path, const std::function<bool(std::FILE*)>& write);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -240,6 +241,21 @@ double RealAt(const Words& words, int k)
     static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", nullptr);
     const std::string number(w, 0, end);
     return strtod_l(number.c_str(), nullptr, cLocale);
+}
+
+double BoundedRealAt(const Words& words, int k, bool& unwritable)
+{
+    const double value = RealAt(words, k);
+    if (std::isfinite(value) && std::fabs(value) <= MAX_VALUE_MAGNITUDE) {
+        const std::string* word = WordAt(words, k);
+        const std::size_t sign =
+            word != nullptr && (word->starts_with('-') || word->starts_with('+')) ? 1 : 0;
+        if (word == nullptr || (word->compare(sign, std::string::npos, "inf") != 0 &&
+                                word->compare(sign, std::string::npos, "nan") != 0))
+            return value;
+    }
+    unwritable = true;
+    return 0.0;
 }
 
 std::string HeadingRaceName(const std::string& line)

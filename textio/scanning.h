@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "model/valuelimit.h"
+
 // The sections of a turn report that the heading recogniser knows. ClassifyLine
 // returns the value of a section for a data row of it.
 enum ReportSection {
@@ -55,6 +57,14 @@ const std::string* WordAt(const Words& words, int k); // null when there is no w
 // Word k read leniently: 0 when it is missing, its valid beginning when malformed.
 int IntAt(const Words& words, int k); // clamped to the range of int
 double RealAt(const Words& words, int k);
+
+// RealAt, but 0 for a number that the writer cannot write back: a magnitude beyond
+// MAX_VALUE_MAGNITUDE, one too large for a double ("1e999"), or the infinity and
+// not-a-number that a stream shows ("inf", "-nan"); unwritable is then set.
+double BoundedRealAt(const Words& words, int k, bool& unwritable);
+// How a line with such numbers is reported, once for the line.
+inline constexpr const char* kUnwritableNumbers =
+    "a number beyond what a battle file holds (a magnitude above 1e15, infinity or NaN) is read as 0";
 // The race name of a "<race> Ship Types" or "<race> Groups" heading.
 std::string HeadingRaceName(const std::string& line);
 // The index (from 0) of the first occurrence of the pattern in the text; 0 for an

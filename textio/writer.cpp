@@ -1,6 +1,7 @@
 #include "textio/writer.h"
 
 #include <cinttypes>
+#include <memory>
 
 #include "model/battle.h"
 #include "model/statistics.h"
@@ -127,4 +128,19 @@ bool WriteBattle(const CBattle& battle, std::FILE* out)
 int WriteBattleFile(const CBattle& battle, const std::string& path)
 {
     return SaveFile(path, [&battle](std::FILE* out) { return WriteBattle(battle, out); }) ? 0 : -1;
+}
+
+std::optional<std::string> BattleText(const CBattle& battle)
+{
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> scratch(std::tmpfile(), &std::fclose);
+    if (scratch == nullptr || !WriteBattle(battle, scratch.get()))
+        return std::nullopt;
+    std::rewind(scratch.get());
+    std::string text;
+    char buffer[4096];
+    for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, scratch.get())) > 0;)
+        text.append(buffer, read);
+    if (std::ferror(scratch.get()) != 0)
+        return std::nullopt;
+    return text;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 class CBattle;
@@ -9,5 +10,10 @@ class CBattle;
 // the results of every race) to an open stream. False when the stream reports an error.
 bool WriteBattle(const CBattle& battle, std::FILE* out);
 
-// Writes the battle file to the path as a save does; -1 when it cannot be written.
+// Saves the battle file to the path (SaveFile's rules); -1 with errno telling why when
+// it cannot be written.
 int WriteBattleFile(const CBattle& battle, const std::string& path);
+
+// The bytes that WriteBattleFile writes for the battle, kept in memory; none when no
+// scratch file can be had to write them to.
+std::optional<std::string> BattleText(const CBattle& battle);

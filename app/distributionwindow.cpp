@@ -1,0 +1,239 @@
+#include "app/distributionwindow.h"
+
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLegend>
+#include <QPoint>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include "app/chartstyle.h"
+#include "app/figuretext.h"
+#include "app/skirmadoc.h"
+#include "model/figures.h"
+#include "model/statistics.h"
+
+namespace {
+
+const char* const kFigures[][2] = {
+    {"battles", "Battles fought"},
+    {"average", "Average ships left"},
+    {"standardError", "Standard error"},
+    {"p5", "5th percentile"},
+    {"p50", "Median"},
+    {"p95", "95th percentile"},
+};
+
+} // namespace
+
+CDistributionWindow::CDistributionWindow(std::shared_ptr<CSkirmaDoc> document, const QFont& displayFont)
+    : CFiguresWindow(std::move(document))
+{
+    setObjectName(QStringLiteral("distribution"));
+    setWindowTitle(QStringLiteral("%1 - Distribution").arg(Document().Title()));
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+
+    auto* choice = new QHBoxLayout;
+    auto* groupLabel = new QLabel(QStringLiteral("&Group:"));
+    groups_ = new QComboBox;
+    groups_->setObjectName(QStringLiteral("groups"));
+    groups_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    groupLabel->setBuddy(groups_);
+    choice->addWidget(groupLabel);
+    choice->addWidget(groups_);
+    choice->addStretch();
+    layout->addLayout(choice);
+
+    chart_ = new QChart;
+    chart_->legend()->setAlignment(Qt::AlignBottom);
+    chartView_ = new QChartView(chart_);
+    chartView_->setObjectName(QStringLiteral("histogram"));
+    chartView_->setRenderHint(QPainter::Antialiasing);
+    chartView_->setMinimumSize(520, 300);
+    layout->addWidget(chartView_, 1);
+
+    auto* figures = new QFormLayout;
+    for (const auto& [name, text] : kFigures) {
+        auto* value = new QLabel;
+        value->setObjectName(QString::fromLatin1(name));
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        figures->addRow(QString::fromLatin1(text) + ':', value);
+    }
+    layout->addLayout(figures);
+
+    auto* survivalTitle =
+        new QLabel(QStringLiteral("Survival of each race: the probability of keeping at least "
+                                  "one ship, with its 95 % interval"));
+    survivalTitle->setWordWrap(true);
+    layout->addWidget(survivalTitle);
+    survival_ = new QTableWidget(0, 4);
+    survival_->setObjectName(QStringLiteral("survival"));
+    survival_->setHorizontalHeaderLabels({QStringLiteral("Race"), QStringLiteral("Survived battles"),
+                                          QStringLiteral("Survival (%)"),
+                                          QStringLiteral("95 % interval (%)")});
+    survival_->verticalHeader()->hide();
+    survival_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    survival_->setSelectionMode(QAbstractItemView::NoSelection);
+    survival_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // As tall as its rows: the chart takes the room that is left.
+    survival_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    survival_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    layout->addWidget(survival_);
+    setWidget(content);
+
+    connect(groups_, &QComboBox::currentIndexChanged, this, &CDistributionWindow::ShowGroup);
+    connect(&Document(), &CSkirmaDoc::viewsUpdated, this, &CDistributionWindow::Refresh);
+    connect(&Document(), &CSkirmaDoc::titleChanged, this,
+            [this] { setWindowTitle(QStringLiteral("%1 - Distribution").arg(Document().Title())); });
+    SetDisplayFont(displayFont);
+    Refresh();
+    resize(640, 640);
+}
+
+QLabel* CDistributionWindow::Figure(const QString& name) const
+{
+    return widget()->findChild<QLabel*>(name);
+}
+
+void CDistributionWindow::SetDisplayFont(const QFont& font)
+{
+    displayFont_ = font;
+    widget()->setFont(font);
+    SetChartFont(*chart_, font);
+}
+
+void CDistributionWindow::Refresh()
+{
+    FillGroupList();
+    ShowGroup();
+    ShowSurvival();
+}
+
+void CDistributionWindow::FillGroupList()
+{
+    const CBattle& battle = Document().battle;
+    QPoint chosen = groups_->currentData().toPoint();
+    if (groups_->currentIndex() < 0)
+        chosen = QPoint(-1, -1);
+    // A group newly selected in the forces pane is shown; otherwise the one chosen here stays.
+    if (battle.HasSelection() && (battle.selectedRace != seenRace_ || battle.selectedGroup != seenGroup_))
+        chosen = QPoint(battle.selectedRace, battle.selectedGroup);
+    seenRace_ = battle.selectedRace;
+    seenGroup_ = battle.selectedGroup;
+
+    const QSignalBlocker blocker(groups_);
+    groups_->clear();
+    const CRaceTable& table = battle.raceTable;
+    for (int r = 0; r < table.raceCount; ++r)
+        for (int g = 0; g < table.races[r]->groupCount; ++g)
+            groups_->addItem(GroupListText(*table.races[r], g), QPoint(r, g));
+    const int index = groups_->findData(chosen);
+    groups_->setCurrentIndex(index >= 0 ? index : (groups_->count() > 0 ? 0 : -1));
+}
+
+void CDistributionWindow::ShowGroup()
+{
+    chart_->removeAllSeries();
+    // The chart gives up a removed axis, and deletes the series it removes.
+    for (QAbstractAxis* axis : chart_->axes()) {
+        chart_->removeAxis(axis);
+        delete axis;
+    }
+    bars_ = nullptr;
+    for (const auto& [name, text] : kFigures)
+        Figure(QString::fromLatin1(name))->setText(QStringLiteral("n/a"));
+
+    const CBattle& battle = Document().battle;
+    const QPoint chosen = groups_->currentData().toPoint();
+    if (groups_->currentIndex() < 0) {
+        chart_->setTitle(QStringLiteral("The battle has no group"));
+        return;
+    }
+    const CRace& race = *battle.raceTable.races[chosen.x()];
+    const CGroup& group = *race.groups[chosen.y()];
+    const int battleCount = battle.raceTable.battleCount;
+    const CDistribution left = ShipsLeftDistribution(group, battleCount);
+    if (left.Empty()) {
+        chart_->setTitle(
+            QStringLiteral("Ships left of %1: no battles fought yet").arg(GroupListText(race, chosen.y())));
+        return;
+    }
+    chart_->setTitle(QStringLiteral("Ships left of %1").arg(GroupListText(race, chosen.y())));
+
+    bars_ = new QBarSeries;
+    auto* set = new QBarSet(QStringLiteral("Battles (%1 fought)").arg(left.Total()));
+    const std::int64_t top = std::max<std::int64_t>(group.ships, left.Largest());
+    const std::vector<CDistribution::Bin> bins = left.Bins(0, top, kMaxBars);
+    // Bar i stands at x = i. A label under every bar would not fit beside its
+    // neighbours beyond a dozen of them: then every second or third bar has one.
+    auto* x = new QCategoryAxis;
+    x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    x->setRange(-0.5, static_cast<qreal>(bins.size()) - 0.5);
+    const std::size_t labelEvery = (bins.size() + kMaxLabels - 1) / kMaxLabels;
+    std::int64_t most = 0;
+    for (std::size_t i = 0; i < bins.size(); ++i) {
+        const CDistribution::Bin& bin = bins[i];
+        *set << static_cast<qreal>(bin.count);
+        most = std::max(most, bin.count);
+        if (i % labelEvery == 0)
+            x->append(bin.from == bin.to ? QString::number(bin.from)
+                                         : QStringLiteral("%1\u2013%2").arg(bin.from).arg(bin.to),
+                      static_cast<qreal>(i));
+    }
+    bars_->append(set);
+    bars_->setBarWidth(0.9);
+    chart_->addSeries(bars_);
+    x->setTitleText(QStringLiteral("Ships left after the battle"));
+    auto* y = new QValueAxis;
+    y->setRange(0, static_cast<qreal>(most));
+    y->setLabelFormat(QStringLiteral("%d"));
+    y->applyNiceNumbers();
+    y->setTitleText(QStringLiteral("Battles"));
+    chart_->addAxis(x, Qt::AlignBottom);
+    chart_->addAxis(y, Qt::AlignLeft);
+    bars_->attachAxis(x);
+    bars_->attachAxis(y);
+    SetChartFont(*chart_, displayFont_);
+
+    Figure(QStringLiteral("battles"))->setText(QString::number(left.Total()));
+    Figure(QStringLiteral("average"))
+        ->setText(QString::asprintf("%.3f", GroupResults(group, battleCount).average));
+    if (left.HasStandardError())
+        Figure(QStringLiteral("standardError"))->setText(QString::asprintf("%.3f", left.StandardError()));
+    Figure(QStringLiteral("p5"))->setText(QString::number(left.Percentile(5)));
+    Figure(QStringLiteral("p50"))->setText(QString::number(left.Percentile(50)));
+    Figure(QStringLiteral("p95"))->setText(QString::number(left.Percentile(95)));
+}
+
+void CDistributionWindow::ShowSurvival()
+{
+    const CRaceTable& table = Document().battle.raceTable;
+    survival_->setRowCount(table.raceCount);
+    for (int r = 0; r < table.raceCount; ++r) {
+        const CRace& race = *table.races[r];
+        QStringList cells = {QString::fromStdString(race.name), QString::number(race.survivedBattles),
+                             QStringLiteral("n/a"), QStringLiteral("n/a")};
+        if (table.battleCount > 0) {
+            const CSurvival survival = RaceSurvival(race, table.battleCount);
+            cells[2] = PercentText(survival.probability);
+            cells[3] = IntervalText(survival.interval);
+        }
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            if (c > 0)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            survival_->setItem(r, c, item);
+        }
+    }
+    survival_->resizeRowsToContents();
+}

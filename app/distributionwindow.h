@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QFont>
+#include <memory>
+
+#include "app/figureswindow.h"
+
+class CSkirmaDoc;
+class QBarSeries;
+class QChart;
+class QChartView;
+class QComboBox;
+class QLabel;
+class QTableWidget;
+
+// Battle > Distribution: for one group, a histogram of its ships left over the
+// battles fought, with the percentiles and the standard error of the average; for
+// every race, its survival probability with the 95 % interval. It follows the
+// document's battles and the group selected in the forces pane, and any group can be
+// chosen in its list.
+class CDistributionWindow : public CFiguresWindow {
+    Q_OBJECT
+public:
+    CDistributionWindow(std::shared_ptr<CSkirmaDoc> document, const QFont& displayFont);
+
+    void SetDisplayFont(const QFont& font) override;
+    // Shows the figures of the battles fought so far.
+    void Refresh();
+
+    QComboBox* GroupList() const { return groups_; }
+    QChart* Histogram() const { return chart_; }
+    QBarSeries* Bars() const { return bars_; }
+    QTableWidget* SurvivalTable() const { return survival_; }
+    // The figures shown of the group, by name: "battles", "average", "standardError",
+    // "p5", "p50", "p95".
+    QLabel* Figure(const QString& name) const;
+
+    // At most this many bars: beyond one per number of ships, bars of equal width.
+    static constexpr int kMaxBars = 21;
+    static constexpr int kMaxLabels = 11;
+
+private:
+    void FillGroupList();
+    void ShowGroup();
+    void ShowSurvival();
+
+    QComboBox* groups_;
+    QChart* chart_;
+    QChartView* chartView_;
+    QBarSeries* bars_ = nullptr;
+    QTableWidget* survival_;
+    QFont displayFont_;
+    // The forces pane's selection when last seen, so that a new one is followed.
+    int seenRace_ = -1;
+    int seenGroup_ = -1;
+};

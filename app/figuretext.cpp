@@ -1,0 +1,49 @@
+#include "app/figuretext.h"
+
+#include "model/interval.h"
+#include "model/race.h"
+
+QString GroupText(const CRace& race, int group)
+{
+    return QStringLiteral("%1 group %2 (%3)")
+        .arg(QString::fromStdString(race.name))
+        .arg(group + 1)
+        .arg(QString::fromStdString(race.groups[group]->typeName));
+}
+
+QString GroupListText(const CRace& race, int group)
+{
+    const CGroup& shown = *race.groups[group];
+    return QStringLiteral("%1 group %2 (%3 %4)")
+        .arg(QString::fromStdString(race.name))
+        .arg(group + 1)
+        .arg(shown.ships)
+        .arg(QString::fromStdString(shown.typeName));
+}
+
+QString SweepFieldText(SweepField field)
+{
+    switch (field) {
+    case SweepField::Ships:
+        return QStringLiteral("Ships");
+    case SweepField::Drive:
+        return QStringLiteral("Drive technology");
+    case SweepField::Weapons:
+        return QStringLiteral("Weapons technology");
+    case SweepField::Shields:
+        return QStringLiteral("Shields technology");
+    case SweepField::Cargo:
+        return QStringLiteral("Cargo technology");
+    }
+    return {};
+}
+
+QString PercentText(double probability)
+{
+    return QString::asprintf("%.1f", probability * 100);
+}
+
+QString IntervalText(const CInterval& interval)
+{
+    return QStringLiteral("%1 \u2013 %2").arg(PercentText(interval.low), PercentText(interval.high));
+}

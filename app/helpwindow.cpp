@@ -1,0 +1,28 @@
+#include "app/helpwindow.h"
+
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+#include "res/resources.h"
+
+CHelpWindow::CHelpWindow() : browser_(new QTextBrowser(this))
+{
+    setWindowTitle(QStringLiteral("Skirma Help"));
+    setWindowIcon(WindowIcon(QStringLiteral("skirma")));
+    // Left open, it does not keep the program running once the main window has closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    browser_->setObjectName(QStringLiteral("guide"));
+    browser_->setOpenExternalLinks(true);
+    browser_->setSource(QUrl(QStringLiteral("qrc:/docs/guide.md")), QTextDocument::MarkdownResource);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(browser_);
+    resize(720, 760);
+}
+
+void CHelpWindow::ShowGuide()
+{
+    show();
+    raise();
+    activateWindow();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+
+#include "model/sweep.h"
+
+class CBattle;
+class QComboBox;
+class QLineEdit;
+
+// Battle > Sweep: the group, the field, its range of values and the battles to fight
+// for each. The range is checked as skirma-cli checks it; a refused one is reported
+// and the dialog stays.
+class CSweepDlg : public QDialog {
+    Q_OBJECT
+public:
+    // The battle must have a group; the one selected in the forces pane comes first.
+    CSweepDlg(const CBattle& battle, QWidget* parent);
+
+    // After OK.
+    const CSweep& Sweep() const { return sweep_; }
+    int BattlesPerValue() const { return battlesPerValue_; }
+
+    QComboBox* GroupList() const { return groups_; }
+    QComboBox* FieldList() const { return fields_; }
+    QLineEdit* FromField() const { return from_; }
+    QLineEdit* ToField() const { return to_; }
+    QLineEdit* StepField() const { return step_; }
+    QLineEdit* BattlesField() const { return battles_; }
+
+    void accept() override;
+
+private:
+    // A range around the group's present value: ships from none to twice as many,
+    // technology one level either side, five values.
+    void ProposeRange();
+    SweepField ChosenField() const;
+
+    const CBattle& battle_;
+    QComboBox* groups_;
+    QComboBox* fields_;
+    QLineEdit* from_;
+    QLineEdit* to_;
+    QLineEdit* step_;
+    QLineEdit* battles_;
+    CSweep sweep_;
+    int battlesPerValue_ = 1000;
+};

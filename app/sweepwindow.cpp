@@ -1,0 +1,217 @@
+#include "app/sweepwindow.h"
+
+#include <QAreaSeries>
+#include <QChart>
+#include <QChartView>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QValueAxis>
+#include <algorithm>
+#include <cerrno>
+
+#include "app/chartstyle.h"
+#include "app/figuretext.h"
+#include "app/filedialogs.h"
+#include "app/messageboxsink.h"
+#include "app/skirmadoc.h"
+#include "textio/report.h"
+#include "textio/savefile.h"
+
+namespace {
+
+// Distinct colours for the races, in race order, repeated beyond.
+const QColor kRaceColours[] = {QColor(31, 119, 180),  QColor(214, 39, 40),   QColor(44, 160, 44),
+                               QColor(255, 127, 14),  QColor(148, 103, 189), QColor(140, 86, 75),
+                               QColor(227, 119, 194), QColor(127, 127, 127)};
+// Lines of races that survive alike lie on each other: each later race draws a
+// thinner line of another style, so that the earlier shows around it.
+const Qt::PenStyle kRaceLines[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine};
+
+} // namespace
+
+CSweepWindow::CSweepWindow(std::shared_ptr<CSkirmaDoc> document, CSweepResult result,
+                           const QFont& displayFont)
+    : CFiguresWindow(std::move(document)), result_(std::move(result))
+{
+    setObjectName(QStringLiteral("sweep"));
+    setWindowTitle(
+        QStringLiteral("%1 - Sweep of %2 %3")
+            .arg(Document().Title(), result_.groupName, SweepFieldText(result_.sweep.field).toLower()));
+    auto* splitter = new QSplitter(Qt::Vertical);
+    chart_ = new QChart;
+    chart_->legend()->setAlignment(Qt::AlignBottom);
+    auto* view = new QChartView(chart_);
+    view->setObjectName(QStringLiteral("chart"));
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumSize(520, 320);
+    splitter->addWidget(view);
+    table_ = new QTableWidget;
+    table_->setObjectName(QStringLiteral("values"));
+    table_->verticalHeader()->hide();
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    splitter->addWidget(table_);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
+    setWidget(splitter);
+    ShowChart();
+    ShowTable();
+    SetDisplayFont(displayFont);
+    resize(1020, 700);
+}
+
+void CSweepWindow::SetDisplayFont(const QFont& font)
+{
+    displayFont_ = font;
+    widget()->setFont(font);
+    SetChartFont(*chart_, font);
+    table_->resizeColumnsToContents();
+    table_->resizeRowsToContents();
+}
+
+void CSweepWindow::ShowChart()
+{
+    const CSweep& sweep = result_.sweep;
+    const bool stopped = result_.points.size() < sweep.values.size();
+    chart_->setTitle(QStringLiteral("Survival probability, %1 battles per value%2 (bands: 95 % intervals)")
+                         .arg(result_.battlesPerValue)
+                         .arg(stopped ? QStringLiteral(", stopped after %1 of %2 values")
+                                            .arg(result_.points.size())
+                                            .arg(sweep.values.size())
+                                      : QString()));
+    auto* x = new QValueAxis;
+    const double first = sweep.values.front();
+    const double last = sweep.values.back();
+    x->setRange(first, last > first ? last : first + 1);
+    if (sweep.values.size() >= 2 && sweep.values.size() <= 11)
+        x->setTickCount(static_cast<int>(sweep.values.size()));
+    x->setLabelFormat(QStringLiteral("%g"));
+    x->setTitleText(QStringLiteral("%1 of %2").arg(SweepFieldText(sweep.field), result_.groupName));
+    auto* y = new QValueAxis;
+    y->setRange(0, 100);
+    y->setTickCount(6);
+    y->setLabelFormat(QStringLiteral("%d"));
+    y->setTitleText(QStringLiteral("Survival (%)"));
+    chart_->addAxis(x, Qt::AlignBottom);
+    chart_->addAxis(y, Qt::AlignLeft);
+
+    const std::size_t races = result_.points.empty() ? 0 : result_.points.front().races.size();
+    for (std::size_t r = 0; r < races; ++r) {
+        const QColor colour = kRaceColours[r % std::size(kRaceColours)];
+        auto* survival = new QLineSeries;
+        // The band's edges are not the chart's: the band owns them.
+        auto* band = new QAreaSeries;
+        auto* low = new QLineSeries(band);
+        auto* high = new QLineSeries(band);
+        for (const CSweepPoint& point : result_.points) {
+            const CSurvival& figures = point.races[r].survival;
+            survival->append(point.value, figures.probability * 100);
+            low->append(point.value, figures.interval.low * 100);
+            high->append(point.value, figures.interval.high * 100);
+        }
+        const QString name = QString::fromStdString(result_.points.front().races[r].name);
+        band->setUpperSeries(high);
+        band->setLowerSeries(low);
+        band->setName(name + QStringLiteral(" 95 % interval"));
+        QColor fill = colour;
+        fill.setAlpha(50);
+        band->setBrush(fill);
+        band->setPen(Qt::NoPen);
+        survival->setName(name);
+        survival->setColor(colour);
+        survival->setPointsVisible(true);
+        QPen pen = survival->pen();
+        pen.setWidth(r == 0 ? 4 : 2);
+        pen.setStyle(kRaceLines[r % std::size(kRaceLines)]);
+        survival->setPen(pen);
+        for (QAbstractSeries* series :
+             {static_cast<QAbstractSeries*>(band), static_cast<QAbstractSeries*>(survival)}) {
+            chart_->addSeries(series);
+            series->attachAxis(x);
+            series->attachAxis(y);
+        }
+        // The legend names the races; the title says what the bands are.
+        for (QLegendMarker* marker : chart_->legend()->markers(band))
+            marker->setVisible(false);
+    }
+}
+
+void CSweepWindow::ShowTable()
+{
+    const std::vector<CSweepPoint>& points = result_.points;
+    QStringList headings = {SweepFieldText(result_.sweep.field), QStringLiteral("Battles")};
+    if (!points.empty())
+        for (const CSweepPoint::Race& race : points.front().races) {
+            const QString name = QString::fromStdString(race.name);
+            headings << name + QStringLiteral(" (%)") << name + QStringLiteral(" 95 % interval");
+        }
+    // The swept group's own figures.
+    const QString design =
+        points.empty() ? QString()
+                       : QString::fromStdString(
+                             points.front().races[result_.sweep.race].groups[result_.sweep.group].design);
+    headings << design + QStringLiteral(" average left") << design + QStringLiteral(" 5th\u201395th");
+    table_->setColumnCount(static_cast<int>(headings.size()));
+    table_->setHorizontalHeaderLabels(headings);
+    table_->setRowCount(static_cast<int>(points.size()));
+    const CSweep& sweep = result_.sweep;
+    for (std::size_t v = 0; v < points.size(); ++v) {
+        const CSweepPoint& point = points[v];
+        QStringList cells = {QString::number(point.value, 'g', 12), QString::number(point.battles)};
+        for (const CSweepPoint::Race& race : point.races) {
+            cells << PercentText(race.survival.probability) << IntervalText(race.survival.interval);
+        }
+        if (!point.races.empty()) { // a value without battles has no figures
+            const CSweepPoint::Group& group = point.races[sweep.race].groups[sweep.group];
+            cells << QString::asprintf("%.3f", group.average)
+                  << QStringLiteral("%1 \u2013 %2").arg(group.p5).arg(group.p95);
+        }
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            table_->setItem(static_cast<int>(v), c, item);
+        }
+    }
+}
+
+bool CSweepWindow::SaveCsv(const QString& path)
+{
+    const bool saved = SaveFile(QFile::encodeName(path).toStdString(), [this](std::FILE* out) {
+        return WriteSweepReportCsv(result_.sweep, result_.points, out);
+    });
+    if (!saved) {
+        ShowFileFailure(this, QStringLiteral("The sweep cannot be saved to %1"), path, errno);
+        return false;
+    }
+    path_ = path;
+    return true;
+}
+
+void CSweepWindow::OnFileSave()
+{
+    if (path_.isEmpty())
+        OnFileSaveAs();
+    else
+        SaveCsv(path_);
+}
+
+void CSweepWindow::OnFileSaveAs()
+{
+    QString proposed = path_;
+    if (proposed.isEmpty()) {
+        const QFileInfo battle(Document().PathName().isEmpty() ? Document().Title() : Document().PathName());
+        proposed =
+            QFileInfo(battle.dir(), battle.completeBaseName() + QStringLiteral("-sweep.csv")).filePath();
+    }
+    const QString path = RunFileDialog(this, FileDialogMode::Save, QStringLiteral("Save As"),
+                                       CsvFileFilters(), QStringLiteral("csv"), proposed);
+    if (!path.isEmpty())
+        SaveCsv(path);
+}

@@ -1,0 +1,75 @@
+#include "cli/commands.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "cli/progress.h"
+#include "model/batchrunner.h"
+#include "model/battle.h"
+#include "textio/combatlog.h"
+#include "textio/import.h"
+#include "textio/report.h"
+#include "textio/savefile.h"
+#include "textio/writer.h"
+
+namespace {
+
+void FightBatch(CBattle& battle, int count, const CDrawOptions& draws)
+{
+    CProgress progress(count);
+    const auto shown = [&progress](int fought) { progress.Done(fought); };
+    if (draws.seeded)
+        CBatchRunner(battle, count, draws.seed, draws.threads).Run(shown);
+    else
+        CBatchRunner(battle, count).Run(shown);
+}
+
+} // namespace
+
+int FileError(const std::string& path, const char* what, int error)
+{
+    if (error != 0)
+        std::fprintf(stderr, "skirma-cli: %s: %s: %s\n", path.c_str(), what, std::strerror(error));
+    else
+        std::fprintf(stderr, "skirma-cli: %s: %s\n", path.c_str(), what);
+    return 1;
+}
+
+int WriteOutput(const std::string& path, const char* what, const std::function<bool(std::FILE*)>& write)
+{
+    errno = 0;
+    if (path == "-")
+        return write(stdout) ? 0 : FileError("standard output", what, errno);
+    return SaveFile(path, write) ? 0 : FileError(path, what, errno);
+}
+
+int RunCommand(CBattle& battle, const CCliCommand& command, const CDrawOptions& draws)
+{
+    errno = 0;
+    switch (command.kind) {
+    case CCliCommand::Fight:
+        FightBatch(battle, command.count, draws);
+        return 0;
+    case CCliCommand::Detailed:
+        if ((draws.seeded ? FightSeeded(battle, draws.seed, 1, command.path) : Fight(battle, 1, command.path)) != 0)
+            return FileError(command.path, "cannot write the combat log", errno);
+        return 0;
+    case CCliCommand::Clear:
+        battle.ClearStatistics();
+        return 0;
+    case CCliCommand::Save:
+        return WriteOutput(command.path, "cannot write the battle file",
+                           [&battle](std::FILE* out) { return WriteBattle(battle, out); });
+    case CCliCommand::Report:
+        return WriteOutput(command.path, "cannot write the report",
+                           [&battle](std::FILE* out) { return WriteReport(battle, out); });
+    case CCliCommand::ReportCsv:
+        return WriteOutput(command.path, "cannot write the CSV report",
+                           [&battle](std::FILE* out) { return WriteReportCsv(battle, out); });
+    case CCliCommand::Import:
+        if (ImportShipData(battle, command.path) != 0)
+            return FileError(command.path, "cannot read the ship data", errno);
+        return 0;
+    }
+    return 0;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "cli/commandline.h"
+
+class CBattle;
+
+// A file that could not be opened, read or written: one line on standard error naming
+// it, the reason and, when error is not 0, the system's word for it. Returns 1, the
+// exit status.
+int FileError(const std::string& path, const char* what, int error);
+
+// Writes through write to the path as a save does, or to standard output for "-".
+// 0, or the exit status after the error has been shown.
+int WriteOutput(const std::string& path, const char* what, const std::function<bool(std::FILE*)>& write);
+
+// Runs one command on the battle, its battles drawing as the options say: 0 when it
+// was carried out, otherwise the exit status.
+int RunCommand(CBattle& battle, const CCliCommand& command, const CDrawOptions& draws);

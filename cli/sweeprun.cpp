@@ -1,0 +1,89 @@
+#include "cli/sweeprun.h"
+
+#include <charconv>
+#include <cstdio>
+#include <string>
+
+#include "cli/commands.h"
+#include "model/battle.h"
+#include "textio/report.h"
+
+namespace {
+
+// The race and group that the option names: the group by its number from 1, or by a
+// design that only one of the race's groups has. Empty, or what is wrong.
+std::string FindSweepGroup(const CBattle& battle, const CSweepOption& option, CSweep& sweep)
+{
+    sweep.race = battle.FindRace(option.race);
+    if (sweep.race == -1)
+        return "the battle has no race '" + option.race + "'";
+    const CRace& race = *battle.raceTable.races[sweep.race];
+    const std::string& group = option.group;
+    int number = 0;
+    const auto [end, error] = std::from_chars(group.data(), group.data() + group.size(), number);
+    if (error == std::errc() && end == group.data() + group.size()) {
+        if (number < 1 || number > race.groupCount)
+            return "race " + race.name + " has no group " + group + " (it has " +
+                   std::to_string(race.groupCount) + ")";
+        sweep.group = number - 1;
+        return {};
+    }
+    int found = 0;
+    for (int g = 0; g < race.groupCount; ++g)
+        if (race.groups[g]->typeName == group) {
+            sweep.group = g;
+            ++found;
+        }
+    if (found == 0)
+        return "race " + race.name + " has no group of design '" + group + "'";
+    if (found > 1)
+        return "race " + race.name + " has " + std::to_string(found) + " groups of design " + group +
+               "; name the group by its number";
+    return {};
+}
+
+bool IsReport(const CCliCommand& command)
+{
+    return command.kind == CCliCommand::Report || command.kind == CCliCommand::ReportCsv;
+}
+
+} // namespace
+
+int RunSweep(const CBattle& battle, const CSweepOption& option, const std::vector<CCliCommand>& commands,
+             const CDrawOptions& draws)
+{
+    CSweep sweep;
+    sweep.field = option.field;
+    sweep.values = option.values;
+    if (const std::string error = FindSweepGroup(battle, option, sweep); !error.empty()) {
+        std::fprintf(stderr, "skirma-cli: --sweep: %s\n", error.c_str());
+        return 2;
+    }
+    // The points that each command of the list collects; only reports collect any.
+    std::vector<std::vector<CSweepPoint>> points(commands.size());
+    for (const double value : sweep.values) {
+        CBattle copy;
+        PrepareSweepValue(battle, sweep, value, copy);
+        for (std::size_t c = 0; c < commands.size(); ++c) {
+            if (IsReport(commands[c]))
+                points[c].push_back(SweepPoint(copy, value));
+            else if (const int status = RunCommand(copy, commands[c], draws); status != 0)
+                return status;
+        }
+    }
+    for (std::size_t c = 0; c < commands.size(); ++c) {
+        const CCliCommand& command = commands[c];
+        const std::vector<CSweepPoint>& values = points[c];
+        int status = 0;
+        if (command.kind == CCliCommand::Report)
+            status = WriteOutput(command.path, "cannot write the report", [&](std::FILE* out) {
+                return WriteSweepReport(battle, sweep, values, out);
+            });
+        else if (command.kind == CCliCommand::ReportCsv)
+            status = WriteOutput(command.path, "cannot write the CSV report",
+                                 [&](std::FILE* out) { return WriteSweepReportCsv(sweep, values, out); });
+        if (status != 0)
+            return status;
+    }
+    return 0;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// How often each value occurred among a number of observations (battles): the
+// values that occurred, in ascending order, with their counts.
+class CDistribution {
+public:
+    struct Entry {
+        std::int64_t value;
+        std::int64_t count;
+    };
+
+    CDistribution() = default;
+    explicit CDistribution(std::span<const std::uint32_t> observations);
+    // From a value per observation that may be wider than 32 bits (a race's sum of groups).
+    explicit CDistribution(std::vector<std::int64_t> observations);
+
+    const std::vector<Entry>& Entries() const { return entries_; }
+    std::int64_t Total() const { return total_; }
+    bool Empty() const { return total_ == 0; }
+    std::int64_t Smallest() const { return entries_.front().value; } // not Empty()
+    std::int64_t Largest() const { return entries_.back().value; }   // not Empty()
+    std::int64_t CountOf(std::int64_t value) const;
+
+    double Mean() const; // not Empty()
+    // The nearest-rank percentile: the smallest value that at least percent per cent of
+    // the observations do not exceed. Always a value that occurred; not Empty().
+    std::int64_t Percentile(int percent) const;
+    // The standard error of the mean: the sample standard deviation (divided by n - 1)
+    // over the square root of n. Needs two observations at least.
+    bool HasStandardError() const { return total_ >= 2; }
+    double StandardError() const;
+
+    // The observations counted in bins of equal width covering from..to, at most
+    // maxBins of them: one bin per value when the span allows it. Observations
+    // outside from..to are not counted.
+    struct Bin {
+        std::int64_t from; // first value of the bin
+        std::int64_t to;   // last value of the bin
+        std::int64_t count;
+    };
+    std::vector<Bin> Bins(std::int64_t from, std::int64_t to, int maxBins) const;
+
+private:
+    std::vector<Entry> entries_;
+    std::int64_t total_ = 0;
+};

@@ -1,0 +1,286 @@
+// Battle > Distribution and Battle > Sweep on the example, read as a person reads them,
+// against the figures that skirma-cli reports for the same battles.
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableWidget>
+#include <nlohmann/json.hpp>
+
+#include "app/batchdriver.h"
+#include "app/distributionwindow.h"
+#include "app/progressdlg.h"
+#include "app/simulationsdlg.h"
+#include "app/sweepdlg.h"
+#include "app/sweepwindow.h"
+#include "model/battlerandom.h"
+#include "tests/guitest.h"
+
+namespace {
+
+using namespace guitest;
+using Json = nlohmann::json;
+
+QString Fixed(double value, int decimals)
+{
+    return QString::asprintf("%.*f", decimals, value);
+}
+
+QString Percent(double probability)
+{
+    return Fixed(probability * 100, 1);
+}
+
+class Figures : public PanesTest {
+protected:
+    void SetUp() override
+    {
+        PanesTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        CBattleRandom::state = 1; // as at the start of the program, and of skirma-cli
+    }
+
+    void Fight(int count)
+    {
+        modals.Answer<CSimulationsDlg>([count](CSimulationsDlg& dialog) {
+            dialog.Field()->setText(QString::number(count));
+            dialog.accept();
+        });
+        Choose(Main(), {"&Battle", "&Fight..."});
+        ASSERT_TRUE(WaitForTheBatch());
+    }
+
+    bool WaitForTheBatch()
+    {
+        return RunUntil([this] { return !app.Batches().Active(); });
+    }
+
+    CDistributionWindow* Distribution()
+    {
+        Choose(Main(), {"&Battle", "Dis&tribution"});
+        return qobject_cast<CDistributionWindow*>(Main().ActiveFiguresWindow());
+    }
+
+    // What skirma-cli writes for the example with the arguments, parsed or as text.
+    QByteArray CliOutput(const QStringList& arguments)
+    {
+        QProcess cli;
+        cli.start(QStringLiteral(SKIRMA_CLI), QStringList{ExamplePath()} + arguments);
+        EXPECT_TRUE(cli.waitForFinished(120000));
+        EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+        return cli.readAllStandardOutput();
+    }
+
+    static QString Cell(const QTableWidget& table, int row, int column)
+    {
+        const QTableWidgetItem* item = table.item(row, column);
+        return item != nullptr ? item->text() : QStringLiteral("(none)");
+    }
+};
+
+TEST_F(Figures, DistributionShowsTheFiguresOfTheBattlesFought)
+{
+    CDistributionWindow* distribution = Distribution();
+    ASSERT_NE(distribution, nullptr);
+    EXPECT_EQ(distribution->windowTitle(), "skirmish.txt - Distribution");
+    EXPECT_EQ(distribution->GroupList()->currentText(), "Zorg group 1 (20 Fighter)");
+    EXPECT_EQ(distribution->Figure("average")->text(), "n/a") << "no battles yet";
+    EXPECT_EQ(distribution->Histogram()->title(),
+              "Ships left of Zorg group 1 (20 Fighter): no battles fought yet");
+    EXPECT_EQ(Cell(*distribution->SurvivalTable(), 0, 2), "n/a");
+
+    // The window follows the batch; the document's commands act while it is active.
+    Fight(1000);
+    const Json report = Json::parse(CliOutput({"--fight", "1000", "--report", "-"}).toStdString());
+    const Json& fighters = report["races"][0]["groups"][0];
+    EXPECT_EQ(distribution->Figure("battles")->text(), "1000");
+    EXPECT_EQ(distribution->Figure("average")->text(), Fixed(fighters["average"], 3));
+    EXPECT_EQ(distribution->Figure("standardError")->text(), Fixed(fighters["standardError"], 3));
+    EXPECT_EQ(distribution->Figure("p5")->text(), QString::number(fighters["percentiles"]["p5"].get<int>()));
+    EXPECT_EQ(distribution->Figure("p50")->text(),
+              QString::number(fighters["percentiles"]["p50"].get<int>()));
+    EXPECT_EQ(distribution->Figure("p95")->text(),
+              QString::number(fighters["percentiles"]["p95"].get<int>()));
+
+    // One bar for each number of ships from none to the 20 of the group.
+    ASSERT_NE(distribution->Bars(), nullptr);
+    const QBarSet* bars = distribution->Bars()->barSets().front();
+    ASSERT_EQ(bars->count(), 21);
+    EXPECT_EQ(bars->label(), "Battles (1000 fought)");
+    std::vector<int> counts(21, 0);
+    for (const Json& entry : fighters["distribution"])
+        counts[entry["value"].get<int>()] = entry["count"].get<int>();
+    for (int ships = 0; ships <= 20; ++ships)
+        EXPECT_EQ(bars->at(ships), counts[ships]) << ships << " ships left";
+    QStringList axes;
+    for (const QAbstractAxis* axis : distribution->Histogram()->axes())
+        axes << axis->titleText();
+    EXPECT_EQ(axes, (QStringList{"Ships left after the battle", "Battles"}));
+
+    const QTableWidget& survival = *distribution->SurvivalTable();
+    ASSERT_EQ(survival.rowCount(), 3);
+    for (int r = 0; r < 3; ++r) {
+        const Json& race = report["races"][r]["survival"];
+        EXPECT_EQ(Cell(survival, r, 0), QString::fromStdString(report["races"][r]["name"]));
+        EXPECT_EQ(Cell(survival, r, 1), QString::number(report["races"][r]["survivedBattles"].get<int>()));
+        EXPECT_EQ(Cell(survival, r, 2), Percent(race["probability"]));
+        EXPECT_EQ(Cell(survival, r, 3),
+                  Percent(race["low"]) + QStringLiteral(" \u2013 ") + Percent(race["high"]));
+    }
+
+    // A group selected in the forces pane is shown; Clear Statistics empties the window.
+    ClickRow(8);
+    EXPECT_EQ(distribution->GroupList()->currentText(), "Xan group 2 (2 Bastion)");
+    EXPECT_EQ(distribution->Bars()->barSets().front()->count(), 3);
+    Main().ActivateWindow(distribution);
+    Choose(Main(), {"&Battle", "&Clear Statistics"});
+    EXPECT_EQ(distribution->Figure("battles")->text(), "n/a");
+    EXPECT_EQ(distribution->GroupList()->currentText(), "Xan group 2 (2 Bastion)");
+
+    // One window per document: the command brings it forward again. The Window menu
+    // lists it beside the document's window.
+    Main().ActivateWindow(window);
+    EXPECT_EQ(Distribution(), distribution);
+    EXPECT_EQ(Main().FiguresWindowsOf(*document).size(), 1u);
+    emit MenuAction(Main(), {"&Window"})->menu()->aboutToShow();
+    QAction* listed = MenuAction(Main(), {"&Window", "&2 skirmish.txt - Distribution"});
+    ASSERT_NE(listed, nullptr);
+    EXPECT_TRUE(listed->isChecked());
+    Choose(Main(), {"&Window", "&1 skirmish.txt*"}); // its battles are not saved yet
+    EXPECT_EQ(Main().ActiveWindow(), window);
+
+    // The chart follows the display font.
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setPixelSize(15);
+    Main().SetDisplayFont(font);
+    EXPECT_EQ(distribution->Histogram()->titleFont().family(), font.family());
+    EXPECT_EQ(distribution->Figure("battles")->font(), font);
+}
+
+TEST_F(Figures, DistributionGoesWithTheDocument)
+{
+    QPointer<CDistributionWindow> distribution = Distribution();
+    ASSERT_FALSE(distribution.isNull());
+    Main().CloseDocument(*document);
+    DeleteClosedWindows();
+    EXPECT_TRUE(distribution.isNull());
+    EXPECT_TRUE(Main().MdiArea()->subWindowList().isEmpty());
+}
+
+// The sweep of the dialog's first proposal, run as a batch, against skirma-cli's.
+TEST_F(Figures, SweepChartsAndTablesEveryValue)
+{
+    QStringList proposed;
+    modals.Answer<CSweepDlg>([&proposed](CSweepDlg& dialog) {
+        proposed << dialog.GroupList()->currentText() << dialog.FieldList()->currentText()
+                 << dialog.FromField()->text() << dialog.ToField()->text() << dialog.StepField()->text()
+                 << dialog.BattlesField()->text();
+        dialog.BattlesField()->setText(QStringLiteral("200"));
+        dialog.accept();
+    });
+    QString battles;
+    QObject::connect(&app.Batches(), &CBatchDriver::battleFought, &app, [&](int battle) {
+        if (battle == 1)
+            battles = app.Batches().ProgressDialog()->BattlesField()->text();
+    });
+    Choose(Main(), {"&Battle", "S&weep..."});
+    ASSERT_TRUE(WaitForTheBatch());
+    EXPECT_EQ(proposed, (QStringList{"Zorg group 1 (20 Fighter)", "Ships", "0", "40", "10", "1000"}));
+    EXPECT_EQ(battles, "1000") << "the progress box counts the battles of every value";
+    EXPECT_EQ(document->battle.raceTable.battleCount, 0) << "the battle itself is not fought";
+
+    auto* sweep = qobject_cast<CSweepWindow*>(Main().ActiveFiguresWindow());
+    ASSERT_NE(sweep, nullptr);
+    EXPECT_EQ(sweep->windowTitle(), "skirmish.txt - Sweep of Zorg group 1 (Fighter) ships");
+    const Json report = Json::parse(
+        CliOutput({"--sweep", "Zorg/1/ships=0..40:10", "--fight", "200", "--report", "-"}).toStdString());
+    const QTableWidget& table = *sweep->Table();
+    ASSERT_EQ(table.rowCount(), 5);
+    for (int v = 0; v < 5; ++v) {
+        const Json& point = report["points"][v];
+        EXPECT_EQ(Cell(table, v, 0), QString::number(10 * v));
+        EXPECT_EQ(Cell(table, v, 1), "200");
+        for (int r = 0; r < 3; ++r) {
+            const Json& survival = point["races"][r]["survival"];
+            EXPECT_EQ(Cell(table, v, 2 + 2 * r), Percent(survival["probability"]));
+            EXPECT_EQ(Cell(table, v, 3 + 2 * r),
+                      Percent(survival["low"]) + QStringLiteral(" \u2013 ") + Percent(survival["high"]));
+        }
+        const Json& fighters = point["races"][0]["groups"][0];
+        EXPECT_EQ(Cell(table, v, 8), Fixed(fighters["average"], 3));
+    }
+    EXPECT_EQ(table.horizontalHeaderItem(2)->text(), "Zorg (%)");
+    EXPECT_EQ(table.horizontalHeaderItem(8)->text(), "Fighter average left");
+
+    // A line and a band for each race, on titled axes.
+    QStringList series;
+    for (const QAbstractSeries* one : sweep->Chart()->series())
+        series << one->name();
+    EXPECT_EQ(series, (QStringList{"Zorg 95 % interval", "Zorg", "Xan 95 % interval", "Xan",
+                                   "Quelt 95 % interval", "Quelt"}));
+    QStringList axes;
+    for (const QAbstractAxis* axis : sweep->Chart()->axes())
+        axes << axis->titleText();
+    EXPECT_EQ(axes, (QStringList{"Ships of Zorg group 1 (Fighter)", "Survival (%)"}));
+
+    // File > Save As on the window writes the CSV that skirma-cli writes.
+    const QString saved = config.filePath("sweep.csv");
+    modals.AnswerFileDialog(saved);
+    Choose(Main(), {"&File", "Save &As..."});
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    CBattleRandom::state = 1;
+    EXPECT_EQ(file.readAll(),
+              CliOutput({"--sweep", "Zorg/1/ships=0..40:10", "--fight", "200", "--report-csv", "-"}));
+}
+
+TEST_F(Figures, AStoppedSweepShowsTheValuesFinished)
+{
+    modals.Answer<CSweepDlg>([](CSweepDlg& dialog) {
+        dialog.BattlesField()->setText(QStringLiteral("100"));
+        dialog.accept();
+    });
+    QObject::connect(&app.Batches(), &CBatchDriver::battleFought, &app, [&](int battle) {
+        if (battle == 250)
+            QTest::mouseClick(app.Batches().ProgressDialog()->StopButton(), Qt::LeftButton);
+    });
+    Choose(Main(), {"&Battle", "S&weep..."});
+    ASSERT_TRUE(WaitForTheBatch());
+    auto* sweep = qobject_cast<CSweepWindow*>(Main().ActiveFiguresWindow());
+    ASSERT_NE(sweep, nullptr);
+    EXPECT_EQ(sweep->Table()->rowCount(), 2);
+    EXPECT_TRUE(sweep->Chart()->title().contains("stopped after 2 of 5 values"))
+        << sweep->Chart()->title().toStdString();
+}
+
+TEST_F(Figures, TheSweepDialogRefusesWhatCannotBeSwept)
+{
+    QString shown;
+    modals.AnswerBox(QMessageBox::Ok, &shown);
+    modals.Answer<CSweepDlg>([](CSweepDlg& dialog) {
+        dialog.FieldList()->setCurrentIndex(3); // shields
+        EXPECT_EQ(dialog.FromField()->text(), "0.") << "one level below the Fighters' 1";
+        EXPECT_EQ(dialog.ToField()->text(), "2.");
+        dialog.FromField()->setText(QStringLiteral("-1"));
+        dialog.accept();
+        EXPECT_TRUE(dialog.isVisible());
+    });
+    Choose(Main(), {"&Battle", "S&weep..."});
+    EXPECT_EQ(shown, "Shields technology must be 0 or more, not -1.");
+    EXPECT_FALSE(app.Batches().Active());
+
+    // A battle without groups has nothing to sweep.
+    modals.AnswerBox(QMessageBox::No); // no ship data to import
+    app.FileNew();
+    modals.AnswerBox(QMessageBox::Ok, &shown);
+    Choose(Main(), {"&Battle", "S&weep..."});
+    EXPECT_EQ(shown, "The battle has no group to sweep. Add one with Forces > Groups > New first.");
+}
+
+} // namespace
