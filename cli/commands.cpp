@@ -51,7 +51,8 @@ int RunCommand(CBattle& battle, const CCliCommand& command, const CDrawOptions& 
         FightBatch(battle, command.count, draws);
         return 0;
     case CCliCommand::Detailed:
-        if ((draws.seeded ? FightSeeded(battle, draws.seed, 1, command.path) : Fight(battle, 1, command.path)) != 0)
+        if ((draws.seeded ? FightSeeded(battle, draws.seed, 1, command.path)
+                          : Fight(battle, 1, command.path)) != 0)
             return FileError(command.path, "cannot write the combat log", errno);
         return 0;
     case CCliCommand::Clear:

@@ -482,7 +482,9 @@ TEST(EngineAgainstReference, BattlesOfManyGroups)
 TEST(EngineAgainstReference, ChangesOfTheForcesBetweenBattles)
 {
     using Edit = std::function<void(CBattle&)>;
-    const auto group = [](CBattle& b, int race, int g) -> CGroup& { return *b.raceTable.races[race]->groups[g]; };
+    const auto group = [](CBattle& b, int race, int g) -> CGroup& {
+        return *b.raceTable.races[race]->groups[g];
+    };
     const std::vector<std::pair<const char*, Edit>> edits = {
         {"ships", [&](CBattle& b) { group(b, 0, 0).ships -= 7; }},
         {"weapons technology", [&](CBattle& b) { group(b, 1, 0).weaponsTech = 2.5; }},
