@@ -19,6 +19,7 @@ class CBattle;
 // so that its battles can be fought on worker threads; the outcomes are added to the
 // statistics in the order of the battles, on the calling thread, so the statistics are
 // the same for any number of threads, and the same seed gives the same ones every run.
+// The workers read the battle's set-up: its forces stay as they are while a batch runs.
 class CBatchRunner {
 public:
     // Called after every battle with the number of battles fought so far in the batch.
