@@ -68,8 +68,10 @@ void CBatchDriver::SetAllCores(bool allCores)
 
 void CBatchDriver::Start(int count, CBattle& battle, std::function<void()> ended)
 {
-    auto runner = allCores_ ? std::make_unique<CBatchRunner>(battle, count, kSeed, 0)
-                            : std::make_unique<CBatchRunner>(battle, count);
+    const std::optional<CSeededDraws> draws = Draws();
+    auto runner = draws.has_value()
+                      ? std::make_unique<CBatchRunner>(battle, count, draws->seed, draws->threads)
+                      : std::make_unique<CBatchRunner>(battle, count);
     StartJob(std::make_unique<RunnerJob<CBatchRunner>>(std::move(runner),
                                                        [ended = std::move(ended)](const CBatchRunner&) {
                                                            if (ended)
@@ -78,10 +80,16 @@ void CBatchDriver::Start(int count, CBattle& battle, std::function<void()> ended
              battle);
 }
 
-void CBatchDriver::StartSweep(std::unique_ptr<CSweepRunner> sweep, const CBattle& battle,
+std::optional<CSeededDraws> CBatchDriver::Draws() const
+{
+    return allCores_ ? std::optional<CSeededDraws>(CSeededDraws{kSeed, 0}) : std::nullopt;
+}
+
+void CBatchDriver::StartSweep(const CBattle& battle, CSweep sweep, int battlesPerValue,
                               std::function<void(const CSweepRunner&)> ended)
 {
-    StartJob(std::make_unique<RunnerJob<CSweepRunner>>(std::move(sweep), std::move(ended)), battle);
+    auto runner = std::make_unique<CSweepRunner>(battle, std::move(sweep), battlesPerValue, Draws());
+    StartJob(std::make_unique<RunnerJob<CSweepRunner>>(std::move(runner), std::move(ended)), battle);
 }
 
 void CBatchDriver::StartJob(std::unique_ptr<Job> job, const CBattle& battle)

@@ -8,9 +8,11 @@
 #include <functional>
 #include <memory>
 
+#include "model/batchrunner.h"
+#include "model/sweep.h"
+
 class CBattle;
 class CProgressDlg;
-class CSweepRunner;
 class QWidget;
 
 // Fights a batch of battles in the idle time of the event loop, behind the progress
@@ -40,7 +42,7 @@ public:
     void Start(int count, CBattle& battle, std::function<void()> ended);
     // Starts a sweep of the battle (the sweep fights copies of it); ended gets the sweep
     // when it is over, finished or stopped. The sweep has at most INT_MAX battles.
-    void StartSweep(std::unique_ptr<CSweepRunner> sweep, const CBattle& battle,
+    void StartSweep(const CBattle& battle, CSweep sweep, int battlesPerValue,
                     std::function<void(const CSweepRunner&)> ended);
     void Stop();
     // Drops a pending or running batch whose battle goes away, without calling back.
@@ -66,6 +68,8 @@ private:
     class Job;
     template <class Runner> class RunnerJob;
     void StartJob(std::unique_ptr<Job> job, const CBattle& battle);
+    // Seeded draws on every core, when the batches run there.
+    std::optional<CSeededDraws> Draws() const;
 
     std::function<QWidget*()> mainWindow_;
     QTimer idleTimer_;

@@ -178,7 +178,7 @@ void CSkirmaDoc::OnSweep()
     result.sweep = dialog.Sweep();
     result.battlesPerValue = dialog.BattlesPerValue();
     result.groupName = GroupText(*table.races[result.sweep.race], result.sweep.group);
-    batches_.StartSweep(std::make_unique<CSweepRunner>(battle, result.sweep, result.battlesPerValue), battle,
+    batches_.StartSweep(battle, result.sweep, result.battlesPerValue,
                         [this, result](const CSweepRunner& sweep) mutable {
                             result.points = sweep.Points();
                             if (!result.points.empty())

@@ -9,6 +9,13 @@
 
 class CBattle;
 
+// How the battles of a seeded batch draw: the seed of their streams, and the threads
+// that fight them (0: one per processor core).
+struct CSeededDraws {
+    std::uint64_t seed = 1;
+    int threads = 0;
+};
+
 // Fights a batch of battles of one battle, each adding to the statistics. The batch can
 // be fought whole or in slices of time, so that a window stays responsive between
 // slices; a stop asked for from any thread takes effect before the next battle.

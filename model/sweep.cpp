@@ -146,8 +146,9 @@ CSweepPoint SweepPoint(const CBattle& battle, double value)
     return point;
 }
 
-CSweepRunner::CSweepRunner(const CBattle& base, CSweep sweep, int battlesPerValue)
-    : sweep_(std::move(sweep)), battlesPerValue_(battlesPerValue)
+CSweepRunner::CSweepRunner(const CBattle& base, CSweep sweep, int battlesPerValue,
+                           std::optional<CSeededDraws> seeded)
+    : sweep_(std::move(sweep)), battlesPerValue_(battlesPerValue), seeded_(seeded)
 {
     CopyForces(base, base_);
     NextValue();
@@ -162,7 +163,9 @@ void CSweepRunner::NextValue()
     if (next == sweep_.values.size())
         return;
     PrepareSweepValue(base_, sweep_, sweep_.values[next], current_);
-    runner_ = std::make_unique<CBatchRunner>(current_, battlesPerValue_);
+    runner_ = seeded_.has_value() ? std::make_unique<CBatchRunner>(current_, battlesPerValue_, seeded_->seed,
+                                                                   seeded_->threads)
+                                  : std::make_unique<CBatchRunner>(current_, battlesPerValue_);
 }
 
 std::int64_t CSweepRunner::Battles() const

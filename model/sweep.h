@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "model/batchrunner.h"
 #include "model/battle.h"
 #include "model/figures.h"
-
-class CBatchRunner;
 
 // What-if sweeps: the same battle fought for each value of one field of one group,
 // each value on a fresh copy of the battle, so that the battle's own forces and
@@ -79,8 +79,10 @@ public:
     // Called after every battle with the number fought so far in the whole sweep.
     using Progress = std::function<void(std::int64_t fought)>;
 
-    // The base is copied at once: it may change or go while the sweep runs.
-    CSweepRunner(const CBattle& base, CSweep sweep, int battlesPerValue);
+    // The base is copied at once: it may change or go while the sweep runs. With seeded
+    // draws, every value's batch is a seeded one, from the seed, on the threads.
+    CSweepRunner(const CBattle& base, CSweep sweep, int battlesPerValue,
+                 std::optional<CSeededDraws> seeded = std::nullopt);
     ~CSweepRunner();
 
     void Run(const Progress& progress = {});
@@ -105,6 +107,7 @@ private:
     CBattle base_;
     CSweep sweep_;
     int battlesPerValue_;
+    std::optional<CSeededDraws> seeded_;
     CBattle current_;
     std::unique_ptr<CBatchRunner> runner_;
     std::vector<CSweepPoint> points_;

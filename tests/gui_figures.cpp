@@ -240,6 +240,30 @@ TEST_F(Figures, SweepChartsAndTablesEveryValue)
               CliOutput({"--sweep", "Zorg/1/ships=0..40:10", "--fight", "200", "--report-csv", "-"}));
 }
 
+// On every core a sweep draws as a seeded batch does: as skirma-cli with the same seed.
+TEST_F(Figures, ASweepOnEveryCoreIsSkirmaCliWithTheSeed)
+{
+    app.Batches().SetAllCores(true);
+    modals.Answer<CSweepDlg>([](CSweepDlg& dialog) {
+        dialog.BattlesField()->setText(QStringLiteral("200"));
+        dialog.accept();
+    });
+    Choose(Main(), {"&Battle", "S&weep..."});
+    ASSERT_TRUE(WaitForTheBatch());
+    ASSERT_NE(qobject_cast<CSweepWindow*>(Main().ActiveFiguresWindow()), nullptr);
+    const QString saved = config.filePath("sweep.csv");
+    modals.AnswerFileDialog(saved);
+    Choose(Main(), {"&File", "Save &As..."});
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray csv = file.readAll();
+    EXPECT_EQ(csv, CliOutput({"--sweep", "Zorg/1/ships=0..40:10", "--fight", "200", "--seed", "1",
+                              "--threads", "3", "--report-csv", "-"}));
+    CBattleRandom::state = 1;
+    EXPECT_NE(csv, CliOutput({"--sweep", "Zorg/1/ships=0..40:10", "--fight", "200", "--report-csv", "-"}))
+        << "the classic stream draws otherwise";
+}
+
 TEST_F(Figures, AStoppedSweepShowsTheValuesFinished)
 {
     modals.Answer<CSweepDlg>([](CSweepDlg& dialog) {
