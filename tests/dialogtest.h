@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
@@ -16,8 +17,9 @@
 
 #include "tests/modalanswers.h"
 
-// Helpers of the dialog tests: controls found by name, their texts, and keys typed as
-// a player types them. ModalAnswers answers the dialogs and their message boxes.
+// Helpers of the dialog and window tests: controls found by name and windows by type,
+// their texts, and keys typed as a player types them. ModalAnswers answers the dialogs
+// and their message boxes.
 
 // Lets GoogleTest print the texts of failed comparisons.
 inline void PrintTo(const QString& text, std::ostream* out)
@@ -32,12 +34,57 @@ inline bool HasFocusSoon(const QWidget* widget)
     return QTest::qWaitFor([widget] { return QApplication::focusWidget() == widget; }, 2000);
 }
 
-// The child of that name; fails the test when there is none.
-template <typename Control> Control* Find(const QWidget& dialog, const char* name)
+// The window, never shown, of the stand-ins below. It stays to the end of the run:
+// widgets cannot outlive the application.
+inline QWidget* StandIns()
 {
-    auto* control = dialog.findChild<Control*>(name);
-    EXPECT_NE(control, nullptr) << name;
+    static QPointer<QWidget> window;
+    if (window.isNull())
+        window = new QWidget;
+    return window;
+}
+
+// What a lookup returns in place of a missing control, so that the failed test goes
+// on instead of crashing: a control of the type that belongs to no window under test.
+template <typename Control> Control* StandIn()
+{
+    auto* control = new Control;
+    control->setParent(StandIns()); // a child widget, not a window of its own
     return control;
+}
+
+// The control of the type and name among the widget's descendants. A missing one fails
+// the test and a stand-in takes its place: the result is never null.
+template <typename Control> Control* Find(const QWidget& widget, const QString& name)
+{
+    if (auto* control = widget.findChild<Control*>(name))
+        return control;
+    const QString in = widget.objectName().isEmpty() ? QString() : " \"" + widget.objectName() + '"';
+    ADD_FAILURE() << "no " << Control::staticMetaObject.className() << " \"" << name.toStdString() << "\" in "
+                  << widget.metaObject()->className() << in.toStdString();
+    return StandIn<Control>();
+}
+
+// The top-level windows of the type, shown or hidden.
+template <typename Window> QList<Window*> TopLevels()
+{
+    QList<Window*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<Window*>(widget))
+            windows << window;
+    return windows;
+}
+
+// The one top-level window of the type. None or several fail the test; in place of
+// none comes a stand-in.
+template <typename Window> Window* TopLevel()
+{
+    const QList<Window*> windows = TopLevels<Window>();
+    if (windows.size() == 1)
+        return windows.front();
+    ADD_FAILURE() << windows.size() << " top-level windows " << Window::staticMetaObject.className()
+                  << " where one was expected";
+    return windows.isEmpty() ? StandIn<Window>() : windows.front();
 }
 
 inline QString Text(const QWidget& dialog, const char* name)
@@ -118,7 +165,7 @@ inline QString DesignLabels(const QWidget& d)
 
 inline void ClickOk(const QWidget& dialog)
 {
-    QTest::mouseClick(dialog.findChild<QPushButton*>("ok"), Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>(dialog, "ok"), Qt::LeftButton);
 }
 
 // Replaces the text of a field as a player does: select it all and type over it.
