@@ -50,7 +50,6 @@ public:
 
     bool Active() const;
     int BattlesRemaining() const;
-    CProgressDlg* ProgressDialog() const { return progress_.get(); }
 
 signals:
     // After each battle of a batch: its number and the size of the batch.

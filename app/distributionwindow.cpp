@@ -56,11 +56,11 @@ CDistributionWindow::CDistributionWindow(std::shared_ptr<CSkirmaDoc> document, c
 
     chart_ = new QChart;
     chart_->legend()->setAlignment(Qt::AlignBottom);
-    chartView_ = new QChartView(chart_);
-    chartView_->setObjectName(QStringLiteral("histogram"));
-    chartView_->setRenderHint(QPainter::Antialiasing);
-    chartView_->setMinimumSize(520, 300);
-    layout->addWidget(chartView_, 1);
+    auto* chartView = new QChartView(chart_);
+    chartView->setObjectName(QStringLiteral("histogram"));
+    chartView->setRenderHint(QPainter::Antialiasing);
+    chartView->setMinimumSize(520, 300);
+    layout->addWidget(chartView, 1);
 
     auto* figures = new QFormLayout;
     for (const auto& [name, text] : kFigures) {

@@ -8,7 +8,6 @@
 class CSkirmaDoc;
 class QBarSeries;
 class QChart;
-class QChartView;
 class QComboBox;
 class QLabel;
 class QTableWidget;
@@ -27,26 +26,20 @@ public:
     // Shows the figures of the battles fought so far.
     void Refresh();
 
-    QComboBox* GroupList() const { return groups_; }
-    QChart* Histogram() const { return chart_; }
-    QBarSeries* Bars() const { return bars_; }
-    QTableWidget* SurvivalTable() const { return survival_; }
-    // The figures shown of the group, by name: "battles", "average", "standardError",
-    // "p5", "p50", "p95".
-    QLabel* Figure(const QString& name) const;
-
     // At most this many bars: beyond one per number of ships, bars of equal width.
     static constexpr int kMaxBars = 21;
     static constexpr int kMaxLabels = 11;
 
 private:
+    // The figures shown of the group, by name: "battles", "average", "standardError",
+    // "p5", "p50", "p95".
+    QLabel* Figure(const QString& name) const;
     void FillGroupList();
     void ShowGroup();
     void ShowSurvival();
 
     QComboBox* groups_;
     QChart* chart_;
-    QChartView* chartView_;
     QBarSeries* bars_ = nullptr;
     QTableWidget* survival_;
     QFont displayFont_;

@@ -23,9 +23,6 @@ public:
     // the last the field shows a new number once a frame, and at Stop the number then.
     void SetBattle(int battle, bool showNow);
     void SetBattles(int battles);
-    QLabel* BattleField() const { return battle_; }
-    QLabel* BattlesField() const { return battles_; }
-    QPushButton* StopButton() const { return stop_; }
 
 public slots:
     // Escape and the close box come here: hidden, the box would leave a batch that

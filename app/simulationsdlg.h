@@ -15,8 +15,6 @@ public:
     CSimulationsDlg(QWidget* parent, bool allCores);
     int Simulations() const { return simulations_; }
     bool AllCores() const { return allCores_; }
-    QLineEdit* Field() const { return field_; }
-    QCheckBox* AllCoresBox() const { return allCoresBox_; }
 
     void accept() override;
 

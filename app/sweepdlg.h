@@ -21,13 +21,6 @@ public:
     const CSweep& Sweep() const { return sweep_; }
     int BattlesPerValue() const { return battlesPerValue_; }
 
-    QComboBox* GroupList() const { return groups_; }
-    QComboBox* FieldList() const { return fields_; }
-    QLineEdit* FromField() const { return from_; }
-    QLineEdit* ToField() const { return to_; }
-    QLineEdit* StepField() const { return step_; }
-    QLineEdit* BattlesField() const { return battles_; }
-
     void accept() override;
 
 private:

@@ -23,8 +23,6 @@ public:
     void OnFileSaveAs() override;
 
     const CSweepResult& Result() const { return result_; }
-    QChart* Chart() const { return chart_; }
-    QTableWidget* Table() const { return table_; }
     // Writes the CSV to the path as a save does; a message tells when it cannot.
     bool SaveCsv(const QString& path);
 

@@ -27,9 +27,10 @@ protected:
     void Fight(const QString& count, bool allCores = false)
     {
         modals.Answer<CSimulationsDlg>([count, allCores](CSimulationsDlg& dialog) {
-            dialog.Field()->setText(count);
-            if (dialog.AllCoresBox()->isChecked() != allCores)
-                QTest::mouseClick(dialog.AllCoresBox(), Qt::LeftButton, {}, QPoint(4, 4));
+            Find<QLineEdit>(dialog, "simulations")->setText(count);
+            auto* allCoresBox = Find<QCheckBox>(dialog, "allCores");
+            if (allCoresBox->isChecked() != allCores)
+                QTest::mouseClick(allCoresBox, Qt::LeftButton, {}, QPoint(4, 4));
             dialog.accept();
         });
         Choose(Main(), {"&Battle", "&Fight..."});
@@ -65,6 +66,10 @@ protected:
     const CRaceTable& Races() const { return document->battle.raceTable; }
 
     void StopAfter(int k, bool allCores);
+
+    // The progress box's "battle/battles".
+    static QString Progress() { return ProgressText("battle") + "/" + ProgressText("battles"); }
+    static QString ProgressText(const char* field) { return Find<QLabel>(ProgressBox(), field)->text(); }
 };
 
 TEST_F(Batch, ABatchOfOne)
@@ -75,15 +80,14 @@ TEST_F(Batch, ABatchOfOne)
         bool boxVisible = false;
     } seen;
     QObject::connect(&app.Batches(), &CBatchDriver::battleFought, &app, [&] {
-        seen = {app.Batches().ProgressDialog()->BattleField()->text(),
-                app.Batches().ProgressDialog()->BattlesField()->text(), Main().isEnabled(),
-                app.Batches().ProgressDialog()->isVisible()};
+        seen = {ProgressText("battle"), ProgressText("battles"), Main().isEnabled(),
+                ProgressBox().isVisible()};
     });
     QSignalSpy redraws(document, &CSkirmaDoc::viewsUpdated);
 
     Fight("1");
     EXPECT_TRUE(app.Batches().Active()) << "pending";
-    EXPECT_EQ(app.Batches().ProgressDialog(), nullptr) << "the box comes with the first idle call";
+    EXPECT_TRUE(TopLevels<CProgressDlg>().isEmpty()) << "the box comes with the first idle call";
     EXPECT_EQ(Races().battleCount, 0);
 
     ASSERT_TRUE(WaitForTheBatch());
@@ -93,7 +97,7 @@ TEST_F(Batch, ABatchOfOne)
     EXPECT_TRUE(seen.boxVisible);
     EXPECT_EQ(Races().battleCount, 1);
     EXPECT_TRUE(Main().isEnabled());
-    EXPECT_EQ(app.Batches().ProgressDialog(), nullptr);
+    EXPECT_TRUE(TopLevels<CProgressDlg>().isEmpty());
     EXPECT_EQ(redraws.count(), 1);
     EXPECT_EQ(Record(*window->ForcesView()).RowTexts(1).size(), 16u) << "the statistics columns appear";
     EXPECT_EQ(Record(*window->ResultView()).RowTexts(0).size(), 4u);
@@ -153,12 +157,10 @@ void Batch::StopAfter(int k, bool allCores)
         QObject::connect(&app.Batches(), &CBatchDriver::battleFought, &app, [&](int battle, int battles) {
             EXPECT_EQ(battles, 50);
             if (battle == 1)
-                fields << app.Batches().ProgressDialog()->BattleField()->text() + "/" +
-                              app.Batches().ProgressDialog()->BattlesField()->text();
+                fields << Progress();
             if (battle == k) {
-                QTest::mouseClick(app.Batches().ProgressDialog()->StopButton(), Qt::LeftButton);
-                fields << app.Batches().ProgressDialog()->BattleField()->text() + "/" +
-                              app.Batches().ProgressDialog()->BattlesField()->text();
+                ClickStop();
+                fields << Progress();
             }
         });
 
@@ -191,9 +193,7 @@ TEST_F(Batch, TicksFightManyBattlesAndStopComesBetweenThem)
             QObject::connect(&app.Batches(), &CBatchDriver::battleFought, &app, [&](int battle) {
                 fought = battle;
                 if (battle == 1)
-                    QTimer::singleShot(0, app.Batches().ProgressDialog()->StopButton(), [this] {
-                        QTest::mouseClick(app.Batches().ProgressDialog()->StopButton(), Qt::LeftButton);
-                    });
+                    QTimer::singleShot(0, &ProgressBox(), [] { ClickStop(); });
             });
         Fight("20000", allCores);
         otherEvents.start();
@@ -212,7 +212,7 @@ TEST_F(Batch, TheBoxShowsTheLastBattleOfTheBatch)
     QString last;
     QObject::connect(&app.Batches(), &CBatchDriver::battleFought, &app, [&](int battle, int battles) {
         if (battle == battles)
-            last = app.Batches().ProgressDialog()->BattleField()->text();
+            last = ProgressText("battle");
     });
     Fight("300");
     ASSERT_TRUE(WaitForTheBatch());
@@ -223,7 +223,7 @@ TEST_F(Batch, EscapeAndTheCloseBoxLeaveTheProgressBoxUp)
 {
     QStringList seen;
     QObject::connect(&app.Batches(), &CBatchDriver::battleFought, &app, [&](int battle) {
-        CProgressDlg* box = app.Batches().ProgressDialog();
+        CProgressDlg* box = &ProgressBox();
         if (battle == 2)
             QTest::keyClick(box, Qt::Key_Escape);
         if (battle == 3)
@@ -231,7 +231,7 @@ TEST_F(Batch, EscapeAndTheCloseBoxLeaveTheProgressBoxUp)
         if (battle == 4) {
             seen << (box->isVisible() ? "box up" : "box hidden")
                  << (Main().isEnabled() ? "enabled" : "disabled");
-            QTest::mouseClick(box->StopButton(), Qt::LeftButton);
+            ClickStop();
         }
     });
     Fight("20");
@@ -253,9 +253,8 @@ TEST_F(Batch, TheBatchsWindowIsActiveAfterwards)
             Main().ActivateWindow(batchWindow);
             QMetaObject::Connection stop;
             if (stopped)
-                stop = QObject::connect(&app.Batches(), &CBatchDriver::battleFought, &app, [&] {
-                    QTest::mouseClick(app.Batches().ProgressDialog()->StopButton(), Qt::LeftButton);
-                });
+                stop =
+                    QObject::connect(&app.Batches(), &CBatchDriver::battleFought, &app, [] { ClickStop(); });
             Fight("3");
             ASSERT_TRUE(WaitForTheBatch());
             QObject::disconnect(stop);
@@ -304,8 +303,9 @@ TEST(BatchSettings, UseAllProcessorCoresIsRememberedInASectionOfItsOwn)
         app.OpenRecentFile(0);
         bool shown = !allCores;
         modals.Answer<CSimulationsDlg>([&](CSimulationsDlg& dialog) {
-            shown = dialog.AllCoresBox()->isChecked();
-            QTest::mouseClick(dialog.AllCoresBox(), Qt::LeftButton, {}, QPoint(4, 4));
+            auto* allCoresBox = Find<QCheckBox>(dialog, "allCores");
+            shown = allCoresBox->isChecked();
+            QTest::mouseClick(allCoresBox, Qt::LeftButton, {}, QPoint(4, 4));
             dialog.accept();
         });
         Choose(*app.MainFrame(), {"&Battle", "&Fight..."});
@@ -336,8 +336,9 @@ TEST_F(Batch, TheSimulationsDialogTakesOneTo20000)
           Case{"12x", "Please enter an integer."}, Case{" 20000 ", ""}, Case{"1", ""}}) {
         CSimulationsDlg dialog(&Main(), false);
         EXPECT_EQ(dialog.windowTitle(), "Battle Simulations");
-        EXPECT_EQ(dialog.Field()->text(), "1");
-        dialog.Field()->setText(c.typed);
+        auto* field = Find<QLineEdit>(dialog, "simulations");
+        EXPECT_EQ(field->text(), "1");
+        field->setText(c.typed);
         QString shown;
         if (!c.message.isEmpty())
             modals.AnswerBox(QMessageBox::Ok, &shown);

@@ -3,6 +3,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QChartView>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -49,7 +50,7 @@ protected:
     void Fight(int count)
     {
         modals.Answer<CSimulationsDlg>([count](CSimulationsDlg& dialog) {
-            dialog.Field()->setText(QString::number(count));
+            Find<QLineEdit>(dialog, "simulations")->setText(QString::number(count));
             dialog.accept();
         });
         Choose(Main(), {"&Battle", "&Fight..."});
@@ -77,6 +78,21 @@ protected:
         return cli.readAllStandardOutput();
     }
 
+    // The chart of the view of that name in the window.
+    static QChart& Chart(const QWidget& window, const char* view)
+    {
+        return *Find<QChartView>(window, view)->chart();
+    }
+
+    // The bars of the distribution's histogram; null when it shows none.
+    static QBarSeries* Bars(const QWidget& distribution)
+    {
+        for (QAbstractSeries* series : Chart(distribution, "histogram").series())
+            if (auto* bars = qobject_cast<QBarSeries*>(series))
+                return bars;
+        return nullptr;
+    }
+
     static QString Cell(const QTableWidget& table, int row, int column)
     {
         const QTableWidgetItem* item = table.item(row, column);
@@ -89,28 +105,29 @@ TEST_F(Figures, DistributionShowsTheFiguresOfTheBattlesFought)
     CDistributionWindow* distribution = Distribution();
     ASSERT_NE(distribution, nullptr);
     EXPECT_EQ(distribution->windowTitle(), "skirmish.txt - Distribution");
-    EXPECT_EQ(distribution->GroupList()->currentText(), "Zorg group 1 (20 Fighter)");
-    EXPECT_EQ(distribution->Figure("average")->text(), "n/a") << "no battles yet";
-    EXPECT_EQ(distribution->Histogram()->title(),
+    EXPECT_EQ(Find<QComboBox>(*distribution, "groups")->currentText(), "Zorg group 1 (20 Fighter)");
+    EXPECT_EQ(Find<QLabel>(*distribution, "average")->text(), "n/a") << "no battles yet";
+    EXPECT_EQ(Chart(*distribution, "histogram").title(),
               "Ships left of Zorg group 1 (20 Fighter): no battles fought yet");
-    EXPECT_EQ(Cell(*distribution->SurvivalTable(), 0, 2), "n/a");
+    EXPECT_EQ(Cell(*Find<QTableWidget>(*distribution, "survival"), 0, 2), "n/a");
 
     // The window follows the batch; the document's commands act while it is active.
     Fight(1000);
     const Json report = Json::parse(CliOutput({"--fight", "1000", "--report", "-"}).toStdString());
     const Json& fighters = report["races"][0]["groups"][0];
-    EXPECT_EQ(distribution->Figure("battles")->text(), "1000");
-    EXPECT_EQ(distribution->Figure("average")->text(), Fixed(fighters["average"], 3));
-    EXPECT_EQ(distribution->Figure("standardError")->text(), Fixed(fighters["standardError"], 3));
-    EXPECT_EQ(distribution->Figure("p5")->text(), QString::number(fighters["percentiles"]["p5"].get<int>()));
-    EXPECT_EQ(distribution->Figure("p50")->text(),
+    EXPECT_EQ(Find<QLabel>(*distribution, "battles")->text(), "1000");
+    EXPECT_EQ(Find<QLabel>(*distribution, "average")->text(), Fixed(fighters["average"], 3));
+    EXPECT_EQ(Find<QLabel>(*distribution, "standardError")->text(), Fixed(fighters["standardError"], 3));
+    EXPECT_EQ(Find<QLabel>(*distribution, "p5")->text(),
+              QString::number(fighters["percentiles"]["p5"].get<int>()));
+    EXPECT_EQ(Find<QLabel>(*distribution, "p50")->text(),
               QString::number(fighters["percentiles"]["p50"].get<int>()));
-    EXPECT_EQ(distribution->Figure("p95")->text(),
+    EXPECT_EQ(Find<QLabel>(*distribution, "p95")->text(),
               QString::number(fighters["percentiles"]["p95"].get<int>()));
 
     // One bar for each number of ships from none to the 20 of the group.
-    ASSERT_NE(distribution->Bars(), nullptr);
-    const QBarSet* bars = distribution->Bars()->barSets().front();
+    ASSERT_NE(Bars(*distribution), nullptr);
+    const QBarSet* bars = Bars(*distribution)->barSets().front();
     ASSERT_EQ(bars->count(), 21);
     EXPECT_EQ(bars->label(), "Battles (1000 fought)");
     std::vector<int> counts(21, 0);
@@ -119,11 +136,11 @@ TEST_F(Figures, DistributionShowsTheFiguresOfTheBattlesFought)
     for (int ships = 0; ships <= 20; ++ships)
         EXPECT_EQ(bars->at(ships), counts[ships]) << ships << " ships left";
     QStringList axes;
-    for (const QAbstractAxis* axis : distribution->Histogram()->axes())
+    for (const QAbstractAxis* axis : Chart(*distribution, "histogram").axes())
         axes << axis->titleText();
     EXPECT_EQ(axes, (QStringList{"Ships left after the battle", "Battles"}));
 
-    const QTableWidget& survival = *distribution->SurvivalTable();
+    const QTableWidget& survival = *Find<QTableWidget>(*distribution, "survival");
     ASSERT_EQ(survival.rowCount(), 3);
     for (int r = 0; r < 3; ++r) {
         const Json& race = report["races"][r]["survival"];
@@ -136,12 +153,13 @@ TEST_F(Figures, DistributionShowsTheFiguresOfTheBattlesFought)
 
     // A group selected in the forces pane is shown; Clear Statistics empties the window.
     ClickRow(8);
-    EXPECT_EQ(distribution->GroupList()->currentText(), "Xan group 2 (2 Bastion)");
-    EXPECT_EQ(distribution->Bars()->barSets().front()->count(), 3);
+    EXPECT_EQ(Find<QComboBox>(*distribution, "groups")->currentText(), "Xan group 2 (2 Bastion)");
+    ASSERT_NE(Bars(*distribution), nullptr);
+    EXPECT_EQ(Bars(*distribution)->barSets().front()->count(), 3);
     Main().ActivateWindow(distribution);
     Choose(Main(), {"&Battle", "&Clear Statistics"});
-    EXPECT_EQ(distribution->Figure("battles")->text(), "n/a");
-    EXPECT_EQ(distribution->GroupList()->currentText(), "Xan group 2 (2 Bastion)");
+    EXPECT_EQ(Find<QLabel>(*distribution, "battles")->text(), "n/a");
+    EXPECT_EQ(Find<QComboBox>(*distribution, "groups")->currentText(), "Xan group 2 (2 Bastion)");
 
     // One window per document: the command brings it forward again. The Window menu
     // lists it beside the document's window.
@@ -159,8 +177,8 @@ TEST_F(Figures, DistributionShowsTheFiguresOfTheBattlesFought)
     QFont font(QStringLiteral("DejaVu Sans Mono"));
     font.setPixelSize(15);
     Main().SetDisplayFont(font);
-    EXPECT_EQ(distribution->Histogram()->titleFont().family(), font.family());
-    EXPECT_EQ(distribution->Figure("battles")->font(), font);
+    EXPECT_EQ(Chart(*distribution, "histogram").titleFont().family(), font.family());
+    EXPECT_EQ(Find<QLabel>(*distribution, "battles")->font(), font);
 }
 
 TEST_F(Figures, DistributionGoesWithTheDocument)
@@ -170,7 +188,7 @@ TEST_F(Figures, DistributionGoesWithTheDocument)
     Main().CloseDocument(*document);
     DeleteClosedWindows();
     EXPECT_TRUE(distribution.isNull());
-    EXPECT_TRUE(Main().MdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(Find<QMdiArea>(Main(), "documentArea")->subWindowList().isEmpty());
 }
 
 // The sweep of the dialog's first proposal, run as a batch, against skirma-cli's.
@@ -178,16 +196,17 @@ TEST_F(Figures, SweepChartsAndTablesEveryValue)
 {
     QStringList proposed;
     modals.Answer<CSweepDlg>([&proposed](CSweepDlg& dialog) {
-        proposed << dialog.GroupList()->currentText() << dialog.FieldList()->currentText()
-                 << dialog.FromField()->text() << dialog.ToField()->text() << dialog.StepField()->text()
-                 << dialog.BattlesField()->text();
-        dialog.BattlesField()->setText(QStringLiteral("200"));
+        proposed << Find<QComboBox>(dialog, "group")->currentText()
+                 << Find<QComboBox>(dialog, "field")->currentText() << Find<QLineEdit>(dialog, "from")->text()
+                 << Find<QLineEdit>(dialog, "to")->text() << Find<QLineEdit>(dialog, "step")->text()
+                 << Find<QLineEdit>(dialog, "battles")->text();
+        Find<QLineEdit>(dialog, "battles")->setText(QStringLiteral("200"));
         dialog.accept();
     });
     QString battles;
     QObject::connect(&app.Batches(), &CBatchDriver::battleFought, &app, [&](int battle) {
         if (battle == 1)
-            battles = app.Batches().ProgressDialog()->BattlesField()->text();
+            battles = Find<QLabel>(ProgressBox(), "battles")->text();
     });
     Choose(Main(), {"&Battle", "S&weep..."});
     ASSERT_TRUE(WaitForTheBatch());
@@ -200,7 +219,7 @@ TEST_F(Figures, SweepChartsAndTablesEveryValue)
     EXPECT_EQ(sweep->windowTitle(), "skirmish.txt - Sweep of Zorg group 1 (Fighter) ships");
     const Json report = Json::parse(
         CliOutput({"--sweep", "Zorg/1/ships=0..40:10", "--fight", "200", "--report", "-"}).toStdString());
-    const QTableWidget& table = *sweep->Table();
+    const QTableWidget& table = *Find<QTableWidget>(*sweep, "values");
     ASSERT_EQ(table.rowCount(), 5);
     for (int v = 0; v < 5; ++v) {
         const Json& point = report["points"][v];
@@ -220,12 +239,12 @@ TEST_F(Figures, SweepChartsAndTablesEveryValue)
 
     // A line and a band for each race, on titled axes.
     QStringList series;
-    for (const QAbstractSeries* one : sweep->Chart()->series())
+    for (const QAbstractSeries* one : Chart(*sweep, "chart").series())
         series << one->name();
     EXPECT_EQ(series, (QStringList{"Zorg 95 % interval", "Zorg", "Xan 95 % interval", "Xan",
                                    "Quelt 95 % interval", "Quelt"}));
     QStringList axes;
-    for (const QAbstractAxis* axis : sweep->Chart()->axes())
+    for (const QAbstractAxis* axis : Chart(*sweep, "chart").axes())
         axes << axis->titleText();
     EXPECT_EQ(axes, (QStringList{"Ships of Zorg group 1 (Fighter)", "Survival (%)"}));
 
@@ -245,7 +264,7 @@ TEST_F(Figures, ASweepOnEveryCoreIsSkirmaCliWithTheSeed)
 {
     app.Batches().SetAllCores(true);
     modals.Answer<CSweepDlg>([](CSweepDlg& dialog) {
-        dialog.BattlesField()->setText(QStringLiteral("200"));
+        Find<QLineEdit>(dialog, "battles")->setText(QStringLiteral("200"));
         dialog.accept();
     });
     Choose(Main(), {"&Battle", "S&weep..."});
@@ -267,20 +286,20 @@ TEST_F(Figures, ASweepOnEveryCoreIsSkirmaCliWithTheSeed)
 TEST_F(Figures, AStoppedSweepShowsTheValuesFinished)
 {
     modals.Answer<CSweepDlg>([](CSweepDlg& dialog) {
-        dialog.BattlesField()->setText(QStringLiteral("100"));
+        Find<QLineEdit>(dialog, "battles")->setText(QStringLiteral("100"));
         dialog.accept();
     });
     QObject::connect(&app.Batches(), &CBatchDriver::battleFought, &app, [&](int battle) {
         if (battle == 250)
-            QTest::mouseClick(app.Batches().ProgressDialog()->StopButton(), Qt::LeftButton);
+            ClickStop();
     });
     Choose(Main(), {"&Battle", "S&weep..."});
     ASSERT_TRUE(WaitForTheBatch());
     auto* sweep = qobject_cast<CSweepWindow*>(Main().ActiveFiguresWindow());
     ASSERT_NE(sweep, nullptr);
-    EXPECT_EQ(sweep->Table()->rowCount(), 2);
-    EXPECT_TRUE(sweep->Chart()->title().contains("stopped after 2 of 5 values"))
-        << sweep->Chart()->title().toStdString();
+    EXPECT_EQ(Find<QTableWidget>(*sweep, "values")->rowCount(), 2);
+    EXPECT_TRUE(Chart(*sweep, "chart").title().contains("stopped after 2 of 5 values"))
+        << Chart(*sweep, "chart").title().toStdString();
 }
 
 TEST_F(Figures, TheSweepDialogRefusesWhatCannotBeSwept)
@@ -288,10 +307,10 @@ TEST_F(Figures, TheSweepDialogRefusesWhatCannotBeSwept)
     QString shown;
     modals.AnswerBox(QMessageBox::Ok, &shown);
     modals.Answer<CSweepDlg>([](CSweepDlg& dialog) {
-        dialog.FieldList()->setCurrentIndex(3); // shields
-        EXPECT_EQ(dialog.FromField()->text(), "0.") << "one level below the Fighters' 1";
-        EXPECT_EQ(dialog.ToField()->text(), "2.");
-        dialog.FromField()->setText(QStringLiteral("-1"));
+        Find<QComboBox>(dialog, "field")->setCurrentIndex(3); // shields
+        EXPECT_EQ(Find<QLineEdit>(dialog, "from")->text(), "0.") << "one level below the Fighters' 1";
+        EXPECT_EQ(Find<QLineEdit>(dialog, "to")->text(), "2.");
+        Find<QLineEdit>(dialog, "from")->setText(QStringLiteral("-1"));
         dialog.accept();
         EXPECT_TRUE(dialog.isVisible());
     });

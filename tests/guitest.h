@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +19,7 @@
 #include <string>
 
 #include "app/mainframe.h"
+#include "app/progressdlg.h"
 #include "app/skirmaapp.h"
 #include "app/skirmadoc.h"
 #include "app/splitter.h"
@@ -104,6 +106,17 @@ inline void WriteBytes(const QString& path, const QByteArray& bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+// The progress box of the batch that runs, and a click on its Stop.
+inline CProgressDlg& ProgressBox()
+{
+    return *TopLevel<CProgressDlg>();
+}
+
+inline void ClickStop()
+{
+    QTest::mouseClick(Find<QPushButton>(ProgressBox(), "stop"), Qt::LeftButton);
 }
 
 // What a pane draws, on a canvas whose font has the given metrics.
