@@ -5,18 +5,19 @@
 
 #include "res/resources.h"
 
-CHelpWindow::CHelpWindow() : browser_(new QTextBrowser(this))
+CHelpWindow::CHelpWindow()
 {
     setWindowTitle(QStringLiteral("Skirma Help"));
     setWindowIcon(WindowIcon(QStringLiteral("skirma")));
     // Left open, it does not keep the program running once the main window has closed.
     setAttribute(Qt::WA_QuitOnClose, false);
-    browser_->setObjectName(QStringLiteral("guide"));
-    browser_->setOpenExternalLinks(true);
-    browser_->setSource(QUrl(QStringLiteral("qrc:/docs/guide.md")), QTextDocument::MarkdownResource);
+    auto* browser = new QTextBrowser(this);
+    browser->setObjectName(QStringLiteral("guide"));
+    browser->setOpenExternalLinks(true);
+    browser->setSource(QUrl(QStringLiteral("qrc:/docs/guide.md")), QTextDocument::MarkdownResource);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(browser_);
+    layout->addWidget(browser);
     resize(720, 760);
 }
 

@@ -2,8 +2,6 @@
 
 #include <QWidget>
 
-class QTextBrowser;
-
 // The user guide that ships with the program, in a window of its own beside the main
 // window, so that it can stay open while the program is used.
 class CHelpWindow : public QWidget {
@@ -11,10 +9,6 @@ class CHelpWindow : public QWidget {
 public:
     CHelpWindow();
 
-    QTextBrowser* Browser() const { return browser_; }
     // Shows the window, or brings it to the front when it is open.
     void ShowGuide();
-
-private:
-    QTextBrowser* browser_;
 };

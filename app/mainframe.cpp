@@ -344,23 +344,23 @@ void CMainFrame::FillWindowMenu()
 void CMainFrame::CreateToolBar()
 {
     Actions& a = *actions_;
-    toolBar_ = new QToolBar(this);
-    toolBar_->setObjectName(QStringLiteral("toolBar"));
-    toolBar_->setMovable(false);
-    toolBar_->setFloatable(false);
-    toolBar_->setIconSize(QSize(16, 15));
-    toolBar_->setContextMenuPolicy(Qt::PreventContextMenu);
-    toolBar_->addActions({a.fileNew, a.fileOpen, a.fileSave});
-    toolBar_->addSeparator();
-    toolBar_->addActions({a.cut, a.copy, a.paste});
-    toolBar_->addSeparator();
-    toolBar_->addAction(a.fight);
-    toolBar_->addSeparator();
-    toolBar_->addAction(a.about);
-    addToolBar(Qt::TopToolBarArea, toolBar_);
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("toolBar"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setIconSize(QSize(16, 15));
+    bar->setContextMenuPolicy(Qt::PreventContextMenu);
+    bar->addActions({a.fileNew, a.fileOpen, a.fileSave});
+    bar->addSeparator();
+    bar->addActions({a.cut, a.copy, a.paste});
+    bar->addSeparator();
+    bar->addAction(a.fight);
+    bar->addSeparator();
+    bar->addAction(a.about);
+    addToolBar(Qt::TopToolBarArea, bar);
 
     a.toolBar->setChecked(true);
-    connect(a.toolBar, &QAction::toggled, toolBar_, &QWidget::setVisible);
+    connect(a.toolBar, &QAction::toggled, bar, &QWidget::setVisible);
 }
 
 void CMainFrame::CreateStatusBar()
@@ -384,14 +384,6 @@ void CMainFrame::CreateStatusBar()
 
     actions_->statusBar->setChecked(true);
     connect(actions_->statusBar, &QAction::toggled, bar, &QWidget::setVisible);
-}
-
-QLabel* CMainFrame::Indicator(const QString& name) const
-{
-    for (QLabel* label : {capsLock_, numLock_, scrollLock_})
-        if (label->objectName() == name)
-            return label;
-    return nullptr;
 }
 
 void CMainFrame::RefreshIndicators()

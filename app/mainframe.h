@@ -17,7 +17,6 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
-class QToolBar;
 
 // The main window: menus, toolbar, status bar and the area of the document windows,
 // which is the one list of them. Commands of a document go to the active one; the
@@ -28,9 +27,6 @@ public:
     // The window cannot be closed while the driver runs a batch.
     explicit CMainFrame(const CBatchDriver& batches);
     ~CMainFrame() override;
-
-    QMdiArea* MdiArea() const { return mdiArea_; }
-    QToolBar* ToolBar() const { return toolBar_; }
 
     // A new document window on the document, shown and made active.
     CSkirmaSplitter* CreateDocumentWindow(std::shared_ptr<CSkirmaDoc> document);
@@ -64,7 +60,6 @@ public:
     void RefreshTitle();
 
     // The status-bar indicators of the lock keys.
-    QLabel* Indicator(const QString& name) const;
     void RefreshIndicators();
 
 signals:
@@ -112,7 +107,6 @@ private:
 
     const CBatchDriver& batches_;
     QMdiArea* mdiArea_ = nullptr;
-    QToolBar* toolBar_ = nullptr;
     std::unique_ptr<Actions> actions_;
     QFont displayFont_;
     bool documentMenus_ = true;   // so that the first ShowMenus sets the menus

@@ -62,8 +62,6 @@ public:
     void OnFont();
     void OnAbout();
     void OnHelpContents();
-    // The window of the user guide; null until Help > Contents first opens it.
-    CHelpWindow* HelpWindow() const { return help_.get(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -24,7 +24,6 @@ public:
 
     CSkirmaDoc& Document() const { return *document_; }
     std::shared_ptr<CSkirmaDoc> SharedDocument() const { return document_; }
-    QSplitter* Splitter() const { return splitter_; }
     CForcesView* ForcesView() const { return forces_; }
     CResultView* ResultView() const { return results_; }
     // True from the moment the window has been closed until it is deleted.

@@ -28,8 +28,6 @@ public:
     virtual void DrawOn(CTextCanvas& canvas) = 0;
     // The heading lines, in the table's coordinates across.
     virtual void DrawHeadingsOn(CTextCanvas& canvas) const = 0;
-    // The strip above the table that shows the headings.
-    QWidget* Headings() const { return headings_; }
     // The table as tab-separated text, with its headings.
     virtual std::string TabSeparatedText() const = 0;
 

@@ -367,7 +367,8 @@ TEST_F(Files, FilesNamedOnTheCommandLineOpenInOrder)
     QString message;
     modals.AnswerBox(QMessageBox::Ok, &message);
     app.OpenFiles(files);
-    EXPECT_EQ(message, "The battle file " + config.filePath("missing.txt") + " cannot be read: No such file or directory.");
+    EXPECT_EQ(message, "The battle file " + config.filePath("missing.txt") +
+                           " cannot be read: No such file or directory.");
     ASSERT_EQ(app.Documents().size(), 2u);
     EXPECT_EQ(app.Documents()[0]->PathName(), first);
     EXPECT_EQ(app.Documents()[1]->PathName(), second);
@@ -381,7 +382,7 @@ TEST_F(Files, FilesDroppedOnTheMainWindowOpen)
     auto drop = [this](const QList<QUrl>& urls) {
         QMimeData data;
         data.setUrls(urls);
-        const QPoint at = Main().MdiArea()->geometry().center();
+        const QPoint at = Find<QMdiArea>(Main(), "documentArea")->geometry().center();
         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&Main(), &enter);
         if (!enter.isAccepted())

@@ -2,7 +2,6 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
-#include <QMdiArea>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTest>
@@ -57,7 +56,10 @@ QStringList EnabledButtons(QToolBar& bar)
     return enabled;
 }
 
-class MainWindow : public AppTest {};
+class MainWindow : public AppTest {
+protected:
+    QToolBar* ToolBar() { return Find<QToolBar>(Main(), "toolBar"); }
+};
 
 TEST_F(MainWindow, WithoutADocumentShowsFileViewAndHelp)
 {
@@ -76,7 +78,7 @@ TEST_F(MainWindow, WithoutADocumentShowsFileViewAndHelp)
               (QStringList{"&Contents\tF1 | Open the user guide", "-",
                            "&About Skirma... | Display program information, version number and copyright"}));
 
-    QToolBar& bar = *Main().ToolBar();
+    QToolBar& bar = *ToolBar();
     EXPECT_EQ(ToolBarEntries(bar),
               (QStringList{"Create a new document", "Open an existing document", "Save the active document",
                            "-", "Cut the selection and put it on the Clipboard",
@@ -89,14 +91,10 @@ TEST_F(MainWindow, WithoutADocumentShowsFileViewAndHelp)
     for (QAction* action : bar.actions())
         EXPECT_TRUE(action->isSeparator() || !action->icon().isNull()) << ItemText(action).toStdString();
 
-    auto* ready = Main().statusBar()->findChild<QLabel*>("Ready");
-    ASSERT_NE(ready, nullptr);
-    EXPECT_EQ(ready->text(), "Ready");
+    EXPECT_EQ(Find<QLabel>(*Main().statusBar(), "Ready")->text(), "Ready");
     EXPECT_TRUE(Main().statusBar()->currentMessage().isEmpty());
     for (const char* name : {"CAP", "NUM", "SCRL"}) {
-        QLabel* indicator = Main().Indicator(name);
-        ASSERT_NE(indicator, nullptr) << name;
-        EXPECT_EQ(indicator->text(), name);
+        EXPECT_EQ(Find<QLabel>(*Main().statusBar(), name)->text(), name);
     }
 }
 
@@ -150,7 +148,7 @@ TEST_F(MainWindow, WithADocumentShowsEveryMenu)
                              {"&Forces", "&Groups", "&New"},
                              {"&File", "&Save"}})
         EXPECT_TRUE(MenuAction(Main(), item)->isEnabled()) << item.join(">").toStdString();
-    EXPECT_EQ(EnabledButtons(*Main().ToolBar()),
+    EXPECT_EQ(EnabledButtons(*ToolBar()),
               (QStringList{"&New", "&Open...", "&Save", "&Copy", "&Fight...", "&About Skirma..."}));
 
     Choose(Main(), {"&File", "&Close"});
@@ -197,22 +195,22 @@ TEST_F(MainWindow, ToolbarAndStatusBarHideAndComeBack)
     QAction* statusBar = MenuAction(Main(), {"&View", "&Status Bar"});
     ASSERT_TRUE(toolBar->isCheckable() && toolBar->isChecked());
     ASSERT_TRUE(statusBar->isCheckable() && statusBar->isChecked());
-    const QRect toolBarPlace = Main().ToolBar()->geometry();
+    const QRect toolBarPlace = ToolBar()->geometry();
     const QRect statusBarPlace = Main().statusBar()->geometry();
 
     toolBar->trigger();
     statusBar->trigger();
     EXPECT_FALSE(toolBar->isChecked());
-    EXPECT_FALSE(Main().ToolBar()->isVisible());
+    EXPECT_FALSE(ToolBar()->isVisible());
     EXPECT_FALSE(Main().statusBar()->isVisible());
 
     toolBar->trigger();
     statusBar->trigger();
     QApplication::processEvents();
     EXPECT_TRUE(toolBar->isChecked());
-    EXPECT_TRUE(Main().ToolBar()->isVisible());
+    EXPECT_TRUE(ToolBar()->isVisible());
     EXPECT_TRUE(Main().statusBar()->isVisible());
-    EXPECT_EQ(Main().ToolBar()->geometry(), toolBarPlace);
+    EXPECT_EQ(ToolBar()->geometry(), toolBarPlace);
     EXPECT_EQ(Main().statusBar()->geometry(), statusBarPlace);
 }
 
@@ -221,7 +219,7 @@ TEST_F(MainWindow, ADocumentWindowHasTwoPanesOfEqualHeight)
     Open(kSkirmish);
     CSkirmaSplitter* window = Main().ActiveWindow();
     ASSERT_NE(window, nullptr);
-    QSplitter* splitter = window->Splitter();
+    auto* splitter = Find<QSplitter>(*window, "panes");
     EXPECT_EQ(splitter->orientation(), Qt::Vertical);
     ASSERT_EQ(splitter->count(), 2);
     EXPECT_EQ(splitter->widget(0), window->ForcesView());
@@ -335,7 +333,7 @@ TEST_F(MainWindow, AFileWithoutABattleIsReportedAndOpensNothing)
 TEST_F(MainWindow, ToolbarButtonsSayWhatTheyDo)
 {
     Open(kSkirmish);
-    QToolBar& bar = *Main().ToolBar();
+    QToolBar& bar = *ToolBar();
     for (QAction* action : bar.actions()) {
         if (action->isSeparator())
             continue;
@@ -384,11 +382,10 @@ TEST_F(MainWindow, F1ShowsTheUserGuideWithEveryColumn)
     Open(kSkirmish);
     CSkirmaSplitter* window = Main().ActiveWindow();
     QTest::keyClick(window->ForcesView(), Qt::Key_F1);
-    CHelpWindow* help = app.HelpWindow();
-    ASSERT_NE(help, nullptr);
+    CHelpWindow* help = TopLevel<CHelpWindow>();
     EXPECT_TRUE(help->isVisible());
     EXPECT_EQ(help->windowTitle(), "Skirma Help");
-    const QString guide = help->Browser()->toPlainText();
+    const QString guide = Find<QTextBrowser>(*help, "guide")->toPlainText();
     EXPECT_TRUE(guide.startsWith("Skirma user guide")) << guide.left(80).toStdString();
     for (const char* topic : {"Setting up a battle from your turn report", "Reading the results"})
         EXPECT_TRUE(guide.contains(topic)) << topic;
@@ -403,14 +400,14 @@ TEST_F(MainWindow, F1ShowsTheUserGuideWithEveryColumn)
     }
     help->close();
     Choose(Main(), {"&Help", "&Contents"});
-    EXPECT_EQ(app.HelpWindow(), help);
+    EXPECT_EQ(TopLevel<CHelpWindow>(), help);
     EXPECT_TRUE(help->isVisible());
 }
 
 TEST_F(MainWindow, IconsAreDrawnForScaledScreens)
 {
     Open(kSkirmish);
-    for (QAction* action : Main().ToolBar()->actions()) {
+    for (QAction* action : ToolBar()->actions()) {
         if (action->isSeparator())
             continue;
         const QList<QSize> sizes = action->icon().availableSizes();

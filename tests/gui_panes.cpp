@@ -203,7 +203,7 @@ TEST_F(Panes, HeadingsStayAboveTheTablesAndScrollSidewaysWithThem)
 {
     const int line = QFontMetrics(app.DisplayFont(), forces->viewport()).height();
     for (const auto& [pane, rows] : {std::pair<CTableView*, int>{forces, 1}, {results, 2}}) {
-        QWidget* strip = pane->Headings();
+        QWidget* strip = Find<QWidget>(*pane, "headings");
         EXPECT_TRUE(strip->isVisible()) << pane->objectName().toStdString();
         EXPECT_EQ(strip->height(), rows * line + 1) << "its lines in the display font, and a rule";
         EXPECT_EQ(strip->geometry().bottom() + 1, pane->viewport()->geometry().top())
@@ -213,7 +213,7 @@ TEST_F(Panes, HeadingsStayAboveTheTablesAndScrollSidewaysWithThem)
     }
 
     // Scrolled down the strip stays; scrolled sideways it moves with the columns.
-    QWidget* strip = forces->Headings();
+    QWidget* strip = Find<QWidget>(*forces, "headings");
     const QRect place = strip->geometry();
     const QImage before = strip->grab().toImage();
     forces->verticalScrollBar()->setValue(forces->verticalScrollBar()->maximum());
@@ -232,8 +232,9 @@ TEST_F(Panes, HeadingsStayAboveTheTablesAndScrollSidewaysWithThem)
     ChooseFont(modals, Main(), 24);
     const int largerLine = QFontMetrics(app.DisplayFont(), forces->viewport()).height();
     ASSERT_GT(largerLine, line);
-    EXPECT_EQ(results->Headings()->height(), 2 * largerLine + 1);
-    EXPECT_EQ(results->Headings()->geometry().bottom() + 1, results->viewport()->geometry().top());
+    EXPECT_EQ(Find<QWidget>(*results, "headings")->height(), 2 * largerLine + 1);
+    EXPECT_EQ(Find<QWidget>(*results, "headings")->geometry().bottom() + 1,
+              results->viewport()->geometry().top());
 }
 
 TEST_F(Panes, CopyPutsTheActivePaneOnTheClipboardForASpreadsheet)
