@@ -367,9 +367,9 @@ void CMainFrame::CreateStatusBar()
 {
     QStatusBar* bar = statusBar();
     // A normal widget of the status bar is covered while a menu prompt is shown.
-    ready_ = new QLabel(QStringLiteral("Ready"));
-    ready_->setObjectName(QStringLiteral("Ready"));
-    bar->addWidget(ready_, 1);
+    auto* ready = new QLabel(QStringLiteral("Ready"));
+    ready->setObjectName(QStringLiteral("Ready"));
+    bar->addWidget(ready, 1);
     for (auto [label, text] :
          {std::pair{&capsLock_, "CAP"}, std::pair{&numLock_, "NUM"}, std::pair{&scrollLock_, "SCRL"}}) {
         *label = new QLabel(text);

@@ -59,9 +59,6 @@ public:
     void RefreshCommands();
     void RefreshTitle();
 
-    // The status-bar indicators of the lock keys.
-    void RefreshIndicators();
-
 signals:
     void newRequested();
     void openRequested();
@@ -79,6 +76,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The status-bar indicators of the lock keys.
+    void RefreshIndicators();
     void WindowClosed(CSkirmaSplitter* window);
     // Whether the window may close: the last window of a modified document asks first.
     bool ConfirmWindowClose(CSkirmaSplitter& window);
@@ -120,7 +119,6 @@ private:
     QMenu* forcesMenu_ = nullptr;
     QMenu* windowMenu_ = nullptr;
     QMenu* helpMenu_ = nullptr;
-    QLabel* ready_ = nullptr;
     QLabel* capsLock_ = nullptr;
     QLabel* numLock_ = nullptr;
     QLabel* scrollLock_ = nullptr;

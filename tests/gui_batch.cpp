@@ -22,20 +22,6 @@ using namespace guitest;
 
 class Batch : public ExampleTest {
 protected:
-    // Battle > Fight with the count typed into the simulations dialog, and "Use all
-    // processor cores" as given.
-    void Fight(const QString& count, bool allCores = false)
-    {
-        modals.Answer<CSimulationsDlg>([count, allCores](CSimulationsDlg& dialog) {
-            Find<QLineEdit>(dialog, "simulations")->setText(count);
-            auto* allCoresBox = Find<QCheckBox>(dialog, "allCores");
-            if (allCoresBox->isChecked() != allCores)
-                QTest::mouseClick(allCoresBox, Qt::LeftButton, {}, QPoint(4, 4));
-            dialog.accept();
-        });
-        Choose(Main(), {"&Battle", "&Fight..."});
-    }
-
     // The battle saved as File > Save As writes it.
     QByteArray Saved(const QString& name)
     {
@@ -56,11 +42,6 @@ protected:
         EXPECT_TRUE(cli.waitForFinished(60000));
         EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
         return Bytes(written);
-    }
-
-    bool WaitForTheBatch()
-    {
-        return RunUntil([this] { return !app.Batches().Active(); });
     }
 
     const CRaceTable& Races() const { return document->battle.raceTable; }

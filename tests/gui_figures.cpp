@@ -47,21 +47,6 @@ protected:
         CBattleRandom::state = 1; // as at the start of the program, and of skirma-cli
     }
 
-    void Fight(int count)
-    {
-        modals.Answer<CSimulationsDlg>([count](CSimulationsDlg& dialog) {
-            Find<QLineEdit>(dialog, "simulations")->setText(QString::number(count));
-            dialog.accept();
-        });
-        Choose(Main(), {"&Battle", "&Fight..."});
-        ASSERT_TRUE(WaitForTheBatch());
-    }
-
-    bool WaitForTheBatch()
-    {
-        return RunUntil([this] { return !app.Batches().Active(); });
-    }
-
     CDistributionWindow* Distribution()
     {
         Choose(Main(), {"&Battle", "Dis&tribution"});
@@ -112,7 +97,8 @@ TEST_F(Figures, DistributionShowsTheFiguresOfTheBattlesFought)
     EXPECT_EQ(Cell(*Find<QTableWidget>(*distribution, "survival"), 0, 2), "n/a");
 
     // The window follows the batch; the document's commands act while it is active.
-    Fight(1000);
+    Fight("1000");
+    ASSERT_TRUE(WaitForTheBatch());
     const Json report = Json::parse(CliOutput({"--fight", "1000", "--report", "-"}).toStdString());
     const Json& fighters = report["races"][0]["groups"][0];
     EXPECT_EQ(Find<QLabel>(*distribution, "battles")->text(), "1000");

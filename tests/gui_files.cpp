@@ -218,16 +218,6 @@ protected:
         Choose(Main(), {"&Forces", "&Groups", "&Delete"});
     }
 
-    void Fight(const QString& count)
-    {
-        modals.Answer([count](QDialog& dialog) {
-            Find<QLineEdit>(dialog, "simulations")->setText(count);
-            dialog.accept();
-        });
-        Choose(Main(), {"&Battle", "&Fight..."});
-        RunUntil([this] { return !app.Batches().Active(); });
-    }
-
     // Closes the window with its close box and deletes it if it closed.
     bool CloseWindow(CSkirmaSplitter* closed)
     {
@@ -265,6 +255,7 @@ TEST_F(Modified, EditsAndBattlesMarkTheDocumentAndSavingClearsTheMark)
     EXPECT_EQ(ShownTitle(*window), "battle.txt");
 
     Fight("2");
+    ASSERT_TRUE(WaitForTheBatch());
     EXPECT_TRUE(document->IsModified()) << "a batch";
     const QString other = config.filePath("other.txt");
     modals.AnswerFileDialog(other);
@@ -320,6 +311,7 @@ TEST_F(Modified, CloseAndExitAskAboutEveryModifiedDocumentAndCancelKeepsThemAll)
     modals.AnswerBox(QMessageBox::No); // no ship import
     CSkirmaDoc* untitled = app.FileNew();
     Fight("1");
+    ASSERT_TRUE(WaitForTheBatch());
     ASSERT_TRUE(untitled->IsModified());
 
     QString question;

@@ -6,8 +6,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -18,8 +20,10 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "app/batchdriver.h"
 #include "app/mainframe.h"
 #include "app/progressdlg.h"
+#include "app/simulationsdlg.h"
 #include "app/skirmaapp.h"
 #include "app/skirmadoc.h"
 #include "app/splitter.h"
@@ -157,6 +161,25 @@ protected:
         CSkirmaDoc* document = app.OpenDocumentFile(path);
         EXPECT_NE(document, nullptr) << path.toStdString();
         return document;
+    }
+
+    // Battle > Fight with the count typed into the simulations dialog, and "Use all
+    // processor cores" as given; the batch is then pending.
+    void Fight(const QString& count, bool allCores = false)
+    {
+        modals.Answer<CSimulationsDlg>([count, allCores](CSimulationsDlg& dialog) {
+            Find<QLineEdit>(dialog, "simulations")->setText(count);
+            auto* allCoresBox = Find<QCheckBox>(dialog, "allCores");
+            if (allCoresBox->isChecked() != allCores)
+                QTest::mouseClick(allCoresBox, Qt::LeftButton, {}, QPoint(4, 4));
+            dialog.accept();
+        });
+        Choose(Main(), {"&Battle", "&Fight..."});
+    }
+
+    bool WaitForTheBatch()
+    {
+        return RunUntil([this] { return !app.Batches().Active(); });
     }
 
     // Lives longer than the application, which may ask something as it exits.
