@@ -68,10 +68,7 @@ void CBatchDriver::SetAllCores(bool allCores)
 
 void CBatchDriver::Start(int count, CBattle& battle, std::function<void()> ended)
 {
-    const std::optional<CSeededDraws> draws = Draws();
-    auto runner = draws.has_value()
-                      ? std::make_unique<CBatchRunner>(battle, count, draws->seed, draws->threads)
-                      : std::make_unique<CBatchRunner>(battle, count);
+    auto runner = std::make_unique<CBatchRunner>(battle, count, Draws());
     StartJob(std::make_unique<RunnerJob<CBatchRunner>>(std::move(runner),
                                                        [ended = std::move(ended)](const CBatchRunner&) {
                                                            if (ended)

@@ -85,12 +85,11 @@ bool ParseSeedOption(const std::vector<std::string>& arguments, std::size_t& i, 
         return true;
     }
     const std::string& value = arguments[++i];
-    line.draws.seeded = true;
+    CSeededDraws& draws = line.draws.has_value() ? *line.draws : line.draws.emplace();
     if (option == "--seed") {
-        if (value.empty() || value[0] == '-' || !ParseInteger(value, line.draws.seed))
+        if (value.empty() || value[0] == '-' || !ParseInteger(value, draws.seed))
             line.error = "--seed needs a number from 0 to 18446744073709551615, not '" + value + "'";
-    } else if (!ParseInteger(value, line.draws.threads) || line.draws.threads < 0 ||
-               line.draws.threads > kMostThreads) {
+    } else if (!ParseInteger(value, draws.threads) || draws.threads < 0 || draws.threads > kMostThreads) {
         line.error = "--threads needs a number of threads from 0 to " + std::to_string(kMostThreads) +
                      ", not '" + value + "'";
     }

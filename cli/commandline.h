@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/batchrunner.h"
 #include "model/sweep.h"
 
 // What skirma-cli is asked to do: a battle file and commands run on it from left to right.
@@ -24,21 +25,15 @@ struct CSweepOption {
     std::vector<double> values;
 };
 
-// How the battles of a run draw: from the one generator of the run, or, with --seed or
-// --threads, each from a stream of its own made from the seed and its number.
-struct CDrawOptions {
-    bool seeded = false;
-    std::uint64_t seed = 1;
-    int threads = 0; // 0: one per processor core
-};
-
 struct CCommandLine {
     bool help = false;
     std::string error; // a usage error; nothing is run
     std::string battleFile;
     std::optional<CSweepOption> sweep;
     std::vector<CCliCommand> commands;
-    CDrawOptions draws;
+    // How the battles of the run draw: from the one generator of the run, or, with
+    // --seed or --threads, each from a stream of its own made from the seed and its number.
+    std::optional<CSeededDraws> draws;
 };
 
 // Without commands the battle is fought 1000 times and written to standard output

@@ -14,14 +14,10 @@
 
 namespace {
 
-void FightBatch(CBattle& battle, int count, const CDrawOptions& draws)
+void FightBatch(CBattle& battle, int count, const std::optional<CSeededDraws>& draws)
 {
     CProgress progress(count);
-    const auto shown = [&progress](int fought) { progress.Done(fought); };
-    if (draws.seeded)
-        CBatchRunner(battle, count, draws.seed, draws.threads).Run(shown);
-    else
-        CBatchRunner(battle, count).Run(shown);
+    CBatchRunner(battle, count, draws).Run([&progress](int fought) { progress.Done(fought); });
 }
 
 } // namespace
@@ -43,7 +39,7 @@ int WriteOutput(const std::string& path, const char* what, const std::function<b
     return SaveFile(path, write) ? 0 : FileError(path, what, errno);
 }
 
-int RunCommand(CBattle& battle, const CCliCommand& command, const CDrawOptions& draws)
+int RunCommand(CBattle& battle, const CCliCommand& command, const std::optional<CSeededDraws>& draws)
 {
     errno = 0;
     switch (command.kind) {
@@ -51,8 +47,8 @@ int RunCommand(CBattle& battle, const CCliCommand& command, const CDrawOptions& 
         FightBatch(battle, command.count, draws);
         return 0;
     case CCliCommand::Detailed:
-        if ((draws.seeded ? FightSeeded(battle, draws.seed, 1, command.path)
-                          : Fight(battle, 1, command.path)) != 0)
+        if ((draws.has_value() ? FightSeeded(battle, draws->seed, 1, command.path)
+                               : Fight(battle, 1, command.path)) != 0)
             return FileError(command.path, "cannot write the combat log", errno);
         return 0;
     case CCliCommand::Clear:

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "cli/commandline.h"
@@ -19,4 +20,4 @@ int WriteOutput(const std::string& path, const char* what, const std::function<b
 
 // Runs one command on the battle, its battles drawing as the options say: 0 when it
 // was carried out, otherwise the exit status.
-int RunCommand(CBattle& battle, const CCliCommand& command, const CDrawOptions& draws);
+int RunCommand(CBattle& battle, const CCliCommand& command, const std::optional<CSeededDraws>& draws);

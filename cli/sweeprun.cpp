@@ -50,7 +50,7 @@ bool IsReport(const CCliCommand& command)
 } // namespace
 
 int RunSweep(const CBattle& battle, const CSweepOption& option, const std::vector<CCliCommand>& commands,
-             const CDrawOptions& draws)
+             const std::optional<CSeededDraws>& draws)
 {
     CSweep sweep;
     sweep.field = option.field;

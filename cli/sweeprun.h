@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "cli/commandline.h"
@@ -12,4 +13,4 @@ class CBattle;
 // the exit status after the error has been shown: 2 when the sweep names no group of
 // the battle, before anything is fought.
 int RunSweep(const CBattle& battle, const CSweepOption& option, const std::vector<CCliCommand>& commands,
-             const CDrawOptions& draws);
+             const std::optional<CSeededDraws>& draws);

@@ -210,15 +210,23 @@ private:
 CBatchRunner::CBatchRunner(CBattle& battle, int battles) : battle_(battle), battles_(battles) {}
 
 CBatchRunner::CBatchRunner(CBattle& battle, int battles, std::uint64_t seed, int threads)
-    : battle_(battle), battles_(battles), seeded_(true), seed_(seed)
+    : CBatchRunner(battle, battles, CSeededDraws{seed, threads})
 {
+}
+
+CBatchRunner::CBatchRunner(CBattle& battle, int battles, const std::optional<CSeededDraws>& draws)
+    : battle_(battle), battles_(battles), seeded_(draws.has_value()), seed_(seeded_ ? draws->seed : 0)
+{
+    if (!seeded_)
+        return;
+    int threads = draws->threads;
     if (threads <= 0)
         threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     threads = std::min(threads, battles);
     if (threads <= 1)
         return;
     try {
-        workers_ = std::make_unique<CWorkers>(battle.CombatSetup(), battles, seed,
+        workers_ = std::make_unique<CWorkers>(battle.CombatSetup(), battles, seed_,
                                               battle.raceTable.battleCount, threads);
     } catch (const std::system_error&) {
         // No threads to be had: the calling thread fights the same battles alone.

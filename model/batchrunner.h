@@ -36,6 +36,8 @@ public:
     CBatchRunner(CBattle& battle, int battles);
     // A seeded batch on that many threads (0: one per processor core).
     CBatchRunner(CBattle& battle, int battles, std::uint64_t seed, int threads);
+    // A seeded batch when draws are given, otherwise a classic one.
+    CBatchRunner(CBattle& battle, int battles, const std::optional<CSeededDraws>& draws);
     ~CBatchRunner();
     CBatchRunner(const CBatchRunner&) = delete;
     CBatchRunner& operator=(const CBatchRunner&) = delete;

@@ -163,9 +163,7 @@ void CSweepRunner::NextValue()
     if (next == sweep_.values.size())
         return;
     PrepareSweepValue(base_, sweep_, sweep_.values[next], current_);
-    runner_ = seeded_.has_value() ? std::make_unique<CBatchRunner>(current_, battlesPerValue_, seeded_->seed,
-                                                                   seeded_->threads)
-                                  : std::make_unique<CBatchRunner>(current_, battlesPerValue_);
+    runner_ = std::make_unique<CBatchRunner>(current_, battlesPerValue_, seeded_);
 }
 
 std::int64_t CSweepRunner::Battles() const
