@@ -1,7 +1,7 @@
 #include "textio/writer.h"
 
 #include <cinttypes>
-#include <memory>
+#include <cstdlib>
 
 #include "model/battle.h"
 #include "model/statistics.h"
@@ -132,15 +132,16 @@ int WriteBattleFile(const CBattle& battle, const std::string& path)
 
 std::optional<std::string> BattleText(const CBattle& battle)
 {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> scratch(std::tmpfile(), &std::fclose);
-    if (scratch == nullptr || !WriteBattle(battle, scratch.get()))
+    char* bytes = nullptr;
+    std::size_t size = 0;
+    std::FILE* memory = open_memstream(&bytes, &size);
+    if (memory == nullptr)
         return std::nullopt;
-    std::rewind(scratch.get());
-    std::string text;
-    char buffer[4096];
-    for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, scratch.get())) > 0;)
-        text.append(buffer, read);
-    if (std::ferror(scratch.get()) != 0)
+    const bool written = WriteBattle(battle, memory);
+    const bool closed = std::fclose(memory) == 0;
+    const std::string text = written && closed ? std::string(bytes, size) : std::string();
+    std::free(bytes);
+    if (!written || !closed)
         return std::nullopt;
     return text;
 }

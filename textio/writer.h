@@ -14,6 +14,6 @@ bool WriteBattle(const CBattle& battle, std::FILE* out);
 // it cannot be written.
 int WriteBattleFile(const CBattle& battle, const std::string& path);
 
-// The bytes that WriteBattleFile writes for the battle, kept in memory; none when no
-// scratch file can be had to write them to.
+// The bytes that WriteBattleFile writes for the battle, kept in memory; none when the
+// memory for them cannot be had.
 std::optional<std::string> BattleText(const CBattle& battle);
