@@ -2,8 +2,20 @@
 
 #include <QAbstractAxis>
 #include <QChart>
+#include <QChartView>
 #include <QFont>
 #include <QLegend>
+
+QChartView* NewChartView(const QString& name, const QSize& minimum)
+{
+    auto* chart = new QChart;
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    auto* view = new QChartView(chart);
+    view->setObjectName(name);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumSize(minimum);
+    return view;
+}
 
 void SetChartFont(QChart& chart, const QFont& font)
 {

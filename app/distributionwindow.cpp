@@ -54,12 +54,8 @@ CDistributionWindow::CDistributionWindow(std::shared_ptr<CSkirmaDoc> document, c
     choice->addStretch();
     layout->addLayout(choice);
 
-    chart_ = new QChart;
-    chart_->legend()->setAlignment(Qt::AlignBottom);
-    auto* chartView = new QChartView(chart_);
-    chartView->setObjectName(QStringLiteral("histogram"));
-    chartView->setRenderHint(QPainter::Antialiasing);
-    chartView->setMinimumSize(520, 300);
+    QChartView* chartView = NewChartView(QStringLiteral("histogram"), QSize(520, 300));
+    chart_ = chartView->chart();
     layout->addWidget(chartView, 1);
 
     auto* figures = new QFormLayout;

@@ -45,12 +45,8 @@ CSweepWindow::CSweepWindow(std::shared_ptr<CSkirmaDoc> document, CSweepResult re
         QStringLiteral("%1 - Sweep of %2 %3")
             .arg(Document().Title(), result_.groupName, SweepFieldText(result_.sweep.field).toLower()));
     auto* splitter = new QSplitter(Qt::Vertical);
-    chart_ = new QChart;
-    chart_->legend()->setAlignment(Qt::AlignBottom);
-    auto* view = new QChartView(chart_);
-    view->setObjectName(QStringLiteral("chart"));
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(520, 320);
+    QChartView* view = NewChartView(QStringLiteral("chart"), QSize(520, 320));
+    chart_ = view->chart();
     splitter->addWidget(view);
     table_ = new QTableWidget;
     table_->setObjectName(QStringLiteral("values"));
