@@ -129,7 +129,7 @@ void CDistributionWindow::FillGroupList()
 
     const QSignalBlocker blocker(groups_);
     groups_->clear();
-    const CRaceTable& table = battle.raceTable;
+    const CRaceTable& table = battle.Races();
     for (int r = 0; r < table.raceCount; ++r)
         for (int g = 0; g < table.races[r]->groupCount; ++g)
             groups_->addItem(GroupListText(*table.races[r], g), QPoint(r, g));
@@ -155,10 +155,10 @@ void CDistributionWindow::ShowGroup()
         chart_->setTitle(QStringLiteral("The battle has no group"));
         return;
     }
-    const CRace& race = *battle.raceTable.races[chosen.x()];
+    const CRace& race = *battle.Races().races[chosen.x()];
     const CGroup& group = *race.groups[chosen.y()];
-    const int battleCount = battle.raceTable.battleCount;
-    const CDistribution left = ShipsLeftDistribution(group, battleCount);
+    const CGroupFigures figures = BattleFigures(battle).races[chosen.x()].groups[chosen.y()];
+    const CDistribution& left = figures.shipsLeft;
     if (left.Empty()) {
         chart_->setTitle(
             QStringLiteral("Ships left of %1: no battles fought yet").arg(GroupListText(race, chosen.y())));
@@ -202,8 +202,7 @@ void CDistributionWindow::ShowGroup()
     SetChartFont(*chart_, displayFont_);
 
     Figure(QStringLiteral("battles"))->setText(QString::number(left.Total()));
-    Figure(QStringLiteral("average"))
-        ->setText(QString::asprintf("%.3f", GroupResults(group, battleCount).average));
+    Figure(QStringLiteral("average"))->setText(QString::asprintf("%.3f", figures.average));
     if (left.HasStandardError())
         Figure(QStringLiteral("standardError"))->setText(QString::asprintf("%.3f", left.StandardError()));
     Figure(QStringLiteral("p5"))->setText(QString::number(left.Percentile(5)));
@@ -213,16 +212,18 @@ void CDistributionWindow::ShowGroup()
 
 void CDistributionWindow::ShowSurvival()
 {
-    const CRaceTable& table = Document().battle.raceTable;
+    const CBattle& battle = Document().battle;
+    const CRaceTable& table = battle.Races();
+    const CBattleFigures figures = BattleFigures(battle);
     survival_->setRowCount(table.raceCount);
     for (int r = 0; r < table.raceCount; ++r) {
         const CRace& race = *table.races[r];
-        QStringList cells = {QString::fromStdString(race.name), QString::number(race.survivedBattles),
+        const CRaceFigures& raceFigures = figures.races[r];
+        QStringList cells = {QString::fromStdString(race.name), QString::number(raceFigures.survivedBattles),
                              QStringLiteral("n/a"), QStringLiteral("n/a")};
-        if (table.battleCount > 0) {
-            const CSurvival survival = RaceSurvival(race, table.battleCount);
-            cells[2] = PercentText(survival.probability);
-            cells[3] = IntervalText(survival.interval);
+        if (raceFigures.fought) {
+            cells[2] = PercentText(raceFigures.survival.probability);
+            cells[3] = IntervalText(raceFigures.survival.interval);
         }
         for (int c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(cells[c]);

@@ -66,11 +66,9 @@ bool CSkirmaDoc::SaveModified()
 
 bool CSkirmaDoc::EditForces(const std::function<bool()>& edit)
 {
-    const std::optional<std::string> before = BattleText(battle);
+    const std::uint64_t before = battle.Revision();
     const bool redraw = edit();
-    const std::optional<std::string> after = BattleText(battle);
-    // When either text is missing, a change cannot be ruled out.
-    const bool changed = !before || !after || *before != *after;
+    const bool changed = battle.Revision() != before;
     if (changed)
         SetModified(true);
     if (redraw)
@@ -163,7 +161,7 @@ void CSkirmaDoc::OnFight()
 
 void CSkirmaDoc::OnSweep()
 {
-    const CRaceTable& table = battle.raceTable;
+    const CRaceTable& table = battle.Races();
     if (std::none_of(table.races.begin(), table.races.end(),
                      [](const auto& race) { return race->groupCount > 0; })) {
         ShowMessageBox(

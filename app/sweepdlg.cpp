@@ -34,7 +34,7 @@ CSweepDlg::CSweepDlg(const CBattle& battle, QWidget* parent) : QDialog(parent), 
     connect(ok, &QPushButton::clicked, this, &CSweepDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &CSweepDlg::reject);
 
-    const CRaceTable& table = battle.raceTable;
+    const CRaceTable& table = battle.Races();
     for (int r = 0; r < table.raceCount; ++r)
         for (int g = 0; g < table.races[r]->groupCount; ++g) {
             groups_->addItem(GroupListText(*table.races[r], g), QPoint(r, g));
@@ -59,7 +59,7 @@ void CSweepDlg::ProposeRange()
     const QPoint chosen = groups_->currentData().toPoint();
     if (groups_->currentIndex() < 0)
         return;
-    const CGroup& group = *battle_.raceTable.races[chosen.x()]->groups[chosen.y()];
+    const CGroup& group = *battle_.Races().races[chosen.x()]->groups[chosen.y()];
     const SweepField field = ChosenField();
     if (field == SweepField::Ships) {
         const int step = std::max(1, std::min(group.ships, 1 << 28) / 2);

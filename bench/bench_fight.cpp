@@ -29,7 +29,7 @@ using bench::Fastest;
 Counter ShotsFired(const CBattle& battle)
 {
     Counter shots = 0;
-    for (const auto& race : battle.raceTable.races)
+    for (const auto& race : battle.Races().races)
         for (const auto& group : race->groups)
             shots += group->shotsFired;
     return shots;

@@ -38,9 +38,9 @@ inline void BuildDuel(CBattle& battle)
 {
     AddRaces(battle, 2);
     for (const char* race : {"R0", "R1"})
-        battle.AddShipType("Gun", race, 1, 1, 1, 1, 0);
-    battle.CreateGroup(0, 50, "Gun", 1, 1, 1, 1, nullptr, 0);
-    battle.CreateGroup(1, 50, "Gun", 1, 1.1, 1, 1, nullptr, 0);
+        battle.AddShipType({"Gun", race, 1, 1, 1, 1, 0});
+    battle.CreateGroup(0, {50, "Gun", 1, 1, 1, 1, std::nullopt, 0});
+    battle.CreateGroup(1, {50, "Gun", 1, 1.1, 1, 1, std::nullopt, 0});
 }
 
 inline void BuildExample(CBattle& battle)
@@ -73,14 +73,14 @@ inline void BuildForces(CBattle& battle, const CForces& forces)
             const double weapons = guns == 0 ? 0 : pick(10, 40) / 10.0;
             const double shields = pick(5, 80) / 10.0;
             const double drive = pick(10, 100) / 10.0;
-            battle.AddShipType(Numbered("D", d), race, drive, guns, weapons, shields, 0);
+            battle.AddShipType({Numbered("D", d), race, drive, guns, weapons, shields, 0});
         }
         for (int g = 0; g < forces.groupsPerRace; ++g) {
             const std::string design = Numbered("D", pick(0, forces.designsPerRace - 1));
             const int ships = pick(forces.minShips, forces.maxShips);
             const double weaponsTech = levels[pick(0, 4)];
             const double shieldsTech = levels[pick(0, 4)];
-            battle.CreateGroup(i, ships, design, 1, weaponsTech, shieldsTech, 1, nullptr, 0);
+            battle.CreateGroup(i, {ships, design, 1, weaponsTech, shieldsTech, 1, std::nullopt, 0});
         }
     }
 }
@@ -95,10 +95,10 @@ inline void BuildLarge(CBattle& battle)
 {
     BuildForces(battle, {2, 20, 7, 400, 1000, 6, 20});
     int ships = 0;
-    for (const auto& race : battle.raceTable.races)
+    for (const auto& race : battle.Races().races)
         for (const auto& group : race->groups)
             ships += group->ships;
-    battle.raceTable.races[0]->groups[0]->ships += 28000 - ships;
+    battle.Races().races[0]->groups[0]->ships += 28000 - ships;
 }
 
 inline void BuildFiveHundred(CBattle& battle)

@@ -17,7 +17,7 @@ std::string FindSweepGroup(const CBattle& battle, const CSweepOption& option, CS
     sweep.race = battle.FindRace(option.race);
     if (sweep.race == -1)
         return "the battle has no race '" + option.race + "'";
-    const CRace& race = *battle.raceTable.races[sweep.race];
+    const CRace& race = *battle.Races().races[sweep.race];
     const std::string& group = option.group;
     int number = 0;
     const auto [end, error] = std::from_chars(group.data(), group.data() + group.size(), number);

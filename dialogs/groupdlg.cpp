@@ -61,7 +61,7 @@ CGroupDlg::CGroupDlg(CBattle& battle, bool isNew, QWidget* parent)
     connect(cancelButton_, &QPushButton::clicked, this, &CGroupDlg::reject);
 }
 
-CShipType* CGroupDlg::ChosenDesign() const
+const CShipType* CGroupDlg::ChosenDesign() const
 {
     return battle_.FindShipType(designName, raceName);
 }
@@ -134,8 +134,12 @@ void CGroupDlg::DesignChosen()
     const CShipType* type = ChosenDesign();
     if (type == nullptr)
         return;
-    std::string name, race;
-    type->Get(name, race, drive, attacks, weapons, shields, cargo);
+    const CShipDesign& design = type->Get();
+    drive = design.drive;
+    attacks = design.attacks;
+    weapons = design.weapons;
+    shields = design.shields;
+    cargo = design.cargo;
     ShowFigures();
 }
 
@@ -207,43 +211,44 @@ void CGroupDlg::accept()
 int EditGroup(CBattle& battle, bool newGroup, int race, int group, QWidget* parent)
 {
     CGroupDlg dialog(battle, newGroup, parent);
-    CGroup* edited = nullptr;
     if (!newGroup) {
-        CRaceTable& races = battle.Races();
+        const CRaceTable& races = battle.Races();
         if (race < 0 || race >= races.raceCount || group < 0 || group >= races.races[race]->groupCount)
             return 0;
         const CRace& owner = *races.races[race];
-        edited = owner.groups[group].get();
-        std::string typeRace;
+        const CGroup& edited = *owner.groups[group];
+        const CShipDesign& design = edited.type->Get();
         dialog.raceName = owner.name;
-        edited->type->Get(dialog.designName, typeRace, dialog.drive, dialog.attacks, dialog.weapons,
-                          dialog.shields, dialog.cargo);
-        dialog.driveTech = edited->driveTech;
-        dialog.weaponTech = edited->weaponsTech;
-        dialog.shieldTech = edited->shieldsTech;
-        dialog.cargoTech = edited->cargoTech;
-        dialog.ships = edited->ships;
-        dialog.cargoCarried = edited->cargoQuantity;
+        dialog.designName = design.name;
+        dialog.drive = design.drive;
+        dialog.attacks = design.attacks;
+        dialog.weapons = design.weapons;
+        dialog.shields = design.shields;
+        dialog.cargo = design.cargo;
+        dialog.driveTech = edited.driveTech;
+        dialog.weaponTech = edited.weaponsTech;
+        dialog.shieldTech = edited.shieldsTech;
+        dialog.cargoTech = edited.cargoTech;
+        dialog.ships = edited.ships;
+        dialog.cargoCarried = edited.cargoQuantity;
     }
     if (dialog.exec() != QDialog::Accepted)
         return 0;
 
+    CGroupSpec spec;
+    spec.ships = dialog.ships;
+    spec.typeName = dialog.designName;
+    spec.driveTech = dialog.driveTech;
+    spec.weaponsTech = dialog.weaponTech;
+    spec.shieldsTech = dialog.shieldTech;
+    spec.cargoTech = dialog.cargoTech;
+    spec.cargoQuantity = dialog.cargoCarried;
     if (dialog.newGroup) {
-        battle.CreateGroup(battle.FindRace(dialog.raceName), dialog.ships, dialog.designName,
-                           dialog.driveTech, dialog.weaponTech, dialog.shieldTech, dialog.cargoTech, "-",
-                           dialog.cargoCarried);
+        spec.cargoType = "-";
+        battle.CreateGroup(battle.FindRace(dialog.raceName), spec);
         return 1;
     }
-    edited->typeName = dialog.designName;
-    edited->type = dialog.ChosenDesign();
-    edited->driveTech = dialog.driveTech;
-    edited->weaponsTech = dialog.weaponTech;
-    edited->shieldsTech = dialog.shieldTech;
-    edited->cargoTech = dialog.cargoTech;
-    edited->ships = dialog.ships;
-    edited->left = dialog.ships;
-    edited->sumLeft = 0;
-    edited->cargoQuantity = dialog.cargoCarried;
-    edited->defence = dialog.defence;
+    // The group keeps its cargo type; only a change of its values restarts its figures.
+    battle.SetGroup(race, group, spec, dialog.defence);
     return 1;
 }

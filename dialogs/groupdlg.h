@@ -40,7 +40,7 @@ public:
     double defence = 0.0;
 
     // The design of that name of the race; null when the race has none.
-    CShipType* ChosenDesign() const;
+    const CShipType* ChosenDesign() const;
 
 public slots:
     // Closes only when every field reads and the race and design exist.

@@ -128,13 +128,12 @@ void CRelationsDlg::SaveRelations()
     const int shown = battle_.FindRace(shownRace);
     if (shown == -1)
         return;
-    CRace& race = *battle_.Races().races[shown];
     for (const std::string& name : Names(peaceList_))
         if (const int j = battle_.FindRace(name); j != -1)
-            race.atWar[j] = 0;
+            battle_.SetAtWar(shown, j, false);
     for (const std::string& name : Names(warList_))
         if (const int j = battle_.FindRace(name); j != -1)
-            race.atWar[j] = 1;
+            battle_.SetAtWar(shown, j, true);
 }
 
 void CRelationsDlg::RaceChosen()

@@ -144,8 +144,13 @@ void CShipDesignDlg::DesignChosen()
     if (designBox_->currentIndex() >= 0)
         designName = SelectedName(designBox_);
     if (const CShipType* type = battle_.FindShipType(designName, raceName)) {
-        std::string race;
-        type->Get(designName, race, drive, attacks, weapons, shields, cargo);
+        const CShipDesign& design = type->Get();
+        designName = design.name;
+        drive = design.drive;
+        attacks = design.attacks;
+        weapons = design.weapons;
+        shields = design.shields;
+        cargo = design.cargo;
     }
     SetControls();
     ShowFigures();
@@ -187,6 +192,6 @@ void EditShipDesign(CBattle& battle, QWidget* parent)
     CShipDesignDlg dialog(battle, parent);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    battle.AddShipType(dialog.designName, dialog.raceName, dialog.drive, dialog.attacks, dialog.weapons,
-                       dialog.shields, dialog.cargo);
+    battle.AddShipType(CShipDesign{dialog.designName, dialog.raceName, dialog.drive, dialog.attacks,
+                                   dialog.weapons, dialog.shields, dialog.cargo});
 }

@@ -10,7 +10,7 @@
 #include "model/battle.h"
 #include "model/battlerandom.h"
 #include "model/valuelimit.h"
-#include "tests/battle_suite.h"
+#include "tests/battlestate.h"
 #include "tests/recordingsink.h"
 #include "tests/reference_fight.h"
 #include "textio/combatlog.h"
@@ -65,7 +65,7 @@ bool Survives(const std::string& name)
 // no line is so long that the reader passes it over.
 bool SurvivesItsFile(const CBattle& battle, const std::string& file)
 {
-    for (const auto& race : battle.raceTable.races) {
+    for (const auto& race : battle.Races().races) {
         if (!Survives(race->name))
             return false;
         for (const auto& g : race->groups)
@@ -93,7 +93,7 @@ bool Writable(std::initializer_list<double> values)
 // The reader gives no number that the writer cannot write back.
 void ExpectWritableNumbers(const CBattle& battle)
 {
-    for (const auto& race : battle.raceTable.races)
+    for (const auto& race : battle.Races().races)
         for (const auto& g : race->groups)
             if (!Writable({g->driveTech, g->weaponsTech, g->shieldsTech, g->cargoTech, g->cargoQuantity}))
                 Fail("the reader gave a group a number that the writer cannot write back");
@@ -112,7 +112,7 @@ std::string ForcesText(const CBattle& battle)
         std::snprintf(buffer, sizeof buffer, format, values...);
         text += buffer;
     };
-    const CRaceTable& table = battle.raceTable;
+    const CRaceTable& table = battle.Races();
     for (const auto& race : table.races) {
         text += "race " + race->name + " at war:";
         for (int j = 0; j < table.raceCount; ++j)
@@ -163,7 +163,7 @@ bool SmallBattle(const CBattle& battle)
 {
     long ships = 0;
     int groups = 0;
-    for (const auto& race : battle.raceTable.races)
+    for (const auto& race : battle.Races().races)
         for (const auto& group : race->groups) {
             ships += std::abs(static_cast<long>(group->ships));
             ++groups;
@@ -171,13 +171,6 @@ bool SmallBattle(const CBattle& battle)
                 return false;
         }
     return ships <= 12 && groups <= 12;
-}
-
-std::uint64_t Signature(const CBattle& battle)
-{
-    suite::CSignature signature;
-    signature.AddBattle(battle);
-    return signature.Value();
 }
 
 // Two battles with each, then, when they were short, one with the combat log.
@@ -194,12 +187,12 @@ void FightBothWays(const std::string& input, const std::string& folder)
         const std::uint32_t engineState = CBattleRandom::state;
         CBattleRandom::state = start;
         reference::Fight(literal, detailed, folder + "/literal.log");
-        if (Signature(engine) != Signature(literal) || CBattleRandom::state != engineState)
+        if (BattleState(engine) != BattleState(literal) || CBattleRandom::state != engineState)
             Fail("the engine and the literal rules fought different battles");
     };
     both(0);
     both(0);
-    if (engine.raceTable.longestBattle <= 50) {
+    if (engine.Statistics().longestBattle <= 50) {
         both(1);
         if (Bytes(folder + "/engine.log") != Bytes(folder + "/literal.log"))
             Fail("the engine and the literal rules wrote different combat logs");

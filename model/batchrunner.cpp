@@ -19,20 +19,19 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // A worker takes battles in chunks that last about this long: taking them costs little,
-// and the outcomes reach the statistics soon after they are fought.
+// and the results reach the battle soon after they are fought.
 constexpr Clock::duration kChunkTime = std::chrono::milliseconds(2);
 constexpr int kMostInChunk = 4096;
-// Chunks taken by the workers but not yet recorded, per worker: enough to keep every
-// worker busy while one chunk is late, bounded so that outcomes do not pile up.
+// Chunks taken by the workers but not yet added to the battle, per worker: enough to
+// keep every worker busy while one chunk is late, bounded so that results do not pile up.
 constexpr int kOutstandingPerWorker = 4;
 
-// The outcomes of consecutive battles of a seeded batch, fought by one worker.
+// Consecutive battles of a seeded batch, fought by one worker into statistics of
+// their own.
 struct CChunk {
     int first = 0; // in the batch
     int count = 0;
-    std::vector<long> lengths;
-    std::vector<int> left;           // per battle, per participant
-    std::vector<CShotCounts> counts; // per battle, per participant
+    CBattleStatistics statistics;
 };
 
 } // namespace
@@ -40,10 +39,11 @@ struct CChunk {
 // The worker threads of a seeded batch, and the chunks of outcomes they hand over.
 class CBatchRunner::CWorkers {
 public:
-    CWorkers(const CCombatSetup& setup, int battles, std::uint64_t seed, int firstBattle, int threads)
-        : setup_(setup), battles_(battles), seed_(seed), firstBattle_(firstBattle),
-          mostOutstanding_(threads * kOutstandingPerWorker)
+    CWorkers(CBattle& battle, int battles, std::uint64_t seed, int threads)
+        : setup_(battle.CombatSetup()), battles_(battles), seed_(seed),
+          firstBattle_(battle.Statistics().battleCount), mostOutstanding_(threads * kOutstandingPerWorker)
     {
+        blank_.Start(battle.Races());
         try {
             for (int i = 0; i < threads; ++i)
                 threads_.emplace_back([this] { Work(); });
@@ -61,24 +61,18 @@ public:
     CWorkers(const CWorkers&) = delete;
     CWorkers& operator=(const CWorkers&) = delete;
 
-    // Records the next battle of the batch in the battle, waiting for it until the
-    // deadline (for ever without one); false when it did not come in time.
-    bool RecordNext(CBattle& battle, std::optional<Clock::time_point> deadline)
+    // Adds the next chunk of the batch to the battle, waiting for it until the deadline
+    // (for ever without one); the number of battles it held, 0 when it did not come in time.
+    int AddNext(CBattle& battle, std::optional<Clock::time_point> deadline)
     {
-        if (current_ == nullptr || position_ == current_->count) {
-            if (current_ != nullptr)
-                Recycle(std::move(current_));
-            current_ = Take(recorded_, deadline);
-            position_ = 0;
-            if (current_ == nullptr)
-                return false;
-        }
-        const std::size_t at = static_cast<std::size_t>(position_) * setup_.count;
-        RecordOutcome(battle, setup_, current_->lengths[position_], current_->left.data() + at,
-                      current_->counts.data() + at);
-        ++position_;
-        ++recorded_;
-        return true;
+        std::unique_ptr<CChunk> chunk = Take(recorded_, deadline);
+        if (chunk == nullptr)
+            return 0;
+        battle.AddStatistics(chunk->statistics);
+        const int count = chunk->count;
+        recorded_ += count;
+        Recycle(std::move(chunk));
+        return count;
     }
 
     void Halt()
@@ -155,22 +149,17 @@ private:
     void Work()
     {
         CCombatEngine engine;
-        const std::size_t participants = setup_.count;
         int size = 1;
         while (std::unique_ptr<CChunk> chunk = Claim(size)) {
             const Clock::time_point start = Clock::now();
-            chunk->lengths.resize(chunk->count);
-            chunk->left.resize(chunk->count * participants);
-            chunk->counts.resize(chunk->count * participants);
+            chunk->statistics = blank_;
             for (int i = 0; i < chunk->count; ++i) {
                 if (halted_.load(std::memory_order_relaxed))
                     return;
                 CSeededStream stream(seed_, static_cast<std::uint64_t>(firstBattle_) + chunk->first + i);
                 const CBattleOutcome& outcome = engine.Fight(setup_, stream);
-                chunk->lengths[i] = outcome.length;
-                std::copy(outcome.left.begin(), outcome.left.end(), chunk->left.begin() + i * participants);
-                std::copy(outcome.counts.begin(), outcome.counts.end(),
-                          chunk->counts.begin() + i * participants);
+                chunk->statistics.Record(setup_.groupSlots, outcome.length, outcome.left.data(),
+                                         outcome.counts.data());
             }
             const Clock::duration spent = Clock::now() - start;
             if (spent < kChunkTime / 2)
@@ -188,8 +177,9 @@ private:
     const CCombatSetup& setup_;
     const int battles_;
     const std::uint64_t seed_;
-    const int firstBattle_; // battles fought since Clear Statistics before the batch
+    const std::int64_t firstBattle_; // battles fought since Clear Statistics before the batch
     const int mostOutstanding_;
+    CBattleStatistics blank_; // of the forces before any battle
 
     std::mutex mutex_;
     std::condition_variable done_; // a chunk was fought
@@ -201,9 +191,7 @@ private:
     int outstanding_ = 0; // chunks taken and not yet recorded
     std::vector<std::thread> threads_;
 
-    // The recording side, on the thread that runs the batch.
-    std::unique_ptr<CChunk> current_;
-    int position_ = 0;
+    // The battles added to the battle, on the thread that runs the batch.
     int recorded_ = 0;
 };
 
@@ -226,8 +214,7 @@ CBatchRunner::CBatchRunner(CBattle& battle, int battles, const std::optional<CSe
     if (threads <= 1)
         return;
     try {
-        workers_ = std::make_unique<CWorkers>(battle.CombatSetup(), battles, seed_,
-                                              battle.raceTable.battleCount, threads);
+        workers_ = std::make_unique<CWorkers>(battle, battles, seed_, threads);
     } catch (const std::system_error&) {
         // No threads to be had: the calling thread fights the same battles alone.
     }
@@ -256,16 +243,18 @@ int CBatchRunner::Fight(std::optional<std::chrono::steady_clock::time_point> end
 {
     int fought = 0;
     while (!Finished()) {
+        int added = 1;
         if (workers_ != nullptr) {
-            if (!workers_->RecordNext(battle_, end))
+            added = workers_->AddNext(battle_, end);
+            if (added == 0)
                 break;
         } else if (seeded_) {
             battle_.FightSeeded(seed_);
         } else {
             battle_.Fight();
         }
-        ++fought_;
-        ++fought;
+        fought_ += added;
+        fought += added;
         if (progress)
             progress(fought_);
         if (end.has_value() && Clock::now() >= *end)

@@ -23,13 +23,16 @@ struct CSeededDraws {
 // A classic batch fights its battles one after the other on the calling thread, drawing
 // from the program's generator. A seeded batch gives battle k (counted from the battles
 // already fought since Clear Statistics) a stream of its own made from the seed and k,
-// so that its battles can be fought on worker threads; the outcomes are added to the
-// statistics in the order of the battles, on the calling thread, so the statistics are
-// the same for any number of threads, and the same seed gives the same ones every run.
+// so that its battles can be fought on worker threads. Each worker fights chunks of
+// consecutive battles into statistics of its own, which are added to the battle's in
+// the order of the battles on the calling thread: sums, counts and extremes add
+// exactly, so the statistics are the same for any number of threads, the same seed
+// gives the same ones every run, and a stop keeps a prefix of the battles.
 // The workers read the battle's set-up: its forces stay as they are while a batch runs.
 class CBatchRunner {
 public:
-    // Called after every battle with the number of battles fought so far in the batch.
+    // Called after every battle, or chunk of battles, with the number of battles fought
+    // so far in the batch.
     using Progress = std::function<void(int fought)>;
 
     // A classic batch.

@@ -18,14 +18,38 @@ void CBattle::Clear()
 {
     selectedRace = -1;
     selectedGroup = -1;
-    raceTable.races.clear();
-    shipTypes.Clear();
-    raceTable.raceCount = 0;
-    raceTable.battleCount = 0;
-    raceTable.lengthSum = 0;
-    raceTable.lengthHistory.clear();
-    raceTable.longestBattle = 0;
-    raceTable.shortestBattle = 2000000000;
+    raceTable_.races.clear();
+    raceTable_.raceCount = 0;
+    shipTypes_.Clear();
+    statistics_.Start(raceTable_);
+    ForcesChanged();
+}
+
+void CBattle::CopyFrom(const CBattle& from)
+{
+    if (&from == this)
+        return;
+    selectedRace = -1;
+    selectedGroup = -1;
+    shipTypes_.Clear();
+    for (const CShipType& type : from.shipTypes_)
+        shipTypes_.Add(type.race + type.name, std::make_unique<CShipType>(type.Get()));
+    raceTable_.races.clear();
+    for (const auto& race : from.raceTable_.races) {
+        auto copy = std::make_unique<CRace>();
+        copy->name = race->name;
+        std::copy(std::begin(race->atWar), std::end(race->atWar), std::begin(copy->atWar));
+        for (const auto& group : race->groups) {
+            auto groupCopy = std::make_unique<CGroup>(*group);
+            groupCopy->type = shipTypes_.Find(group->type->race + group->type->name);
+            copy->groups.push_back(std::move(groupCopy));
+        }
+        copy->groupCount = static_cast<int>(copy->groups.size());
+        raceTable_.races.push_back(std::move(copy));
+    }
+    raceTable_.raceCount = static_cast<int>(raceTable_.races.size());
+    statistics_ = from.statistics_;
+    ForcesChanged();
 }
 
 int CBattle::AddRace(const std::string& name)
@@ -36,7 +60,7 @@ int CBattle::AddRace(const std::string& name)
     if (existing != -1)
         return existing;
 
-    const int index = raceTable.raceCount;
+    const int index = raceTable_.raceCount;
     if (index >= MAX_RACE) {
         // The relation arrays have no room for another race: it is not added.
         char text[200];
@@ -51,15 +75,17 @@ int CBattle::AddRace(const std::string& name)
     race->name = name;
     for (int j = 0; j < MAX_RACE; ++j)
         race->atWar[j] = j == index ? 0 : 1;
-    raceTable.races.push_back(std::move(race));
-    ++raceTable.raceCount;
+    raceTable_.races.push_back(std::move(race));
+    ++raceTable_.raceCount;
+    statistics_.races.emplace_back();
+    ForcesChanged();
     return index;
 }
 
 int CBattle::FindRace(const std::string& name) const
 {
-    for (int i = 0; i < raceTable.raceCount; ++i)
-        if (raceTable.races[i]->name == name)
+    for (int i = 0; i < raceTable_.raceCount; ++i)
+        if (raceTable_.races[i]->name == name)
             return i;
     return -1;
 }
@@ -69,94 +95,147 @@ int CBattle::DeleteRace(const std::string& name)
     const int index = FindRace(name);
     if (index == -1)
         return -1;
-    raceTable.races.erase(raceTable.races.begin() + index);
+    raceTable_.races.erase(raceTable_.races.begin() + index);
+    statistics_.races.erase(statistics_.races.begin() + index);
     selectedRace = -1;
     selectedGroup = -1;
-    --raceTable.raceCount;
-    shipTypes.DeleteRace(name);
+    --raceTable_.raceCount;
+    shipTypes_.DeleteRace(name);
     // Close the gap in every remaining race's relations; the old last entry keeps its value.
-    for (const auto& race : raceTable.races)
-        for (int j = index; j < raceTable.raceCount; ++j)
+    for (const auto& race : raceTable_.races)
+        for (int j = index; j < raceTable_.raceCount; ++j)
             race->atWar[j] = race->atWar[j + 1];
+    ForcesChanged();
     return index;
-}
-
-bool CBattle::AddShipType(const std::string& name, const std::string& race, double drive, int attacks,
-                          double weapons, double shields, double cargo)
-{
-    const std::string key = race + name;
-    if (CShipType* existing = shipTypes.Find(key)) {
-        existing->Set(name, race, drive, attacks, weapons, shields, cargo);
-        return false;
-    }
-    shipTypes.Add(key, std::make_unique<CShipType>(name, race, drive, attacks, weapons, shields, cargo));
-    return true;
-}
-
-CShipType* CBattle::FindShipType(const std::string& name, const std::string& race) const
-{
-    return shipTypes.Find(race + name);
-}
-
-int CBattle::CreateGroup(int race, int ships, const std::string& typeName, double driveTech,
-                         double weaponsTech, double shieldsTech, double cargoTech, const char* cargoType,
-                         double cargoQuantity)
-{
-    if (race < 0 || race >= raceTable.raceCount)
-        return -1;
-    CRace& owner = *raceTable.races[race];
-    CShipType* type = FindShipType(typeName, owner.name);
-    if (type == nullptr) {
-        // A group must never be without its design: it is not created.
-        messages->ShowMessage("Error!  Could not find ship type " + typeName + " in data file");
-        return -1;
-    }
-
-    auto group = std::make_unique<CGroup>();
-    group->typeName = typeName;
-    group->ships = ships;
-    group->left = ships;
-    group->minLeft = ships;
-    group->maxLeft = 0;
-    group->driveTech = driveTech;
-    group->weaponsTech = weaponsTech;
-    group->shieldsTech = shieldsTech;
-    group->cargoTech = cargoTech;
-    if (cargoType != nullptr)
-        group->cargoType = cargoType;
-    else
-        group->cargoType = cargoQuantity > 0 ? "COL" : "-";
-    group->cargoQuantity = cargoQuantity;
-    group->type = type;
-    group->defence = StoredDefence(*group);
-
-    const int index = owner.groupCount;
-    owner.groups.push_back(std::move(group));
-    ++owner.groupCount;
-    return index;
-}
-
-void CBattle::DeleteGroup(int race, int group)
-{
-    if (race < 0 || race >= raceTable.raceCount || group < 0 || group >= raceTable.races[race]->groupCount)
-        return;
-    CRace& owner = *raceTable.races[race];
-    owner.groups.erase(owner.groups.begin() + group);
-    --owner.groupCount;
 }
 
 int CBattle::AtWar(int a, int b) const
 {
     if (a == b)
         return 0;
-    return raceTable.races[a]->atWar[b];
+    return raceTable_.races[a]->atWar[b];
+}
+
+void CBattle::SetAtWar(int a, int b, bool atWar)
+{
+    if (a < 0 || a >= raceTable_.raceCount || b < 0 || b >= MAX_RACE)
+        return;
+    int& entry = raceTable_.races[a]->atWar[b];
+    if (entry == (atWar ? 1 : 0))
+        return;
+    entry = atWar ? 1 : 0;
+    ForcesChanged();
+}
+
+bool CBattle::AddShipType(const CShipDesign& design)
+{
+    const std::string key = design.race + design.name;
+    if (CShipType* existing = shipTypes_.Find(key)) {
+        if (existing->Get() == design)
+            return false;
+        existing->Set(design);
+        // Its groups now fight as other ships: their figures start again. They keep the
+        // defence they were given.
+        for (int r = 0; r < raceTable_.raceCount; ++r)
+            for (int g = 0; g < raceTable_.races[r]->groupCount; ++g)
+                if (raceTable_.races[r]->groups[g]->type == existing)
+                    RestartGroup(r, g);
+        ForcesChanged();
+        return false;
+    }
+    shipTypes_.Add(key, std::make_unique<CShipType>(design));
+    ForcesChanged();
+    return true;
+}
+
+const CShipType* CBattle::FindShipType(const std::string& name, const std::string& race) const
+{
+    return shipTypes_.Find(race + name);
+}
+
+int CBattle::CreateGroup(int race, const CGroupSpec& spec)
+{
+    if (race < 0 || race >= raceTable_.raceCount)
+        return -1;
+    CRace& owner = *raceTable_.races[race];
+    CShipType* type = shipTypes_.Find(owner.name + spec.typeName);
+    if (type == nullptr) {
+        // A group must never be without its design: it is not created.
+        messages->ShowMessage("Error!  Could not find ship type " + spec.typeName + " in data file");
+        return -1;
+    }
+
+    auto group = std::make_unique<CGroup>();
+    group->typeName = spec.typeName;
+    group->ships = spec.ships;
+    group->driveTech = spec.driveTech;
+    group->weaponsTech = spec.weaponsTech;
+    group->shieldsTech = spec.shieldsTech;
+    group->cargoTech = spec.cargoTech;
+    group->cargoType = spec.cargoType.value_or(spec.cargoQuantity > 0 ? "COL" : "-");
+    group->cargoQuantity = spec.cargoQuantity;
+    group->type = type;
+    group->defence = StoredDefence(*group);
+
+    const int index = owner.groupCount;
+    owner.groups.push_back(std::move(group));
+    ++owner.groupCount;
+    statistics_.races[race].groups.emplace_back().Start(spec.ships);
+    ForcesChanged();
+    return index;
+}
+
+bool CBattle::SetGroup(int race, int group, const CGroupSpec& spec, double defence)
+{
+    if (race < 0 || race >= raceTable_.raceCount || group < 0 || group >= raceTable_.races[race]->groupCount)
+        return false;
+    CRace& owner = *raceTable_.races[race];
+    CGroup& edited = *owner.groups[group];
+    CShipType* type = shipTypes_.Find(owner.name + spec.typeName);
+    if (type == nullptr)
+        return false;
+    CGroupSpec stored = spec;
+    if (!stored.cargoType)
+        stored.cargoType = edited.cargoType;
+    if (stored == edited.Spec() && type == edited.type && defence == edited.defence)
+        return false;
+    edited.typeName = stored.typeName;
+    edited.type = type;
+    edited.ships = stored.ships;
+    edited.driveTech = stored.driveTech;
+    edited.weaponsTech = stored.weaponsTech;
+    edited.shieldsTech = stored.shieldsTech;
+    edited.cargoTech = stored.cargoTech;
+    edited.cargoType = *stored.cargoType;
+    edited.cargoQuantity = stored.cargoQuantity;
+    edited.defence = defence;
+    RestartGroup(race, group);
+    ForcesChanged();
+    return true;
+}
+
+void CBattle::DeleteGroup(int race, int group)
+{
+    if (race < 0 || race >= raceTable_.raceCount || group < 0 || group >= raceTable_.races[race]->groupCount)
+        return;
+    CRace& owner = *raceTable_.races[race];
+    owner.groups.erase(owner.groups.begin() + group);
+    --owner.groupCount;
+    auto& groups = statistics_.races[race].groups;
+    groups.erase(groups.begin() + group);
+    ForcesChanged();
+}
+
+void CBattle::RestartGroup(int race, int group)
+{
+    statistics_.races[race].groups[group].Start(raceTable_.races[race]->groups[group]->ships);
 }
 
 bool CBattle::HasSelection() const
 {
     // A selection that names no group (it can only come from a stale index) is none.
-    return selectedRace >= 0 && selectedRace < raceTable.raceCount && selectedGroup >= 0 &&
-           selectedGroup < raceTable.races[selectedRace]->groupCount;
+    return selectedRace >= 0 && selectedRace < raceTable_.raceCount && selectedGroup >= 0 &&
+           selectedGroup < raceTable_.races[selectedRace]->groupCount;
 }
 
 void CBattle::DeleteSelectedGroup()
@@ -166,10 +245,39 @@ void CBattle::DeleteSelectedGroup()
     DeleteGroup(selectedRace, selectedGroup);
     // The group that followed moves up into the selected index; after the last group
     // of a race there is none, and the selection is cleared.
-    if (selectedGroup >= raceTable.races[selectedRace]->groupCount) {
+    if (selectedGroup >= raceTable_.races[selectedRace]->groupCount) {
         selectedRace = -1;
         selectedGroup = -1;
     }
+}
+
+void CBattle::RecordBattle(const std::vector<CGroupSlot>& slots, long length, const int* left,
+                           const CShotCounts* counts)
+{
+    statistics_.Record(slots, length, left, counts);
+    ++revision_;
+}
+
+void CBattle::AddStatistics(const CBattleStatistics& later)
+{
+    if (later.battleCount == 0)
+        return;
+    statistics_.Merge(later);
+    ++revision_;
+}
+
+void CBattle::ClearStatistics()
+{
+    // With no battle recorded since the statistics started there is nothing to clear.
+    if (statistics_.battleCount == 0)
+        return;
+    // The survivors of the last battle stay in the L column.
+    const CBattleStatistics last = std::move(statistics_);
+    statistics_.Start(raceTable_);
+    for (std::size_t r = 0; r < last.races.size(); ++r)
+        for (std::size_t g = 0; g < last.races[r].groups.size(); ++g)
+            statistics_.races[r].groups[g].left = last.races[r].groups[g].left;
+    ++revision_;
 }
 
 double CBattle::WeaponsMass(double attacks, double weapons)

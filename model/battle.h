@@ -8,14 +8,22 @@
 #include "model/messages.h"
 #include "model/race.h"
 #include "model/shiptype.h"
+#include "model/statistics.h"
 
 class CCombatObserver;
 class CCombatSetup;
 
-// The battle: races, relations, designs, groups, statistics and the group selected
-// in the forces pane, which every window of a document shares. A document holds one
-// for its whole life. Reading and writing files is textio's; drawing the tables is
-// the tables'.
+// The battle: the forces (races, relations, designs, groups), the statistics of the
+// battles fought with them, and the group selected in the forces pane, which every
+// window of a document shares. A document holds one for its whole life. Reading and
+// writing files is textio's; drawing the tables is the tables'.
+//
+// The forces change only through the operations below. Each that changes anything
+// raises the revision, and so does every battle recorded and every Clear Statistics
+// that clears anything: whoever keeps something made from the battle compares
+// revisions to know whether it still holds. An operation that changes a group (or
+// the design of groups) clears those groups' statistics, so that every figure stays
+// true of the battles it describes.
 class CBattle {
 public:
     CBattle();
@@ -23,29 +31,38 @@ public:
     CBattle(const CBattle&) = delete;
     CBattle& operator=(const CBattle&) = delete;
 
-    CShipTypeMap shipTypes;
-    CRaceTable raceTable;
     int selectedRace = -1;
     int selectedGroup = -1;
     // Where messages and questions go; never null.
     CMessageSink* messages = &CStderrMessageSink::Instance();
 
-    // Races, designs and groups.
+    const CRaceTable& Races() const { return raceTable_; }
+    const CShipTypeMap& ShipTypes() const { return shipTypes_; }
+    const CBattleStatistics& Statistics() const { return statistics_; }
+    std::uint64_t Revision() const { return revision_; }
+    // Raised by the changes of the forces alone.
+    std::uint64_t ForcesRevision() const { return forcesRevision_; }
+
+    // Races, relations, designs and groups.
     void Clear();
+    // Makes this battle hold what from holds: the same forces and statistics, and no
+    // selection. Messages still go where this battle's go.
+    void CopyFrom(const CBattle& from);
     int AddRace(const std::string& name); // index, or -1 when the battle already holds MAX_RACE races
     int FindRace(const std::string& name) const;
     int DeleteRace(const std::string& name);
-    bool AddShipType(const std::string& name, const std::string& race, double drive, int attacks,
-                     double weapons, double shields, double cargo);
-    CShipType* FindShipType(const std::string& name, const std::string& race) const;
-    // Index of the new group within its race; -1 (and no group) when the race or the design is missing.
-    int CreateGroup(int race, int ships, const std::string& typeName, double driveTech, double weaponsTech,
-                    double shieldsTech, double cargoTech, const char* cargoType, double cargoQuantity);
-    void DeleteGroup(int race, int group);
+    // Whether race a shoots at race b; a race is never at war with itself.
     int AtWar(int a, int b) const;
-    const CShipTypeMap& ShipTypes() const { return shipTypes; }
-    CRaceTable& Races() { return raceTable; }
-    const CRaceTable& Races() const { return raceTable; }
+    void SetAtWar(int a, int b, bool atWar);
+    // Stores the design, replacing the race's design of that name; true when it is new.
+    bool AddShipType(const CShipDesign& design);
+    const CShipType* FindShipType(const std::string& name, const std::string& race) const;
+    // Index of the new group within its race; -1 (and no group) when the race or the design is missing.
+    int CreateGroup(int race, const CGroupSpec& spec);
+    // Gives the group new values and the defence the editor worked out for them; false
+    // (and nothing changed) when they are the values it has, or the design is missing.
+    bool SetGroup(int race, int group, const CGroupSpec& spec, double defence);
+    void DeleteGroup(int race, int group);
 
     // The selection of the forces pane.
     bool HasSelection() const;
@@ -64,11 +81,32 @@ public:
     // The same with the draws of a seeded batch: battle k since Clear Statistics draws
     // from its own stream, made from the seed and k, and the generator stays as it is.
     void FightSeeded(std::uint64_t seed, CCombatObserver* observer = nullptr);
+    // Adds one battle fought with the forces as they are (its length, and the left and
+    // counts of each participant), or the statistics of battles fought apart, after
+    // the battles already recorded.
+    void RecordBattle(const std::vector<CGroupSlot>& slots, long length, const int* left,
+                      const CShotCounts* counts);
+    void AddStatistics(const CBattleStatistics& later);
     void ClearStatistics();
     // What the engine works out from the forces before it fights: kept from one battle
     // to the next and made anew when the forces have changed.
     const CCombatSetup& CombatSetup();
 
 private:
-    std::shared_ptr<const CCombatSetup> combatSetup_;
+    void ForcesChanged()
+    {
+        ++forcesRevision_;
+        ++revision_;
+    }
+    // The group's statistics start afresh.
+    void RestartGroup(int race, int group);
+    template <class Stream> void FightFrom(Stream& stream, CCombatObserver* observer);
+
+    CShipTypeMap shipTypes_;
+    CRaceTable raceTable_;
+    CBattleStatistics statistics_;
+    std::uint64_t revision_ = 0;
+    std::uint64_t forcesRevision_ = 0;
+    std::shared_ptr<const CCombatSetup> combatSetup_; // made at setupRevision_ of the forces
+    std::uint64_t setupRevision_ = 0;
 };

@@ -68,32 +68,37 @@ struct CUnobserved {
     void RoundEnded(const int*) {}
 };
 
-// A battle followed by an observer, which reads the groups of the battle.
+// A battle followed by an observer, which reads the groups of the battle and, after
+// every round, the ships alive of each.
 class CObserved {
 public:
     CObserved(CCombatObserver& observer, const CCombatSetup& setup, const CBattle& battle)
         : observer_(observer), setup_(setup), battle_(battle)
     {
+        for (const CGroupSlot& slot : setup_.groupSlots)
+            groupsLeft_.push_back(slot.restingLeft);
     }
     void RoundStarted(long round) { observer_.RoundStarted(round); }
     void Shot(int a, int t)
     {
-        const auto& races = battle_.raceTable.races;
+        const auto& races = battle_.Races().races;
         observer_.Shot(*races[setup_.races[a]], *setup_.participants[a], *races[setup_.races[t]],
                        *setup_.participants[t]);
     }
     void ShotEnded(bool destroyed) { observer_.ShotEnded(destroyed); }
     void RoundEnded(const int* left)
     {
-        for (int p = 0; p < setup_.count; ++p)
-            setup_.participants[p]->left = left[p];
-        observer_.RoundEnded(battle_);
+        for (std::size_t g = 0; g < groupsLeft_.size(); ++g)
+            if (const int p = setup_.groupSlots[g].participant; p >= 0)
+                groupsLeft_[g] = left[p];
+        observer_.RoundEnded(battle_, groupsLeft_);
     }
 
 private:
     CCombatObserver& observer_;
     const CCombatSetup& setup_;
     const CBattle& battle_;
+    std::vector<int> groupsLeft_;
 };
 
 } // namespace
@@ -229,52 +234,24 @@ template const CBattleOutcome& CCombatEngine::Fight(const CCombatSetup&, CClassi
 template const CBattleOutcome& CCombatEngine::Fight(const CCombatSetup&, CSeededStream&, CCombatObserver*,
                                                     const CBattle*);
 
-void ResetLeft(CBattle& battle)
-{
-    for (const auto& race : battle.raceTable.races)
-        for (const auto& group : race->groups)
-            group->left = std::max(group->ships, 0); // fewer than 0 ships fight as none
-}
-
-void RecordOutcome(CBattle& battle, const CCombatSetup& setup, long length, const int* left,
-                   const CShotCounts* counts)
-{
-    ResetLeft(battle);
-    for (int p = 0; p < setup.count; ++p) {
-        CGroup& group = *setup.participants[p];
-        group.left = left[p];
-        group.shotsFired += counts[p].shotsFired;
-        group.kills += counts[p].kills;
-        group.shotsTaken += counts[p].shotsTaken;
-        group.shieldsHeld += counts[p].shieldsHeld;
-    }
-    RecordBattle(battle.raceTable, length);
-}
-
-namespace {
-
-template <class Stream> void FightFrom(CBattle& battle, Stream& stream, CCombatObserver* observer)
+template <class Stream> void CBattle::FightFrom(Stream& stream, CCombatObserver* observer)
 {
     // One engine per thread: its working memory serves every battle the thread fights.
     thread_local CCombatEngine engine;
-    const CCombatSetup& setup = battle.CombatSetup();
-    if (observer != nullptr)
-        ResetLeft(battle); // the observer reads every group's left after each round
-    const CBattleOutcome& outcome = engine.Fight(setup, stream, observer, &battle);
-    RecordOutcome(battle, setup, outcome.length, outcome.left.data(), outcome.counts.data());
+    const CCombatSetup& setup = CombatSetup();
+    const CBattleOutcome& outcome = engine.Fight(setup, stream, observer, this);
+    RecordBattle(setup.groupSlots, outcome.length, outcome.left.data(), outcome.counts.data());
 }
-
-} // namespace
 
 void CBattle::Fight(CCombatObserver* observer)
 {
     CClassicStream stream{CBattleRandom::state};
-    FightFrom(*this, stream, observer);
+    FightFrom(stream, observer);
     CBattleRandom::state = stream.state;
 }
 
 void CBattle::FightSeeded(std::uint64_t seed, CCombatObserver* observer)
 {
-    CSeededStream stream(seed, static_cast<std::uint64_t>(raceTable.battleCount));
-    FightFrom(*this, stream, observer);
+    CSeededStream stream(seed, static_cast<std::uint64_t>(statistics_.battleCount));
+    FightFrom(stream, observer);
 }

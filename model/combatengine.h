@@ -5,32 +5,16 @@
 #include "model/choicetable.h"
 #include "model/combatsetup.h"
 #include "model/group.h"
+#include "model/statistics.h"
 
 class CBattle;
 class CCombatObserver;
-
-// What one battle did to each participant of its set-up.
-struct CShotCounts {
-    Counter shotsFired = 0;
-    Counter kills = 0;
-    Counter shotsTaken = 0;
-    Counter shieldsHeld = 0;
-};
 
 struct CBattleOutcome {
     long length = 1; // rounds fought plus 1
     std::vector<int> left;
     std::vector<CShotCounts> counts;
 };
-
-// Stores the outcome of a battle of the set-up in the battle's groups (every group's
-// left, the participants' counters; left and counts per participant) and adds it to
-// the statistics.
-void RecordOutcome(CBattle& battle, const CCombatSetup& setup, long length, const int* left,
-                   const CShotCounts* counts);
-
-// Sets every group's left to its ships, as a battle starts (fewer than 0 fight as none).
-void ResetLeft(CBattle& battle);
 
 // Fights battles of a set-up. It holds the working memory of a battle, kept from one
 // battle to the next so that battles of the same forces allocate nothing; one engine

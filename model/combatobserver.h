@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 struct CGroup;
 struct CRace;
 class CBattle;
@@ -13,6 +15,7 @@ public:
     virtual void Shot(const CRace& attackerRace, const CGroup& attacker, const CRace& targetRace,
                       const CGroup& target) = 0;
     virtual void ShotEnded(bool destroyed) = 0;
-    // After every round, with every group's left up to date.
-    virtual void RoundEnded(const CBattle& battle) = 0;
+    // After every round, with the ships alive of every group of the battle, race by
+    // race in their order.
+    virtual void RoundEnded(const CBattle& battle, const std::vector<int>& groupsLeft) = 0;
 };

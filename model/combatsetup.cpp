@@ -26,31 +26,6 @@ std::uint64_t Bits(const void* pointer)
     return reinterpret_cast<std::uintptr_t>(pointer);
 }
 
-// Every value the set-up is made from, in a fixed order. Doubles by their bits, so that
-// a value that is not a number still compares equal to itself.
-template <class Visit> void VisitInputs(const CBattle& battle, Visit&& visit)
-{
-    const CRaceTable& table = battle.raceTable;
-    visit(static_cast<std::uint64_t>(table.raceCount));
-    for (int i = 0; i < table.raceCount; ++i) {
-        const CRace& race = *table.races[i];
-        std::uint64_t relations = 0;
-        for (int k = 0; k < table.raceCount; ++k)
-            relations |= std::uint64_t{battle.AtWar(i, k) != 0} << k;
-        visit(relations);
-        visit(race.groups.size());
-        for (const auto& group : race.groups) {
-            const CShipType& type = *group->type;
-            for (const std::uint64_t value :
-                 {Bits(group.get()), static_cast<std::uint64_t>(group->ships), Bits(group->weaponsTech),
-                  Bits(group->shieldsTech), Bits(group->cargoTech), Bits(group->cargoQuantity), Bits(&type),
-                  static_cast<std::uint64_t>(type.attacks), Bits(type.weapons), Bits(type.shields),
-                  Bits(type.cargo), Bits(type.drive)})
-                visit(value);
-        }
-    }
-}
-
 template <std::size_t N> struct CKeyHash {
     std::size_t operator()(const std::array<std::uint64_t, N>& key) const
     {
@@ -79,14 +54,15 @@ private:
 
 const CCombatSetup& CBattle::CombatSetup()
 {
-    if (combatSetup_ == nullptr || !combatSetup_->Fits(*this))
+    if (combatSetup_ == nullptr || setupRevision_ != forcesRevision_) {
         combatSetup_ = std::make_shared<const CCombatSetup>(*this);
+        setupRevision_ = forcesRevision_;
+    }
     return *combatSetup_;
 }
 
 CCombatSetup::CCombatSetup(const CBattle& battle)
 {
-    VisitInputs(battle, [this](std::uint64_t value) { inputs_.push_back(value); });
     ChooseParticipants(battle);
     if (count == 0)
         return;
@@ -95,23 +71,12 @@ CCombatSetup::CCombatSetup(const CBattle& battle)
     PrepareTables();
 }
 
-bool CCombatSetup::Fits(const CBattle& battle) const
-{
-    std::size_t at = 0;
-    bool same = true;
-    VisitInputs(battle, [&](std::uint64_t value) {
-        same = same && at < inputs_.size() && inputs_[at] == value;
-        ++at;
-    });
-    return same && at == inputs_.size();
-}
-
 // Groups g and h are partners when g is armed and g's race is at war with h's, or h is
 // armed and h's race is at war with g's. Every group with a partner takes part, then
 // every other group of a race that takes part, as a target.
 void CCombatSetup::ChooseParticipants(const CBattle& battle)
 {
-    const CRaceTable& table = battle.raceTable;
+    const CRaceTable& table = battle.Races();
     const int raceCount = table.raceCount;
     bool hasGroups[MAX_RACE] = {};
     bool hasArmed[MAX_RACE] = {};
@@ -144,6 +109,9 @@ void CCombatSetup::ChooseParticipants(const CBattle& battle)
         if (partners[i] > 0)
             count += others[i];
     }
+    for (int i = 0; i < raceCount; ++i)
+        for (const auto& group : table.races[i]->groups)
+            groupSlots.push_back({-1, std::max(group->ships, 0)}); // fewer than 0 ships count as none
     if (count == 0)
         return;
 
@@ -153,16 +121,22 @@ void CCombatSetup::ChooseParticipants(const CBattle& battle)
         static_cast<int*>(CheckedZeroAlloc(count, sizeof(int), alloc_site::kBattle, alloc_site::kRaces)));
     int p = 0;
     for (int pass = 0; pass < 2; ++pass) {
+        std::size_t slot = 0;
         for (int i = 0; i < raceCount; ++i) {
+            const std::size_t first = slot;
+            slot += table.races[i]->groups.size();
             if (partners[i] == 0)
                 continue;
+            std::size_t at = first;
             for (const auto& group : table.races[i]->groups) {
                 const bool partner = group->weaponsTech > 0 ? armedHasPartner[i] : unarmedHasPartner[i];
-                if (partner != (pass == 0))
-                    continue;
-                participants[p] = group.get();
-                races[p] = i;
-                ++p;
+                if (partner == (pass == 0)) {
+                    participants[p] = group.get();
+                    races[p] = i;
+                    groupSlots[at].participant = p;
+                    ++p;
+                }
+                ++at;
             }
         }
     }

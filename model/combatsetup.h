@@ -7,6 +7,7 @@
 
 #include "model/choicetable.h"
 #include "model/race.h"
+#include "model/statistics.h"
 
 class CBattle;
 struct CGroup;
@@ -25,11 +26,6 @@ public:
     explicit CCombatSetup(const CBattle& battle);
     CCombatSetup(const CCombatSetup&) = delete;
     CCombatSetup& operator=(const CCombatSetup&) = delete;
-
-    // Whether the forces are still those the set-up was made for: every value it was
-    // made from compared again (the editors write group fields and relations directly,
-    // so nothing short of looking tells a change).
-    bool Fits(const CBattle& battle) const;
 
     struct CFreeArray {
         void operator()(void* block) const { std::free(block); }
@@ -63,7 +59,8 @@ public:
     int count = 0; // participants
     CArray<CGroup*> participants;
     CArray<int> races;
-    std::vector<int> startLeft; // ships at the start
+    std::vector<CGroupSlot> groupSlots; // where each group's outcome is
+    std::vector<int> startLeft;         // ships at the start
     std::vector<CFighter> fighters;
     std::vector<int> armed;                   // the participant of each entry of the table of firing ships
     std::uint32_t targetRaces[MAX_RACE] = {}; // bit k of entry i: race i may shoot at race k
@@ -91,6 +88,4 @@ private:
     void Classify();
     void PreparePairs();
     void PrepareTables();
-
-    std::vector<std::uint64_t> inputs_; // what Fits compares
 };

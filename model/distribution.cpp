@@ -3,36 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-CDistribution::CDistribution(std::span<const std::uint32_t> observations)
-    : CDistribution(std::vector<std::int64_t>(observations.begin(), observations.end()))
+CDistribution::CDistribution(std::vector<Entry> entries) : entries_(std::move(entries))
 {
-}
-
-CDistribution::CDistribution(std::vector<std::int64_t> observations)
-{
-    total_ = static_cast<std::int64_t>(observations.size());
-    if (observations.empty())
-        return;
-    const auto [smallest, largest] = std::minmax_element(observations.begin(), observations.end());
-    const std::int64_t low = *smallest;
-    const std::uint64_t span = static_cast<std::uint64_t>(*largest) - static_cast<std::uint64_t>(low);
-    // Ships left span far fewer values than there are battles: counted in one pass.
-    // A wide span (counts beyond a few million ships) is sorted instead.
-    if (span < std::max<std::uint64_t>(observations.size(), 1024)) {
-        std::vector<std::int64_t> counts(span + 1, 0);
-        for (const std::int64_t value : observations)
-            ++counts[static_cast<std::size_t>(value - low)];
-        for (std::size_t i = 0; i < counts.size(); ++i)
-            if (counts[i] > 0)
-                entries_.push_back({low + static_cast<std::int64_t>(i), counts[i]});
-        return;
-    }
-    std::sort(observations.begin(), observations.end());
-    for (const std::int64_t value : observations) {
-        if (entries_.empty() || entries_.back().value != value)
-            entries_.push_back({value, 0});
-        ++entries_.back().count;
-    }
+    for (const Entry& entry : entries_)
+        total_ += entry.count;
 }
 
 std::int64_t CDistribution::CountOf(std::int64_t value) const

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <vector>
 
 // How often each value occurred among a number of observations (battles): the
@@ -14,9 +13,8 @@ public:
     };
 
     CDistribution() = default;
-    explicit CDistribution(std::span<const std::uint32_t> observations);
-    // From a value per observation that may be wider than 32 bits (a race's sum of groups).
-    explicit CDistribution(std::vector<std::int64_t> observations);
+    // From the values in ascending order, each with a count above 0.
+    explicit CDistribution(std::vector<Entry> entries);
 
     const std::vector<Entry>& Entries() const { return entries_; }
     std::int64_t Total() const { return total_; }

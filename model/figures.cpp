@@ -1,53 +1,90 @@
 #include "model/figures.h"
 
-#include <algorithm>
-#include <span>
-#include <vector>
-
-#include "model/race.h"
+#include "model/battle.h"
+#include "model/shipmath.h"
 
 namespace {
 
-// The entries of the group's history that belong to the last of the N battles: all of
-// them, unless the history is somehow longer than N.
-std::span<const std::uint32_t> FoughtEntries(const CGroup& group, int battleCount)
+CGroupFigures GroupFigures(const CGroupStatistics& statistics)
 {
-    const std::size_t used =
-        std::min(group.leftHistory.size(), static_cast<std::size_t>(std::max(battleCount, 0)));
-    return std::span<const std::uint32_t>(group.leftHistory).last(used);
+    CGroupFigures figures;
+    figures.left = statistics.left;
+    figures.battles = statistics.battles;
+    figures.fought = statistics.battles > 0;
+    figures.shipsLeft = statistics.leftCounts.Distribution();
+    if (!figures.fought)
+        return figures;
+    const double n = static_cast<double>(statistics.battles);
+    figures.average = static_cast<double>(statistics.sumLeft) / n;
+    figures.deviation =
+        ExactDeviation(statistics.battles, CWideCount{statistics.sumLeft, 0}, statistics.sumSquares);
+    figures.minLeft = statistics.minLeft;
+    figures.maxLeft = statistics.maxLeft;
+    figures.hasHitRate = statistics.shotsFired > 0;
+    if (figures.hasHitRate)
+        figures.hitRate =
+            static_cast<double>(statistics.kills) * 100.0 / static_cast<double>(statistics.shotsFired);
+    figures.hasShieldRate = statistics.shotsTaken > 0;
+    if (figures.hasShieldRate)
+        figures.shieldRate =
+            static_cast<double>(statistics.shieldsHeld) * 100.0 / static_cast<double>(statistics.shotsTaken);
+    figures.shotsPerBattle = static_cast<double>(statistics.shotsFired) / n;
+    figures.killsPerBattle = static_cast<double>(statistics.kills) / n;
+    return figures;
+}
+
+CRaceFigures RaceFigures(const CRace& race, const CRaceStatistics& statistics)
+{
+    CRaceFigures figures;
+    figures.battles = statistics.battles;
+    figures.survivedBattles = statistics.survivedBattles;
+    figures.fought = statistics.battles > 0;
+    figures.shipsKept = statistics.keptCounts.Distribution();
+    for (std::size_t g = 0; g < race.groups.size(); ++g) {
+        const CGroup& group = *race.groups[g];
+        const CGroupFigures& groupFigures = figures.groups.emplace_back(GroupFigures(statistics.groups[g]));
+        const double mass = EmptyMass(*group.type);
+        figures.initialShips += group.ships;
+        figures.initialMass += group.ships * mass;
+        if (groupFigures.fought) {
+            figures.shipsLeft += groupFigures.average;
+            figures.massLeft += groupFigures.average * mass;
+        }
+    }
+    if (!figures.fought)
+        return figures;
+    figures.survivalPercent = static_cast<double>(statistics.survivedBattles) * 100.0 / statistics.battles;
+    figures.survival.survived = statistics.survivedBattles;
+    figures.survival.battles = statistics.battles;
+    figures.survival.probability =
+        static_cast<double>(statistics.survivedBattles) / static_cast<double>(statistics.battles);
+    figures.survival.interval = WilsonInterval(statistics.survivedBattles, statistics.battles);
+    figures.hasShipsLeftPercent = figures.initialShips != 0;
+    if (figures.hasShipsLeftPercent)
+        figures.shipsLeftPercent = figures.shipsLeft * 100.0 / static_cast<double>(figures.initialShips);
+    figures.hasMassLeftPercent = figures.initialMass != 0;
+    if (figures.hasMassLeftPercent)
+        figures.massLeftPercent = figures.massLeft * 100.0 / figures.initialMass;
+    return figures;
 }
 
 } // namespace
 
-CDistribution ShipsLeftDistribution(const CGroup& group, int battleCount)
+CBattleFigures BattleFigures(const CBattle& battle)
 {
-    return CDistribution(FoughtEntries(group, battleCount));
-}
-
-CDistribution ShipsKeptDistribution(const CRace& race, int battleCount)
-{
-    const std::size_t battles = static_cast<std::size_t>(std::max(battleCount, 0));
-    std::vector<std::int64_t> kept(battles, 0);
-    for (const auto& group : race.groups) {
-        const std::span<const std::uint32_t> entries = FoughtEntries(*group, battleCount);
-        const std::size_t first = battles - entries.size();
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            kept[first + i] += entries[i];
+    const CBattleStatistics& statistics = battle.Statistics();
+    CBattleFigures figures;
+    figures.battles = statistics.battleCount;
+    figures.fought = statistics.battleCount > 0;
+    figures.lengths = statistics.lengthCounts.Distribution();
+    if (figures.fought) {
+        figures.averageLength =
+            static_cast<double>(statistics.lengthSum) / static_cast<double>(statistics.battleCount);
+        figures.shortestBattle = statistics.shortestBattle;
+        figures.longestBattle = statistics.longestBattle;
     }
-    return CDistribution(std::move(kept));
-}
-
-CDistribution LengthDistribution(const CRaceTable& table)
-{
-    return CDistribution(std::span<const std::uint32_t>(table.lengthHistory));
-}
-
-CSurvival RaceSurvival(const CRace& race, int battleCount)
-{
-    CSurvival survival;
-    survival.survived = race.survivedBattles;
-    survival.battles = battleCount;
-    survival.probability = static_cast<double>(race.survivedBattles) / battleCount;
-    survival.interval = WilsonInterval(race.survivedBattles, battleCount);
-    return survival;
+    const CRaceTable& races = battle.Races();
+    for (int r = 0; r < races.raceCount; ++r)
+        figures.races.push_back(RaceFigures(*races.races[r], statistics.races[r]));
+    return figures;
 }

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "model/battle.h"
+#include "model/figures.h"
 #include "model/shipmath.h"
-#include "model/statistics.h"
 #include "model/tablerow.h"
 
 namespace {
@@ -28,22 +28,21 @@ constexpr CTableColumn kColumns[] = {
 };
 static_assert(std::end(kColumns)[-1].anchor == CForcesTable::kWidthInCharacters);
 
-CTableCells GroupCells(const CGroup& group, int battleCount)
+CTableCells GroupCells(const CGroup& group, const CGroupFigures& figures)
 {
     const CShipType& type = *group.type;
     CTableCells cells{
         Format("%i", group.ships),           group.typeName,
         Format("%i", type.attacks),          Format("%.2f", Attack(group.weaponsTech, type.weapons)),
         Format("%.2f", group.defence),       group.cargoType,
-        Format("%.2f", group.cargoQuantity), Format("%i", group.left)};
-    if (battleCount < 1)
+        Format("%.2f", group.cargoQuantity), Format("%i", figures.left)};
+    if (!figures.fought)
         return cells;
-    const CGroupResults results = GroupResults(group, battleCount);
     cells.insert(cells.end(),
-                 {Format("%.3f", results.average), Format("%i", group.minLeft), Format("%i", group.maxLeft),
-                  Format("%.3f", results.deviation), Rate(results.hasHitRate, results.hitRate),
-                  Rate(results.hasShieldRate, results.shieldRate), Format("%.3f", results.shotsPerBattle),
-                  Format("%.3f", results.killsPerBattle)});
+                 {Format("%.3f", figures.average), Format("%i", figures.minLeft),
+                  Format("%i", figures.maxLeft), Format("%.3f", figures.deviation),
+                  Rate(figures.hasHitRate, figures.hitRate), Rate(figures.hasShieldRate, figures.shieldRate),
+                  Format("%.3f", figures.shotsPerBattle), Format("%.3f", figures.killsPerBattle)});
     return cells;
 }
 
@@ -52,8 +51,8 @@ CTableCells GroupCells(const CGroup& group, int battleCount)
 void CForcesTable::DrawForces(CTextCanvas& canvas, const CRect& client)
 {
     metrics_ = canvas.MeasureFont();
-    const CRaceTable& table = battle_.raceTable;
-    const int battleCount = table.battleCount;
+    const CRaceTable& table = battle_.Races();
+    const CBattleFigures figures = BattleFigures(battle_);
     std::int64_t r = 0;
     for (int i = 0; i < table.raceCount; ++i) {
         const CRace& race = *table.races[i];
@@ -63,7 +62,7 @@ void CForcesTable::DrawForces(CTextCanvas& canvas, const CRect& client)
         for (int j = 0; j < race.groupCount; ++j) {
             CTableRow row(canvas, metrics_, r);
             const TextAlign kept = canvas.SetTextAlign(TextAlign::Right);
-            row.Cells(kColumns, GroupCells(*race.groups[j], battleCount));
+            row.Cells(kColumns, GroupCells(*race.groups[j], figures.races[i].groups[j]));
             if (i == battle_.selectedRace && j == battle_.selectedGroup)
                 canvas.InvertRect(CRect{client.left, row.Top(), client.right, row.Top() + metrics_.height});
             canvas.SetTextAlign(kept);
@@ -76,7 +75,7 @@ void CForcesTable::DrawForces(CTextCanvas& canvas, const CRect& client)
 int CForcesTable::ForcesRowCount() const
 {
     int rows = 0;
-    for (const auto& race : battle_.raceTable.races)
+    for (const auto& race : battle_.Races().races)
         rows += race->groupCount + 2;
     return rows;
 }
@@ -85,7 +84,7 @@ bool CForcesTable::SelectAt(int /*x*/, int y)
 {
     battle_.selectedRace = -1;
     battle_.selectedGroup = -1;
-    const CRaceTable& table = battle_.raceTable;
+    const CRaceTable& table = battle_.Races();
     const std::int64_t height = metrics_.height;
     std::int64_t r = 0;
     for (int i = 0; i < table.raceCount; ++i) {
@@ -113,9 +112,11 @@ std::string CForcesTable::TabSeparatedText() const
     // A row per group, named by its race, where the pane heads each race's rows.
     CTabSeparatedText text;
     text.Headings(kColumns, "Race");
-    const CRaceTable& table = battle_.raceTable;
-    for (const auto& race : table.races)
-        for (const auto& group : race->groups)
-            text.Cells(GroupCells(*group, table.battleCount), &race->name);
+    const CRaceTable& table = battle_.Races();
+    const CBattleFigures figures = BattleFigures(battle_);
+    for (int i = 0; i < table.raceCount; ++i)
+        for (int j = 0; j < table.races[i]->groupCount; ++j)
+            text.Cells(GroupCells(*table.races[i]->groups[j], figures.races[i].groups[j]),
+                       &table.races[i]->name);
     return text.Text();
 }

@@ -1,29 +1,36 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
-#include <vector>
 
 class CShipType;
 
-// A per-group statistics counter. 64 bits, so that long series of battles never
-// wrap around into a wrong figure.
+// A statistics counter. 64 bits, so that long series of battles never wrap around
+// into a wrong figure.
 using Counter = std::uint64_t;
 
-// A group of identical ships of one race.
+// What the player sets for a group: its ships, design, technology and cargo.
+struct CGroupSpec {
+    int ships = 0;
+    std::string typeName;
+    double driveTech = 0.0;
+    double weaponsTech = 0.0; // greater than 0: the group is armed
+    double shieldsTech = 0.0;
+    double cargoTech = 0.0;
+    // None: "COL" when it carries a quantity, "-" otherwise.
+    std::optional<std::string> cargoType;
+    double cargoQuantity = 0.0;
+
+    bool operator==(const CGroupSpec&) const = default;
+};
+
+// A group of identical ships of one race: the forces only. What battles did to it is
+// in the battle's statistics.
 struct CGroup {
     std::string typeName;
     CShipType* type = nullptr; // the design; never null for a group of the model
     int ships = 0;             // ships at the start of every battle
-    int left = 0;              // alive during a battle; survivors of the last battle afterwards
-    int minLeft = 0;
-    int maxLeft = 0;
-    Counter sumLeft = 0;
-    Counter shotsFired = 0;
-    Counter kills = 0;
-    Counter shotsTaken = 0;
-    Counter shieldsHeld = 0;
-    std::vector<std::uint32_t> leftHistory; // ships left after each battle, in the order fought
     double driveTech = 0.0;
     double weaponsTech = 0.0; // greater than 0: the group is armed
     double shieldsTech = 0.0;
@@ -31,4 +38,10 @@ struct CGroup {
     std::string cargoType;
     double cargoQuantity = 0.0;
     double defence = 0.0; // computed when the group is created or edited
+
+    // Its values as a spec, with its cargo type spelt out.
+    CGroupSpec Spec() const
+    {
+        return {ships, typeName, driveTech, weaponsTech, shieldsTech, cargoTech, cargoType, cargoQuantity};
+    }
 };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,16 +15,10 @@ struct CRace {
     std::vector<std::unique_ptr<CGroup>> groups;
     int atWar[MAX_RACE] = {}; // entry j: 1 at war with race j, 0 at peace
     int groupCount = 0;       // always groups.size()
-    int survivedBattles = 0;
 };
 
-// The races of a battle in their order, and the battle-length statistics.
+// The races of a battle in their order.
 struct CRaceTable {
     int raceCount = 0; // always races.size()
-    int battleCount = 0;
-    std::int64_t lengthSum = 0; // 64 bits: long battles over many batches must not wrap
-    int shortestBattle = 2000000000;
-    int longestBattle = 0;
-    std::vector<std::uint32_t> lengthHistory; // the length of each battle, in the order fought
     std::vector<std::unique_ptr<CRace>> races;
 };

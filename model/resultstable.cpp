@@ -6,7 +6,7 @@
 #include <string>
 
 #include "model/battle.h"
-#include "model/statistics.h"
+#include "model/figures.h"
 #include "model/tablerow.h"
 
 namespace {
@@ -32,28 +32,26 @@ constexpr CTableColumn kRaceColumns[] = {
     {71, TextAlign::Right, "Left%"}, {81, TextAlign::Right, "Mass left"}, {91, TextAlign::Right, "Mass%"},
 };
 
-CTableCells LengthCells(const CRaceTable& table)
+CTableCells LengthCells(const CBattleFigures& figures)
 {
-    if (table.battleCount <= 0)
+    if (!figures.fought)
         return {"Results"};
-    return {"Results", Format("%.2f", AverageLength(table)),
-            Format("%li", static_cast<long>(table.shortestBattle)),
-            Format("%li", static_cast<long>(table.longestBattle))};
+    return {"Results", Format("%.2f", figures.averageLength), Format("%li", figures.shortestBattle),
+            Format("%li", figures.longestBattle)};
 }
 
-CTableCells RaceCells(const CRace& race, int battleCount)
+CTableCells RaceCells(const CRace& race, const CRaceFigures& figures)
 {
-    const CRaceResults results = RaceResults(race, battleCount);
-    const bool fought = battleCount > 0;
+    const bool fought = figures.fought;
     auto when = [fought](std::string text) { return fought ? std::optional(std::move(text)) : std::nullopt; };
-    return {race.name, Format("%i", race.survivedBattles),
+    return {race.name, Format("%" PRId64, figures.survivedBattles),
             // Its 95 % interval ("99.0 - 99.8", 11 characters) has no room before the
             // initial ships, which end at 41 and take up to 10: the Distribution window shows it.
-            when(Format("%.3f", results.survival)), Format("%" PRId64, results.initialShips),
-            Format("%.2f", results.initialMass), when(Format("%.2f", results.shipsLeft)),
-            when(Percent(results.hasShipsLeftPercent, results.shipsLeftPercent)),
-            when(Format("%.2f", results.massLeft)),
-            when(Percent(results.hasMassLeftPercent, results.massLeftPercent))};
+            when(Format("%.3f", figures.survivalPercent)), Format("%" PRId64, figures.initialShips),
+            Format("%.2f", figures.initialMass), when(Format("%.2f", figures.shipsLeft)),
+            when(Percent(figures.hasShipsLeftPercent, figures.shipsLeftPercent)),
+            when(Format("%.2f", figures.massLeft)),
+            when(Percent(figures.hasMassLeftPercent, figures.massLeftPercent))};
 }
 
 } // namespace
@@ -61,18 +59,19 @@ CTableCells RaceCells(const CRace& race, int battleCount)
 void CResultsTable::DrawResults(CTextCanvas& canvas) const
 {
     const CTextMetrics metrics = canvas.MeasureFont();
-    const CRaceTable& table = battle_.raceTable;
+    const CRaceTable& table = battle_.Races();
+    const CBattleFigures figures = BattleFigures(battle_);
     const TextAlign kept = canvas.SetTextAlign(TextAlign::Left);
-    CTableRow(canvas, metrics, 0).Cells(kLengthColumns, LengthCells(table));
+    CTableRow(canvas, metrics, 0).Cells(kLengthColumns, LengthCells(figures));
     for (int i = 0; i < table.raceCount; ++i)
         CTableRow(canvas, metrics, 1 + static_cast<std::int64_t>(i))
-            .Cells(kRaceColumns, RaceCells(*table.races[i], table.battleCount));
+            .Cells(kRaceColumns, RaceCells(*table.races[i], figures.races[i]));
     canvas.SetTextAlign(kept);
 }
 
 int CResultsTable::ResultsRowCount() const
 {
-    return battle_.raceTable.raceCount + 1;
+    return battle_.Races().raceCount + 1;
 }
 
 void CResultsTable::DrawHeadings(CTextCanvas& canvas)
@@ -88,12 +87,13 @@ std::string CResultsTable::TabSeparatedText() const
 {
     // Two tables, as the pane has two kinds of row: the battle lengths, then the races.
     CTabSeparatedText text;
-    const CRaceTable& table = battle_.raceTable;
+    const CRaceTable& table = battle_.Races();
+    const CBattleFigures figures = BattleFigures(battle_);
     text.Headings(kLengthColumns);
-    text.Cells(LengthCells(table));
+    text.Cells(LengthCells(figures));
     text.BlankLine();
     text.Headings(kRaceColumns);
-    for (const auto& race : table.races)
-        text.Cells(RaceCells(*race, table.battleCount));
+    for (int i = 0; i < table.raceCount; ++i)
+        text.Cells(RaceCells(*table.races[i], figures.races[i]));
     return text.Text();
 }

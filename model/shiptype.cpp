@@ -1,35 +1,5 @@
 #include "model/shiptype.h"
 
-CShipType::CShipType(const std::string& name, const std::string& race, double drive, int attacks,
-                     double weapons, double shields, double cargo)
-    : name(name), race(race), drive(drive), attacks(attacks), weapons(weapons), shields(shields), cargo(cargo)
-{
-}
-
-void CShipType::Set(const std::string& newName, const std::string& newRace, double newDrive, int newAttacks,
-                    double newWeapons, double newShields, double newCargo)
-{
-    name = newName;
-    race = newRace;
-    drive = newDrive;
-    attacks = newAttacks;
-    weapons = newWeapons;
-    shields = newShields;
-    cargo = newCargo;
-}
-
-void CShipType::Get(std::string& outName, std::string& outRace, double& outDrive, int& outAttacks,
-                    double& outWeapons, double& outShields, double& outCargo) const
-{
-    outName = name;
-    outRace = race;
-    outDrive = drive;
-    outAttacks = attacks;
-    outWeapons = weapons;
-    outShields = shields;
-    outCargo = cargo;
-}
-
 CShipType* CShipTypeMap::Find(const std::string& key) const
 {
     const auto found = index_.find(key);

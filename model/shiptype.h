@@ -6,24 +6,26 @@
 #include <unordered_map>
 #include <vector>
 
+// The values of a ship design of one race, as the player writes them.
+struct CShipDesign {
+    std::string name;   // N
+    std::string race;   // name of the owning race
+    double drive = 0;   // D
+    int attacks = 0;    // A: guns of one ship
+    double weapons = 0; // W: mass of one weapon, the strength of one attack
+    double shields = 0; // S
+    double cargo = 0;   // C
+
+    bool operator==(const CShipDesign&) const = default;
+};
+
 // One ship design of one race.
-class CShipType {
+class CShipType : public CShipDesign {
 public:
-    CShipType(const std::string& name, const std::string& race, double drive, int attacks, double weapons,
-              double shields, double cargo);
+    explicit CShipType(const CShipDesign& design) : CShipDesign(design) {}
 
-    void Set(const std::string& name, const std::string& race, double drive, int attacks, double weapons,
-             double shields, double cargo);
-    void Get(std::string& name, std::string& race, double& drive, int& attacks, double& weapons,
-             double& shields, double& cargo) const;
-
-    std::string name; // N
-    std::string race; // name of the owning race
-    double drive;     // D
-    int attacks;      // A: guns of one ship
-    double weapons;   // W: mass of one weapon, the strength of one attack
-    double shields;   // S
-    double cargo;     // C
+    void Set(const CShipDesign& design) { static_cast<CShipDesign&>(*this) = design; }
+    const CShipDesign& Get() const { return *this; }
 };
 
 // The designs of a battle, keyed by the race name immediately followed by the

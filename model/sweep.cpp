@@ -6,8 +6,8 @@
 
 #include "model/batchrunner.h"
 #include "model/battlecopy.h"
+#include "model/figures.h"
 #include "model/shipmath.h"
-#include "model/statistics.h"
 
 namespace {
 
@@ -107,37 +107,39 @@ std::string SweepValues(SweepField field, double from, double to, double step, s
 void PrepareSweepValue(const CBattle& base, const CSweep& sweep, double value, CBattle& battle)
 {
     CopyForces(base, battle);
-    CGroup& group = *battle.raceTable.races[sweep.race]->groups[sweep.group];
-    if (sweep.field == SweepField::Ships) {
-        group.ships = static_cast<int>(value);
-        group.left = group.ships;
-        group.minLeft = group.ships;
-        return;
-    }
-    *FieldOf(group, sweep.field) = value;
+    const CGroup& group = *battle.Races().races[sweep.race]->groups[sweep.group];
+    CGroupSpec spec = group.Spec();
+    if (sweep.field == SweepField::Ships)
+        spec.ships = static_cast<int>(value);
+    else
+        *FieldOf(spec, sweep.field) = value;
+    battle.SetGroup(sweep.race, sweep.group, spec, group.defence);
     if (sweep.field == SweepField::Shields || sweep.field == SweepField::Cargo)
-        group.defence = StoredDefence(group);
+        battle.SetGroup(sweep.race, sweep.group, spec, StoredDefence(group));
 }
 
 CSweepPoint SweepPoint(const CBattle& battle, double value)
 {
     CSweepPoint point;
     point.value = value;
-    const CRaceTable& table = battle.raceTable;
-    point.battles = table.battleCount;
+    const CBattleFigures figures = BattleFigures(battle);
+    point.battles = figures.battles;
     if (point.battles == 0)
         return point;
-    for (const auto& race : table.races) {
+    const CRaceTable& table = battle.Races();
+    for (int r = 0; r < table.raceCount; ++r) {
+        const CRace& race = *table.races[r];
+        const CRaceFigures& raceFigures = figures.races[r];
         CSweepPoint::Race& racePoint = point.races.emplace_back();
-        racePoint.name = race->name;
-        racePoint.survival = RaceSurvival(*race, point.battles);
-        for (std::size_t g = 0; g < race->groups.size(); ++g) {
-            const CGroup& group = *race->groups[g];
-            const CDistribution left = ShipsLeftDistribution(group, point.battles);
+        racePoint.name = race.name;
+        racePoint.survival = raceFigures.survival;
+        for (std::size_t g = 0; g < race.groups.size(); ++g) {
+            const CGroupFigures& groupFigures = raceFigures.groups[g];
+            const CDistribution& left = groupFigures.shipsLeft;
             CSweepPoint::Group& groupPoint = racePoint.groups.emplace_back();
             groupPoint.number = static_cast<int>(g) + 1;
-            groupPoint.design = group.typeName;
-            groupPoint.average = GroupResults(group, point.battles).average;
+            groupPoint.design = race.groups[g]->typeName;
+            groupPoint.average = groupFigures.average;
             groupPoint.p5 = left.Percentile(5);
             groupPoint.p50 = left.Percentile(50);
             groupPoint.p95 = left.Percentile(95);

@@ -65,7 +65,7 @@ struct CSweepPoint {
         std::vector<Group> groups;
     };
     double value = 0;
-    int battles = 0; // the figures below only when above 0
+    std::int64_t battles = 0; // the figures below only when above 0
     std::vector<Race> races;
 };
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "model/battle.h"
 #include "model/battlerandom.h"
@@ -23,23 +24,23 @@ inline void BuildLarge(CBattle& battle)
     const int a = battle.AddRace("Zorg");
     const int b = battle.AddRace("Xan");
     const int c = battle.AddRace("Quelt");
-    battle.raceTable.races[c]->atWar[a] = 0;
-    battle.AddShipType("Fighter", "Zorg", 2.5, 1, 1.2, 1, 0);
-    battle.AddShipType("Cruiser", "Zorg", 15, 3, 4, 12, 0);
-    battle.AddShipType("Hauler", "Zorg", 3, 0, 0, 1, 5);
-    battle.AddShipType("Raider", "Xan", 4, 2, 2.5, 3, 0);
-    battle.AddShipType("Bastion", "Xan", 10, 1, 8, 20, 0);
-    battle.AddShipType("Lancer", "Quelt", 6, 1, 5, 4, 0);
-    battle.AddShipType("Warden", "Quelt", 12, 4, 3, 15, 0);
-    battle.AddShipType("Scout", "Quelt", 1, 0, 0, 0, 0);
-    battle.CreateGroup(a, 900, "Fighter", 1.5, 1.2, 1, 1, nullptr, 0);
-    battle.CreateGroup(a, 120, "Cruiser", 1.5, 1.6, 1.4, 1, nullptr, 0);
-    battle.CreateGroup(a, 300, "Hauler", 1.5, 0, 1, 1.2, nullptr, 6);
-    battle.CreateGroup(b, 1100, "Raider", 1.8, 1.5, 1.3, 1, nullptr, 0);
-    battle.CreateGroup(b, 90, "Bastion", 1.2, 1.3, 1.5, 1, nullptr, 0);
-    battle.CreateGroup(c, 700, "Lancer", 2, 2, 1.2, 1, nullptr, 0);
-    battle.CreateGroup(c, 60, "Warden", 2, 1.8, 2, 1, nullptr, 0);
-    battle.CreateGroup(c, 600, "Scout", 1, 0, 0, 1, nullptr, 0);
+    battle.SetAtWar(c, a, false);
+    battle.AddShipType({"Fighter", "Zorg", 2.5, 1, 1.2, 1, 0});
+    battle.AddShipType({"Cruiser", "Zorg", 15, 3, 4, 12, 0});
+    battle.AddShipType({"Hauler", "Zorg", 3, 0, 0, 1, 5});
+    battle.AddShipType({"Raider", "Xan", 4, 2, 2.5, 3, 0});
+    battle.AddShipType({"Bastion", "Xan", 10, 1, 8, 20, 0});
+    battle.AddShipType({"Lancer", "Quelt", 6, 1, 5, 4, 0});
+    battle.AddShipType({"Warden", "Quelt", 12, 4, 3, 15, 0});
+    battle.AddShipType({"Scout", "Quelt", 1, 0, 0, 0, 0});
+    battle.CreateGroup(a, {900, "Fighter", 1.5, 1.2, 1, 1, std::nullopt, 0});
+    battle.CreateGroup(a, {120, "Cruiser", 1.5, 1.6, 1.4, 1, std::nullopt, 0});
+    battle.CreateGroup(a, {300, "Hauler", 1.5, 0, 1, 1.2, std::nullopt, 6});
+    battle.CreateGroup(b, {1100, "Raider", 1.8, 1.5, 1.3, 1, std::nullopt, 0});
+    battle.CreateGroup(b, {90, "Bastion", 1.2, 1.3, 1.5, 1, std::nullopt, 0});
+    battle.CreateGroup(c, {700, "Lancer", 2, 2, 1.2, 1, std::nullopt, 0});
+    battle.CreateGroup(c, {60, "Warden", 2, 1.8, 2, 1, std::nullopt, 0});
+    battle.CreateGroup(c, {600, "Scout", 1, 0, 0, 1, std::nullopt, 0});
 }
 
 // A small battle drawn from the seed: up to four races with random relations, designs
@@ -62,9 +63,9 @@ inline void BuildRandom(CBattle& battle, std::uint32_t seed, int groupsPerRace =
     const int races = 1 + pick(4);
     for (int i = 0; i < races; ++i)
         battle.AddRace(Numbered('R', i));
-    for (const auto& race : battle.raceTable.races)
+    for (int i = 0; i < races; ++i)
         for (int j = 0; j < races; ++j)
-            race->atWar[j] = pick(3) != 0 ? 1 : 0;
+            battle.SetAtWar(i, j, pick(3) != 0);
     for (int i = 0; i < races; ++i) {
         const std::string race = Numbered('R', i);
         const int designs = 1 + pick(3);
@@ -76,7 +77,7 @@ inline void BuildRandom(CBattle& battle, std::uint32_t seed, int groupsPerRace =
             const double weapons = level();
             const double shields = level();
             const double cargo = pick(4) == 0 ? -1 : level();
-            battle.AddShipType(Numbered('D', d), race, drive, attacks, weapons, shields, cargo);
+            battle.AddShipType({Numbered('D', d), race, drive, attacks, weapons, shields, cargo});
         }
         const int groups = groupsPerRace >= 0 ? groupsPerRace : pick(4);
         for (int g = 0; g < groups; ++g) {
@@ -87,11 +88,32 @@ inline void BuildRandom(CBattle& battle, std::uint32_t seed, int groupsPerRace =
             const double shieldsTech = level();
             const double cargoTech = level();
             const double quantity = pick(3) == 0 ? level() * 4 : 0;
-            battle.CreateGroup(i, ships, design, driveTech, weaponsTech, shieldsTech, cargoTech, nullptr,
-                               quantity);
+            battle.CreateGroup(
+                i, {ships, design, driveTech, weaponsTech, shieldsTech, cargoTech, std::nullopt, quantity});
         }
     }
 }
+
+// The ships left of every group after each battle, in the order fought: the battle
+// keeps counts per value only, and the signature covers the order too.
+class CLeftHistory {
+public:
+    void Record(const CBattle& battle)
+    {
+        const auto& races = battle.Statistics().races;
+        std::size_t at = 0;
+        for (const CRaceStatistics& race : races)
+            for (const CGroupStatistics& group : race.groups) {
+                if (at == groups_.size())
+                    groups_.emplace_back();
+                groups_[at++].push_back(static_cast<std::uint32_t>(group.left));
+            }
+    }
+    const std::vector<std::uint32_t>& Of(std::size_t group) const { return groups_[group]; }
+
+private:
+    std::vector<std::vector<std::uint32_t>> groups_; // race by race in their order
+};
 
 class CSignature {
 public:
@@ -102,23 +124,27 @@ public:
             hash_ *= 0x100000001b3ull;
         }
     }
-    // Every statistic of the battle, every group's left and the generator state.
-    void AddBattle(const CBattle& battle)
+    // Every statistic of the battle, every group's left after each battle and the
+    // generator state.
+    void AddBattle(const CBattle& battle, const CLeftHistory& history)
     {
-        const CRaceTable& table = battle.raceTable;
-        Add(static_cast<std::uint64_t>(table.battleCount));
-        Add(static_cast<std::uint64_t>(table.lengthSum));
-        Add(static_cast<std::uint64_t>(table.shortestBattle));
-        Add(static_cast<std::uint64_t>(table.longestBattle));
-        for (const auto& race : table.races) {
-            Add(static_cast<std::uint64_t>(race->survivedBattles));
-            for (const auto& g : race->groups) {
-                for (const std::int64_t v : {g->left, g->minLeft, g->maxLeft})
+        const CBattleStatistics& statistics = battle.Statistics();
+        Add(static_cast<std::uint64_t>(statistics.battleCount));
+        Add(static_cast<std::uint64_t>(statistics.lengthSum));
+        Add(static_cast<std::uint64_t>(statistics.shortestBattle));
+        Add(static_cast<std::uint64_t>(statistics.longestBattle));
+        std::size_t at = 0;
+        for (const CRaceStatistics& race : statistics.races) {
+            Add(static_cast<std::uint64_t>(race.survivedBattles));
+            for (const CGroupStatistics& g : race.groups) {
+                for (const std::int64_t v : {g.left, g.minLeft, g.maxLeft})
                     Add(static_cast<std::uint64_t>(v));
-                for (const Counter v : {g->sumLeft, g->shotsFired, g->kills, g->shotsTaken, g->shieldsHeld})
+                for (const Counter v : {g.sumLeft, g.shotsFired, g.kills, g.shotsTaken, g.shieldsHeld})
                     Add(v);
-                for (const std::uint32_t left : g->leftHistory)
-                    Add(left);
+                if (statistics.battleCount > 0)
+                    for (const std::uint32_t left : history.Of(at))
+                        Add(left);
+                ++at;
             }
         }
         Add(CBattleRandom::state);
@@ -135,28 +161,30 @@ template <class Fight> std::uint64_t SuiteSignature(const std::string& examplePa
 {
     CSignature signature;
     CBattleRandom::state = 1;
+    const auto fightSome = [&](CBattle& battle, int battles) {
+        CLeftHistory history;
+        for (int i = 0; i < battles; ++i) {
+            fight(battle);
+            history.Record(battle);
+        }
+        signature.AddBattle(battle, history);
+    };
     {
         CBattle battle;
         ReadBattleFile(battle, examplePath);
-        for (int i = 0; i < 1000; ++i)
-            fight(battle);
-        signature.AddBattle(battle);
+        fightSome(battle, 1000);
     }
     {
         CBattle battle;
         BuildLarge(battle);
-        for (int i = 0; i < 20; ++i)
-            fight(battle);
-        signature.AddBattle(battle);
+        fightSome(battle, 20);
     }
     for (std::uint32_t seed = 0; seed < 300; ++seed) {
         CRecordingMessageSink quiet;
         CBattle battle;
         battle.messages = &quiet;
         BuildRandom(battle, seed);
-        for (int i = 0; i < 5; ++i)
-            fight(battle);
-        signature.AddBattle(battle);
+        fightSome(battle, 5);
     }
     return signature.Value();
 }

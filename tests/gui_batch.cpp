@@ -44,7 +44,7 @@ protected:
         return Bytes(written);
     }
 
-    const CRaceTable& Races() const { return document->battle.raceTable; }
+    const CRaceTable& Races() const { return document->battle.Races(); }
 
     void StopAfter(int k, bool allCores);
 
@@ -69,14 +69,14 @@ TEST_F(Batch, ABatchOfOne)
     Fight("1");
     EXPECT_TRUE(app.Batches().Active()) << "pending";
     EXPECT_TRUE(TopLevels<CProgressDlg>().isEmpty()) << "the box comes with the first idle call";
-    EXPECT_EQ(Races().battleCount, 0);
+    EXPECT_EQ(document->battle.Statistics().battleCount, 0);
 
     ASSERT_TRUE(WaitForTheBatch());
     EXPECT_EQ(seen.battle, "1");
     EXPECT_EQ(seen.battles, "1");
     EXPECT_FALSE(seen.mainEnabled) << "the main window is disabled while the battle is fought";
     EXPECT_TRUE(seen.boxVisible);
-    EXPECT_EQ(Races().battleCount, 1);
+    EXPECT_EQ(document->battle.Statistics().battleCount, 1);
     EXPECT_TRUE(Main().isEnabled());
     EXPECT_TRUE(TopLevels<CProgressDlg>().isEmpty());
     EXPECT_EQ(redraws.count(), 1);
@@ -115,7 +115,7 @@ TEST_F(Batch, OnEveryCoreTheBatchIsTheSeededOneOfSkirmaCli)
     ASSERT_TRUE(WaitForTheBatch());
     Fight("200", true);
     ASSERT_TRUE(WaitForTheBatch());
-    EXPECT_EQ(Races().battleCount, 500);
+    EXPECT_EQ(document->battle.Statistics().battleCount, 500);
     EXPECT_EQ(CBattleRandom::state, 1u) << "seeded battles leave the generator alone";
     EXPECT_EQ(Saved("window.txt"), SavedByCli({"--seed", QString::number(CBatchDriver::kSeed), "--threads",
                                                "0", "--fight", "500"}));
@@ -130,16 +130,20 @@ TEST_F(Batch, StopAfterKBattlesKeepsExactlyK)
     }
 }
 
-// Stops a batch of 50 at battle k from the progress box.
+// Stops a batch of 50 from the progress box once k battles are fought: at battle k
+// when they are fought one after the other, at the end of the chunk of battles that
+// reaches k on every core, where results arrive chunk by chunk.
 void Batch::StopAfter(int k, bool allCores)
 {
     QStringList fields;
+    int stoppedAt = 0;
     const QMetaObject::Connection fought =
         QObject::connect(&app.Batches(), &CBatchDriver::battleFought, &app, [&](int battle, int battles) {
             EXPECT_EQ(battles, 50);
-            if (battle == 1)
+            if (fields.isEmpty())
                 fields << Progress();
-            if (battle == k) {
+            if (battle >= k && stoppedAt == 0) {
+                stoppedAt = battle;
                 ClickStop();
                 fields << Progress();
             }
@@ -148,12 +152,15 @@ void Batch::StopAfter(int k, bool allCores)
     Fight("50", allCores);
     ASSERT_TRUE(WaitForTheBatch());
     QObject::disconnect(fought);
-    EXPECT_EQ(fields, (QStringList{"1/50", QString::number(k) + "/50"}))
-        << "the first battle, and the one Stop ended";
-    EXPECT_EQ(Races().battleCount, k);
-    for (const auto& race : Races().races)
-        for (const auto& group : race->groups)
-            EXPECT_EQ(group->leftHistory.size(), static_cast<std::size_t>(k));
+    if (!allCores)
+        EXPECT_EQ(stoppedAt, k);
+    ASSERT_GE(stoppedAt, k);
+    EXPECT_EQ(fields.size(), 2);
+    EXPECT_EQ(fields.back(), QString::number(stoppedAt) + "/50") << "the battle Stop ended";
+    EXPECT_EQ(document->battle.Statistics().battleCount, stoppedAt);
+    for (const CRaceStatistics& race : document->battle.Statistics().races)
+        for (const CGroupStatistics& group : race.groups)
+            EXPECT_EQ(group.battles, stoppedAt);
     EXPECT_TRUE(Main().isEnabled());
     EXPECT_EQ(Record(*window->ResultView()).RowTexts(1).size(), 9u);
 }
@@ -172,9 +179,9 @@ TEST_F(Batch, TicksFightManyBattlesAndStopComesBetweenThem)
         int fought = 0;
         const QMetaObject::Connection counted =
             QObject::connect(&app.Batches(), &CBatchDriver::battleFought, &app, [&](int battle) {
-                fought = battle;
-                if (battle == 1)
+                if (fought == 0)
                     QTimer::singleShot(0, &ProgressBox(), [] { ClickStop(); });
+                fought = battle;
             });
         Fight("20000", allCores);
         otherEvents.start();
@@ -183,8 +190,11 @@ TEST_F(Batch, TicksFightManyBattlesAndStopComesBetweenThem)
         QObject::disconnect(counted);
         EXPECT_GE(fought, 1);
         EXPECT_LT(fought, 20000) << "stopped";
-        EXPECT_EQ(Races().battleCount, fought);
-        EXPECT_LT(ticks * 10, fought) << "many battles a tick";
+        EXPECT_EQ(document->battle.Statistics().battleCount, fought);
+        // On every core the results of a tick are the chunks the workers finished in it,
+        // as few as one under load.
+        if (!allCores)
+            EXPECT_LT(ticks * 10, fought) << "many battles a tick";
     }
 }
 
@@ -218,7 +228,7 @@ TEST_F(Batch, EscapeAndTheCloseBoxLeaveTheProgressBoxUp)
     Fight("20");
     ASSERT_TRUE(WaitForTheBatch());
     EXPECT_EQ(seen, (QStringList{"box up", "disabled"}));
-    EXPECT_EQ(Races().battleCount, 4) << "Stop still ends the batch";
+    EXPECT_EQ(document->battle.Statistics().battleCount, 4) << "Stop still ends the batch";
     EXPECT_TRUE(Main().isEnabled());
 }
 
@@ -254,12 +264,12 @@ TEST_F(Batch, StatisticsGrowAcrossBatchesUntilCleared)
     ASSERT_TRUE(WaitForTheBatch());
     Fight("4");
     ASSERT_TRUE(WaitForTheBatch());
-    EXPECT_EQ(Races().battleCount, 7);
+    EXPECT_EQ(document->battle.Statistics().battleCount, 7);
 
     QSignalSpy redraws(document, &CSkirmaDoc::viewsUpdated);
     Choose(Main(), {"&Battle", "&Clear Statistics"});
     EXPECT_EQ(redraws.count(), 1);
-    EXPECT_EQ(Races().battleCount, 0);
+    EXPECT_EQ(document->battle.Statistics().battleCount, 0);
     EXPECT_EQ(Record(*window->ForcesView()).RowTexts(1).size(), 8u);
     EXPECT_EQ(Record(*window->ResultView()).RowTexts(0), (std::vector<std::string>{"Results"}));
     Choose(Main(), {"&Battle", "&Clear Statistics"});
@@ -355,7 +365,7 @@ TEST_F(Batch, DetailedFightWritesTheLogAndRedrawsThePanes)
     EXPECT_EQ(message, "Battle simulation complete.");
     EXPECT_TRUE(QFile::exists(typed + ".txt")) << "the default extension is added";
     EXPECT_GT(QFile(typed + ".txt").size(), 0);
-    EXPECT_EQ(Races().battleCount, 1);
+    EXPECT_EQ(document->battle.Statistics().battleCount, 1);
     EXPECT_EQ(redraws.count(), 1) << "the panes show the battle at once";
     EXPECT_EQ(Record(*window->ResultView()).RowTexts(0).size(), 4u);
 }
@@ -375,7 +385,7 @@ TEST_F(Batch, DetailedFightAsksBeforeOverwriting)
     });
     modals.AnswerBox(QMessageBox::No); // do not replace it
     Choose(Main(), {"&Battle", "&Detailed Fight..."});
-    EXPECT_EQ(Races().battleCount, 0);
+    EXPECT_EQ(document->battle.Statistics().battleCount, 0);
     QFile file(existing);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "old");
@@ -389,7 +399,7 @@ TEST_F(Batch, ALogThatCannotBeCreatedIsReportedAndNoBattleIsFought)
     modals.AnswerBox(QMessageBox::Ok, &message);
     Choose(Main(), {"&Battle", "&Detailed Fight..."});
     EXPECT_EQ(message, "The combat log " + path + " cannot be created: No such file or directory.");
-    EXPECT_EQ(Races().battleCount, 0);
+    EXPECT_EQ(document->battle.Statistics().battleCount, 0);
 }
 
 // A disk that fills up while the log is written: the old log stays, the battle counts.
@@ -410,7 +420,7 @@ TEST_F(Batch, ALogThatCannotBeWrittenWholeIsReportedAndTheBattleCounts)
     });
     EXPECT_EQ(message, "The battle was fought and counts in the statistics, but its combat log " + path +
                            " could not be written: File too large.");
-    EXPECT_EQ(Races().battleCount, 1);
+    EXPECT_EQ(document->battle.Statistics().battleCount, 1);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "the old log\n");
 }

@@ -21,23 +21,28 @@ protected:
         alpha = battle.AddRace("alpha");
         beta = battle.AddRace("Beta");
         battle.AddRace("gamma");
-        battle.AddShipType("Scout", "alpha", 1, 1, 1, 1, 0);
-        battle.AddShipType("Cruiser", "alpha", 10, 2, 5, 5, 10);
-        battle.AddShipType("freighter", "alpha", 10, 0, 0, 2, 10);
-        battle.AddShipType("Drone", "Beta", 1, 0, 2, 1, 0);
-        battle.AddShipType("Hulk", "gamma", 0, 0, 0, 0, 0);
-        battle.CreateGroup(alpha, 5, "Cruiser", 1.5, 2, 1.25, 1, "MAT", 3);
+        battle.AddShipType({"Scout", "alpha", 1, 1, 1, 1, 0});
+        battle.AddShipType({"Cruiser", "alpha", 10, 2, 5, 5, 10});
+        battle.AddShipType({"freighter", "alpha", 10, 0, 0, 2, 10});
+        battle.AddShipType({"Drone", "Beta", 1, 0, 2, 1, 0});
+        battle.AddShipType({"Hulk", "gamma", 0, 0, 0, 0, 0});
+        battle.CreateGroup(alpha, {5, "Cruiser", 1.5, 2, 1.25, 1, "MAT", 3});
         // The statistics of two battles fought.
-        CGroup& group = Group(alpha, 0);
-        group.left = 4;
-        group.minLeft = 3;
-        group.maxLeft = 4;
-        group.sumLeft = 7;
-        group.shotsFired = 9;
-        group.leftHistory = {3, 4};
+        CBattleStatistics two;
+        two.Start(battle.Races());
+        two.battleCount = 2;
+        CGroupStatistics& group = two.races[alpha].groups[0];
+        group.Record(3);
+        group.Record(4);
+        group.Record(CShotCounts{9, 0, 0, 0});
+        battle.AddStatistics(two);
     }
 
-    CGroup& Group(int race, int index) { return *battle.Races().races[race]->groups[index]; }
+    const CGroup& Group(int race, int index) { return *battle.Races().races[race]->groups[index]; }
+    const CGroupStatistics& Statistics(int race, int index)
+    {
+        return battle.Statistics().races[race].groups[index];
+    }
     int GroupCount(int race) { return battle.Races().races[race]->groupCount; }
 
     // Runs the group editor; act plays the player's part and leaves with OK or Cancel.
@@ -186,7 +191,7 @@ TEST_F(GroupEditorTest, OkAddsANewGroupThroughTheModel)
     EXPECT_EQ(made.typeName, "Cruiser");
     EXPECT_EQ(made.type, battle.FindShipType("Cruiser", "alpha"));
     EXPECT_EQ(made.ships, 12);
-    EXPECT_EQ(made.left, 12);
+    EXPECT_EQ(Statistics(alpha, 1).left, 12);
     EXPECT_EQ(made.shieldsTech, 1.5);
     EXPECT_EQ(made.cargoType, "-");
     EXPECT_EQ(made.cargoQuantity, 4);
@@ -208,20 +213,35 @@ TEST_F(GroupEditorTest, OkChangesTheEditedGroupInPlace)
     EXPECT_EQ(group.typeName, "Scout");
     EXPECT_EQ(group.type, battle.FindShipType("Scout", "alpha"));
     EXPECT_EQ(group.ships, 8);
-    EXPECT_EQ(group.left, 8);
-    EXPECT_EQ(group.sumLeft, 0u);
     EXPECT_EQ(group.driveTech, 3);
     EXPECT_EQ(group.weaponsTech, 2);
     EXPECT_EQ(group.shieldsTech, 1.25);
     EXPECT_EQ(group.cargoQuantity, 0);
     // Scout's mass 3 at shields tech 1.25: the dialog's figure.
     EXPECT_EQ(group.defence, 1.25 * 1 * 3.107232505954 / std::pow(3.0, 0.3333333333333));
-    // What the editor does not edit stays.
+    // What the editor does not edit stays; the figures of the group of other values
+    // start again, over the battles it fights from now on.
     EXPECT_EQ(group.cargoType, "MAT");
-    EXPECT_EQ(group.minLeft, 3);
-    EXPECT_EQ(group.maxLeft, 4);
-    EXPECT_EQ(group.shotsFired, 9u);
-    EXPECT_EQ(group.leftHistory, (std::vector<std::uint32_t>{3, 4}));
+    const CGroupStatistics& statistics = Statistics(alpha, 0);
+    EXPECT_EQ(statistics.left, 8);
+    EXPECT_EQ(statistics.battles, 0);
+    EXPECT_EQ(statistics.sumLeft + statistics.shotsFired, 0u);
+    EXPECT_EQ(statistics.minLeft, 8);
+    EXPECT_EQ(statistics.maxLeft, 0);
+    EXPECT_EQ(statistics.leftCounts.Total(), 0u);
+    EXPECT_EQ(battle.Statistics().battleCount, 2) << "the battles fought stay counted";
+}
+
+// OK without a change changes nothing: not the figures, not the modified state.
+TEST_F(GroupEditorTest, OkWithoutAChangeKeepsEveryFigure)
+{
+    const std::uint64_t revision = battle.Revision();
+    EXPECT_EQ(Edit(false, alpha, 0, [&](QDialog& d) { ClickOk(d); }), 1);
+    EXPECT_EQ(battle.Revision(), revision);
+    const CGroupStatistics& statistics = Statistics(alpha, 0);
+    EXPECT_EQ(statistics.battles, 2);
+    EXPECT_EQ(statistics.sumLeft, 7u);
+    EXPECT_EQ(statistics.shotsFired, 9u);
 }
 
 TEST_F(GroupEditorTest, DefenceFollowsFieldsThatOnlyOkReads)
@@ -253,16 +273,15 @@ TEST_F(GroupEditorTest, CopyMakesANewGroupOfTheSameSettings)
     const CGroup& copy = Group(alpha, 1);
     EXPECT_EQ(copy.typeName, "Cruiser");
     EXPECT_EQ(copy.ships, 5);
-    EXPECT_EQ(copy.left, 5);
+    EXPECT_EQ(Statistics(alpha, 1).left, 5);
     EXPECT_EQ(copy.driveTech, 1.5);
     EXPECT_EQ(copy.weaponsTech, 2);
     EXPECT_EQ(copy.shieldsTech, 1.25);
     EXPECT_EQ(copy.cargoTech, 1);
     EXPECT_EQ(copy.cargoQuantity, 3);
     EXPECT_EQ(copy.cargoType, "-");
-    EXPECT_EQ(copy.sumLeft, 0u);
-    EXPECT_TRUE(copy.leftHistory.empty());
-    EXPECT_EQ(Group(alpha, 0).sumLeft, 7u); // the edited group is untouched
+    EXPECT_EQ(Statistics(alpha, 1).battles, 0);
+    EXPECT_EQ(Statistics(alpha, 0).sumLeft, 7u); // the edited group is untouched
 }
 
 TEST_F(GroupEditorTest, CopyToAnotherRaceOrCancelAfterCopy)

@@ -21,9 +21,9 @@ protected:
         b = battle.AddRace("b");
         c = battle.AddRace("C");
         // A is at war with b, but b is at peace with A.
-        battle.Races().races[b]->atWar[a] = 0;
-        battle.AddShipType("Scout", "b", 1, 1, 1, 1, 0);
-        battle.CreateGroup(b, 3, "Scout", 1, 1, 1, 1, nullptr, 0);
+        battle.SetAtWar(b, a, false);
+        battle.AddShipType({"Scout", "b", 1, 1, 1, 1, 0});
+        battle.CreateGroup(b, {3, "Scout", 1, 1, 1, 1, std::nullopt, 0});
         battle.selectedRace = b;
         battle.selectedGroup = 0;
     }

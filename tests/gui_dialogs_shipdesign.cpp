@@ -18,11 +18,11 @@ protected:
         battle.AddRace("Zeta"); // no designs
         alpha = battle.AddRace("alpha");
         battle.AddRace("Beta");
-        battle.AddShipType("Scout", "alpha", 1, 1, 1, 1, 0);
-        battle.AddShipType("Cruiser", "alpha", 10, 2, 5, 5, 10);
-        battle.AddShipType("freighter", "alpha", 10, 0, 0, 2, 10);
-        battle.AddShipType("Drone", "Beta", 1, 0, 2, 1, 0);
-        battle.CreateGroup(alpha, 5, "Cruiser", 1, 1, 1, 1, nullptr, 0);
+        battle.AddShipType({"Scout", "alpha", 1, 1, 1, 1, 0});
+        battle.AddShipType({"Cruiser", "alpha", 10, 2, 5, 5, 10});
+        battle.AddShipType({"freighter", "alpha", 10, 0, 0, 2, 10});
+        battle.AddShipType({"Drone", "Beta", 1, 0, 2, 1, 0});
+        battle.CreateGroup(alpha, {5, "Cruiser", 1, 1, 1, 1, std::nullopt, 0});
         cruiser = battle.FindShipType("Cruiser", "alpha");
     }
 
@@ -48,7 +48,7 @@ protected:
     CBattle battle;
     ModalAnswers modals;
     int alpha = -1;
-    CShipType* cruiser = nullptr;
+    const CShipType* cruiser = nullptr;
 };
 
 QLineEdit* DesignName(const QDialog& d)
@@ -155,7 +155,7 @@ TEST_F(ShipDesignTest, OkReplacesADesignInPlace)
     EXPECT_EQ(battle.FindShipType("Cruiser", "alpha"), cruiser);
     EXPECT_EQ(Design("Cruiser", "alpha"), "12 2 5 5 10");
     EXPECT_EQ(battle.Races().races[alpha]->groups[0]->type->drive, 12);
-    EXPECT_EQ(battle.shipTypes.size(), 4u);
+    EXPECT_EQ(battle.ShipTypes().size(), 4u);
 }
 
 TEST_F(ShipDesignTest, ATypedNameIsTakenAsTyped)
@@ -245,7 +245,7 @@ TEST_F(ShipDesignTest, CancelKeepsTheModelAndNoDesignIsMadeWithoutARace)
     EditShipDesign(empty, nullptr);
     EXPECT_EQ(modals.Texts(),
               "The battle has no race to own the design. Add a race with Forces > Races first.");
-    EXPECT_TRUE(empty.shipTypes.empty());
+    EXPECT_TRUE(empty.ShipTypes().empty());
 }
 
 } // namespace

@@ -198,7 +198,7 @@ TEST_F(Figures, SweepChartsAndTablesEveryValue)
     ASSERT_TRUE(WaitForTheBatch());
     EXPECT_EQ(proposed, (QStringList{"Zorg group 1 (20 Fighter)", "Ships", "0", "40", "10", "1000"}));
     EXPECT_EQ(battles, "1000") << "the progress box counts the battles of every value";
-    EXPECT_EQ(document->battle.raceTable.battleCount, 0) << "the battle itself is not fought";
+    EXPECT_EQ(document->battle.Statistics().battleCount, 0) << "the battle itself is not fought";
 
     auto* sweep = qobject_cast<CSweepWindow*>(Main().ActiveFiguresWindow());
     ASSERT_NE(sweep, nullptr);

@@ -73,7 +73,7 @@ TEST_F(Files, NewDocumentsAreNumberedAndOfferTheShipImport)
     EXPECT_EQ(seen.filters, (QStringList{"Text File (*.txt) ", " All Files (*.*) "}));
     EXPECT_EQ(seen.patterns, (QStringList{"*.txt"}));
     EXPECT_EQ(second->battle.ShipTypes().size(), 12u);
-    EXPECT_EQ(second->battle.raceTable.raceCount, 0) << "the import adds designs only";
+    EXPECT_EQ(second->battle.Races().raceCount, 0) << "the import adds designs only";
 
     modals.AnswerBox(QMessageBox::Yes);
     modals.Cancel<QFileDialog>();
@@ -101,7 +101,7 @@ TEST_F(Files, OpenOffersEveryFileAndKeepsTheRecentFiles)
     ASSERT_NE(recent, nullptr);
     recent->trigger();
     ASSERT_NE(Main().ActiveDocument(), nullptr);
-    EXPECT_EQ(Main().ActiveDocument()->battle.raceTable.raceCount, 3);
+    EXPECT_EQ(Main().ActiveDocument()->battle.Races().raceCount, 3);
 }
 
 TEST_F(Files, ARecentFileThatIsGoneLeavesTheList)
@@ -186,7 +186,7 @@ TEST_F(Files, AFailedSaveIsReportedAndKeepsPathTitleAndBattle)
     EXPECT_EQ(Main().ActiveDocument()->Title(), "skirmish.txt");
     EXPECT_EQ(Main().ActiveDocument()->PathName(), QFileInfo(kSkirmish).absoluteFilePath());
     EXPECT_EQ(ShownTitle(*Main().ActiveWindow()), "skirmish.txt");
-    EXPECT_EQ(Main().ActiveDocument()->battle.raceTable.raceCount, 3);
+    EXPECT_EQ(Main().ActiveDocument()->battle.Races().raceCount, 3);
     EXPECT_EQ(app.RecentFiles().Paths().size(), 1);
 }
 
@@ -389,7 +389,7 @@ TEST_F(Files, FilesDroppedOnTheMainWindowOpen)
     EXPECT_TRUE(drop({QUrl::fromLocalFile(dropped), QUrl::fromLocalFile(kSkirmish)}));
     ASSERT_EQ(app.Documents().size(), 2u);
     EXPECT_EQ(app.Documents()[0]->PathName(), dropped);
-    EXPECT_EQ(app.Documents()[1]->battle.raceTable.raceCount, 3);
+    EXPECT_EQ(app.Documents()[1]->battle.Races().raceCount, 3);
 }
 
 // The settings file of a run of its own, read at start-up and written at exit.

@@ -185,7 +185,7 @@ TEST_F(MainWindow, PrintUndoCutAndPasteKeysDoNothing)
         QTest::keySequence(pane, QKeySequence(keys));
     QApplication::processEvents();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_EQ(document->battle.raceTable.raceCount, 3);
+    EXPECT_EQ(document->battle.Races().raceCount, 3);
     EXPECT_EQ(Main().DocumentWindows().size(), 1u);
 }
 

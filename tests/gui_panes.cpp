@@ -133,7 +133,7 @@ TEST_F(Panes, DeleteRemovesTheSelectedGroupAndSelectsTheNext)
 {
     ClickRow(1);
     Choose(Main(), {"&Forces", "&Groups", "&Delete"});
-    const CRace& zorg = *document->battle.raceTable.races[0];
+    const CRace& zorg = *document->battle.Races().races[0];
     ASSERT_EQ(zorg.groupCount, 3);
     EXPECT_EQ(zorg.groups[0]->typeName, "Cruiser");
     EXPECT_EQ(document->battle.selectedGroup, 0) << "the former second group is selected";

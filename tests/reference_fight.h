@@ -12,7 +12,6 @@
 
 #include "model/battle.h"
 #include "model/battlerandom.h"
-#include "model/statistics.h"
 #include "textio/combatlog.h"
 
 namespace reference {
@@ -48,54 +47,55 @@ public:
                 return -1;
         }
         long round = 1;
-        for (const auto& race : battle_.raceTable.races)
-            for (const auto& group : race->groups)
-                group->left = std::max(group->ships, 0);
         ChooseParticipants();
+        left_.assign(groups_.size(), 0);
+        counts_.assign(groups_.size(), CShotCounts());
+        for (std::size_t p = 0; p < groups_.size(); ++p)
+            left_[p] = std::max(groups_[p]->ships, 0);
         if (!groups_.empty()) {
             unfired_.assign(groups_.size(), 0);
             std::int64_t totalShips = 0;
-            for (CGroup* group : groups_)
-                totalShips += group->left;
+            for (const std::int64_t left : left_)
+                totalShips += left;
             bool goOn;
             do {
                 if (log != nullptr)
                     std::fprintf(log, "\nCombat Round : %li\n", round);
                 std::int64_t totalUnfired = 0;
                 for (std::size_t p = 0; p < groups_.size(); ++p) {
-                    unfired_[p] = groups_[p]->weaponsTech > 0 ? groups_[p]->left : 0;
+                    unfired_[p] = groups_[p]->weaponsTech > 0 ? left_[p] : 0;
                     totalUnfired += unfired_[p];
                 }
                 while (totalUnfired > 0) {
                     const int a = Walk(unfired_, DrawBelow(totalUnfired));
                     --unfired_[a];
                     --totalUnfired;
-                    CGroup& attacker = *groups_[a];
+                    const CGroup& attacker = *groups_[a];
                     for (int gun = 0; gun < attacker.type->attacks; ++gun) {
                         if (!HasTarget(a))
                             break;
                         int t;
                         do
-                            t = Walk(Left(), DrawBelow(totalShips));
+                            t = Walk(left_, DrawBelow(totalShips));
                         while (!Valid(a, t));
-                        CGroup& target = *groups_[t];
+                        const CGroup& target = *groups_[t];
                         if (log != nullptr)
                             std::fprintf(log, "%s %s fires on %s %s : ", RaceName(a),
                                          attacker.typeName.c_str(), RaceName(t), target.typeName.c_str());
-                        ++attacker.shotsFired;
-                        ++target.shotsTaken;
+                        ++counts_[a].shotsFired;
+                        ++counts_[t].shotsTaken;
                         if (CBattle::ShotKills(attacker, target)) {
-                            if (CBattleRandom::Draw() % target.left < unfired_[t]) {
+                            if (CBattleRandom::Draw() % left_[t] < unfired_[t]) {
                                 --unfired_[t];
                                 --totalUnfired;
                             }
-                            ++attacker.kills;
-                            --target.left;
+                            ++counts_[a].kills;
+                            --left_[t];
                             --totalShips;
                             if (log != nullptr)
                                 std::fputs("Destroyed\n", log);
                         } else {
-                            ++target.shieldsHeld;
+                            ++counts_[t].shieldsHeld;
                             if (log != nullptr)
                                 std::fputs("Shields\n", log);
                         }
@@ -103,14 +103,15 @@ public:
                 }
                 goOn = false;
                 for (std::size_t a = 0; a < groups_.size(); ++a)
-                    if (groups_[a]->weaponsTech > 0 && groups_[a]->left > 0 && HasTarget(static_cast<int>(a)))
+                    if (groups_[a]->weaponsTech > 0 && left_[a] > 0 && HasTarget(static_cast<int>(a)))
                         goOn = true;
                 if (log != nullptr)
-                    PrintGroups(battle_, log);
+                    PrintGroups(battle_, GroupsLeft(), log);
                 ++round;
             } while (goOn);
         }
-        RecordBattle(battle_.raceTable, round);
+        std::vector<int> left(left_.begin(), left_.end());
+        battle_.RecordBattle(Slots(), round, left.data(), counts_.data());
         if (log != nullptr)
             std::fclose(log);
         return 0;
@@ -125,12 +126,14 @@ private:
 
     void ChooseParticipants()
     {
-        const auto& races = battle_.raceTable.races;
+        const auto& races = battle_.Races().races;
+        groups_.clear();
+        races_.clear();
         std::vector<const CGroup*> others; // groups without a partner
-        for (int i = 0; i < battle_.raceTable.raceCount; ++i) {
+        for (int i = 0; i < battle_.Races().raceCount; ++i) {
             for (const auto& g : races[i]->groups) {
                 bool partner = false;
-                for (int k = 0; k < battle_.raceTable.raceCount; ++k)
+                for (int k = 0; k < battle_.Races().raceCount; ++k)
                     for (const auto& h : races[k]->groups)
                         partner = partner || Partners(i, *g, k, *h);
                 if (partner) {
@@ -141,7 +144,7 @@ private:
                 }
             }
         }
-        for (int i = 0; i < battle_.raceTable.raceCount; ++i) {
+        for (int i = 0; i < battle_.Races().raceCount; ++i) {
             if (std::find(races_.begin(), races_.end(), i) == races_.end())
                 continue;
             for (const auto& g : races[i]->groups) {
@@ -152,7 +155,7 @@ private:
             }
         }
         // Whether some participant of a race is armed does not change during the battle.
-        armedRace_.assign(battle_.raceTable.raceCount, false);
+        armedRace_.assign(battle_.Races().raceCount, false);
         for (std::size_t p = 0; p < groups_.size(); ++p)
             if (groups_[p]->weaponsTech > 0)
                 armedRace_[races_[p]] = true;
@@ -168,28 +171,42 @@ private:
     bool HasTarget(int a) const
     {
         for (std::size_t t = 0; t < groups_.size(); ++t)
-            if (groups_[t]->left > 0 && CBattle::CanDamage(*groups_[a], *groups_[t]) &&
-                Valid(a, static_cast<int>(t)))
+            if (left_[t] > 0 && CBattle::CanDamage(*groups_[a], *groups_[t]) && Valid(a, static_cast<int>(t)))
                 return true;
         return false;
     }
 
-    const std::vector<std::int64_t>& Left()
+    // Where each group of the forces, race by race, is among the participants.
+    std::vector<CGroupSlot> Slots() const
     {
-        left_.resize(groups_.size());
-        for (std::size_t p = 0; p < groups_.size(); ++p)
-            left_[p] = groups_[p]->left;
-        return left_;
+        std::vector<CGroupSlot> slots;
+        for (const auto& race : battle_.Races().races)
+            for (const auto& group : race->groups) {
+                const auto at = std::find(groups_.begin(), groups_.end(), group.get());
+                slots.push_back({at == groups_.end() ? -1 : static_cast<int>(at - groups_.begin()),
+                                 std::max(group->ships, 0)});
+            }
+        return slots;
     }
 
-    const char* RaceName(int p) const { return battle_.raceTable.races[races_[p]]->name.c_str(); }
+    std::vector<int> GroupsLeft() const
+    {
+        std::vector<int> left;
+        for (const CGroupSlot& slot : Slots())
+            left.push_back(slot.participant >= 0 ? static_cast<int>(left_[slot.participant])
+                                                 : slot.restingLeft);
+        return left;
+    }
+
+    const char* RaceName(int p) const { return battle_.Races().races[races_[p]]->name.c_str(); }
 
     CBattle& battle_;
-    std::vector<CGroup*> groups_;
+    std::vector<const CGroup*> groups_;
     std::vector<int> races_;
     std::vector<bool> armedRace_;
     std::vector<std::int64_t> unfired_;
     std::vector<std::int64_t> left_;
+    std::vector<CShotCounts> counts_;
 };
 
 inline int Fight(CBattle& battle, int detailed = 0, const std::string& logPath = "")

@@ -21,7 +21,7 @@ struct Fixture {
     CGroup group;
     Fixture(double drive, int attacks, double weapons, double shields, double cargo, double weaponsTech = 1,
             double shieldsTech = 1, double cargoTech = 1, double quantity = 0)
-        : type("T", "R", drive, attacks, weapons, shields, cargo)
+        : type(CShipDesign{"T", "R", drive, attacks, weapons, shields, cargo})
     {
         group.type = &type;
         group.weaponsTech = weaponsTech;
@@ -77,13 +77,13 @@ TEST(ShipArithmetic, WeaponsMassByBothRules)
 
 TEST(ShipArithmetic, MassesCapacityAndSpeed)
 {
-    const CShipType small("Drone", "Zorg", 1, 1, 1, 1, 0);
+    const CShipType small(CShipDesign{"Drone", "Zorg", 1, 1, 1, 1, 0});
     EXPECT_DOUBLE_EQ(EmptyMass(small), 3);
     EXPECT_DOUBLE_EQ(LoadedMass(small, 2, 10), 8);
     EXPECT_DOUBLE_EQ(LoadedMass(small, 0, 10), 3);
     EXPECT_DOUBLE_EQ(LoadedMass(small, -1, 10), 3);
 
-    const CShipType hold("Hauler", "Zorg", 1, 1, 1, 1, 10);
+    const CShipType hold(CShipDesign{"Hauler", "Zorg", 1, 1, 1, 1, 10});
     EXPECT_DOUBLE_EQ(CargoCapacity(hold.cargo), 20);
     EXPECT_DOUBLE_EQ(EmptyMass(hold) + CargoCapacity(hold.cargo), 33);
 

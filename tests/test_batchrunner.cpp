@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <string>
@@ -17,19 +18,10 @@ void BuildSkirmish(CBattle& battle)
 {
     const int zorg = battle.AddRace("Zorg");
     const int xan = battle.AddRace("Xan");
-    battle.AddShipType("Fighter", "Zorg", 2, 1, 1, 1, 0);
-    battle.AddShipType("Raider", "Xan", 3, 2, 1, 2, 0);
-    battle.CreateGroup(zorg, 12, "Fighter", 1, 1.5, 1, 1, nullptr, 0);
-    battle.CreateGroup(xan, 5, "Raider", 1, 1, 1.2, 1, nullptr, 0);
-}
-
-std::vector<std::uint32_t> History(const CBattle& battle)
-{
-    std::vector<std::uint32_t> history;
-    for (const auto& race : battle.raceTable.races)
-        for (const auto& group : race->groups)
-            history.insert(history.end(), group->leftHistory.begin(), group->leftHistory.end());
-    return history;
+    battle.AddShipType({"Fighter", "Zorg", 2, 1, 1, 1, 0});
+    battle.AddShipType({"Raider", "Xan", 3, 2, 1, 2, 0});
+    battle.CreateGroup(zorg, {12, "Fighter", 1, 1.5, 1, 1, std::nullopt, 0});
+    battle.CreateGroup(xan, {5, "Raider", 1, 1, 1.2, 1, std::nullopt, 0});
 }
 
 class BatchRunner : public ::testing::Test {
@@ -62,8 +54,8 @@ TEST_F(BatchRunner, FightsTheBattlesOneAfterTheOtherAsSingleFightsDo)
     EXPECT_EQ(runner.Fought(), 25);
     EXPECT_EQ(progress.size(), 25u);
     EXPECT_EQ(progress.back(), 25);
-    EXPECT_EQ(battle.raceTable.battleCount, 25);
-    EXPECT_EQ(History(battle), History(alone));
+    EXPECT_EQ(battle.Statistics().battleCount, 25);
+    EXPECT_EQ(BattleState(battle), BattleState(alone));
     EXPECT_EQ(CBattleRandom::state, after);
 }
 
@@ -76,9 +68,9 @@ TEST_F(BatchRunner, AStopTakesEffectBeforeTheNextBattle)
     });
     EXPECT_TRUE(runner.Finished());
     EXPECT_EQ(runner.Fought(), 7);
-    EXPECT_EQ(battle.raceTable.battleCount, 7);
+    EXPECT_EQ(battle.Statistics().battleCount, 7);
     runner.Run();
-    EXPECT_EQ(battle.raceTable.battleCount, 7) << "a stopped batch fights no more";
+    EXPECT_EQ(battle.Statistics().battleCount, 7) << "a stopped batch fights no more";
 }
 
 TEST_F(BatchRunner, SlicesFightAtLeastOneBattleAndNoneBeyondTheBatch)
@@ -88,7 +80,7 @@ TEST_F(BatchRunner, SlicesFightAtLeastOneBattleAndNoneBeyondTheBatch)
     EXPECT_EQ(runner.RunFor(std::chrono::hours(1)), 2);
     EXPECT_TRUE(runner.Finished());
     EXPECT_EQ(runner.RunFor(std::chrono::hours(1)), 0);
-    EXPECT_EQ(battle.raceTable.battleCount, 3);
+    EXPECT_EQ(battle.Statistics().battleCount, 3);
 }
 
 // The published first outputs of PCG32 seeded with state 42 and stream 54.
@@ -130,18 +122,19 @@ TEST_F(BatchRunner, SeededBatchesAreTheSameOnAnyNumberOfThreadsAndInAnyBatches)
     EXPECT_EQ(BattleState(battle), alone) << "a batch fights what single seeded battles fight";
 }
 
-// A stop from the progress of the battles recorded stops between two battles: the
-// statistics are those of the battles before it, whatever the workers fought ahead.
+// A stop from the progress of the battles added stops between two chunks of battles:
+// the statistics are those of the battles before it, whatever the workers fought ahead.
 TEST_F(BatchRunner, AStopOnWorkerThreadsKeepsTheBattlesBeforeIt)
 {
     CBatchRunner runner(battle, 1000000, 5, 4);
     runner.Run([&runner](int fought) {
-        if (fought == 7)
+        if (fought >= 7)
             runner.Stop();
     });
     EXPECT_TRUE(runner.Finished());
-    EXPECT_EQ(runner.Fought(), 7);
-    EXPECT_EQ(BattleState(battle), AfterSeeded(5, 1, {7}));
+    EXPECT_GE(runner.Fought(), 7);
+    EXPECT_LT(runner.Fought(), 1000000);
+    EXPECT_EQ(BattleState(battle), AfterSeeded(5, 1, {runner.Fought()}));
 }
 
 TEST_F(BatchRunner, SlicesOnWorkerThreadsRecordEveryBattleOnce)
@@ -151,8 +144,9 @@ TEST_F(BatchRunner, SlicesOnWorkerThreadsRecordEveryBattleOnce)
     while (!runner.Finished())
         runner.RunFor(std::chrono::microseconds(100),
                       [&progress](int fought) { progress.push_back(fought); });
-    ASSERT_EQ(progress.size(), 500u);
-    EXPECT_EQ(progress.front(), 1);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(std::adjacent_find(progress.begin(), progress.end()), progress.end()) << "each battle once";
     EXPECT_EQ(progress.back(), 500);
     EXPECT_EQ(runner.RunFor(std::chrono::hours(1)), 0);
     EXPECT_EQ(BattleState(battle), AfterSeeded(9, 1, {500}));

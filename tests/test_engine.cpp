@@ -36,17 +36,34 @@ protected:
     }
 
     int Race(const std::string& name) { return battle.AddRace(name); }
-    void Peace(int race, int with) { battle.raceTable.races[race]->atWar[with] = 0; }
+    void Peace(int race, int with) { battle.SetAtWar(race, with, false); }
     void Design(const std::string& race, const std::string& name, double drive, int attacks, double weapons,
                 double shields, double cargo = 0)
     {
-        battle.AddShipType(name, race, drive, attacks, weapons, shields, cargo);
+        battle.AddShipType({name, race, drive, attacks, weapons, shields, cargo});
     }
-    CGroup& Group(int race, int ships, const std::string& design, double weaponsTech, double shieldsTech = 1)
+    // A group's statistics, found again whenever they are read.
+    struct GroupAt {
+        const CBattle* battle;
+        int race;
+        int group;
+        const CGroupStatistics* operator->() const { return &battle->Statistics().races[race].groups[group]; }
+        const CGroupStatistics& operator*() const { return *operator->(); }
+        const CGroup& Forces() const { return *battle->Races().races[race]->groups[group]; }
+    };
+    // Changes the group's values as an editor would, keeping its defence.
+    template <class Change> void Edit(const GroupAt& at, Change change)
     {
-        const int g = battle.CreateGroup(race, ships, design, 1, weaponsTech, shieldsTech, 1, nullptr, 0);
+        CGroupSpec spec = at.Forces().Spec();
+        change(spec);
+        battle.SetGroup(at.race, at.group, spec, at.Forces().defence);
+    }
+    GroupAt Group(int race, int ships, const std::string& design, double weaponsTech, double shieldsTech = 1)
+    {
+        const int g =
+            battle.CreateGroup(race, {ships, design, 1, weaponsTech, shieldsTech, 1, std::nullopt, 0});
         EXPECT_GE(g, 0) << design;
-        return *battle.raceTable.races[race]->groups[g];
+        return {&battle, race, g};
     }
     std::string FightWithLog()
     {
@@ -54,7 +71,7 @@ protected:
         EXPECT_EQ(Fight(battle, 1, path), 0);
         return ReadTestFile(path);
     }
-    int Length() const { return battle.raceTable.longestBattle; }
+    int Length() const { return battle.Statistics().longestBattle; }
 
     CRecordingMessageSink sink;
     CBattle battle;
@@ -68,17 +85,16 @@ TEST_F(Engine, NobodyTakesPartAtPeace)
     Peace(xan, zorg);
     Design("Zorg", "Gun", 1, 1, 1, 0);
     Design("Xan", "Gun", 1, 1, 1, 0);
-    CGroup& zorgGuns = Group(zorg, 3, "Gun", 1);
-    CGroup& xanGuns = Group(xan, 2, "Gun", 1);
-    zorgGuns.left = xanGuns.left = 0;
+    GroupAt zorgGuns = Group(zorg, 3, "Gun", 1);
+    GroupAt xanGuns = Group(xan, 2, "Gun", 1);
 
     EXPECT_EQ(FightWithLog(), "");
-    EXPECT_EQ(zorgGuns.left, 3);
-    EXPECT_EQ(xanGuns.left, 2);
-    EXPECT_EQ(battle.raceTable.lengthSum, 1);
-    EXPECT_EQ(battle.raceTable.shortestBattle, 1);
-    EXPECT_EQ(battle.raceTable.races[zorg]->survivedBattles, 1);
-    EXPECT_EQ(battle.raceTable.races[xan]->survivedBattles, 1);
+    EXPECT_EQ(zorgGuns->left, 3);
+    EXPECT_EQ(xanGuns->left, 2);
+    EXPECT_EQ(battle.Statistics().lengthSum, 1);
+    EXPECT_EQ(battle.Statistics().shortestBattle, 1);
+    EXPECT_EQ(battle.Statistics().races[zorg].survivedBattles, 1);
+    EXPECT_EQ(battle.Statistics().races[xan].survivedBattles, 1);
     EXPECT_EQ(CBattleRandom::state, 1u) << "no draw";
 }
 
@@ -96,8 +112,8 @@ TEST_F(Engine, DuelFollowedDrawByDraw)
     Peace(xan, zorg);
     Design("Zorg", "Gun", 1, 1, 4.14, 0);
     Design("Xan", "Box", 19, 0, 0, 8); // mass 27: defence 8.286
-    CGroup& gun = Group(zorg, 1, "Gun", 1);
-    CGroup& box = Group(xan, 1, "Box", 0);
+    GroupAt gun = Group(zorg, 1, "Gun", 1);
+    GroupAt box = Group(xan, 1, "Box", 0);
     CBattleRandom::state = 9;
 
     const std::string tables[] = {
@@ -118,9 +134,9 @@ TEST_F(Engine, DuelFollowedDrawByDraw)
     EXPECT_EQ(FightWithLog(), expected);
     EXPECT_EQ(CBattleRandom::state, StateAfter(9, 8));
     EXPECT_EQ(Length(), 3);
-    EXPECT_EQ(GroupState(gun), "1 min 1 max 1 sum 1 fired 2 kills 1 taken 0 held 0 history 1");
-    EXPECT_EQ(GroupState(box), "0 min 0 max 0 sum 0 fired 0 kills 0 taken 2 held 1 history 0");
-    EXPECT_EQ(battle.raceTable.races[xan]->survivedBattles, 0);
+    EXPECT_EQ(GroupState(*gun), "1 min 1 max 1 sum 1 fired 2 kills 1 taken 0 held 0 battles 1 left 1x1");
+    EXPECT_EQ(GroupState(*box), "0 min 0 max 0 sum 0 fired 0 kills 0 taken 2 held 1 battles 1 left 0x1");
+    EXPECT_EQ(battle.Statistics().races[xan].survivedBattles, 0);
 }
 
 // A target of defence 0 dies to every shot without a kill-test draw: firing ship, target
@@ -135,16 +151,16 @@ TEST_F(Engine, KillTestDrawsOnlyAgainstShields)
     Design("Xan", "Bare", 1, 0, 0, 0);
     Design("Xan", "Plated", 1, 0, 0, 1);
     Group(zorg, 1, "Gun", 1);
-    CGroup& bare = Group(xan, 1, "Bare", 0);
+    GroupAt bare = Group(xan, 1, "Bare", 0);
     battle.Fight();
-    EXPECT_EQ(bare.left, 0);
+    EXPECT_EQ(bare->left, 0);
     EXPECT_EQ(CBattleRandom::state, StateAfter(1, 3)); // 41 the gun, 18467 odd: the target
 
     battle.DeleteGroup(xan, 0);
-    CGroup& plated = Group(xan, 1, "Plated", 0);
+    GroupAt plated = Group(xan, 1, "Plated", 0);
     CBattleRandom::state = 1;
     battle.Fight();
-    EXPECT_EQ(plated.left, 0);
+    EXPECT_EQ(plated->left, 0);
     EXPECT_EQ(CBattleRandom::state, StateAfter(1, 4));
 }
 
@@ -162,33 +178,33 @@ TEST_F(Engine, OneSidedWarAndWhoShootsBack)
 
     // Only Xan armed: Xan does not fire at races that are not at war with it, and
     // unarmed Zorg is nobody's partner.
-    CGroup& carrier = Group(zorg, 3, "Carrier", 0);
-    CGroup& xanGun = Group(xan, 3, "Gun", 1);
+    GroupAt carrier = Group(zorg, 3, "Carrier", 0);
+    GroupAt xanGun = Group(xan, 3, "Gun", 1);
     battle.Fight();
     EXPECT_EQ(Length(), 1);
     EXPECT_EQ(CBattleRandom::state, 1u);
 
     // Zorg armed too: Xan fires back at every group of Zorg, armed or not.
-    CGroup& zorgGun = Group(zorg, 3, "Gun", 1);
+    GroupAt zorgGun = Group(zorg, 3, "Gun", 1);
     for (int i = 0; i < 20; ++i)
         battle.Fight();
-    EXPECT_GT(zorgGun.shotsFired, 0u);
-    EXPECT_GT(xanGun.shotsFired, 0u);
-    EXPECT_GT(carrier.shotsTaken, 0u);
-    EXPECT_GT(zorgGun.shotsTaken, 0u);
+    EXPECT_GT(zorgGun->shotsFired, 0u);
+    EXPECT_GT(xanGun->shotsFired, 0u);
+    EXPECT_GT(carrier->shotsTaken, 0u);
+    EXPECT_GT(zorgGun->shotsTaken, 0u);
 
     // Xan unarmed: Zorg fires until no Xan ship that it can damage is left, and Xan never fires.
     battle.DeleteGroup(xan, 0);
-    CGroup& box = Group(xan, 4, "Box", 0);
-    CGroup& wall = Group(xan, 2, "Wall", 0);
+    GroupAt box = Group(xan, 4, "Box", 0);
+    GroupAt wall = Group(xan, 2, "Wall", 0);
     battle.ClearStatistics();
     for (int i = 0; i < 20; ++i)
         battle.Fight();
-    EXPECT_EQ(box.maxLeft, 0);
-    EXPECT_EQ(wall.minLeft, 2);
-    EXPECT_EQ(carrier.shotsTaken + zorgGun.shotsTaken, 0u);
-    EXPECT_GT(wall.shieldsHeld, 0u) << "a gun may be spent on a target it cannot hurt";
-    EXPECT_EQ(wall.shotsTaken, wall.shieldsHeld);
+    EXPECT_EQ(box->maxLeft, 0);
+    EXPECT_EQ(wall->minLeft, 2);
+    EXPECT_EQ(carrier->shotsTaken + zorgGun->shotsTaken, 0u);
+    EXPECT_GT(wall->shieldsHeld, 0u) << "a gun may be spent on a target it cannot hurt";
+    EXPECT_EQ(wall->shotsTaken, wall->shieldsHeld);
 }
 
 // A design with no attacks (or fewer than none) is chosen as a firing ship like any
@@ -201,13 +217,13 @@ TEST_F(Engine, DesignsWithoutAttacksAreChosenButFireNothing)
         const int xan = Race("Xan");
         Design("Zorg", "Dud", 1, attacks, 5, 0);
         Design("Xan", "Box", 1, 0, 0, 0);
-        CGroup& dud = Group(zorg, 2, "Dud", 1);
-        CGroup& box = Group(xan, 1, "Box", 0);
+        GroupAt dud = Group(zorg, 2, "Dud", 1);
+        GroupAt box = Group(xan, 1, "Box", 0);
         CBattleRandom::state = 1;
         battle.Fight();
         EXPECT_EQ(Length(), 2) << attacks;
         EXPECT_EQ(CBattleRandom::state, StateAfter(1, 2)) << attacks;
-        EXPECT_EQ(dud.shotsFired + box.shotsTaken, 0u) << attacks;
+        EXPECT_EQ(dud->shotsFired + box->shotsTaken, 0u) << attacks;
     }
 }
 
@@ -220,14 +236,16 @@ TEST_F(Engine, BattlesWithoutPossibleShotsEndAfterOneRound)
     const int xan = Race("Xan");
     Design("Zorg", "Weak", 1, 3, 1, 0);
     Design("Xan", "Box", 0, 0, 0, 1); // mass 1: defence 3.107
-    CGroup& weak = Group(zorg, 3, "Weak", 0.25 * 3.107232505954);
+    GroupAt weak = Group(zorg, 3, "Weak", 0.25 * 3.107232505954);
     Group(xan, 1, "Box", 0);
     EXPECT_EQ(FightWithLog().find("fires"), std::string::npos);
     EXPECT_EQ(Length(), 2);
     EXPECT_EQ(CBattleRandom::state, StateAfter(1, 3)) << "one draw per firing ship";
 
-    weak.ships = 0;
-    weak.weaponsTech = 1;
+    Edit(weak, [](CGroupSpec& spec) {
+        spec.ships = 0;
+        spec.weaponsTech = 1;
+    });
     CBattleRandom::state = 1;
     battle.ClearStatistics();
     const std::string log = FightWithLog();
@@ -248,18 +266,18 @@ TEST_F(Engine, UnarmedGroupsWithGunsKeepNoBattleGoing)
     Design("Zorg", "Decoy", 1, 0, 0, 0);
     Design("Xan", "Gunner", 1, 1, 1, 1000);
     Design("Xan", "Bare", 1, 0, 0, 0);
-    CGroup& turret = Group(zorg, 1, "Turret", 0);
-    CGroup& decoy = Group(zorg, 2, "Decoy", 0);
+    GroupAt turret = Group(zorg, 1, "Turret", 0);
+    GroupAt decoy = Group(zorg, 2, "Decoy", 0);
     Group(xan, 1, "Gunner", 1);
-    CGroup& bare = Group(xan, 1, "Bare", 0);
-    ASSERT_TRUE(CBattle::CanDamage(turret, bare));
+    GroupAt bare = Group(xan, 1, "Bare", 0);
+    ASSERT_TRUE(CBattle::CanDamage(turret.Forces(), bare.Forces()));
 
     battle.Fight();
-    EXPECT_EQ(decoy.left, 0);
-    EXPECT_EQ(turret.left, 1);
-    EXPECT_EQ(bare.left, 1);
-    EXPECT_EQ(turret.shotsFired, 0u);
-    EXPECT_EQ(static_cast<Counter>(Length() - 1), decoy.shotsTaken + turret.shotsTaken)
+    EXPECT_EQ(decoy->left, 0);
+    EXPECT_EQ(turret->left, 1);
+    EXPECT_EQ(bare->left, 1);
+    EXPECT_EQ(turret->shotsFired, 0u);
+    EXPECT_EQ(static_cast<Counter>(Length() - 1), decoy->shotsTaken + turret->shotsTaken)
         << "the last round is the one with the last possible shot";
 }
 
@@ -278,9 +296,9 @@ TEST_F(Engine, DetailedLogHasARoundHeadingAndTablesPerRound)
     EXPECT_EQ(Length(), rounds + 1);
     EXPECT_EQ(count("\t\tXan Groups\n"), rounds);
     Counter shots = 0;
-    for (const auto& race : battle.raceTable.races)
-        for (const auto& g : race->groups)
-            shots += g->shotsFired;
+    for (const CRaceStatistics& race : battle.Statistics().races)
+        for (const CGroupStatistics& g : race.groups)
+            shots += g.shotsFired;
     EXPECT_EQ(static_cast<Counter>(count(" fires on ")), shots);
     EXPECT_EQ(static_cast<Counter>(count(" : Destroyed\n") + count(" : Shields\n")), shots);
 }
@@ -291,13 +309,12 @@ TEST_F(Engine, ALogThatCannotBeOpenedStopsEverything)
     const int xan = Race("Xan");
     Design("Zorg", "Gun", 1, 1, 1, 0);
     Design("Xan", "Gun", 1, 1, 1, 0);
-    CGroup& a = Group(zorg, 3, "Gun", 1);
-    CGroup& b = Group(xan, 3, "Gun", 1);
-    a.left = b.left = 1;
+    GroupAt a = Group(zorg, 3, "Gun", 1);
+    GroupAt b = Group(xan, 3, "Gun", 1);
     EXPECT_EQ(Fight(battle, 1, (TestDir() / "missing" / "combat.log").string()), -1);
-    EXPECT_EQ(a.left + b.left, 2);
-    EXPECT_EQ(battle.raceTable.battleCount, 0);
-    EXPECT_TRUE(a.leftHistory.empty());
+    EXPECT_EQ(a->left + b->left, 6);
+    EXPECT_EQ(battle.Statistics().battleCount, 0);
+    EXPECT_EQ(a->battles, 0);
     EXPECT_EQ(CBattleRandom::state, 1u);
 }
 
@@ -330,16 +347,16 @@ TEST_F(Engine, NegativeShipCountsFightAsNone)
     const int xan = Race("Xan");
     Design("Zorg", "Gun", 1, 1, 1, 0);
     Design("Xan", "Gun", 1, 1, 1, 0);
-    CGroup& ghosts = Group(zorg, -5, "Gun", 1);
-    CGroup& guns = Group(xan, 3, "Gun", 1);
+    GroupAt ghosts = Group(zorg, -5, "Gun", 1);
+    GroupAt guns = Group(xan, 3, "Gun", 1);
     battle.Fight();
-    EXPECT_EQ(ghosts.left, 0);
-    EXPECT_EQ(ghosts.sumLeft, 0u);
-    EXPECT_EQ(ghosts.leftHistory, std::vector<std::uint32_t>{0});
-    EXPECT_EQ(guns.left, 3);
+    EXPECT_EQ(ghosts->left, 0);
+    EXPECT_EQ(ghosts->sumLeft, 0u);
+    EXPECT_EQ(CountsText(ghosts->leftCounts), " 0x1");
+    EXPECT_EQ(guns->left, 3);
     EXPECT_EQ(Length(), 2);
     EXPECT_EQ(CBattleRandom::state, StateAfter(1, 3)) << "the three ships of Xan are chosen, nobody shoots";
-    EXPECT_EQ(battle.raceTable.races[zorg]->survivedBattles, 0);
+    EXPECT_EQ(battle.Statistics().races[zorg].survivedBattles, 0);
 }
 
 // The sums of the two mass orders disagree (shields before cargo overflow to infinity):
@@ -351,10 +368,10 @@ TEST_F(Engine, TargetsThatNoShotCanKillEndTheBattle)
     Design("Zorg", "Gun", 1, 1, 1, 0);
     Design("Xan", "Odd", 0, 1, 1e308, 1e308, -1e308);
     Group(zorg, 1, "Gun", 1);
-    CGroup& odd = Group(xan, 1, "Odd", 0);
+    GroupAt odd = Group(xan, 1, "Odd", 0);
     battle.Fight();
     EXPECT_EQ(Length(), 2);
-    EXPECT_EQ(odd.shotsTaken, 0u);
+    EXPECT_EQ(odd->shotsTaken, 0u);
 }
 
 // 33 000 Zorg ships come first in the table; their only targets, 10 Xan ships, lie
@@ -366,12 +383,12 @@ TEST_F(Engine, TargetsBeyondTheReachOfOneDraw)
     Peace(xan, zorg);
     Design("Zorg", "Gun", 1, 1, 1, 0);
     Design("Xan", "Box", 1, 0, 0, 0);
-    CGroup& guns = Group(zorg, 33000, "Gun", 1);
-    CGroup& boxes = Group(xan, 10, "Box", 0);
+    GroupAt guns = Group(zorg, 33000, "Gun", 1);
+    GroupAt boxes = Group(xan, 10, "Box", 0);
     battle.Fight();
-    EXPECT_EQ(boxes.left, 0);
-    EXPECT_EQ(guns.kills, 10u);
-    EXPECT_EQ(guns.left, 33000);
+    EXPECT_EQ(boxes->left, 0);
+    EXPECT_EQ(guns->kills, 10u);
+    EXPECT_EQ(guns->left, 33000);
     EXPECT_EQ(Length(), 2);
 }
 
@@ -403,9 +420,9 @@ TEST_F(Engine, BattlesOfMoreShipsThanAnIntHolds)
     Design("Xan", "Crowd", 1, 0, 0, 0);
     Group(zorg, 1, "Dud", 1);
     Group(zorg, 2000000000, "Crowd", 0);
-    CGroup& crowd = Group(xan, 2000000000, "Crowd", 0);
+    GroupAt crowd = Group(xan, 2000000000, "Crowd", 0);
     battle.Fight();
-    EXPECT_EQ(crowd.left, 2000000000);
+    EXPECT_EQ(crowd->left, 2000000000);
     EXPECT_EQ(Length(), 2);
     EXPECT_EQ(CBattleRandom::state, StateAfter(1, 1));
 }
@@ -416,7 +433,11 @@ TEST_F(Engine, PrintGroupsWritesEveryGroupOfEveryRace)
     const std::string path = (TestDir() / "groups.txt").string();
     std::FILE* file = std::fopen(path.c_str(), "w");
     ASSERT_NE(file, nullptr);
-    EXPECT_EQ(PrintGroups(battle, file), 10);
+    std::vector<int> left;
+    for (const CRaceStatistics& race : battle.Statistics().races)
+        for (const CGroupStatistics& group : race.groups)
+            left.push_back(group.left);
+    EXPECT_EQ(PrintGroups(battle, left, file), 10);
     std::fclose(file);
     const std::string text = ReadTestFile(path);
     EXPECT_EQ(text.substr(0, 16), "\n\t\tZorg Groups\n\n");
@@ -477,27 +498,43 @@ TEST(EngineAgainstReference, BattlesOfManyGroups)
 }
 
 // The engine keeps what it works out from the forces from one battle to the next. Every
-// way an editor changes the forces between two battles, writing the fields directly,
-// must be seen: the engine fights each change as the literal rules do.
+// way an editor changes the forces between two battles must be seen: the engine fights
+// each change as the literal rules do.
 TEST(EngineAgainstReference, ChangesOfTheForcesBetweenBattles)
 {
     using Edit = std::function<void(CBattle&)>;
-    const auto group = [](CBattle& b, int race, int g) -> CGroup& {
-        return *b.raceTable.races[race]->groups[g];
+    const auto group = [](int race, int g, std::function<void(CGroupSpec&)> change) -> Edit {
+        return [=](CBattle& b) {
+            const CGroup& edited = *b.Races().races[race]->groups[g];
+            CGroupSpec spec = edited.Spec();
+            change(spec);
+            b.SetGroup(race, g, spec, edited.defence);
+        };
+    };
+    const auto design = [](int race, int g, std::function<void(CShipDesign&)> change) -> Edit {
+        return [=](CBattle& b) {
+            CShipDesign values = b.Races().races[race]->groups[g]->type->Get();
+            change(values);
+            b.AddShipType(values);
+        };
     };
     const std::vector<std::pair<const char*, Edit>> edits = {
-        {"ships", [&](CBattle& b) { group(b, 0, 0).ships -= 7; }},
-        {"weapons technology", [&](CBattle& b) { group(b, 1, 0).weaponsTech = 2.5; }},
-        {"unarmed", [&](CBattle& b) { group(b, 0, 1).weaponsTech = 0; }},
-        {"shields technology", [&](CBattle& b) { group(b, 1, 1).shieldsTech = 0.2; }},
-        {"cargo", [&](CBattle& b) { group(b, 0, 2).cargoQuantity = 40; }},
-        {"cargo technology", [&](CBattle& b) { group(b, 0, 2).cargoTech = 0; }},
-        {"design", [&](CBattle& b) { group(b, 2, 0).type->shields = 30; }},
-        {"guns of a design", [&](CBattle& b) { group(b, 1, 0).type->attacks = 5; }},
-        {"peace", [](CBattle& b) { b.raceTable.races[1]->atWar[2] = 0; }},
-        {"war", [](CBattle& b) { b.raceTable.races[0]->atWar[2] = 1; }},
+        {"ships", group(0, 0, [](CGroupSpec& s) { s.ships -= 7; })},
+        {"weapons technology", group(1, 0, [](CGroupSpec& s) { s.weaponsTech = 2.5; })},
+        {"unarmed", group(0, 1, [](CGroupSpec& s) { s.weaponsTech = 0; })},
+        {"shields technology", group(1, 1, [](CGroupSpec& s) { s.shieldsTech = 0.2; })},
+        {"cargo", group(0, 2, [](CGroupSpec& s) { s.cargoQuantity = 40; })},
+        {"cargo technology", group(0, 2, [](CGroupSpec& s) { s.cargoTech = 0; })},
+        {"design", design(2, 0, [](CShipDesign& d) { d.shields = 30; })},
+        {"guns of a design", design(1, 0, [](CShipDesign& d) { d.attacks = 5; })},
+        {"cargo of a design", design(0, 3, [](CShipDesign& d) { d.cargo = 9; })},
+        {"peace", [](CBattle& b) { b.SetAtWar(1, 2, false); }},
+        {"war", [](CBattle& b) { b.SetAtWar(0, 2, true); }},
         {"group deleted", [](CBattle& b) { b.DeleteGroup(1, 0); }},
-        {"group added", [](CBattle& b) { b.CreateGroup(1, 9, "Raider", 1, 1.5, 1.3, 1, nullptr, 0); }},
+        {"group added",
+         [](CBattle& b) {
+             b.CreateGroup(1, {9, "Raider", 1, 1.5, 1.3, 1, std::nullopt, 0});
+         }},
         {"race deleted", [](CBattle& b) { b.DeleteRace("Quelt"); }},
     };
     CRecordingMessageSink quiet;
@@ -533,9 +570,10 @@ TEST(EngineAgainstReference, BattlesOfGroupsThatAllDiffer)
     const auto build = [](CBattle& b) {
         for (const char* race : {"Zorg", "Xan"}) {
             const int index = b.AddRace(race);
-            b.AddShipType("Gun", race, 1, 2, 1, 1, 0);
+            b.AddShipType({"Gun", race, 1, 2, 1, 1, 0});
             for (int g = 0; g < 550; ++g)
-                b.CreateGroup(index, 1 + g % 3, "Gun", 1, 0.5 + g * 0.001, 0.4 + g * 0.001, 1, nullptr, 0);
+                b.CreateGroup(index,
+                              {1 + g % 3, "Gun", 1, 0.5 + g * 0.001, 0.4 + g * 0.001, 1, std::nullopt, 0});
         }
     };
     CBattle battle;
@@ -551,12 +589,12 @@ TEST(EngineAgainstReference, BattlesBeyondTheReachOfOneDraw)
         [](CBattle& b) {
             const int zorg = b.AddRace("Zorg");
             const int xan = b.AddRace("Xan");
-            b.AddShipType("Gun", "Zorg", 1, 1, 1, 0, 0);
-            b.AddShipType("Gun", "Xan", 1, 2, 1, 0, 0);
-            b.AddShipType("Box", "Xan", 1, 0, 0, 3, 0);
-            b.CreateGroup(zorg, 25000, "Gun", 1, 1, 1, 1, nullptr, 0);
-            b.CreateGroup(xan, 15000, "Gun", 1, 1, 1, 1, nullptr, 0);
-            b.CreateGroup(xan, 5000, "Box", 1, 0, 1, 1, nullptr, 0);
+            b.AddShipType({"Gun", "Zorg", 1, 1, 1, 0, 0});
+            b.AddShipType({"Gun", "Xan", 1, 2, 1, 0, 0});
+            b.AddShipType({"Box", "Xan", 1, 0, 0, 3, 0});
+            b.CreateGroup(zorg, {25000, "Gun", 1, 1, 1, 1, std::nullopt, 0});
+            b.CreateGroup(xan, {15000, "Gun", 1, 1, 1, 1, std::nullopt, 0});
+            b.CreateGroup(xan, {5000, "Box", 1, 0, 1, 1, std::nullopt, 0});
         },
         77, 2, false);
 }

@@ -8,6 +8,7 @@
 #include "model/figures.h"
 #include "model/interval.h"
 #include "model/statistics.h"
+#include "model/valuecounts.h"
 #include "tests/recordingsink.h"
 
 namespace {
@@ -20,6 +21,14 @@ std::string Fixed(double value, int decimals)
 }
 
 using Entries = std::vector<std::pair<std::int64_t, std::int64_t>>;
+
+CDistribution Of(std::initializer_list<int> values)
+{
+    CValueCounts counts;
+    for (const int value : values)
+        counts.Add(value);
+    return counts.Distribution();
+}
 
 Entries EntriesOf(const CDistribution& distribution)
 {
@@ -38,25 +47,32 @@ protected:
         battle.messages = &sink;
         battle.AddRace("Zorg");
         battle.AddRace("Xan");
-        battle.AddShipType("Fighter", "Zorg", 1, 1, 1, 1, 0);
-        battle.AddShipType("Drone", "Zorg", 1, 0, 0, 0, 0);
-        battle.AddShipType("Gun", "Xan", 1, 1, 1, 1, 0);
-        battle.CreateGroup(0, 20, "Fighter", 1, 1, 1, 1, nullptr, 0);
-        battle.CreateGroup(0, 10, "Drone", 1, 1, 1, 1, nullptr, 0);
-        battle.CreateGroup(1, 5, "Gun", 1, 1, 1, 1, nullptr, 0);
+        battle.AddShipType({"Fighter", "Zorg", 1, 1, 1, 1, 0});
+        battle.AddShipType({"Drone", "Zorg", 1, 0, 0, 0, 0});
+        battle.AddShipType({"Gun", "Xan", 1, 1, 1, 1, 0});
+        battle.CreateGroup(0, {20, "Fighter", 1, 1, 1, 1, std::nullopt, 0});
+        battle.CreateGroup(0, {10, "Drone", 1, 1, 1, 1, std::nullopt, 0});
+        battle.CreateGroup(1, {5, "Gun", 1, 1, 1, 1, std::nullopt, 0});
     }
-    CRace& Race(int race) { return *battle.raceTable.races[race]; }
-    CGroup& Group(int race, int index) { return *Race(race).groups[index]; }
-    int Battles() const { return battle.raceTable.battleCount; }
+    int Battles() const { return static_cast<int>(battle.Statistics().battleCount); }
+    const CGroupFigures Group(int race, int index) const
+    {
+        return BattleFigures(battle).races[race].groups[index];
+    }
+    const CRaceFigures Race(int race) const { return BattleFigures(battle).races[race]; }
     // Records battles after which the groups have the ships left given, in group order.
     void Record(const std::vector<std::vector<int>>& left, int times = 1, long length = 2)
     {
-        for (int t = 0; t < times; ++t) {
-            for (std::size_t r = 0; r < left.size(); ++r)
-                for (std::size_t g = 0; g < left[r].size(); ++g)
-                    Group(static_cast<int>(r), static_cast<int>(g)).left = left[r][g];
-            RecordBattle(battle.raceTable, length);
-        }
+        std::vector<CGroupSlot> slots;
+        std::vector<int> all;
+        for (const std::vector<int>& race : left)
+            for (const int ships : race) {
+                slots.push_back({static_cast<int>(all.size()), 0});
+                all.push_back(ships);
+            }
+        const std::vector<CShotCounts> counts(all.size());
+        for (int t = 0; t < times; ++t)
+            battle.RecordBattle(slots, length, all.data(), counts.data());
     }
 
     CRecordingMessageSink sink;
@@ -71,7 +87,7 @@ TEST_F(Figures, GroupsOfKnownDistribution)
     Record({{20, 0}, {5}}, 7);
     ASSERT_EQ(Battles(), 10);
 
-    const CDistribution whole = ShipsLeftDistribution(Group(0, 0), Battles());
+    const CDistribution whole = Group(0, 0).shipsLeft;
     EXPECT_EQ(EntriesOf(whole), (Entries{{20, 10}}));
     EXPECT_EQ(whole.Percentile(5), 20);
     EXPECT_EQ(whole.Percentile(50), 20);
@@ -79,14 +95,14 @@ TEST_F(Figures, GroupsOfKnownDistribution)
     EXPECT_EQ(whole.Mean(), 20);
     EXPECT_EQ(whole.StandardError(), 0);
 
-    const CDistribution none = ShipsLeftDistribution(Group(0, 1), Battles());
+    const CDistribution none = Group(0, 1).shipsLeft;
     EXPECT_EQ(EntriesOf(none), (Entries{{0, 10}}));
     EXPECT_EQ(none.Percentile(5), 0);
     EXPECT_EQ(none.Percentile(95), 0);
     EXPECT_EQ(none.StandardError(), 0);
 
     // Ranks ceil(0.5) = 1, ceil(5) = 5 and ceil(9.5) = 10 of 0 0 0 5 5 5 5 5 5 5.
-    const CDistribution two = ShipsLeftDistribution(Group(1, 0), Battles());
+    const CDistribution two = Group(1, 0).shipsLeft;
     EXPECT_EQ(EntriesOf(two), (Entries{{0, 3}, {5, 7}}));
     EXPECT_EQ(two.CountOf(5), 7);
     EXPECT_EQ(two.CountOf(4), 0);
@@ -98,21 +114,23 @@ TEST_F(Figures, GroupsOfKnownDistribution)
     EXPECT_EQ(Fixed(two.StandardError(), 6), "0.763763");
 
     // The race keeps the sum of its groups in each battle.
-    EXPECT_EQ(EntriesOf(ShipsKeptDistribution(Race(0), Battles())), (Entries{{20, 10}}));
+    EXPECT_EQ(EntriesOf(Race(0).shipsKept), (Entries{{20, 10}}));
 }
 
 // The nearest rank moves at exactly 5 % of the battles: 1 of 20 is the 5th percentile,
 // 1 of 21 is below it.
 TEST_F(Figures, PercentileRanks)
 {
-    std::vector<std::uint32_t> values(19, 10);
-    values.push_back(0);
-    EXPECT_EQ(CDistribution(values).Percentile(5), 0);
-    EXPECT_EQ(CDistribution(values).Percentile(50), 10);
-    values.push_back(10);
-    EXPECT_EQ(CDistribution(values).Percentile(5), 10);
+    CValueCounts values;
+    for (int i = 0; i < 19; ++i)
+        values.Add(10);
+    values.Add(0);
+    EXPECT_EQ(values.Distribution().Percentile(5), 0);
+    EXPECT_EQ(values.Distribution().Percentile(50), 10);
+    values.Add(10);
+    EXPECT_EQ(values.Distribution().Percentile(5), 10);
 
-    const CDistribution one(std::vector<std::uint32_t>{7});
+    const CDistribution one = Of({7});
     EXPECT_EQ(one.Percentile(5), 7);
     EXPECT_EQ(one.Percentile(95), 7);
     EXPECT_FALSE(one.HasStandardError());
@@ -144,13 +162,13 @@ TEST_F(Figures, SurvivalOfARace)
 {
     Record({{0, 0}, {5}}, 6);
     Record({{3, 0}, {0}}, 4);
-    const CSurvival zorg = RaceSurvival(Race(0), Battles());
+    const CSurvival zorg = Race(0).survival;
     EXPECT_EQ(zorg.survived, 4);
     EXPECT_EQ(zorg.battles, 10);
     EXPECT_EQ(zorg.probability, 0.4);
     EXPECT_EQ(zorg.interval.low, WilsonInterval(4, 10).low);
     EXPECT_EQ(zorg.interval.high, WilsonInterval(4, 10).high);
-    EXPECT_EQ(EntriesOf(ShipsKeptDistribution(Race(0), Battles())), (Entries{{0, 6}, {3, 4}}));
+    EXPECT_EQ(EntriesOf(Race(0).shipsKept), (Entries{{0, 6}, {3, 4}}));
 }
 
 // A group created after two of four battles is described by the two it fought; the
@@ -158,25 +176,27 @@ TEST_F(Figures, SurvivalOfARace)
 TEST_F(Figures, AGroupCreatedAfterSomeBattles)
 {
     Record({{20, 10}, {5}}, 2);
-    battle.CreateGroup(0, 4, "Drone", 1, 1, 1, 1, nullptr, 0);
+    battle.CreateGroup(0, {4, "Drone", 1, 1, 1, 1, std::nullopt, 0});
     Record({{20, 10, 4}, {5}}, 1);
     Record({{20, 10, 1}, {5}}, 1);
     ASSERT_EQ(Battles(), 4);
-    const CDistribution late = ShipsLeftDistribution(Group(0, 2), Battles());
+    const CDistribution late = Group(0, 2).shipsLeft;
     EXPECT_EQ(EntriesOf(late), (Entries{{1, 1}, {4, 1}}));
-    EXPECT_EQ(EntriesOf(ShipsKeptDistribution(Race(0), Battles())), (Entries{{30, 2}, {31, 1}, {34, 1}}));
+    EXPECT_EQ(Group(0, 2).battles, 2);
+    EXPECT_EQ(Group(0, 2).average, 2.5) << "over the battles it fought";
+    EXPECT_EQ(EntriesOf(Race(0).shipsKept), (Entries{{30, 2}, {31, 1}, {34, 1}}));
 
     battle.ClearStatistics();
-    EXPECT_TRUE(ShipsLeftDistribution(Group(0, 2), Battles()).Empty());
-    EXPECT_TRUE(ShipsKeptDistribution(Race(0), Battles()).Empty());
-    EXPECT_TRUE(LengthDistribution(battle.raceTable).Empty());
+    EXPECT_TRUE(Group(0, 2).shipsLeft.Empty());
+    EXPECT_TRUE(Race(0).shipsKept.Empty());
+    EXPECT_TRUE(BattleFigures(battle).lengths.Empty());
 }
 
 TEST_F(Figures, BattleLengths)
 {
     Record({{20, 0}, {0}}, 2, 3);
     Record({{20, 0}, {0}}, 1, 7);
-    const CDistribution lengths = LengthDistribution(battle.raceTable);
+    const CDistribution lengths = BattleFigures(battle).lengths;
     EXPECT_EQ(EntriesOf(lengths), (Entries{{3, 2}, {7, 1}}));
     EXPECT_EQ(lengths.Smallest(), 3);
     EXPECT_EQ(lengths.Largest(), 7);
@@ -185,7 +205,7 @@ TEST_F(Figures, BattleLengths)
 // A histogram has a bar per value while they fit, and bins of equal width beyond.
 TEST(DistributionBins, PerValueOrOfEqualWidth)
 {
-    const CDistribution d(std::vector<std::uint32_t>{0, 2, 2, 5, 99, 100});
+    const CDistribution d = Of({0, 2, 2, 5, 99, 100});
     using Bins = std::vector<std::tuple<std::int64_t, std::int64_t, std::int64_t>>;
     auto bins = [](const std::vector<CDistribution::Bin>& from) {
         Bins out;

@@ -60,11 +60,11 @@ TEST(RoundTrip, NumbersOfEveryMagnitudeAreStableOnceWritten)
         battle.AddRace("Xan");
         for (int d = 0; d < 4; ++d) {
             const std::string name = suite::Numbered('D', d);
-            battle.AddShipType(name, "Zorg", number(), d, number(), number(), number());
-            battle.CreateGroup(zorg, d, name, number(), number(), number(), number(), "COL", number());
+            battle.AddShipType({name, "Zorg", number(), d, number(), number(), number()});
+            battle.CreateGroup(zorg, {d, name, number(), number(), number(), number(), "COL", number()});
         }
-        battle.AddShipType("Edge", "Xan", MAX_VALUE_MAGNITUDE, 1, -MAX_VALUE_MAGNITUDE,
-                           std::nextafter(MAX_VALUE_MAGNITUDE, 0.0), 999999999999999.99);
+        battle.AddShipType({"Edge", "Xan", MAX_VALUE_MAGNITUDE, 1, -MAX_VALUE_MAGNITUDE,
+                            std::nextafter(MAX_VALUE_MAGNITUDE, 0.0), 999999999999999.99});
         CheckRoundTrip(battle, TestDir().string());
     }
 }

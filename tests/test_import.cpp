@@ -50,7 +50,7 @@ TEST_F(Import, EveryLineIsADesignAndNoRaceIsAdded)
     EXPECT_EQ(Designs(), (std::vector<std::string>{"Zorg/Drone 4 1 1 1 1", "Zorg/Fighter 2.5 1 1.2 1 0",
                                                    "Xan/Drone 3 0 0 0 0", "Drone/1 0 0 0 0 0", "/ 0 0 0 0 0",
                                                    "Race/Design 0 0 0 0 0"}));
-    EXPECT_EQ(battle.raceTable.raceCount, 0);
+    EXPECT_EQ(battle.Races().raceCount, 0);
     EXPECT_TRUE(sink.messages.empty());
 }
 
@@ -85,8 +85,8 @@ TEST_F(Import, ExampleShipList)
     ASSERT_EQ(ImportShipData(battle, SKIRMA_EXAMPLES "/ships.txt"), 0);
     EXPECT_EQ(battle.ShipTypes().size(), 12u);
     const int vorn = battle.AddRace("Vorn");
-    EXPECT_EQ(battle.CreateGroup(vorn, 3, "Carrier", 1, 1, 1, 1, nullptr, 0), 0);
-    const CShipType& carrier = *battle.raceTable.races[vorn]->groups[0]->type;
+    EXPECT_EQ(battle.CreateGroup(vorn, {3, "Carrier", 1, 1, 1, 1, std::nullopt, 0}), 0);
+    const CShipType& carrier = *battle.Races().races[vorn]->groups[0]->type;
     EXPECT_EQ(carrier.attacks, 6);
     EXPECT_EQ(carrier.cargo, 10);
 }

@@ -37,14 +37,14 @@ protected:
 TEST_F(Model, AddingAKnownRaceKeepsItAsItIs)
 {
     const int zorg = battle.AddRace("Zorg");
-    battle.AddShipType("Drone", "Zorg", 1, 0, 0, 0, 0);
-    battle.CreateGroup(zorg, 3, "Drone", 1, 0, 1, 1, nullptr, 0);
-    battle.raceTable.races[zorg]->atWar[1] = 0;
+    battle.AddShipType({"Drone", "Zorg", 1, 0, 0, 0, 0});
+    battle.CreateGroup(zorg, {3, "Drone", 1, 0, 1, 1, std::nullopt, 0});
+    battle.SetAtWar(zorg, 1, false);
 
     EXPECT_EQ(battle.AddRace("Zorg"), zorg);
-    EXPECT_EQ(battle.raceTable.raceCount, 1);
-    EXPECT_EQ(battle.raceTable.races[zorg]->groupCount, 1);
-    EXPECT_EQ(battle.raceTable.races[zorg]->atWar[1], 0);
+    EXPECT_EQ(battle.Races().raceCount, 1);
+    EXPECT_EQ(battle.Races().races[zorg]->groupCount, 1);
+    EXPECT_EQ(battle.Races().races[zorg]->atWar[1], 0);
     EXPECT_EQ(battle.AddRace("zorg"), 1) << "names differ by letter case";
     EXPECT_TRUE(sink.messages.empty());
 }
@@ -56,26 +56,26 @@ TEST_F(Model, NewRacesAreAtWarWithEveryone)
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
             EXPECT_EQ(battle.AtWar(i, j), i == j ? 0 : 1) << i << " toward " << j;
-    EXPECT_EQ(battle.raceTable.races[3]->atWar[3], 0);
-    EXPECT_EQ(battle.raceTable.races[3]->atWar[MAX_RACE - 1], 1);
+    EXPECT_EQ(battle.Races().races[3]->atWar[3], 0);
+    EXPECT_EQ(battle.Races().races[3]->atWar[MAX_RACE - 1], 1);
 }
 
 TEST_F(Model, DeletingARaceClosesTheGapInTheRelations)
 {
     for (const char* name : {"A", "B", "C"})
         battle.AddRace(name);
-    battle.raceTable.races[0]->atWar[2] = 0; // A at peace with C
-    battle.AddShipType("Drone", "B", 1, 0, 0, 0, 0);
-    battle.AddShipType("Drone", "C", 2, 0, 0, 0, 0);
-    battle.CreateGroup(1, 5, "Drone", 1, 0, 1, 1, nullptr, 0);
+    battle.SetAtWar(0, 2, false); // A at peace with C
+    battle.AddShipType({"Drone", "B", 1, 0, 0, 0, 0});
+    battle.AddShipType({"Drone", "C", 2, 0, 0, 0, 0});
+    battle.CreateGroup(1, {5, "Drone", 1, 0, 1, 1, std::nullopt, 0});
     battle.selectedRace = 1;
     battle.selectedGroup = 0;
 
     EXPECT_EQ(battle.DeleteRace("B"), 1);
-    EXPECT_EQ(battle.raceTable.raceCount, 2);
-    EXPECT_EQ(battle.raceTable.races[1]->name, "C");
+    EXPECT_EQ(battle.Races().raceCount, 2);
+    EXPECT_EQ(battle.Races().races[1]->name, "C");
     EXPECT_EQ(battle.AtWar(0, 1), 0) << "A still at peace with C";
-    EXPECT_EQ(battle.raceTable.races[0]->atWar[2], 0) << "the old last entry keeps its value";
+    EXPECT_EQ(battle.Races().races[0]->atWar[2], 0) << "the old last entry keeps its value";
     EXPECT_EQ(battle.selectedRace, -1);
     EXPECT_EQ(battle.selectedGroup, -1);
     EXPECT_EQ(DesignKeys(), (std::vector<std::string>{"C/Drone"}));
@@ -90,8 +90,8 @@ void AddThreeRaces(CBattle& battle)
 {
     for (const char* race : {"A", "B", "C"}) {
         battle.AddRace(race);
-        battle.AddShipType("Drone", race, 1, 0, 0, 0, 0);
-        battle.AddShipType("Fighter", race, 2, 1, 1, 1, 0);
+        battle.AddShipType({"Drone", race, 1, 0, 0, 0, 0});
+        battle.AddShipType({"Fighter", race, 2, 1, 1, 1, 0});
     }
 }
 
@@ -131,18 +131,19 @@ TEST_F(Model, DeletingAnUnknownRaceChangesNothing)
     battle.selectedRace = 0;
     battle.selectedGroup = 0;
     EXPECT_EQ(battle.DeleteRace("a"), -1);
-    EXPECT_EQ(battle.raceTable.raceCount, 1);
+    EXPECT_EQ(battle.Races().raceCount, 1);
     EXPECT_EQ(battle.selectedRace, 0);
     EXPECT_EQ(battle.selectedGroup, 0);
 }
 
 TEST_F(Model, DesignsAreKeyedByRaceThenNameAndKeepTheirPlace)
 {
-    EXPECT_TRUE(battle.AddShipType("BC", "A", 1, 0, 0, 0, 0));
-    EXPECT_FALSE(battle.AddShipType("C", "AB", 2, 0, 0, 0, 0)) << "\"A\"+\"BC\" and \"AB\"+\"C\" share a key";
-    EXPECT_TRUE(battle.AddShipType("Fighter", "A", 1, 1, 1, 0, 0));
-    EXPECT_TRUE(battle.AddShipType("Drone", "A", 1, 0, 0, 0, 0));
-    EXPECT_FALSE(battle.AddShipType("Fighter", "A", 3, 2, 2, 1, 0));
+    EXPECT_TRUE(battle.AddShipType({"BC", "A", 1, 0, 0, 0, 0}));
+    EXPECT_FALSE(battle.AddShipType({"C", "AB", 2, 0, 0, 0, 0}))
+        << "\"A\"+\"BC\" and \"AB\"+\"C\" share a key";
+    EXPECT_TRUE(battle.AddShipType({"Fighter", "A", 1, 1, 1, 0, 0}));
+    EXPECT_TRUE(battle.AddShipType({"Drone", "A", 1, 0, 0, 0, 0}));
+    EXPECT_FALSE(battle.AddShipType({"Fighter", "A", 3, 2, 2, 1, 0}));
     EXPECT_EQ(DesignKeys(), (std::vector<std::string>{"AB/C", "A/Fighter", "A/Drone"}));
     EXPECT_EQ(battle.FindShipType("C", "AB"), battle.FindShipType("BC", "A"));
     EXPECT_EQ(battle.FindShipType("Cruiser", "A"), nullptr);
@@ -151,28 +152,25 @@ TEST_F(Model, DesignsAreKeyedByRaceThenNameAndKeepTheirPlace)
 TEST_F(Model, AReplacedDesignIsSeenByItsGroupsAtOnce)
 {
     const int a = battle.AddRace("A");
-    battle.AddShipType("Fighter", "A", 1, 1, 1, 0, 0);
-    battle.CreateGroup(a, 2, "Fighter", 1, 1, 1, 1, nullptr, 0);
-    const CShipType* before = battle.raceTable.races[a]->groups[0]->type;
-    battle.AddShipType("Fighter", "A", 5, 3, 2, 1, 0);
-    const CShipType& type = *battle.raceTable.races[a]->groups[0]->type;
+    battle.AddShipType({"Fighter", "A", 1, 1, 1, 0, 0});
+    battle.CreateGroup(a, {2, "Fighter", 1, 1, 1, 1, std::nullopt, 0});
+    const CShipType* before = battle.Races().races[a]->groups[0]->type;
+    battle.AddShipType({"Fighter", "A", 5, 3, 2, 1, 0});
+    const CShipType& type = *battle.Races().races[a]->groups[0]->type;
     EXPECT_EQ(&type, before);
     EXPECT_EQ(type.drive, 5);
     EXPECT_EQ(type.attacks, 3);
 
-    std::string name, race;
-    double drive, weapons, shields, cargo;
-    int attacks;
-    type.Get(name, race, drive, attacks, weapons, shields, cargo);
-    EXPECT_EQ(name + race, "FighterA");
-    EXPECT_EQ(drive + attacks + weapons + shields + cargo, 11);
+    const CShipDesign& design = type.Get();
+    EXPECT_EQ(design.name + design.race, "FighterA");
+    EXPECT_EQ(design.drive + design.attacks + design.weapons + design.shields + design.cargo, 11);
 }
 
 TEST_F(Model, GroupsGetTheirCargoTextAndDefence)
 {
     const int a = battle.AddRace("A");
-    battle.AddShipType("Hauler", "A", 2, 1, 1, 10, 3); // empty mass 1 + 3 + 10 + 2 = 16
-    battle.AddShipType("Ghost", "A", 0, 0, 0, 0, 0);
+    battle.AddShipType({"Hauler", "A", 2, 1, 1, 10, 3}); // empty mass 1 + 3 + 10 + 2 = 16
+    battle.AddShipType({"Ghost", "A", 0, 0, 0, 0, 0});
     struct Case {
         const char* cargoText;
         double quantity;
@@ -180,42 +178,44 @@ TEST_F(Model, GroupsGetTheirCargoTextAndDefence)
     } cases[] = {
         {nullptr, 0, "-"}, {nullptr, 2.5, "COL"}, {"MAT", 0, "MAT"}, {"MAT", 4, "MAT"}, {nullptr, -1, "-"}};
     for (const Case& c : cases) {
-        const int g = battle.CreateGroup(a, 4, "Hauler", 1.5, 1.2, 2, 2, c.cargoText, c.quantity);
-        const CGroup& group = *battle.raceTable.races[a]->groups[g];
+        const std::optional<std::string> cargo =
+            c.cargoText != nullptr ? std::optional<std::string>(c.cargoText) : std::nullopt;
+        const int g = battle.CreateGroup(a, {4, "Hauler", 1.5, 1.2, 2, 2, cargo, c.quantity});
+        const CGroup& group = *battle.Races().races[a]->groups[g];
         EXPECT_EQ(group.cargoType, c.cargoType);
         EXPECT_EQ(group.cargoQuantity, c.quantity);
         const double mass = 16 + c.quantity / 2;
         EXPECT_EQ(group.defence, 3.107232505954 * 10 * 2 / CubeRoot(mass));
     }
-    const int last = battle.raceTable.races[a]->groupCount - 1;
-    const CGroup& group = *battle.raceTable.races[a]->groups[last];
+    const int last = battle.Races().races[a]->groupCount - 1;
+    const CGroupStatistics& group = battle.Statistics().races[a].groups[last];
     EXPECT_EQ(last, 4);
-    EXPECT_EQ(group.ships + group.left + group.minLeft, 12);
+    EXPECT_EQ(group.left + group.minLeft, 8);
     EXPECT_EQ(group.maxLeft, 0);
     EXPECT_EQ(group.sumLeft + group.shotsFired + group.kills + group.shotsTaken + group.shieldsHeld, 0u);
-    EXPECT_TRUE(group.leftHistory.empty());
+    EXPECT_EQ(group.battles, 0);
 
-    const int ghost = battle.CreateGroup(a, 1, "Ghost", 1, 1, 1, 1, nullptr, 0);
-    EXPECT_EQ(battle.raceTable.races[a]->groups[ghost]->defence, 0) << "a ship of mass 0 has no defence";
+    const int ghost = battle.CreateGroup(a, {1, "Ghost", 1, 1, 1, 1, std::nullopt, 0});
+    EXPECT_EQ(battle.Races().races[a]->groups[ghost]->defence, 0) << "a ship of mass 0 has no defence";
 }
 
 TEST_F(Model, AGroupWithoutItsDesignIsNotCreated)
 {
     const int a = battle.AddRace("A");
-    battle.AddShipType("Drone", "B", 1, 0, 0, 0, 0);
-    EXPECT_EQ(battle.CreateGroup(a, 3, "Drone", 1, 1, 1, 1, nullptr, 0), -1);
-    EXPECT_EQ(battle.raceTable.races[a]->groupCount, 0);
-    EXPECT_TRUE(battle.raceTable.races[a]->groups.empty());
+    battle.AddShipType({"Drone", "B", 1, 0, 0, 0, 0});
+    EXPECT_EQ(battle.CreateGroup(a, {3, "Drone", 1, 1, 1, 1, std::nullopt, 0}), -1);
+    EXPECT_EQ(battle.Races().races[a]->groupCount, 0);
+    EXPECT_TRUE(battle.Races().races[a]->groups.empty());
     EXPECT_EQ(sink.messages, std::vector<std::string>{"Error!  Could not find ship type Drone in data file"});
-    EXPECT_EQ(battle.CreateGroup(-1, 3, "Drone", 1, 1, 1, 1, nullptr, 0), -1);
-    EXPECT_EQ(battle.CreateGroup(1, 3, "Drone", 1, 1, 1, 1, nullptr, 0), -1);
+    EXPECT_EQ(battle.CreateGroup(-1, {3, "Drone", 1, 1, 1, 1, std::nullopt, 0}), -1);
+    EXPECT_EQ(battle.CreateGroup(1, {3, "Drone", 1, 1, 1, 1, std::nullopt, 0}), -1);
 }
 
 TEST_F(Model, TheRaceYourIsReportedEachTimeAndKept)
 {
     EXPECT_EQ(battle.AddRace("Your"), 0);
     EXPECT_EQ(battle.AddRace("Your"), 0);
-    EXPECT_EQ(battle.raceTable.races[0]->name, "Your");
+    EXPECT_EQ(battle.Races().races[0]->name, "Your");
     EXPECT_EQ(sink.messages, std::vector<std::string>(2, "'Your' race not specified.\n"));
 }
 
@@ -224,8 +224,8 @@ TEST_F(Model, NoRaceBeyondTheRelationTable)
     for (int i = 0; i < MAX_RACE; ++i)
         EXPECT_EQ(battle.AddRace("R" + std::to_string(i)), i);
     EXPECT_EQ(battle.AddRace("One too many"), -1);
-    EXPECT_EQ(battle.raceTable.raceCount, MAX_RACE);
-    EXPECT_EQ(battle.raceTable.races.size(), static_cast<std::size_t>(MAX_RACE));
+    EXPECT_EQ(battle.Races().raceCount, MAX_RACE);
+    EXPECT_EQ(battle.Races().races.size(), static_cast<std::size_t>(MAX_RACE));
     EXPECT_EQ(sink.messages,
               std::vector<std::string>{"Battle Simulator error in cbattle\nToo many races: 20, "
                                        "with max of 20\nIncrease # of races (MAX_RACE) in battle file."});
@@ -238,12 +238,12 @@ TEST_F(Model, NoRaceBeyondTheRelationTable)
 TEST_F(Model, DeletingAGroupMovesTheOthersDown)
 {
     const int a = battle.AddRace("A");
-    battle.AddShipType("Drone", "A", 1, 0, 0, 0, 0);
+    battle.AddShipType({"Drone", "A", 1, 0, 0, 0, 0});
     for (int ships : {1, 2, 3})
-        battle.CreateGroup(a, ships, "Drone", 1, 0, 1, 1, nullptr, 0);
+        battle.CreateGroup(a, {ships, "Drone", 1, 0, 1, 1, std::nullopt, 0});
     battle.DeleteGroup(a, 0);
     battle.DeleteGroup(a, 5);
-    CRace& race = *battle.raceTable.races[a];
+    const CRace& race = *battle.Races().races[a];
     ASSERT_EQ(race.groupCount, 2);
     EXPECT_EQ(race.groups[0]->ships, 2);
     EXPECT_EQ(race.groups[1]->ships, 3);
@@ -252,13 +252,10 @@ TEST_F(Model, DeletingAGroupMovesTheOthersDown)
 TEST_F(Model, ClearEmptiesEverything)
 {
     battle.AddRace("A");
-    battle.AddShipType("Drone", "A", 1, 0, 0, 0, 0);
-    battle.CreateGroup(0, 1, "Drone", 1, 0, 1, 1, nullptr, 0);
-    battle.raceTable.battleCount = 3;
-    battle.raceTable.lengthSum = 9;
-    battle.raceTable.lengthHistory = {2, 3, 4};
-    battle.raceTable.shortestBattle = 2;
-    battle.raceTable.longestBattle = 4;
+    battle.AddShipType({"Drone", "A", 1, 0, 0, 0, 0});
+    battle.CreateGroup(0, {1, "Drone", 1, 0, 1, 1, std::nullopt, 0});
+    for (int i = 0; i < 3; ++i)
+        battle.Fight();
     battle.selectedRace = battle.selectedGroup = 0;
 
     battle.Clear();
@@ -266,11 +263,13 @@ TEST_F(Model, ClearEmptiesEverything)
     EXPECT_EQ(table.raceCount, 0);
     EXPECT_TRUE(table.races.empty());
     EXPECT_TRUE(battle.ShipTypes().empty());
-    EXPECT_EQ(table.battleCount, 0);
-    EXPECT_EQ(table.lengthSum, 0);
-    EXPECT_TRUE(table.lengthHistory.empty());
-    EXPECT_EQ(table.shortestBattle, 2000000000);
-    EXPECT_EQ(table.longestBattle, 0);
+    const CBattleStatistics& statistics = battle.Statistics();
+    EXPECT_EQ(statistics.battleCount, 0);
+    EXPECT_EQ(statistics.lengthSum, 0);
+    EXPECT_EQ(statistics.lengthCounts.Total(), 0u);
+    EXPECT_TRUE(statistics.races.empty());
+    EXPECT_EQ(statistics.shortestBattle, 2000000000);
+    EXPECT_EQ(statistics.longestBattle, 0);
     EXPECT_EQ(battle.selectedRace, -1);
     EXPECT_EQ(battle.selectedGroup, -1);
     EXPECT_EQ(battle.AddRace("B"), 0);

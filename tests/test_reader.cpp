@@ -23,7 +23,7 @@ protected:
     std::vector<std::string> RaceNames() const
     {
         std::vector<std::string> names;
-        for (const auto& race : battle.raceTable.races)
+        for (const auto& race : battle.Races().races)
             names.push_back(race->name);
         return names;
     }
@@ -42,7 +42,7 @@ protected:
     std::vector<std::string> Groups(int race) const
     {
         std::vector<std::string> groups;
-        for (const auto& g : battle.raceTable.races[race]->groups)
+        for (const auto& g : battle.Races().races[race]->groups)
             groups.push_back(std::to_string(g->ships) + " " + g->typeName + " " + Num(g->driveTech) + " " +
                              Num(g->weaponsTech) + " " + Num(g->shieldsTech) + " " + Num(g->cargoTech) + " " +
                              g->cargoType + " " + Num(g->cargoQuantity));
@@ -114,7 +114,7 @@ TEST_F(Reader, ShipTypesTable)
         << "a Tech row keeps the table open; the second Drone row replaces the first; the blank line after a "
            "row "
            "closes the table";
-    EXPECT_EQ(battle.raceTable.races[0]->groupCount, 0);
+    EXPECT_EQ(battle.Races().races[0]->groupCount, 0);
 }
 
 TEST_F(Reader, RelationRowsSetOneDirection)
@@ -168,7 +168,7 @@ TEST_F(Reader, GroupsRows)
                                                    "4 Drone 1 0 1 1 - 0", "6 Drone 2 0 1 2 - 4"}));
     EXPECT_EQ(sink.messages,
               std::vector<std::string>{"Error!  Could not find ship type Cruiser in data file"});
-    const CGroup& first = *battle.raceTable.races[0]->groups[0];
+    const CGroupStatistics& first = battle.Statistics().races[0].groups[0];
     EXPECT_EQ(first.left, 12);
     EXPECT_EQ(first.minLeft, 12);
     EXPECT_EQ(first.sumLeft, 0u) << "results in the file are not read back";
@@ -182,7 +182,7 @@ TEST_F(Reader, DesignsMustComeBeforeTheirGroups)
                    "Zorg Ship Types\n"
                    "Drone 1 0 0 0 0\n"),
               0);
-    EXPECT_EQ(battle.raceTable.races[0]->groupCount, 0);
+    EXPECT_EQ(battle.Races().races[0]->groupCount, 0);
     EXPECT_EQ(sink.messages, std::vector<std::string>{"Error!  Could not find ship type Drone in data file"});
 }
 
@@ -280,12 +280,12 @@ TEST_F(Reader, NothingIsStoredForRacesBeyondTheRelationTable)
     file += "Extra Peace R1\nR1 Peace Extra\nR2 Peace R3\n\n"
             "Extra Ship Types\nDrone 1 0 0 0 0\n\nExtra Groups\n3 Drone 1 0 1 1\n\n";
     EXPECT_EQ(Read(file), 0);
-    EXPECT_EQ(battle.raceTable.raceCount, MAX_RACE);
+    EXPECT_EQ(battle.Races().raceCount, MAX_RACE);
     EXPECT_EQ(battle.FindRace("Extra"), -1);
     EXPECT_EQ(battle.AtWar(1, 19), 1);
     EXPECT_EQ(battle.AtWar(2, 3), 0) << "rows of known races are still read";
     EXPECT_TRUE(battle.ShipTypes().empty());
-    for (const auto& race : battle.raceTable.races)
+    for (const auto& race : battle.Races().races)
         EXPECT_EQ(race->groupCount, 0);
     EXPECT_EQ(sink.messages.size(), 4u) << "each try to add the race is reported";
 }

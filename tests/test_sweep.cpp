@@ -38,13 +38,13 @@ TEST_F(Sweep, ACopyHasTheForcesAndNoStatistics)
         example.Fight();
     CBattle copy;
     CopyForces(example, copy);
-    EXPECT_EQ(copy.raceTable.battleCount, 0);
+    EXPECT_EQ(copy.Statistics().battleCount, 0);
     EXPECT_EQ(copy.messages, &file.sink);
     const std::string fought = FileOf(example);
     example.ClearStatistics();
     EXPECT_EQ(FileOf(copy), FileOf(example));
     // The copy's designs are its own.
-    EXPECT_EQ(copy.raceTable.races[0]->groups[0]->type, copy.FindShipType("Fighter", "Zorg"));
+    EXPECT_EQ(copy.Races().races[0]->groups[0]->type, copy.FindShipType("Fighter", "Zorg"));
     EXPECT_NE(fought, FileOf(example));
 }
 
@@ -93,21 +93,20 @@ TEST_F(Sweep, AValueChangesOneFieldOfTheCopy)
 {
     CBattle battle;
     PrepareSweepValue(example, Fighters(SweepField::Ships, {}), 33, battle);
-    const CGroup& fighters = *battle.raceTable.races[0]->groups[0];
+    const CGroup& fighters = *battle.Races().races[0]->groups[0];
     EXPECT_EQ(fighters.ships, 33);
-    EXPECT_EQ(fighters.left, 33);
-    EXPECT_EQ(fighters.minLeft, 33);
-    EXPECT_EQ(example.raceTable.races[0]->groups[0]->ships, 20);
+    EXPECT_EQ(battle.Statistics().races[0].groups[0].left, 33);
+    EXPECT_EQ(battle.Statistics().races[0].groups[0].minLeft, 33);
+    EXPECT_EQ(example.Races().races[0]->groups[0]->ships, 20);
 
     // A technology level gives the defence a group created with it has.
     for (const SweepField field : {SweepField::Shields, SweepField::Cargo, SweepField::Weapons}) {
         PrepareSweepValue(example, Fighters(field, {}), 2.5, battle);
-        const CGroup& changed = *battle.raceTable.races[0]->groups[0];
+        const CGroup& changed = *battle.Races().races[0]->groups[0];
         EXPECT_EQ(SweepFieldValue(changed, field), 2.5);
-        const int index = battle.CreateGroup(0, 20, "Fighter", changed.driveTech, changed.weaponsTech,
-                                             changed.shieldsTech, changed.cargoTech, "-", 0);
-        EXPECT_EQ(changed.defence, battle.raceTable.races[0]->groups[index]->defence)
-            << SweepFieldName(field);
+        const int index = battle.CreateGroup(0, {20, "Fighter", changed.driveTech, changed.weaponsTech,
+                                                 changed.shieldsTech, changed.cargoTech, "-", 0});
+        EXPECT_EQ(changed.defence, battle.Races().races[0]->groups[index]->defence) << SweepFieldName(field);
     }
 }
 
@@ -128,7 +127,7 @@ TEST_F(Sweep, RunnerFightsEveryValueOnAFreshCopy)
     EXPECT_EQ(progress[29], 30);
     EXPECT_EQ(progress.back(), 90);
     EXPECT_EQ(FileOf(example), before);
-    EXPECT_EQ(example.raceTable.battleCount, 0);
+    EXPECT_EQ(example.Statistics().battleCount, 0);
 
     CBattleRandom::state = 1;
     ASSERT_EQ(runner.Points().size(), 3u);

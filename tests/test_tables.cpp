@@ -24,49 +24,38 @@ protected:
         const int zorg = battle.AddRace("Zorg");
         battle.AddRace("Xan");
         const int quelt = battle.AddRace("Quelt");
-        battle.AddShipType("Fighter", "Zorg", 2.5, 1, 1.2, 1, 0);
-        battle.AddShipType("Hauler", "Zorg", 3, 0, 0, 1, 5);
-        battle.AddShipType("Warden", "Quelt", 12, 4, 3, 15, 0);
-        battle.CreateGroup(zorg, 20, "Fighter", 1.5, 1.2, 1, 1, nullptr, 0);
-        battle.CreateGroup(zorg, 3, "Hauler", 1.5, 0, 1, 1.2, nullptr, 6);
-        battle.CreateGroup(quelt, 1, "Warden", 2, 1.8, 2, 1, nullptr, 0);
+        battle.AddShipType({"Fighter", "Zorg", 2.5, 1, 1.2, 1, 0});
+        battle.AddShipType({"Hauler", "Zorg", 3, 0, 0, 1, 5});
+        battle.AddShipType({"Warden", "Quelt", 12, 4, 3, 15, 0});
+        battle.CreateGroup(zorg, {20, "Fighter", 1.5, 1.2, 1, 1, std::nullopt, 0});
+        battle.CreateGroup(zorg, {3, "Hauler", 1.5, 0, 1, 1.2, std::nullopt, 6});
+        battle.CreateGroup(quelt, {1, "Warden", 2, 1.8, 2, 1, std::nullopt, 0});
     }
-
-    CGroup& Group(int race, int group) { return *battle.raceTable.races[race]->groups[group]; }
 
     // Statistics as after ten battles, set by hand so that every column has a known value.
     void TenBattles()
     {
-        CRaceTable& table = battle.raceTable;
-        table.battleCount = 10;
-        table.lengthSum = 45;
-        table.shortestBattle = 2;
-        table.longestBattle = 7;
-        table.races[0]->survivedBattles = 10;
-        table.races[2]->survivedBattles = 3;
-        CGroup& fighters = Group(0, 0);
-        fighters.left = 12;
-        fighters.minLeft = 4;
-        fighters.maxLeft = 16;
-        fighters.leftHistory = {4, 16, 10, 10, 10, 10, 10, 10, 10, 10};
-        fighters.sumLeft = 100;
-        fighters.shotsFired = 48;
-        fighters.kills = 12;
-        fighters.shotsTaken = 8;
-        fighters.shieldsHeld = 1;
-        CGroup& haulers = Group(0, 1);
-        haulers.left = haulers.minLeft = haulers.maxLeft = 3;
-        haulers.leftHistory.assign(10, 3);
-        haulers.sumLeft = 30;
-        CGroup& warden = Group(2, 0);
-        warden.left = warden.minLeft = 0;
-        warden.maxLeft = 1;
-        warden.leftHistory = {1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
-        warden.sumLeft = 3;
-        warden.shotsFired = 100;
-        warden.kills = 7;
-        warden.shotsTaken = 70;
-        warden.shieldsHeld = 52;
+        CBattleStatistics ten;
+        ten.Start(battle.Races());
+        ten.battleCount = 10;
+        ten.lengthSum = 45;
+        ten.shortestBattle = 2;
+        ten.longestBattle = 7;
+        for (CRaceStatistics& race : ten.races)
+            race.battles = 10;
+        ten.races[0].survivedBattles = 10;
+        ten.races[2].survivedBattles = 3;
+        const auto record = [](CGroupStatistics& group, std::initializer_list<int> lefts, int last,
+                               CShotCounts counts) {
+            for (const int left : lefts)
+                group.Record(left);
+            group.Record(counts);
+            group.left = last;
+        };
+        record(ten.races[0].groups[0], {4, 16, 10, 10, 10, 10, 10, 10, 10, 10}, 12, {48, 12, 8, 1});
+        record(ten.races[0].groups[1], {3, 3, 3, 3, 3, 3, 3, 3, 3, 3}, 3, {});
+        record(ten.races[2].groups[0], {1, 1, 1, 0, 0, 0, 0, 0, 0, 0}, 0, {100, 7, 70, 52});
+        battle.AddStatistics(ten);
     }
 
     CRecordingCanvas DrawForces(CRect client = {0, 0, 500, 300})
@@ -162,14 +151,17 @@ TEST_F(Tables, ForcesAfterBattlesAddEightStatisticsColumns)
     EXPECT_EQ(canvas.offGrid, 0);
 }
 
-TEST_F(Tables, DeviationOfAGroupAddedAfterTheBattlesReadsOnlyItsOwnEntries)
+// A group added after the battles has fought none of them: its row has no figures
+// until it has.
+TEST_F(Tables, AGroupAddedAfterTheBattlesShowsTheBattlesItFought)
 {
     TenBattles();
-    battle.CreateGroup(0, 5, "Fighter", 1, 1, 1, 1, nullptr, 0); // no history, sumLeft 0
-    const CRecordingCanvas canvas = DrawForces();
-    const std::vector<std::string> late = canvas.RowTexts(3);
+    battle.CreateGroup(0, {5, "Fighter", 1, 1, 1, 1, std::nullopt, 0});
+    EXPECT_EQ(DrawForces().RowTexts(3).size(), 8u);
+    battle.Fight();
+    const std::vector<std::string> late = DrawForces().RowTexts(3);
     ASSERT_EQ(late.size(), 16u);
-    EXPECT_EQ(late[8], "0.000");
+    EXPECT_EQ(late[8], late[7] + ".000") << "Av of its one battle is its L";
     EXPECT_EQ(late[11], "0.000");
 }
 
@@ -216,24 +208,24 @@ TEST_F(Tables, TheSelectedRowIsInvertedAcrossTheClientWidth)
 
 TEST_F(Tables, DeletingTheSelectedGroupSelectsTheNextOrClearsAtTheEndOfTheRace)
 {
-    battle.CreateGroup(0, 7, "Fighter", 1, 1, 1, 1, nullptr, 0);
+    battle.CreateGroup(0, {7, "Fighter", 1, 1, 1, 1, std::nullopt, 0});
     battle.selectedRace = 0;
     battle.selectedGroup = 0;
 
     battle.DeleteSelectedGroup();
-    EXPECT_EQ(battle.raceTable.races[0]->groupCount, 2);
-    EXPECT_EQ(Group(0, 0).typeName, "Hauler") << "the former second group";
+    EXPECT_EQ(battle.Races().races[0]->groupCount, 2);
+    EXPECT_EQ(battle.Races().races[0]->groups[0]->typeName, "Hauler") << "the former second group";
     EXPECT_EQ(battle.selectedGroup, 0);
 
     battle.selectedGroup = 1; // the last group of Zorg
     battle.DeleteSelectedGroup();
-    EXPECT_EQ(battle.raceTable.races[0]->groupCount, 1);
+    EXPECT_EQ(battle.Races().races[0]->groupCount, 1);
     EXPECT_FALSE(battle.HasSelection());
     EXPECT_EQ(battle.selectedRace, -1);
     EXPECT_EQ(battle.selectedGroup, -1);
 
     battle.DeleteSelectedGroup();
-    EXPECT_EQ(battle.raceTable.races[0]->groupCount, 1) << "nothing selected, nothing deleted";
+    EXPECT_EQ(battle.Races().races[0]->groupCount, 1) << "nothing selected, nothing deleted";
 }
 
 TEST_F(Tables, ASelectionThatNamesNoGroupIsNone)
@@ -369,9 +361,14 @@ TEST_F(Tables, TabSeparatedTextHasTheHeadingsAndWhatThePanesShow)
 
 TEST_F(Tables, HugeValuesAreDrawnInFull)
 {
-    Group(0, 0).cargoQuantity = 1e300;
-    Group(0, 0).ships = 2147483647;
-    Group(0, 1).ships = 2147483647;
+    for (int g = 0; g < 2; ++g) {
+        const CGroup& group = *battle.Races().races[0]->groups[g];
+        CGroupSpec spec = group.Spec();
+        spec.ships = 2147483647;
+        if (g == 0)
+            spec.cargoQuantity = 1e300;
+        battle.SetGroup(0, g, spec, group.defence);
+    }
     const CRecordingCanvas forces = DrawForces();
     EXPECT_EQ(forces.Row(1)[6].text.size(), 301u + 3);
     const CRecordingCanvas results = DrawResults();

@@ -40,12 +40,15 @@ protected:
         EXPECT_EQ(WriteBattleFile(from, path), 0);
         return ReadTestFile(path);
     }
-    CGroup& Group(int race, int index = 0) { return *battle.raceTable.races[race]->groups[index]; }
-    // Records a battle after which the group has the given ships left.
-    void Record(CGroup& group, int left, long length)
+    // Records a battle after which every group, race by race, has the given ships left
+    // and the given shot counts.
+    void Record(std::vector<int> left, long length, std::vector<CShotCounts> counts = {})
     {
-        group.left = left;
-        RecordBattle(battle.raceTable, length);
+        std::vector<CGroupSlot> slots;
+        for (std::size_t g = 0; g < left.size(); ++g)
+            slots.push_back({static_cast<int>(g), 0});
+        counts.resize(left.size());
+        battle.RecordBattle(slots, length, left.data(), counts.data());
     }
 
     CRecordingMessageSink sink;
@@ -56,17 +59,6 @@ TEST_F(Writer, NoRacesNoBattles)
 {
     const std::string text = Written(battle);
     EXPECT_EQ(text, Golden("writer-empty.txt"));
-}
-
-TEST_F(Writer, TheTextInMemoryIsTheFileThatASaveWrites)
-{
-    EXPECT_EQ(BattleText(battle), Written(battle));
-    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), 0);
-    battle.Fight();
-    const std::optional<std::string> text = BattleText(battle);
-    ASSERT_TRUE(text.has_value());
-    EXPECT_EQ(*text, Written(battle));
-    EXPECT_NE(*text, ReadTestFile(SKIRMA_EXAMPLES "/skirmish.txt")) << "with the battle's results";
 }
 
 // The example file is laid out as the writer writes a battle without results.
@@ -85,25 +77,16 @@ TEST_F(Writer, GroupAndRaceResults)
     const int zorg = battle.AddRace("Zorg");
     const int xan = battle.AddRace("Xan");
     const int longName = battle.AddRace("TheRaceWithTheLongestName");
-    battle.raceTable.races[xan]->atWar[zorg] = 0;
-    battle.AddShipType("Drone", "Zorg", 1, 1, 2, 1.5, 0);
-    battle.AddShipType("Picket", "Vorn", 2, 1, 1.5, 2, 0);
-    battle.AddShipType("Scout", "Xan", 1, 0, 0, 0, 0);
-    battle.AddShipType("AMuchLongerDesignName", "TheRaceWithTheLongestName", 3, 2, 1, 1, 0.5);
-    battle.CreateGroup(zorg, 10, "Drone", 1.5, 1.2, 1, 1, nullptr, 0);
-    battle.CreateGroup(longName, 1234, "AMuchLongerDesignName", 1, 1, 1, 2, "MAT", 0.25);
-    CGroup& drones = Group(zorg);
-    CGroup& other = Group(longName);
-    Record(drones, 8, 3);
-    other.left = 1000;
-    Record(drones, 6, 7);
-    Record(drones, 4, 4);
-    drones.shotsFired = 30;
-    drones.kills = 12;
-    other.shotsTaken = 40;
-    other.shieldsHeld = 30;
-    battle.raceTable.races[zorg]->survivedBattles = 3;
-    battle.raceTable.races[longName]->survivedBattles = 3;
+    battle.SetAtWar(xan, zorg, false);
+    battle.AddShipType({"Drone", "Zorg", 1, 1, 2, 1.5, 0});
+    battle.AddShipType({"Picket", "Vorn", 2, 1, 1.5, 2, 0});
+    battle.AddShipType({"Scout", "Xan", 1, 0, 0, 0, 0});
+    battle.AddShipType({"AMuchLongerDesignName", "TheRaceWithTheLongestName", 3, 2, 1, 1, 0.5});
+    battle.CreateGroup(zorg, {10, "Drone", 1.5, 1.2, 1, 1, std::nullopt, 0});
+    battle.CreateGroup(longName, {1234, "AMuchLongerDesignName", 1, 1, 1, 2, "MAT", 0.25});
+    Record({8, 1234}, 3);
+    Record({6, 1000}, 7);
+    Record({4, 1000}, 4, {{30, 12, 0, 0}, {0, 0, 40, 30}});
 
     const std::string text = Written(battle);
     EXPECT_EQ(text, Golden("writer-results.txt"));
@@ -123,11 +106,10 @@ TEST_F(Writer, GroupAndRaceResults)
 TEST_F(Writer, RaceRowOfTheExample)
 {
     const int zorg = battle.AddRace("Zorg");
-    battle.AddShipType("Drone", "Zorg", 2, 1, 1, 2, 0);
-    battle.CreateGroup(zorg, 10, "Drone", 1, 1, 1, 1, nullptr, 0);
-    Record(Group(zorg), 0, 2);
-    Record(Group(zorg), 8, 2);
-    battle.raceTable.races[zorg]->survivedBattles = 1;
+    battle.AddShipType({"Drone", "Zorg", 2, 1, 1, 2, 0});
+    battle.CreateGroup(zorg, {10, "Drone", 1, 1, 1, 1, std::nullopt, 0});
+    Record({0}, 2);
+    Record({8}, 2);
     const std::string text = Written(battle);
     EXPECT_EQ(text, Golden("writer-one-race.txt"));
     EXPECT_NE(text.find("\nZorg                     1   50.0      10     50.00      4.00     40.00     20.00 "
@@ -141,11 +123,11 @@ TEST_F(Writer, TotalsBeyondThirtyTwoBits)
 {
     const int zorg = battle.AddRace("Zorg");
     const int xan = battle.AddRace("Xan");
-    battle.raceTable.races[zorg]->atWar[xan] = 0;
-    battle.raceTable.races[xan]->atWar[zorg] = 0;
-    battle.AddShipType("Gun", "Zorg", 1, 1, 1, 1, 0);
-    battle.CreateGroup(zorg, 2000000000, "Gun", 1, 1, 1, 1, nullptr, 0);
-    battle.CreateGroup(zorg, 2000000000, "Gun", 1, 1, 1, 1, nullptr, 0);
+    battle.SetAtWar(zorg, xan, false);
+    battle.SetAtWar(xan, zorg, false);
+    battle.AddShipType({"Gun", "Zorg", 1, 1, 1, 1, 0});
+    battle.CreateGroup(zorg, {2000000000, "Gun", 1, 1, 1, 1, std::nullopt, 0});
+    battle.CreateGroup(zorg, {2000000000, "Gun", 1, 1, 1, 1, std::nullopt, 0});
     for (int i = 0; i < 3; ++i)
         battle.Fight();
     const std::string text = Written(battle);

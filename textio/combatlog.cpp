@@ -21,21 +21,21 @@ void CCombatLogText::ShotEnded(bool destroyed)
     std::fputs(destroyed ? "Destroyed\n" : "Shields\n", log_);
 }
 
-void CCombatLogText::RoundEnded(const CBattle& battle)
+void CCombatLogText::RoundEnded(const CBattle& battle, const std::vector<int>& groupsLeft)
 {
-    PrintGroups(battle, log_);
+    PrintGroups(battle, groupsLeft, log_);
 }
 
-int PrintGroups(const CBattle& battle, std::FILE* log)
+int PrintGroups(const CBattle& battle, const std::vector<int>& groupsLeft, std::FILE* log)
 {
     constexpr int kShipsWidth = 3;
     int rows = 0;
-    for (const auto& race : battle.raceTable.races) {
+    for (const auto& race : battle.Races().races) {
         std::fprintf(log, "\n\t\t%s %s\n\n", race->name.c_str(), "Groups");
         WriteGroupColumnsHeading(log, kShipsWidth);
         std::fputs("\n", log);
         for (const auto& group : race->groups) {
-            WriteGroupColumns(log, *group, kShipsWidth);
+            WriteGroupColumns(log, *group, groupsLeft[static_cast<std::size_t>(rows)], kShipsWidth);
             std::fputs("\n", log);
             ++rows;
         }

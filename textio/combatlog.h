@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "model/combatobserver.h"
 
@@ -18,15 +19,15 @@ public:
     void Shot(const CRace& attackerRace, const CGroup& attacker, const CRace& targetRace,
               const CGroup& target) override;
     void ShotEnded(bool destroyed) override;
-    void RoundEnded(const CBattle& battle) override;
+    void RoundEnded(const CBattle& battle, const std::vector<int>& groupsLeft) override;
 
 private:
     std::FILE* log_;
 };
 
-// The groups of every race with their ships left, as the log shows them after a
-// round; the number of group rows written.
-int PrintGroups(const CBattle& battle, std::FILE* log);
+// The groups of every race with their ships left (race by race in their order), as the
+// log shows them after a round; the number of group rows written.
+int PrintGroups(const CBattle& battle, const std::vector<int>& groupsLeft, std::FILE* log);
 
 // What Fight returns when the battle was fought and counts, but its log could not be
 // written whole (errno tells why). A log saved over a regular file is then not saved

@@ -2,11 +2,11 @@
 
 #include "model/group.h"
 
-void WriteGroupColumns(std::FILE* out, const CGroup& group, int shipsWidth)
+void WriteGroupColumns(std::FILE* out, const CGroup& group, int left, int shipsWidth)
 {
     std::fprintf(out, "%*i  %-20s %6.2f %6.2f %6.2f %6.2f %-3s  %8.2f %5i", shipsWidth, group.ships,
                  group.typeName.c_str(), group.driveTech, group.weaponsTech, group.shieldsTech,
-                 group.cargoTech, group.cargoType.c_str(), group.cargoQuantity, group.left);
+                 group.cargoTech, group.cargoType.c_str(), group.cargoQuantity, left);
 }
 
 void WriteGroupColumnsHeading(std::FILE* out, int shipsWidth)

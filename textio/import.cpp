@@ -18,10 +18,15 @@ int ImportShipData(CBattle& battle, const std::string& path)
         const std::string* race = WordAt(words, 0);
         const std::string* name = WordAt(words, 1);
         bool unwritable = false;
-        battle.AddShipType(name != nullptr ? *name : std::string(), race != nullptr ? *race : std::string(),
-                           BoundedRealAt(words, 2, unwritable), IntAt(words, 3),
-                           BoundedRealAt(words, 4, unwritable), BoundedRealAt(words, 5, unwritable),
-                           BoundedRealAt(words, 6, unwritable));
+        CShipDesign design;
+        design.race = race != nullptr ? *race : std::string();
+        design.name = name != nullptr ? *name : std::string();
+        design.drive = BoundedRealAt(words, 2, unwritable);
+        design.attacks = IntAt(words, 3);
+        design.weapons = BoundedRealAt(words, 4, unwritable);
+        design.shields = BoundedRealAt(words, 5, unwritable);
+        design.cargo = BoundedRealAt(words, 6, unwritable);
+        battle.AddShipType(design);
         if (unwritable)
             lines.Report(kUnwritableNumbers, line);
     }

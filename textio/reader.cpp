@@ -36,10 +36,15 @@ void ReadShipTypeRow(CBattle& battle, ReadState& state, const Words& words)
     if (state.raceIndex == -1)
         return;
     bool& unwritable = state.unwritable;
-    battle.AddShipType(name != nullptr ? *name : std::string(), state.raceName,
-                       BoundedRealAt(words, 1, unwritable), IntAt(words, 2),
-                       BoundedRealAt(words, 3, unwritable), BoundedRealAt(words, 4, unwritable),
-                       BoundedRealAt(words, 5, unwritable));
+    CShipDesign design;
+    design.name = name != nullptr ? *name : std::string();
+    design.race = state.raceName;
+    design.drive = BoundedRealAt(words, 1, unwritable);
+    design.attacks = IntAt(words, 2);
+    design.weapons = BoundedRealAt(words, 3, unwritable);
+    design.shields = BoundedRealAt(words, 4, unwritable);
+    design.cargo = BoundedRealAt(words, 5, unwritable);
+    battle.AddShipType(design);
 }
 
 void ReadGroupsRow(CBattle& battle, ReadState& state, const Words& words)
@@ -49,11 +54,17 @@ void ReadGroupsRow(CBattle& battle, ReadState& state, const Words& words)
     const std::string* typeName = WordAt(words, 1);
     const std::string* cargoType = WordAt(words, 6);
     bool& unwritable = state.unwritable;
-    battle.CreateGroup(state.raceIndex, IntAt(words, 0), typeName != nullptr ? *typeName : std::string(),
-                       BoundedRealAt(words, 2, unwritable), BoundedRealAt(words, 3, unwritable),
-                       BoundedRealAt(words, 4, unwritable), BoundedRealAt(words, 5, unwritable),
-                       cargoType != nullptr ? cargoType->c_str() : nullptr,
-                       BoundedRealAt(words, 7, unwritable));
+    CGroupSpec spec;
+    spec.ships = IntAt(words, 0);
+    spec.typeName = typeName != nullptr ? *typeName : std::string();
+    spec.driveTech = BoundedRealAt(words, 2, unwritable);
+    spec.weaponsTech = BoundedRealAt(words, 3, unwritable);
+    spec.shieldsTech = BoundedRealAt(words, 4, unwritable);
+    spec.cargoTech = BoundedRealAt(words, 5, unwritable);
+    if (cargoType != nullptr)
+        spec.cargoType = *cargoType;
+    spec.cargoQuantity = BoundedRealAt(words, 7, unwritable);
+    battle.CreateGroup(state.raceIndex, spec);
 }
 
 void ReadRelationRow(CBattle& battle, ReadState& state, const std::string& line, const Words& words)
@@ -73,7 +84,7 @@ void ReadRelationRow(CBattle& battle, ReadState& state, const std::string& line,
         return;
     }
     if (a != -1 && b != -1)
-        battle.raceTable.races[a]->atWar[b] = atWar;
+        battle.SetAtWar(a, b, atWar != 0);
 }
 
 } // namespace

@@ -3,10 +3,11 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <variant>
 
 #include "model/battle.h"
 #include "model/figures.h"
-#include "model/statistics.h"
 #include "model/sweep.h"
 #include "textio/csv.h"
 
@@ -47,30 +48,84 @@ Json SurvivalJson(const CSurvival& survival)
             {"high", survival.interval.high}};
 }
 
-Json GroupJson(const CGroup& group, int number, int battles)
+// A cell of a group's row: a number, a text or nothing (null in JSON, empty in CSV).
+using Cell = std::variant<std::monostate, std::int64_t, double, std::string>;
+
+template <class T> Cell When(bool available, T value)
+{
+    return available ? Cell(value) : Cell();
+}
+
+struct CGroupColumn {
+    const char* name;
+    Cell (*value)(const CGroup& group, const CGroupFigures& figures);
+};
+
+// The group's columns that the JSON and the CSV share, in their order: the forces,
+// then the figures of the battles it fought.
+constexpr CGroupColumn kForcesColumns[] = {
+    {"design", [](const CGroup& g, const CGroupFigures&) { return Cell(g.typeName); }},
+    {"ships", [](const CGroup& g, const CGroupFigures&) { return Cell(std::int64_t{g.ships}); }},
+    {"driveTech", [](const CGroup& g, const CGroupFigures&) { return Cell(g.driveTech); }},
+    {"weaponsTech", [](const CGroup& g, const CGroupFigures&) { return Cell(g.weaponsTech); }},
+    {"shieldsTech", [](const CGroup& g, const CGroupFigures&) { return Cell(g.shieldsTech); }},
+    {"cargoTech", [](const CGroup& g, const CGroupFigures&) { return Cell(g.cargoTech); }},
+    {"cargoType", [](const CGroup& g, const CGroupFigures&) { return Cell(g.cargoType); }},
+    {"cargoQuantity", [](const CGroup& g, const CGroupFigures&) { return Cell(g.cargoQuantity); }},
+    {"left", [](const CGroup&, const CGroupFigures& f) { return Cell(std::int64_t{f.left}); }},
+};
+constexpr CGroupColumn kFiguresColumns[] = {
+    {"average", [](const CGroup&, const CGroupFigures& f) { return When(f.fought, f.average); }},
+    {"minimum",
+     [](const CGroup&, const CGroupFigures& f) { return When(f.fought, std::int64_t{f.minLeft}); }},
+    {"maximum",
+     [](const CGroup&, const CGroupFigures& f) { return When(f.fought, std::int64_t{f.maxLeft}); }},
+    {"deviation", [](const CGroup&, const CGroupFigures& f) { return When(f.fought, f.deviation); }},
+    {"hitPercent", [](const CGroup&, const CGroupFigures& f) { return When(f.hasHitRate, f.hitRate); }},
+    {"shieldPercent",
+     [](const CGroup&, const CGroupFigures& f) { return When(f.hasShieldRate, f.shieldRate); }},
+    {"shotsPerBattle",
+     [](const CGroup&, const CGroupFigures& f) { return When(f.fought, f.shotsPerBattle); }},
+    {"killsPerBattle",
+     [](const CGroup&, const CGroupFigures& f) { return When(f.fought, f.killsPerBattle); }},
+};
+
+Json CellJson(const Cell& cell)
+{
+    return std::visit(
+        [](const auto& value) -> Json {
+            if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::monostate>)
+                return Json(nullptr);
+            else
+                return Json(value);
+        },
+        cell);
+}
+
+void AddCell(CCsvRow& row, const Cell& cell)
+{
+    std::visit(
+        [&row](const auto& value) {
+            using T = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, std::monostate>)
+                row.Empty();
+            else if constexpr (std::is_same_v<T, std::string>)
+                row.Text(value);
+            else
+                row.Number(value);
+        },
+        cell);
+}
+
+Json GroupJson(const CGroup& group, const CGroupFigures& figures, int number)
 {
     Json json;
     json["number"] = number;
-    json["design"] = group.typeName;
-    json["ships"] = group.ships;
-    json["driveTech"] = group.driveTech;
-    json["weaponsTech"] = group.weaponsTech;
-    json["shieldsTech"] = group.shieldsTech;
-    json["cargoTech"] = group.cargoTech;
-    json["cargoType"] = group.cargoType;
-    json["cargoQuantity"] = group.cargoQuantity;
-    json["left"] = group.left;
-    const bool fought = battles > 0;
-    const CGroupResults results = fought ? GroupResults(group, battles) : CGroupResults();
-    json["average"] = Nullable(fought, results.average);
-    json["minimum"] = Nullable(fought, group.minLeft);
-    json["maximum"] = Nullable(fought, group.maxLeft);
-    json["deviation"] = Nullable(fought, results.deviation);
-    json["hitPercent"] = Nullable(results.hasHitRate, results.hitRate);
-    json["shieldPercent"] = Nullable(results.hasShieldRate, results.shieldRate);
-    json["shotsPerBattle"] = Nullable(fought, results.shotsPerBattle);
-    json["killsPerBattle"] = Nullable(fought, results.killsPerBattle);
-    const CDistribution left = ShipsLeftDistribution(group, battles);
+    for (const CGroupColumn& column : kForcesColumns)
+        json[column.name] = CellJson(column.value(group, figures));
+    for (const CGroupColumn& column : kFiguresColumns)
+        json[column.name] = CellJson(column.value(group, figures));
+    const CDistribution& left = figures.shipsLeft;
     json["battles"] = left.Total();
     json["percentiles"] = left.Empty()
                               ? Json(nullptr)
@@ -80,25 +135,24 @@ Json GroupJson(const CGroup& group, int number, int battles)
     return json;
 }
 
-Json RaceJson(const CRace& race, int battles)
+Json RaceJson(const CRace& race, const CRaceFigures& figures)
 {
-    const bool fought = battles > 0;
-    const CRaceResults results = RaceResults(race, battles);
+    const bool fought = figures.fought;
     Json json;
     json["name"] = race.name;
-    json["survivedBattles"] = race.survivedBattles;
-    json["survivalPercent"] = Nullable(fought, results.survival);
-    json["survival"] = fought ? SurvivalJson(RaceSurvival(race, battles)) : Json(nullptr);
-    json["initialShips"] = results.initialShips;
-    json["initialMass"] = results.initialMass;
-    json["shipsLeft"] = Nullable(fought, results.shipsLeft);
-    json["shipsLeftPercent"] = Nullable(results.hasShipsLeftPercent, results.shipsLeftPercent);
-    json["massLeft"] = Nullable(fought, results.massLeft);
-    json["massLeftPercent"] = Nullable(results.hasMassLeftPercent, results.massLeftPercent);
-    json["shipsKept"] = DistributionJson(ShipsKeptDistribution(race, battles));
+    json["survivedBattles"] = figures.survivedBattles;
+    json["survivalPercent"] = Nullable(fought, figures.survivalPercent);
+    json["survival"] = fought ? SurvivalJson(figures.survival) : Json(nullptr);
+    json["initialShips"] = figures.initialShips;
+    json["initialMass"] = figures.initialMass;
+    json["shipsLeft"] = Nullable(fought, figures.shipsLeft);
+    json["shipsLeftPercent"] = Nullable(figures.hasShipsLeftPercent, figures.shipsLeftPercent);
+    json["massLeft"] = Nullable(fought, figures.massLeft);
+    json["massLeftPercent"] = Nullable(figures.hasMassLeftPercent, figures.massLeftPercent);
+    json["shipsKept"] = DistributionJson(figures.shipsKept);
     Json groups = Json::array();
     for (std::size_t g = 0; g < race.groups.size(); ++g)
-        groups.push_back(GroupJson(*race.groups[g], static_cast<int>(g) + 1, battles));
+        groups.push_back(GroupJson(*race.groups[g], figures.groups[g], static_cast<int>(g) + 1));
     json["groups"] = std::move(groups);
     return json;
 }
@@ -120,27 +174,27 @@ bool WriteJson(const Json& json, std::FILE* out)
 
 const CGroup& SweptGroup(const CBattle& battle, const CSweep& sweep)
 {
-    return *battle.raceTable.races[sweep.race]->groups[sweep.group];
+    return *battle.Races().races[sweep.race]->groups[sweep.group];
 }
 
 } // namespace
 
 bool WriteReport(const CBattle& battle, std::FILE* out)
 {
-    const CRaceTable& table = battle.raceTable;
-    const int battles = table.battleCount;
-    const bool fought = battles > 0;
+    const CBattleFigures figures = BattleFigures(battle);
+    const bool fought = figures.fought;
     Json json;
     json["report"] = "battle";
     json["version"] = kReportVersion;
-    json["battles"] = battles;
-    json["lengths"] = {{"average", fought ? Json(AverageLength(table)) : Json(nullptr)},
-                       {"shortest", Nullable(fought, table.shortestBattle)},
-                       {"longest", Nullable(fought, table.longestBattle)},
-                       {"distribution", DistributionJson(LengthDistribution(table))}};
+    json["battles"] = figures.battles;
+    json["lengths"] = {{"average", Nullable(fought, figures.averageLength)},
+                       {"shortest", Nullable(fought, figures.shortestBattle)},
+                       {"longest", Nullable(fought, figures.longestBattle)},
+                       {"distribution", DistributionJson(figures.lengths)}};
     Json races = Json::array();
-    for (const auto& race : table.races)
-        races.push_back(RaceJson(*race, battles));
+    const CRaceTable& table = battle.Races();
+    for (int r = 0; r < table.raceCount; ++r)
+        races.push_back(RaceJson(*table.races[r], figures.races[r]));
     json["races"] = std::move(races);
     return WriteJson(json, out);
 }
@@ -148,71 +202,40 @@ bool WriteReport(const CBattle& battle, std::FILE* out)
 bool WriteReportCsv(const CBattle& battle, std::FILE* out)
 {
     CCsvRow heading;
-    for (const char* name : {"race",
-                             "survivalProbability",
-                             "survivalLow",
-                             "survivalHigh",
-                             "group",
-                             "design",
-                             "ships",
-                             "driveTech",
-                             "weaponsTech",
-                             "shieldsTech",
-                             "cargoTech",
-                             "cargoType",
-                             "cargoQuantity",
-                             "left",
-                             "battles",
-                             "average",
-                             "minimum",
-                             "maximum",
-                             "deviation",
-                             "hitPercent",
-                             "shieldPercent",
-                             "shotsPerBattle",
-                             "killsPerBattle",
-                             "p5",
-                             "p50",
-                             "p95",
-                             "standardError"})
+    for (const char* name : {"race", "survivalProbability", "survivalLow", "survivalHigh", "group"})
+        heading.Text(name);
+    for (const CGroupColumn& column : kForcesColumns)
+        heading.Text(column.name);
+    heading.Text("battles");
+    for (const CGroupColumn& column : kFiguresColumns)
+        heading.Text(column.name);
+    for (const char* name : {"p5", "p50", "p95", "standardError"})
         heading.Text(name);
     heading.Write(out);
 
-    const int battles = battle.raceTable.battleCount;
-    for (const auto& race : battle.raceTable.races) {
-        const std::optional<CSurvival> survival =
-            battles > 0 ? std::optional(RaceSurvival(*race, battles)) : std::nullopt;
-        for (std::size_t g = 0; g < race->groups.size(); ++g) {
-            const CGroup& group = *race->groups[g];
+    const CBattleFigures figures = BattleFigures(battle);
+    const CRaceTable& table = battle.Races();
+    for (int r = 0; r < table.raceCount; ++r) {
+        const CRace& race = *table.races[r];
+        const CRaceFigures& raceFigures = figures.races[r];
+        for (std::size_t g = 0; g < race.groups.size(); ++g) {
+            const CGroup& group = *race.groups[g];
+            const CGroupFigures& groupFigures = raceFigures.groups[g];
             CCsvRow row;
-            row.Text(race->name);
-            if (survival)
-                row.Number(survival->probability)
-                    .Number(survival->interval.low)
-                    .Number(survival->interval.high);
+            row.Text(race.name);
+            if (raceFigures.fought)
+                row.Number(raceFigures.survival.probability)
+                    .Number(raceFigures.survival.interval.low)
+                    .Number(raceFigures.survival.interval.high);
             else
                 row.Empty().Empty().Empty();
-            row.Number(static_cast<int>(g) + 1).Text(group.typeName).Number(group.ships);
-            row.Number(group.driveTech)
-                .Number(group.weaponsTech)
-                .Number(group.shieldsTech)
-                .Number(group.cargoTech);
-            row.Text(group.cargoType).Number(group.cargoQuantity).Number(group.left);
-            const CDistribution left = ShipsLeftDistribution(group, battles);
+            row.Number(static_cast<int>(g) + 1);
+            for (const CGroupColumn& column : kForcesColumns)
+                AddCell(row, column.value(group, groupFigures));
+            const CDistribution& left = groupFigures.shipsLeft;
             row.Number(left.Total());
-            if (battles > 0) {
-                const CGroupResults results = GroupResults(group, battles);
-                row.Number(results.average)
-                    .Number(group.minLeft)
-                    .Number(group.maxLeft)
-                    .Number(results.deviation);
-                row.Number(results.hasHitRate ? std::optional(results.hitRate) : std::nullopt);
-                row.Number(results.hasShieldRate ? std::optional(results.shieldRate) : std::nullopt);
-                row.Number(results.shotsPerBattle).Number(results.killsPerBattle);
-            } else {
-                for (int i = 0; i < 8; ++i)
-                    row.Empty();
-            }
+            for (const CGroupColumn& column : kFiguresColumns)
+                AddCell(row, column.value(group, groupFigures));
             if (left.Empty())
                 row.Empty().Empty().Empty();
             else
@@ -233,7 +256,7 @@ bool WriteSweepReport(const CBattle& battle, const CSweep& sweep, const std::vec
     Json json;
     json["report"] = "sweep";
     json["version"] = kReportVersion;
-    json["sweep"] = {{"race", battle.raceTable.races[sweep.race]->name},
+    json["sweep"] = {{"race", battle.Races().races[sweep.race]->name},
                      {"group", sweep.group + 1},
                      {"design", SweptGroup(battle, sweep).typeName},
                      {"field", SweepFieldName(sweep.field)},

@@ -1,10 +1,9 @@
 #include "textio/writer.h"
 
 #include <cinttypes>
-#include <cstdlib>
 
 #include "model/battle.h"
-#include "model/statistics.h"
+#include "model/figures.h"
 #include "textio/grouprow.h"
 #include "textio/savefile.h"
 
@@ -15,12 +14,13 @@ void WriteHeading(std::FILE* out, const char* title)
     std::fprintf(out, "\n\t\t%s\n\n", title);
 }
 
-void WriteExplanation(std::FILE* out, int battles)
+void WriteExplanation(std::FILE* out, std::int64_t battles)
 {
     std::fprintf(out,
-                 "The simulator results were run against %d simulations.\n"
+                 "The simulator results were run against %" PRId64 " simulations.\n"
                  "  The 'L' field below represents the number of ships left after the last simulation.\n"
-                 "  The 'Av' field below represents average number of ships left after %d simulations.\n"
+                 "  The 'Av' field below represents average number of ships left after %" PRId64
+                 " simulations.\n"
                  "  Listed in the Results section is the number of simulations in which the race had at\n"
                  "  at least one ship that survived.\n",
                  battles, battles);
@@ -62,48 +62,47 @@ void WritePercent(std::FILE* out, const char* format, const char* none, bool has
         std::fputs(none, out);
 }
 
-void WriteGroups(std::FILE* out, const CRace& race, int battles)
+void WriteGroups(std::FILE* out, const CRace& race, const CRaceFigures& figures)
 {
     std::fprintf(out, "\n\t\t%s %s\n\n", race.name.c_str(), "Groups");
     constexpr int kShipsWidth = 4;
     WriteGroupColumnsHeading(out, kShipsWidth);
     std::fputs("      Av    Min  Max    Sd\n", out);
-    for (const auto& group : race.groups) {
-        WriteGroupColumns(out, *group, kShipsWidth);
-        if (battles > 0) {
-            const CGroupResults results = GroupResults(*group, battles);
-            std::fprintf(out, " %9.3f %4i %4i", results.average, group->minLeft, group->maxLeft);
-            std::fprintf(out, "%9.3f", results.deviation);
-            WritePercent(out, "%6.1f", "  n/a ", results.hasHitRate, results.hitRate);
-            WritePercent(out, "%6.1f", "  n/a ", results.hasShieldRate, results.shieldRate);
-            std::fprintf(out, "%9.3f%9.3f", results.shotsPerBattle, results.killsPerBattle);
+    for (std::size_t g = 0; g < race.groups.size(); ++g) {
+        const CGroupFigures& group = figures.groups[g];
+        WriteGroupColumns(out, *race.groups[g], group.left, kShipsWidth);
+        if (group.fought) {
+            std::fprintf(out, " %9.3f %4i %4i", group.average, group.minLeft, group.maxLeft);
+            std::fprintf(out, "%9.3f", group.deviation);
+            WritePercent(out, "%6.1f", "  n/a ", group.hasHitRate, group.hitRate);
+            WritePercent(out, "%6.1f", "  n/a ", group.hasShieldRate, group.shieldRate);
+            std::fprintf(out, "%9.3f%9.3f", group.shotsPerBattle, group.killsPerBattle);
         }
         std::fputs("\n", out);
     }
     std::fputs("\n", out);
 }
 
-void WriteResults(std::FILE* out, const CRaceTable& table)
+void WriteResults(std::FILE* out, const CRaceTable& table, const CBattleFigures& figures)
 {
     WriteHeading(out, "Results");
-    const int battles = table.battleCount;
-    if (battles > 0) {
+    if (figures.fought) {
         std::fputs("Battle Lengths\n", out);
-        std::fprintf(out, "Average  : %10.2f turns\n", AverageLength(table));
-        std::fprintf(out, "Shortest : %7li    turns\n", static_cast<long>(table.shortestBattle));
-        std::fprintf(out, "Longest  : %7li    turns\n\n", static_cast<long>(table.longestBattle));
+        std::fprintf(out, "Average  : %10.2f turns\n", figures.averageLength);
+        std::fprintf(out, "Shortest : %7li    turns\n", figures.shortestBattle);
+        std::fprintf(out, "Longest  : %7li    turns\n\n", figures.longestBattle);
     }
     std::fputs("N                        W\n", out);
-    for (const auto& race : table.races) {
-        const CRaceResults results = RaceResults(*race, battles);
-        std::fprintf(out, "%-20s %5i", race->name.c_str(), race->survivedBattles);
-        WritePercent(out, "  %5.1f", "   n/a ", battles > 0, results.survival);
-        std::fprintf(out, "%8" PRId64 "%10.2f", results.initialShips, results.initialMass);
-        if (battles > 0) {
-            std::fprintf(out, "%10.2f", results.shipsLeft);
-            WritePercent(out, "%10.2f", "       n/a", results.hasShipsLeftPercent, results.shipsLeftPercent);
-            std::fprintf(out, "%10.2f", results.massLeft);
-            WritePercent(out, "%10.2f", "       n/a", results.hasMassLeftPercent, results.massLeftPercent);
+    for (int r = 0; r < table.raceCount; ++r) {
+        const CRaceFigures& race = figures.races[r];
+        std::fprintf(out, "%-20s %5" PRId64, table.races[r]->name.c_str(), race.survivedBattles);
+        WritePercent(out, "  %5.1f", "   n/a ", race.fought, race.survivalPercent);
+        std::fprintf(out, "%8" PRId64 "%10.2f", race.initialShips, race.initialMass);
+        if (race.fought) {
+            std::fprintf(out, "%10.2f", race.shipsLeft);
+            WritePercent(out, "%10.2f", "       n/a", race.hasShipsLeftPercent, race.shipsLeftPercent);
+            std::fprintf(out, "%10.2f", race.massLeft);
+            WritePercent(out, "%10.2f", "       n/a", race.hasMassLeftPercent, race.massLeftPercent);
         }
         std::fputs("\n", out);
     }
@@ -113,35 +112,20 @@ void WriteResults(std::FILE* out, const CRaceTable& table)
 
 bool WriteBattle(const CBattle& battle, std::FILE* out)
 {
-    const CRaceTable& table = battle.raceTable;
+    const CRaceTable& table = battle.Races();
+    const CBattleFigures figures = BattleFigures(battle);
     WriteHeading(out, "Sample Battle");
-    WriteExplanation(out, table.battleCount);
+    WriteExplanation(out, figures.battles);
     WriteRelations(out, table);
     for (const auto& race : table.races)
         WriteShipTypes(out, battle, *race);
-    for (const auto& race : table.races)
-        WriteGroups(out, *race, table.battleCount);
-    WriteResults(out, table);
+    for (int r = 0; r < table.raceCount; ++r)
+        WriteGroups(out, *table.races[r], figures.races[r]);
+    WriteResults(out, table, figures);
     return std::fflush(out) == 0 && std::ferror(out) == 0;
 }
 
 int WriteBattleFile(const CBattle& battle, const std::string& path)
 {
     return SaveFile(path, [&battle](std::FILE* out) { return WriteBattle(battle, out); }) ? 0 : -1;
-}
-
-std::optional<std::string> BattleText(const CBattle& battle)
-{
-    char* bytes = nullptr;
-    std::size_t size = 0;
-    std::FILE* memory = open_memstream(&bytes, &size);
-    if (memory == nullptr)
-        return std::nullopt;
-    const bool written = WriteBattle(battle, memory);
-    const bool closed = std::fclose(memory) == 0;
-    const std::string text = written && closed ? std::string(bytes, size) : std::string();
-    std::free(bytes);
-    if (!written || !closed)
-        return std::nullopt;
-    return text;
 }

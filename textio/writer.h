@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdio>
-#include <optional>
 #include <string>
 
 class CBattle;
@@ -13,7 +12,3 @@ bool WriteBattle(const CBattle& battle, std::FILE* out);
 // Saves the battle file to the path (SaveFile's rules); -1 with errno telling why when
 // it cannot be written.
 int WriteBattleFile(const CBattle& battle, const std::string& path);
-
-// The bytes that WriteBattleFile writes for the battle, kept in memory; none when the
-// memory for them cannot be had.
-std::optional<std::string> BattleText(const CBattle& battle);
