@@ -16,8 +16,9 @@
 #include "textio/reader.h"
 #include "textio/writer.h"
 
-CSkirmaDoc::CSkirmaDoc(QWidget* dialogParent, CMessageSink& messages, CBatchDriver& batches)
-    : dialogParent_(dialogParent), batches_(batches)
+CSkirmaDoc::CSkirmaDoc(QWidget* dialogParent, CMessageSink& messages, CBattleRandom& random,
+                       CBatchDriver& batches)
+    : battle(random), dialogParent_(dialogParent), batches_(batches)
 {
     battle.messages = &messages;
 }

@@ -8,6 +8,7 @@
 #include "cli/commands.h"
 #include "cli/sweeprun.h"
 #include "model/battle.h"
+#include "model/battlerandom.h"
 #include "textio/reader.h"
 
 int main(int argc, char** argv)
@@ -23,7 +24,9 @@ int main(int argc, char** argv)
     }
 
     CCliMessageSink sink(line.battleFile);
-    CBattle battle;
+    // One classic stream for the whole run, through every command and every sweep value.
+    CBattleRandom random;
+    CBattle battle(random);
     battle.messages = &sink;
     battle.Clear();
     errno = 0;

@@ -138,12 +138,12 @@ std::string CheckRoundTrip(const CBattle& battle, const std::string& folder)
 {
     CRecordingMessageSink quiet;
     const std::string once = Written(battle, folder + "/once.txt");
-    CBattle second;
+    CBattle second(battle.Random());
     second.messages = &quiet;
     Read(second, folder + "/once.txt");
     ExpectWritableNumbers(second);
     const std::string twice = Written(second, folder + "/twice.txt");
-    CBattle third;
+    CBattle third(battle.Random());
     third.messages = &quiet;
     Read(third, folder + "/twice.txt");
     if (SurvivesItsFile(second, twice)) {
@@ -184,17 +184,17 @@ std::uint64_t Signature(const CBattle& battle)
 void FightBothWays(const std::string& input, const std::string& folder)
 {
     CRecordingMessageSink quiet;
-    CBattle engine, literal;
+    // Each with a generator of its own, so that both draw the same sequence; the
+    // signatures hold the generators' states too.
+    CBattleRandom engineRandom, literalRandom;
+    CBattle engine(engineRandom), literal(literalRandom);
     engine.messages = literal.messages = &quiet;
     Read(engine, input);
     Read(literal, input);
     const auto both = [&](int detailed) {
-        const std::uint32_t start = CBattleRandom::state;
         Fight(engine, detailed, folder + "/engine.log");
-        const std::uint32_t engineState = CBattleRandom::state;
-        CBattleRandom::state = start;
         reference::Fight(literal, detailed, folder + "/literal.log");
-        if (Signature(engine) != Signature(literal) || CBattleRandom::state != engineState)
+        if (Signature(engine) != Signature(literal))
             Fail("the engine and the literal rules fought different battles");
     };
     both(0);
@@ -217,7 +217,8 @@ void CheckBattleFile(const std::uint8_t* data, std::size_t size, const std::stri
         .write(reinterpret_cast<const char*>(data), static_cast<long>(size));
 
     CRecordingMessageSink quiet;
-    CBattle first;
+    CBattleRandom random;
+    CBattle first(random);
     first.messages = &quiet;
     Read(first, input);
     ExpectWritableNumbers(first);

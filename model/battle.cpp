@@ -7,7 +7,7 @@
 #include "model/battlerandom.h"
 #include "model/shipmath.h"
 
-CBattle::CBattle() = default;
+CBattle::CBattle(CBattleRandom& random) : random_(random) {}
 
 CBattle::~CBattle()
 {
@@ -185,7 +185,7 @@ bool CBattle::CanDamage(const CGroup& attacker, const CGroup& target)
                          DamageDefence(target));
 }
 
-bool CBattle::ShotKills(const CGroup& attacker, const CGroup& target)
+bool CBattle::ShotKills(const CGroup& attacker, const CGroup& target) const
 {
     if (!HasGuns(*attacker.type))
         return false;
@@ -196,7 +196,7 @@ bool CBattle::ShotKills(const CGroup& attacker, const CGroup& target)
     return std::pow(kKillBase, RandomExponent()) < ratio;
 }
 
-double CBattle::RandomExponent()
+double CBattle::RandomExponent() const
 {
-    return ExponentOf(CBattleRandom::Draw());
+    return ExponentOf(random_.Draw());
 }

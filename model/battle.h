@@ -11,14 +11,15 @@
 
 class CCombatObserver;
 class CCombatSetup;
+struct CBattleRandom;
 
 // The battle: races, relations, designs, groups, statistics and the group selected
 // in the forces pane, which every window of a document shares. A document holds one
 // for its whole life. Reading and writing files is textio's; drawing the tables is
-// the tables'.
+// the tables'. Its owner hands it the classic generator it draws from, which outlives it.
 class CBattle {
 public:
-    CBattle();
+    explicit CBattle(CBattleRandom& random);
     ~CBattle();
     CBattle(const CBattle&) = delete;
     CBattle& operator=(const CBattle&) = delete;
@@ -54,12 +55,14 @@ public:
     // Ship arithmetic that needs the groups.
     static double WeaponsMass(double attacks, double weapons);
     static bool CanDamage(const CGroup& attacker, const CGroup& target);
-    static bool ShotKills(const CGroup& attacker,
-                          const CGroup& target); // draws one number unless defence is 0
-    static double RandomExponent();              // draws one number
+    bool ShotKills(const CGroup& attacker,
+                   const CGroup& target) const; // draws one number unless defence is 0
+    double RandomExponent() const;              // draws one number
+    // The classic generator of the battle, shared with every battle of its owner.
+    CBattleRandom& Random() const { return random_; }
 
-    // Fights one battle and adds its outcome to the statistics; the observer, when
-    // given, follows every round and shot.
+    // Fights one battle drawing from the battle's generator and adds its outcome to the
+    // statistics; the observer, when given, follows every round and shot.
     void Fight(CCombatObserver* observer = nullptr);
     // The same with the draws of a seeded batch: battle k since Clear Statistics draws
     // from its own stream, made from the seed and k, and the generator stays as it is.
@@ -70,5 +73,6 @@ public:
     const CCombatSetup& CombatSetup();
 
 private:
+    CBattleRandom& random_;
     std::shared_ptr<const CCombatSetup> combatSetup_;
 };

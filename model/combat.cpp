@@ -268,9 +268,9 @@ template <class Stream> void FightFrom(CBattle& battle, Stream& stream, CCombatO
 
 void CBattle::Fight(CCombatObserver* observer)
 {
-    CClassicStream stream{CBattleRandom::state};
+    CClassicStream stream{random_.state};
     FightFrom(*this, stream, observer);
-    CBattleRandom::state = stream.state;
+    random_.state = stream.state;
 }
 
 void CBattle::FightSeeded(std::uint64_t seed, CCombatObserver* observer)

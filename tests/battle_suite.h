@@ -121,7 +121,7 @@ public:
                     Add(left);
             }
         }
-        Add(CBattleRandom::state);
+        Add(battle.Random().state);
     }
     std::uint64_t Value() const { return hash_; }
 
@@ -134,16 +134,16 @@ private:
 template <class Fight> std::uint64_t SuiteSignature(const std::string& examplePath, Fight fight)
 {
     CSignature signature;
-    CBattleRandom::state = 1;
+    CBattleRandom random;
     {
-        CBattle battle;
+        CBattle battle(random);
         ReadBattleFile(battle, examplePath);
         for (int i = 0; i < 1000; ++i)
             fight(battle);
         signature.AddBattle(battle);
     }
     {
-        CBattle battle;
+        CBattle battle(random);
         BuildLarge(battle);
         for (int i = 0; i < 20; ++i)
             fight(battle);
@@ -151,7 +151,7 @@ template <class Fight> std::uint64_t SuiteSignature(const std::string& examplePa
     }
     for (std::uint32_t seed = 0; seed < 300; ++seed) {
         CRecordingMessageSink quiet;
-        CBattle battle;
+        CBattle battle(random);
         battle.messages = &quiet;
         BuildRandom(battle, seed);
         for (int i = 0; i < 5; ++i)

@@ -6,6 +6,7 @@
 
 #include "dialogs/editors.h"
 #include "model/battle.h"
+#include "model/battlerandom.h"
 #include "tests/dialogtest.h"
 #include "tests/recordingsink.h"
 
@@ -48,7 +49,8 @@ protected:
     }
 
     CRecordingMessageSink sink;
-    CBattle battle;
+    CBattleRandom random;
+    CBattle battle{random};
     ModalAnswers modals;
     int alpha = -1;
     int beta = -1;
@@ -302,7 +304,7 @@ TEST_F(GroupEditorTest, NoGroupWithoutARaceOrADesign)
     EXPECT_EQ(modals.seen[0].text, "The race Zeta has no ship design. Add one with Forces > Ships first.");
     EXPECT_EQ(modals.seen[0].icon, QMessageBox::Warning);
 
-    CBattle empty;
+    CBattle empty(random);
     empty.messages = &sink;
     modals.Answer([&](QDialog& d) {
         EXPECT_EQ(GroupLabels(d), "0.00 0 0.00 0.00 0.00 0.000 0.000 0.000");

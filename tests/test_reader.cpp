@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/battle.h"
+#include "model/battlerandom.h"
 #include "tests/recordingsink.h"
 #include "tests/testutil.h"
 #include "textio/linereader.h"
@@ -57,7 +58,8 @@ protected:
     }
 
     CRecordingMessageSink sink;
-    CBattle battle;
+    CBattleRandom random;
+    CBattle battle{random};
 };
 
 // A file in which nothing of a battle is found is read, and reported; a single

@@ -24,7 +24,6 @@ protected:
     Statistics()
     {
         battle.messages = &sink;
-        CBattleRandom::state = 1;
         zorg = battle.AddRace("Zorg");
         xan = battle.AddRace("Xan");
         battle.raceTable.races[zorg]->atWar[xan] = 0;
@@ -43,7 +42,8 @@ protected:
     }
 
     CRecordingMessageSink sink;
-    CBattle battle;
+    CBattleRandom random;
+    CBattle battle{random};
     int zorg = 0;
     int xan = 0;
 };

@@ -28,11 +28,7 @@ std::string Golden(const std::string& name)
 
 class Writer : public ::testing::Test {
 protected:
-    Writer()
-    {
-        battle.messages = &sink;
-        CBattleRandom::state = 1;
-    }
+    Writer() { battle.messages = &sink; }
     // The bytes that WriteBattleFile gives for the battle.
     std::string Written(const CBattle& from, const std::string& name = "written.txt")
     {
@@ -49,7 +45,8 @@ protected:
     }
 
     CRecordingMessageSink sink;
-    CBattle battle;
+    CBattleRandom random;
+    CBattle battle{random};
 };
 
 TEST_F(Writer, NoRacesNoBattles)
@@ -176,10 +173,10 @@ TEST_F(Writer, WriteReadWriteIsStable)
     const std::string withResults = (TestDir() / "results.txt").string();
     ASSERT_EQ(WriteBattleFile(battle, withResults), 0);
 
-    CBattle second;
+    CBattle second(random);
     ASSERT_EQ(ReadBattleFile(second, withResults), 0);
     const std::string once = Written(second, "once.txt");
-    CBattle third;
+    CBattle third(random);
     ASSERT_EQ(ReadBattleFile(third, (TestDir() / "once.txt").string()), 0);
     EXPECT_EQ(Written(third, "twice.txt"), once);
     EXPECT_EQ(once, ReadTestFile(SKIRMA_EXAMPLES "/skirmish.txt"));
