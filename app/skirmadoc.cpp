@@ -95,11 +95,11 @@ bool CSkirmaDoc::OnOpenDocument(const QString& path)
 {
     battle.Clear();
     SetModified(false);
-    const int read = ReadBattleFile(battle, QFile::encodeName(path).toStdString());
-    if (read == 0)
+    const ReadResult read = ReadBattleFile(battle, QFile::encodeName(path).toStdString());
+    if (read == ReadResult::Read)
         return true;
     // A file that holds no battle has been reported by the reader.
-    if (read < 0)
+    if (read == ReadResult::Unreadable)
         ShowFileFailure(dialogParent_, QStringLiteral("The battle file %1 cannot be read"), path, errno);
     return false;
 }
@@ -193,8 +193,8 @@ void CSkirmaDoc::OnDetailedFight()
                                        TextFileFilters(), QStringLiteral("txt"), {});
     if (path.isEmpty())
         return;
-    const int fought = Fight(battle, 1, QFile::encodeName(path).toStdString());
-    if (fought == -1) {
+    const FightResult fought = Fight(battle, true, QFile::encodeName(path).toStdString());
+    if (fought == FightResult::LogNotCreated) {
         ShowFileFailure(dialogParent_, QStringLiteral("The combat log %1 cannot be created"), path, errno);
         return;
     }
@@ -202,7 +202,7 @@ void CSkirmaDoc::OnDetailedFight()
     const int error = errno;
     SetModified(true);
     UpdateAllViews();
-    if (fought == kLogIncomplete) {
+    if (fought == FightResult::LogIncomplete) {
         ShowFileFailure(dialogParent_,
                         QStringLiteral("The battle was fought and counts in the statistics, but its combat "
                                        "log %1 could not be written"),
@@ -233,7 +233,7 @@ void CSkirmaDoc::OnShips()
 
 void CSkirmaDoc::OnGroupsNew()
 {
-    EditForces([this] { return EditGroup(battle, true, 0, 0, dialogParent_) != 0; });
+    EditForces([this] { return EditGroup(battle, true, 0, 0, dialogParent_); });
 }
 
 void CSkirmaDoc::OnGroupsEdit()

@@ -31,7 +31,7 @@ int main(int argc, char** argv)
     battle.Clear();
     errno = 0;
     // A file that holds no battle has been reported as a warning; the commands still run.
-    if (ReadBattleFile(battle, line.battleFile) < 0)
+    if (ReadBattleFile(battle, line.battleFile) == ReadResult::Unreadable)
         return FileError(line.battleFile, "cannot read the battle file", errno);
     if (line.sweep) {
         if (const int status = RunSweep(battle, *line.sweep, line.commands, line.draws); status != 0)

@@ -204,14 +204,14 @@ void CGroupDlg::accept()
     QDialog::accept();
 }
 
-int EditGroup(CBattle& battle, bool newGroup, int race, int group, QWidget* parent)
+bool EditGroup(CBattle& battle, bool newGroup, int race, int group, QWidget* parent)
 {
     CGroupDlg dialog(battle, newGroup, parent);
     CGroup* edited = nullptr;
     if (!newGroup) {
         CRaceTable& races = battle.Races();
         if (race < 0 || race >= races.raceCount || group < 0 || group >= races.races[race]->groupCount)
-            return 0;
+            return false;
         const CRace& owner = *races.races[race];
         edited = owner.groups[group].get();
         std::string typeRace;
@@ -226,13 +226,13 @@ int EditGroup(CBattle& battle, bool newGroup, int race, int group, QWidget* pare
         dialog.cargoCarried = edited->cargoQuantity;
     }
     if (dialog.exec() != QDialog::Accepted)
-        return 0;
+        return false;
 
     if (dialog.newGroup) {
         battle.CreateGroup(battle.FindRace(dialog.raceName), dialog.ships, dialog.designName,
                            dialog.driveTech, dialog.weaponTech, dialog.shieldTech, dialog.cargoTech, "-",
                            dialog.cargoCarried);
-        return 1;
+        return true;
     }
     edited->typeName = dialog.designName;
     edited->type = dialog.ChosenDesign();
@@ -245,5 +245,5 @@ int EditGroup(CBattle& battle, bool newGroup, int race, int group, QWidget* pare
     edited->sumLeft = 0;
     edited->cargoQuantity = dialog.cargoCarried;
     edited->defence = dialog.defence;
-    return 1;
+    return true;
 }

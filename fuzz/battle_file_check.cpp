@@ -36,7 +36,7 @@ std::string Bytes(const std::string& path)
 
 void Read(CBattle& battle, const std::string& path)
 {
-    if (ReadBattleFile(battle, path) < 0)
+    if (ReadBattleFile(battle, path) == ReadResult::Unreadable)
         Fail("cannot read " + path);
 }
 
@@ -191,16 +191,16 @@ void FightBothWays(const std::string& input, const std::string& folder)
     engine.messages = literal.messages = &quiet;
     Read(engine, input);
     Read(literal, input);
-    const auto both = [&](int detailed) {
+    const auto both = [&](bool detailed) {
         Fight(engine, detailed, folder + "/engine.log");
         reference::Fight(literal, detailed, folder + "/literal.log");
         if (Signature(engine) != Signature(literal))
             Fail("the engine and the literal rules fought different battles");
     };
-    both(0);
-    both(0);
+    both(false);
+    both(false);
     if (engine.raceTable.longestBattle <= 50) {
-        both(1);
+        both(true);
         if (Bytes(folder + "/engine.log") != Bytes(folder + "/literal.log"))
             Fail("the engine and the literal rules wrote different combat logs");
     }

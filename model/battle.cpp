@@ -50,7 +50,7 @@ int CBattle::AddRace(const std::string& name)
     auto race = std::make_unique<CRace>();
     race->name = name;
     for (int j = 0; j < MAX_RACE; ++j)
-        race->atWar[j] = j == index ? 0 : 1;
+        race->atWar[j] = j != index;
     raceTable.races.push_back(std::move(race));
     ++raceTable.raceCount;
     return index;
@@ -145,10 +145,10 @@ void CBattle::DeleteGroup(int race, int group)
     --owner.groupCount;
 }
 
-int CBattle::AtWar(int a, int b) const
+bool CBattle::AtWar(int a, int b) const
 {
     if (a == b)
-        return 0;
+        return false;
     return raceTable.races[a]->atWar[b];
 }
 

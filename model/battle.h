@@ -43,7 +43,7 @@ public:
     int CreateGroup(int race, int ships, const std::string& typeName, double driveTech, double weaponsTech,
                     double shieldsTech, double cargoTech, const char* cargoType, double cargoQuantity);
     void DeleteGroup(int race, int group);
-    int AtWar(int a, int b) const;
+    bool AtWar(int a, int b) const; // a toward b; no race is at war with itself
     const CShipTypeMap& ShipTypes() const { return shipTypes; }
     CRaceTable& Races() { return raceTable; }
     const CRaceTable& Races() const { return raceTable; }

@@ -15,7 +15,7 @@ struct CBattleFile {
     {
         battle.messages = &sink;
         battle.Clear();
-        EXPECT_EQ(ReadBattleFile(battle, path), 0) << path;
+        EXPECT_EQ(ReadBattleFile(battle, path), ReadResult::Read) << path;
     }
 
     CRecordingMessageSink sink;

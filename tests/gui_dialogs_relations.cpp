@@ -29,7 +29,7 @@ protected:
         battle.selectedGroup = 0;
     }
 
-    int AtWar(int race, int other) { return battle.Races().races[race]->atWar[other]; }
+    bool AtWar(int race, int other) { return battle.Races().races[race]->atWar[other]; }
 
     // Runs the Races command's dialog; act plays the player's part.
     void Edit(std::function<void(QDialog&)> act)

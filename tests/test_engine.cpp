@@ -47,7 +47,7 @@ protected:
     std::string FightWithLog()
     {
         const std::string path = (TestDir() / "combat.log").string();
-        EXPECT_EQ(Fight(battle, 1, path), 0);
+        EXPECT_EQ(Fight(battle, true, path), FightResult::Fought);
         return ReadTestFile(path);
     }
     int Length() const { return battle.raceTable.longestBattle; }
@@ -262,7 +262,7 @@ TEST_F(Engine, UnarmedGroupsWithGunsKeepNoBattleGoing)
 
 TEST_F(Engine, DetailedLogHasARoundHeadingAndTablesPerRound)
 {
-    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), 0);
+    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), ReadResult::Read);
     const std::string log = FightWithLog();
     const auto count = [&](const std::string& text) {
         int n = 0;
@@ -291,7 +291,8 @@ TEST_F(Engine, ALogThatCannotBeOpenedStopsEverything)
     CGroup& a = Group(zorg, 3, "Gun", 1);
     CGroup& b = Group(xan, 3, "Gun", 1);
     a.left = b.left = 1;
-    EXPECT_EQ(Fight(battle, 1, (TestDir() / "missing" / "combat.log").string()), -1);
+    EXPECT_EQ(Fight(battle, true, (TestDir() / "missing" / "combat.log").string()),
+              FightResult::LogNotCreated);
     EXPECT_EQ(a.left + b.left, 2);
     EXPECT_EQ(battle.raceTable.battleCount, 0);
     EXPECT_TRUE(a.leftHistory.empty());
@@ -304,16 +305,16 @@ TEST_F(Engine, ALogThatCannotBeWrittenWholeIsReportedAndTheBattleCounts)
 {
     CBattleRandom twinRandom;
     CBattle twin(twinRandom);
-    ASSERT_EQ(ReadBattleFile(twin, SKIRMA_EXAMPLES "/skirmish.txt"), 0);
-    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), 0);
+    ASSERT_EQ(ReadBattleFile(twin, SKIRMA_EXAMPLES "/skirmish.txt"), ReadResult::Read);
+    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), ReadResult::Read);
     twin.Fight();
     twin.Fight();
 
     errno = 0;
-    EXPECT_EQ(Fight(battle, 1, "/dev/full"), kLogIncomplete);
+    EXPECT_EQ(Fight(battle, true, "/dev/full"), FightResult::LogIncomplete);
     EXPECT_EQ(errno, ENOSPC);
     const std::string old = WriteTestFile("old.log", "the old log\n");
-    EXPECT_EQ(WithFileSizeLimit(1000, [&] { return Fight(battle, 1, old); }), kLogIncomplete);
+    EXPECT_EQ(WithFileSizeLimit(1000, [&] { return Fight(battle, true, old); }), FightResult::LogIncomplete);
     EXPECT_EQ(errno, EFBIG);
     EXPECT_EQ(ReadTestFile(old), "the old log\n");
     EXPECT_EQ(BattleState(battle), BattleState(twin));
@@ -409,7 +410,7 @@ TEST_F(Engine, BattlesOfMoreShipsThanAnIntHolds)
 
 TEST_F(Engine, PrintGroupsWritesEveryGroupOfEveryRace)
 {
-    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), 0);
+    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), ReadResult::Read);
     const std::string path = (TestDir() / "groups.txt").string();
     std::FILE* file = std::fopen(path.c_str(), "w");
     ASSERT_NE(file, nullptr);

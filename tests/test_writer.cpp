@@ -58,7 +58,7 @@ TEST_F(Writer, NoRacesNoBattles)
 TEST_F(Writer, TheTextInMemoryIsTheFileThatASaveWrites)
 {
     EXPECT_EQ(BattleText(battle), Written(battle));
-    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), 0);
+    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), ReadResult::Read);
     battle.Fight();
     const std::optional<std::string> text = BattleText(battle);
     ASSERT_TRUE(text.has_value());
@@ -69,7 +69,7 @@ TEST_F(Writer, TheTextInMemoryIsTheFileThatASaveWrites)
 // The example file is laid out as the writer writes a battle without results.
 TEST_F(Writer, ExampleWithoutResultsComesBackByteForByte)
 {
-    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), 0);
+    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), ReadResult::Read);
     EXPECT_EQ(Written(battle), ReadTestFile(SKIRMA_EXAMPLES "/skirmish.txt"));
 }
 
@@ -167,17 +167,17 @@ TEST_F(Writer, TotalsBeyondThirtyTwoBits)
 // not read back, so a file with results comes back as one without.
 TEST_F(Writer, WriteReadWriteIsStable)
 {
-    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), 0);
+    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), ReadResult::Read);
     for (int i = 0; i < 50; ++i)
         battle.Fight();
     const std::string withResults = (TestDir() / "results.txt").string();
     ASSERT_EQ(WriteBattleFile(battle, withResults), 0);
 
     CBattle second(random);
-    ASSERT_EQ(ReadBattleFile(second, withResults), 0);
+    ASSERT_EQ(ReadBattleFile(second, withResults), ReadResult::Read);
     const std::string once = Written(second, "once.txt");
     CBattle third(random);
-    ASSERT_EQ(ReadBattleFile(third, (TestDir() / "once.txt").string()), 0);
+    ASSERT_EQ(ReadBattleFile(third, (TestDir() / "once.txt").string()), ReadResult::Read);
     EXPECT_EQ(Written(third, "twice.txt"), once);
     EXPECT_EQ(once, ReadTestFile(SKIRMA_EXAMPLES "/skirmish.txt"));
 }
@@ -190,7 +190,7 @@ protected:
         fs::create_directories(folder);
         target = (folder / "battle.txt").string();
         WriteTestFile(fs::relative(target, TestDir()).string(), "the old file\n");
-        ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), 0);
+        ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), ReadResult::Read);
     }
     // Every file of the folder, to see that nothing is left behind.
     std::vector<std::string> Files() const
