@@ -185,7 +185,7 @@ bool CBattle::CanDamage(const CGroup& attacker, const CGroup& target)
                          DamageDefence(target));
 }
 
-bool CBattle::ShotKills(const CGroup& attacker, const CGroup& target) const
+bool CBattle::ShotKills(const CGroup& attacker, const CGroup& target)
 {
     if (!HasGuns(*attacker.type))
         return false;
@@ -196,7 +196,7 @@ bool CBattle::ShotKills(const CGroup& attacker, const CGroup& target) const
     return std::pow(kKillBase, RandomExponent()) < ratio;
 }
 
-double CBattle::RandomExponent() const
+double CBattle::RandomExponent()
 {
     return ExponentOf(random_.Draw());
 }
