@@ -23,5 +23,5 @@ bool EditSelectedGroup(CBattle& battle, QWidget* parent)
 {
     if (!battle.HasSelection())
         return false;
-    return EditGroup(battle, false, battle.selectedRace, battle.selectedGroup, parent) != 0;
+    return EditGroup(battle, false, battle.selectedRace, battle.selectedGroup, parent);
 }

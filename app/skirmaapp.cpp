@@ -120,7 +120,7 @@ std::vector<CSkirmaDoc*> CSkirmaApp::Documents() const
 
 std::shared_ptr<CSkirmaDoc> CSkirmaApp::NewDocument()
 {
-    auto document = std::make_shared<CSkirmaDoc>(mainFrame_.get(), messages_, *batches_);
+    auto document = std::make_shared<CSkirmaDoc>(mainFrame_.get(), messages_, random_, *batches_);
     connect(document.get(), &CSkirmaDoc::pathNameChanged, this, &CSkirmaApp::AddToRecentFiles);
     return document;
 }

@@ -13,6 +13,7 @@
 #include "app/recentfiles.h"
 #include "app/settingsfile.h"
 #include "app/windowplacement.h"
+#include "model/battlerandom.h"
 
 class CBatchDriver;
 class CHelpWindow;
@@ -20,7 +21,8 @@ class CMainFrame;
 class CSkirmaDoc;
 
 // The application: start-up and exit, the display font and the settings that keep it,
-// the recent files, the opening of documents, and the batch driver they share.
+// the recent files, the opening of documents, and the batch driver and the classic
+// generator they share.
 // Constructed after the QApplication, one for the run.
 class CSkirmaApp : public QObject {
     Q_OBJECT
@@ -72,6 +74,8 @@ private:
     void SetDisplayFont(const CLogicalFont& description);
     void RecentFilesChanged();
 
+    // One stream for the whole run, shared by every document; it outlives them all.
+    CBattleRandom random_;
     std::unique_ptr<CSettingsFile> settings_;
     std::unique_ptr<CBatchDriver> batches_;
     std::unique_ptr<CMainFrame> mainFrame_;

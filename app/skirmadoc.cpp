@@ -16,8 +16,9 @@
 #include "textio/reader.h"
 #include "textio/writer.h"
 
-CSkirmaDoc::CSkirmaDoc(QWidget* dialogParent, CMessageSink& messages, CBatchDriver& batches)
-    : dialogParent_(dialogParent), batches_(batches)
+CSkirmaDoc::CSkirmaDoc(QWidget* dialogParent, CMessageSink& messages, CBattleRandom& random,
+                       CBatchDriver& batches)
+    : battle(random), dialogParent_(dialogParent), batches_(batches)
 {
     battle.messages = &messages;
 }
@@ -92,11 +93,11 @@ bool CSkirmaDoc::OnOpenDocument(const QString& path)
 {
     battle.Clear();
     SetModified(false);
-    const int read = ReadBattleFile(battle, QFile::encodeName(path).toStdString());
-    if (read == 0)
+    const ReadResult read = ReadBattleFile(battle, QFile::encodeName(path).toStdString());
+    if (read == ReadResult::Read)
         return true;
     // A file that holds no battle has been reported by the reader.
-    if (read < 0)
+    if (read == ReadResult::Unreadable)
         ShowFileFailure(dialogParent_, QStringLiteral("The battle file %1 cannot be read"), path, errno);
     return false;
 }
@@ -190,8 +191,8 @@ void CSkirmaDoc::OnDetailedFight()
                                        TextFileFilters(), QStringLiteral("txt"), {});
     if (path.isEmpty())
         return;
-    const int fought = Fight(battle, 1, QFile::encodeName(path).toStdString());
-    if (fought == -1) {
+    const FightResult fought = Fight(battle, true, QFile::encodeName(path).toStdString());
+    if (fought == FightResult::LogNotCreated) {
         ShowFileFailure(dialogParent_, QStringLiteral("The combat log %1 cannot be created"), path, errno);
         return;
     }
@@ -199,7 +200,7 @@ void CSkirmaDoc::OnDetailedFight()
     const int error = errno;
     SetModified(true);
     UpdateAllViews();
-    if (fought == kLogIncomplete) {
+    if (fought == FightResult::LogIncomplete) {
         ShowFileFailure(dialogParent_,
                         QStringLiteral("The battle was fought and counts in the statistics, but its combat "
                                        "log %1 could not be written"),
@@ -230,7 +231,7 @@ void CSkirmaDoc::OnShips()
 
 void CSkirmaDoc::OnGroupsNew()
 {
-    EditForces([this] { return EditGroup(battle, true, 0, 0, dialogParent_) != 0; });
+    EditForces([this] { return EditGroup(battle, true, 0, 0, dialogParent_); });
 }
 
 void CSkirmaDoc::OnGroupsEdit()

@@ -18,9 +18,9 @@ class QWidget;
 class CSkirmaDoc : public QObject {
     Q_OBJECT
 public:
-    // Dialogs and messages of the document open over the dialog parent; batches run on
-    // the driver.
-    CSkirmaDoc(QWidget* dialogParent, CMessageSink& messages, CBatchDriver& batches);
+    // Dialogs and messages of the document open over the dialog parent; its battles draw
+    // from the classic generator given and run on the driver.
+    CSkirmaDoc(QWidget* dialogParent, CMessageSink& messages, CBattleRandom& random, CBatchDriver& batches);
     ~CSkirmaDoc() override;
 
     CBattle battle;

@@ -38,14 +38,14 @@ Counter ShotsFired(const CBattle& battle)
 // How many draws a battle of the shape makes on average, from the steps of the generator.
 double DrawsPerBattle(const bench::CShape& shape)
 {
-    const auto battle = bench::Build(shape);
-    CBattleRandom::state = 1;
+    CBattleRandom random;
+    const auto battle = bench::Build(shape, random);
     const int battles = 5;
     for (int i = 0; i < battles; ++i)
         battle->Fight();
     std::uint32_t state = 1;
     double draws = 0;
-    while (state != CBattleRandom::state) {
+    while (state != random.state) {
         CBattleRandom::Step(state);
         ++draws;
     }
@@ -56,8 +56,8 @@ double DrawsPerBattle(const bench::CShape& shape)
 // second. Statistics are cleared now and then so that the history does not grow without end.
 template <class Fight> void RunBattles(benchmark::State& state, const bench::CShape& shape, Fight fight)
 {
-    const auto battle = bench::Build(shape);
-    CBattleRandom::state = 1;
+    CBattleRandom random;
+    const auto battle = bench::Build(shape, random);
     Counter shots = 0;
     int sinceClear = 0;
     for (auto _ : state) {
@@ -87,7 +87,8 @@ void Literal(benchmark::State& state, const bench::CShape& shape)
 // What the engine works out from the forces before a battle, alone.
 void Setup(benchmark::State& state, const bench::CShape& shape)
 {
-    const auto battle = bench::Build(shape);
+    CBattleRandom random;
+    const auto battle = bench::Build(shape, random);
     for (auto _ : state) {
         const CCombatSetup setup(*battle);
         benchmark::DoNotOptimize(setup.count);
@@ -98,7 +99,8 @@ void Setup(benchmark::State& state, const bench::CShape& shape)
 // A battle fought from a set-up made for it, as after every change of the forces.
 void Uncached(benchmark::State& state, const bench::CShape& shape)
 {
-    const auto battle = bench::Build(shape);
+    CBattleRandom random;
+    const auto battle = bench::Build(shape, random);
     CCombatEngine engine;
     CClassicStream stream{1};
     for (auto _ : state) {
@@ -112,7 +114,8 @@ void Uncached(benchmark::State& state, const bench::CShape& shape)
 // is the batch's wall-clock time over its battles.
 void Parallel(benchmark::State& state, const bench::CShape& shape, int battles)
 {
-    const auto battle = bench::Build(shape);
+    CBattleRandom random;
+    const auto battle = bench::Build(shape, random);
     const int threads = static_cast<int>(state.range(0));
     for (auto _ : state) {
         CBatchRunner(*battle, battles, 1, threads).Run();

@@ -28,7 +28,8 @@ const CShape& Example()
 // One batch a benchmark iteration; the statistics are cleared between batches.
 template <class FightBatch> void Batches(benchmark::State& state, FightBatch fight)
 {
-    const auto battle = Build(Example());
+    CBattleRandom random;
+    const auto battle = Build(Example(), random);
     for (auto _ : state) {
         fight(*battle);
         state.PauseTiming();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/battle.h"
+#include "model/battlerandom.h"
 #include "textio/reader.h"
 
 namespace bench {
@@ -124,9 +125,10 @@ inline const std::vector<CShape>& Shapes()
     return shapes;
 }
 
-inline std::unique_ptr<CBattle> Build(const CShape& shape)
+// The battle of the shape, drawing from the generator given.
+inline std::unique_ptr<CBattle> Build(const CShape& shape, CBattleRandom& random)
 {
-    auto battle = std::make_unique<CBattle>();
+    auto battle = std::make_unique<CBattle>(random);
     shape.build(*battle);
     return battle;
 }

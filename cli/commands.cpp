@@ -47,8 +47,8 @@ int RunCommand(CBattle& battle, const CCliCommand& command, const std::optional<
         FightBatch(battle, command.count, draws);
         return 0;
     case CCliCommand::Detailed:
-        if ((draws.has_value() ? FightSeeded(battle, draws->seed, 1, command.path)
-                               : Fight(battle, 1, command.path)) != 0)
+        if ((draws.has_value() ? FightSeeded(battle, draws->seed, true, command.path)
+                               : Fight(battle, true, command.path)) != FightResult::Fought)
             return FileError(command.path, "cannot write the combat log", errno);
         return 0;
     case CCliCommand::Clear:

@@ -8,6 +8,7 @@
 #include "cli/commands.h"
 #include "cli/sweeprun.h"
 #include "model/battle.h"
+#include "model/battlerandom.h"
 #include "textio/reader.h"
 
 int main(int argc, char** argv)
@@ -23,12 +24,14 @@ int main(int argc, char** argv)
     }
 
     CCliMessageSink sink(line.battleFile);
-    CBattle battle;
+    // One classic stream for the whole run, through every command and every sweep value.
+    CBattleRandom random;
+    CBattle battle(random);
     battle.messages = &sink;
     battle.Clear();
     errno = 0;
     // A file that holds no battle has been reported as a warning; the commands still run.
-    if (ReadBattleFile(battle, line.battleFile) < 0)
+    if (ReadBattleFile(battle, line.battleFile) == ReadResult::Unreadable)
         return FileError(line.battleFile, "cannot read the battle file", errno);
     if (line.sweep) {
         if (const int status = RunSweep(battle, *line.sweep, line.commands, line.draws); status != 0)

@@ -62,7 +62,7 @@ int RunSweep(const CBattle& battle, const CSweepOption& option, const std::vecto
     // The points that each command of the list collects; only reports collect any.
     std::vector<std::vector<CSweepPoint>> points(commands.size());
     for (const double value : sweep.values) {
-        CBattle copy;
+        CBattle copy(battle.Random());
         PrepareSweepValue(battle, sweep, value, copy);
         for (std::size_t c = 0; c < commands.size(); ++c) {
             if (IsReport(commands[c]))

@@ -6,8 +6,8 @@ class QWidget;
 // The editors behind the Forces menu. Each runs its modal dialog on the battle.
 
 // Group editor: a new group (the indices are ignored) or the group at the indices.
-// 1 when the dialog ended with OK and the model was changed, 0 when it was cancelled.
-int EditGroup(CBattle& battle, bool newGroup, int race, int group, QWidget* parent);
+// True when the dialog ended with OK and the model was changed, false when it was cancelled.
+bool EditGroup(CBattle& battle, bool newGroup, int race, int group, QWidget* parent);
 
 // Race relations and names. Adding and deleting races change the model at once.
 void EditRaces(CBattle& battle, QWidget* parent);

@@ -208,13 +208,13 @@ void CGroupDlg::accept()
     QDialog::accept();
 }
 
-int EditGroup(CBattle& battle, bool newGroup, int race, int group, QWidget* parent)
+bool EditGroup(CBattle& battle, bool newGroup, int race, int group, QWidget* parent)
 {
     CGroupDlg dialog(battle, newGroup, parent);
     if (!newGroup) {
         const CRaceTable& races = battle.Races();
         if (race < 0 || race >= races.raceCount || group < 0 || group >= races.races[race]->groupCount)
-            return 0;
+            return false;
         const CRace& owner = *races.races[race];
         const CGroup& edited = *owner.groups[group];
         const CShipDesign& design = edited.type->Get();
@@ -233,7 +233,7 @@ int EditGroup(CBattle& battle, bool newGroup, int race, int group, QWidget* pare
         dialog.cargoCarried = edited.cargoQuantity;
     }
     if (dialog.exec() != QDialog::Accepted)
-        return 0;
+        return false;
 
     CGroupSpec spec;
     spec.ships = dialog.ships;
@@ -246,9 +246,9 @@ int EditGroup(CBattle& battle, bool newGroup, int race, int group, QWidget* pare
     if (dialog.newGroup) {
         spec.cargoType = "-";
         battle.CreateGroup(battle.FindRace(dialog.raceName), spec);
-        return 1;
+        return true;
     }
     // The group keeps its cargo type; only a change of its values restarts its figures.
     battle.SetGroup(race, group, spec, dialog.defence);
-    return 1;
+    return true;
 }

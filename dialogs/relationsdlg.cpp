@@ -95,7 +95,7 @@ void CRelationsDlg::LoadRelations()
             const CRace& race = *races.races[shown];
             for (int j = 0; j < races.raceCount; ++j)
                 if (j != shown)
-                    AddName(race.atWar[j] != 0 ? warList_ : peaceList_, races.races[j]->name);
+                    AddName(race.atWar[j] ? warList_ : peaceList_, races.races[j]->name);
         }
     }
     warButton_->setEnabled(false);
@@ -111,12 +111,12 @@ bool CRelationsDlg::HasChanges() const
     const CRace& race = *battle_.Races().races[shown];
     for (const std::string& name : Names(peaceList_)) {
         const int j = battle_.FindRace(name);
-        if (j != -1 && race.atWar[j] != 0)
+        if (j != -1 && race.atWar[j])
             return true;
     }
     for (const std::string& name : Names(warList_)) {
         const int j = battle_.FindRace(name);
-        if (j != -1 && race.atWar[j] != 1)
+        if (j != -1 && !race.atWar[j])
             return true;
     }
     return false;

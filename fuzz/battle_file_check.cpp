@@ -36,7 +36,7 @@ std::string Bytes(const std::string& path)
 
 void Read(CBattle& battle, const std::string& path)
 {
-    if (ReadBattleFile(battle, path) < 0)
+    if (ReadBattleFile(battle, path) == ReadResult::Unreadable)
         Fail("cannot read " + path);
 }
 
@@ -138,12 +138,12 @@ std::string CheckRoundTrip(const CBattle& battle, const std::string& folder)
 {
     CRecordingMessageSink quiet;
     const std::string once = Written(battle, folder + "/once.txt");
-    CBattle second;
+    CBattle second(battle.Random());
     second.messages = &quiet;
     Read(second, folder + "/once.txt");
     ExpectWritableNumbers(second);
     const std::string twice = Written(second, folder + "/twice.txt");
-    CBattle third;
+    CBattle third(battle.Random());
     third.messages = &quiet;
     Read(third, folder + "/twice.txt");
     if (SurvivesItsFile(second, twice)) {
@@ -177,23 +177,23 @@ bool SmallBattle(const CBattle& battle)
 void FightBothWays(const std::string& input, const std::string& folder)
 {
     CRecordingMessageSink quiet;
-    CBattle engine, literal;
+    // Each with a generator of its own, so that both draw the same sequence; the
+    // signatures hold the generators' states too.
+    CBattleRandom engineRandom, literalRandom;
+    CBattle engine(engineRandom), literal(literalRandom);
     engine.messages = literal.messages = &quiet;
     Read(engine, input);
     Read(literal, input);
-    const auto both = [&](int detailed) {
-        const std::uint32_t start = CBattleRandom::state;
+    const auto both = [&](bool detailed) {
         Fight(engine, detailed, folder + "/engine.log");
-        const std::uint32_t engineState = CBattleRandom::state;
-        CBattleRandom::state = start;
         reference::Fight(literal, detailed, folder + "/literal.log");
-        if (BattleState(engine) != BattleState(literal) || CBattleRandom::state != engineState)
+        if (BattleState(engine) != BattleState(literal) || engineRandom.state != literalRandom.state)
             Fail("the engine and the literal rules fought different battles");
     };
-    both(0);
-    both(0);
+    both(false);
+    both(false);
     if (engine.Statistics().longestBattle <= 50) {
-        both(1);
+        both(true);
         if (Bytes(folder + "/engine.log") != Bytes(folder + "/literal.log"))
             Fail("the engine and the literal rules wrote different combat logs");
     }
@@ -210,7 +210,8 @@ void CheckBattleFile(const std::uint8_t* data, std::size_t size, const std::stri
         .write(reinterpret_cast<const char*>(data), static_cast<long>(size));
 
     CRecordingMessageSink quiet;
-    CBattle first;
+    CBattleRandom random;
+    CBattle first(random);
     first.messages = &quiet;
     Read(first, input);
     ExpectWritableNumbers(first);

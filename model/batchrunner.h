@@ -21,7 +21,7 @@ struct CSeededDraws {
 // slices; a stop asked for from any thread takes effect before the next battle.
 //
 // A classic batch fights its battles one after the other on the calling thread, drawing
-// from the program's generator. A seeded batch gives battle k (counted from the battles
+// from the battle's classic generator. A seeded batch gives battle k (counted from the battles
 // already fought since Clear Statistics) a stream of its own made from the seed and k,
 // so that its battles can be fought on worker threads. Each worker fights chunks of
 // consecutive battles into statistics of its own, which are added to the battle's in

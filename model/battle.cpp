@@ -7,7 +7,7 @@
 #include "model/battlerandom.h"
 #include "model/shipmath.h"
 
-CBattle::CBattle() = default;
+CBattle::CBattle(CBattleRandom& random) : random_(random) {}
 
 CBattle::~CBattle()
 {
@@ -74,7 +74,7 @@ int CBattle::AddRace(const std::string& name)
     auto race = std::make_unique<CRace>();
     race->name = name;
     for (int j = 0; j < MAX_RACE; ++j)
-        race->atWar[j] = j == index ? 0 : 1;
+        race->atWar[j] = j != index;
     raceTable_.races.push_back(std::move(race));
     ++raceTable_.raceCount;
     statistics_.races.emplace_back();
@@ -109,10 +109,10 @@ int CBattle::DeleteRace(const std::string& name)
     return index;
 }
 
-int CBattle::AtWar(int a, int b) const
+bool CBattle::AtWar(int a, int b) const
 {
     if (a == b)
-        return 0;
+        return false;
     return raceTable_.races[a]->atWar[b];
 }
 
@@ -120,10 +120,10 @@ void CBattle::SetAtWar(int a, int b, bool atWar)
 {
     if (a < 0 || a >= raceTable_.raceCount || b < 0 || b >= MAX_RACE)
         return;
-    int& entry = raceTable_.races[a]->atWar[b];
-    if (entry == (atWar ? 1 : 0))
+    bool& entry = raceTable_.races[a]->atWar[b];
+    if (entry == atWar)
         return;
-    entry = atWar ? 1 : 0;
+    entry = atWar;
     ForcesChanged();
 }
 
@@ -306,5 +306,5 @@ bool CBattle::ShotKills(const CGroup& attacker, const CGroup& target)
 
 double CBattle::RandomExponent()
 {
-    return ExponentOf(CBattleRandom::Draw());
+    return ExponentOf(random_.Draw());
 }

@@ -12,6 +12,7 @@
 
 class CCombatObserver;
 class CCombatSetup;
+struct CBattleRandom;
 
 // The battle: the forces (races, relations, designs, groups), the statistics of the
 // battles fought with them, and the group selected in the forces pane, which every
@@ -23,10 +24,11 @@ class CCombatSetup;
 // that clears anything: whoever keeps something made from the battle compares
 // revisions to know whether it still holds. An operation that changes a group (or
 // the design of groups) clears those groups' statistics, so that every figure stays
-// true of the battles it describes.
+// true of the battles it describes. Its owner hands it the classic generator it draws
+// from, which outlives it.
 class CBattle {
 public:
-    CBattle();
+    explicit CBattle(CBattleRandom& random);
     ~CBattle();
     CBattle(const CBattle&) = delete;
     CBattle& operator=(const CBattle&) = delete;
@@ -51,8 +53,7 @@ public:
     int AddRace(const std::string& name); // index, or -1 when the battle already holds MAX_RACE races
     int FindRace(const std::string& name) const;
     int DeleteRace(const std::string& name);
-    // Whether race a shoots at race b; a race is never at war with itself.
-    int AtWar(int a, int b) const;
+    bool AtWar(int a, int b) const; // a toward b; no race is at war with itself
     void SetAtWar(int a, int b, bool atWar);
     // Stores the design, replacing the race's design of that name; true when it is new.
     bool AddShipType(const CShipDesign& design);
@@ -71,12 +72,13 @@ public:
     // Ship arithmetic that needs the groups.
     static double WeaponsMass(double attacks, double weapons);
     static bool CanDamage(const CGroup& attacker, const CGroup& target);
-    static bool ShotKills(const CGroup& attacker,
-                          const CGroup& target); // draws one number unless defence is 0
-    static double RandomExponent();              // draws one number
+    bool ShotKills(const CGroup& attacker, const CGroup& target); // draws one number unless defence is 0
+    double RandomExponent();                                      // draws one number
+    // The classic generator of the battle, shared with every battle of its owner.
+    CBattleRandom& Random() const { return random_; }
 
-    // Fights one battle and adds its outcome to the statistics; the observer, when
-    // given, follows every round and shot.
+    // Fights one battle drawing from the battle's generator and adds its outcome to the
+    // statistics; the observer, when given, follows every round and shot.
     void Fight(CCombatObserver* observer = nullptr);
     // The same with the draws of a seeded batch: battle k since Clear Statistics draws
     // from its own stream, made from the seed and k, and the generator stays as it is.
@@ -105,6 +107,7 @@ private:
     CShipTypeMap shipTypes_;
     CRaceTable raceTable_;
     CBattleStatistics statistics_;
+    CBattleRandom& random_;
     std::uint64_t revision_ = 0;
     std::uint64_t forcesRevision_ = 0;
     std::shared_ptr<const CCombatSetup> combatSetup_; // made at setupRevision_ of the forces

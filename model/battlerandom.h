@@ -2,14 +2,15 @@
 
 #include <cstdint>
 
-// The battle random generator: one 32-bit linear congruential state for the whole
-// program, set to 1 at start and never reseeded, so that every battle of a run
-// can be reproduced from the file and the commands given.
+// The battle random generator: a 32-bit linear congruential state, set to 1 when made
+// and never reseeded. A program makes one for its whole run and hands it to every
+// battle it fights, so that the battles of a run, in every document, continue one
+// sequence and can be reproduced from the files and the commands given.
 struct CBattleRandom {
-    static inline std::uint32_t state = 1;
+    std::uint32_t state = 1;
 
     // The next value from 0 to 32767: bits 16 to 30 of the new state.
-    static int Draw() { return Step(state); }
+    int Draw() { return Step(state); }
 
     // One step of the generator on a copy of the state, for loops that keep it in a register.
     static int Step(std::uint32_t& s)

@@ -245,9 +245,9 @@ template <class Stream> void CBattle::FightFrom(Stream& stream, CCombatObserver*
 
 void CBattle::Fight(CCombatObserver* observer)
 {
-    CClassicStream stream{CBattleRandom::state};
+    CClassicStream stream{random_.state};
     FightFrom(stream, observer);
-    CBattleRandom::state = stream.state;
+    random_.state = stream.state;
 }
 
 void CBattle::FightSeeded(std::uint64_t seed, CCombatObserver* observer)

@@ -13,8 +13,8 @@ inline constexpr int MAX_RACE = 20;
 struct CRace {
     std::string name;
     std::vector<std::unique_ptr<CGroup>> groups;
-    int atWar[MAX_RACE] = {}; // entry j: 1 at war with race j, 0 at peace
-    int groupCount = 0;       // always groups.size()
+    bool atWar[MAX_RACE] = {}; // entry j: at war with race j
+    int groupCount = 0;        // always groups.size()
 };
 
 // The races of a battle in their order.

@@ -150,7 +150,8 @@ CSweepPoint SweepPoint(const CBattle& battle, double value)
 
 CSweepRunner::CSweepRunner(const CBattle& base, CSweep sweep, int battlesPerValue,
                            std::optional<CSeededDraws> seeded)
-    : sweep_(std::move(sweep)), battlesPerValue_(battlesPerValue), seeded_(seeded)
+    : base_(base.Random()), sweep_(std::move(sweep)), battlesPerValue_(battlesPerValue), seeded_(seeded),
+      current_(base.Random())
 {
     CopyForces(base, base_);
     NextValue();

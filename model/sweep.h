@@ -79,8 +79,9 @@ public:
     // Called after every battle with the number fought so far in the whole sweep.
     using Progress = std::function<void(std::int64_t fought)>;
 
-    // The base is copied at once: it may change or go while the sweep runs. With seeded
-    // draws, every value's batch is a seeded one, from the seed, on the threads.
+    // The base is copied at once: it may change or go while the sweep runs, but its
+    // generator, which the classic batches draw from, stays. With seeded draws, every
+    // value's batch is a seeded one, from the seed, on the threads.
     CSweepRunner(const CBattle& base, CSweep sweep, int battlesPerValue,
                  std::optional<CSeededDraws> seeded = std::nullopt);
     ~CSweepRunner();

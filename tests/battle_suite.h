@@ -147,7 +147,7 @@ public:
                 ++at;
             }
         }
-        Add(CBattleRandom::state);
+        Add(battle.Random().state);
     }
     std::uint64_t Value() const { return hash_; }
 
@@ -160,7 +160,7 @@ private:
 template <class Fight> std::uint64_t SuiteSignature(const std::string& examplePath, Fight fight)
 {
     CSignature signature;
-    CBattleRandom::state = 1;
+    CBattleRandom random;
     const auto fightSome = [&](CBattle& battle, int battles) {
         CLeftHistory history;
         for (int i = 0; i < battles; ++i) {
@@ -170,18 +170,18 @@ template <class Fight> std::uint64_t SuiteSignature(const std::string& examplePa
         signature.AddBattle(battle, history);
     };
     {
-        CBattle battle;
+        CBattle battle(random);
         ReadBattleFile(battle, examplePath);
         fightSome(battle, 1000);
     }
     {
-        CBattle battle;
+        CBattle battle(random);
         BuildLarge(battle);
         fightSome(battle, 20);
     }
     for (std::uint32_t seed = 0; seed < 300; ++seed) {
         CRecordingMessageSink quiet;
-        CBattle battle;
+        CBattle battle(random);
         battle.messages = &quiet;
         BuildRandom(battle, seed);
         fightSome(battle, 5);

@@ -8,17 +8,17 @@
 #include "tests/recordingsink.h"
 #include "textio/reader.h"
 
-// A battle read from its file, as the programs open it, its messages recorded and the
-// generator at its start, as at the start of a program.
+// A battle read from its file, as the programs open it, its messages recorded and a
+// generator of its own at its start, as at the start of a program.
 struct CBattleFile {
     explicit CBattleFile(const std::string& path)
     {
         battle.messages = &sink;
         battle.Clear();
-        EXPECT_EQ(ReadBattleFile(battle, path), 0) << path;
-        CBattleRandom::state = 1;
+        EXPECT_EQ(ReadBattleFile(battle, path), ReadResult::Read) << path;
     }
 
     CRecordingMessageSink sink;
-    CBattle battle;
+    CBattleRandom random;
+    CBattle battle{random};
 };

@@ -86,7 +86,6 @@ TEST_F(Batch, ABatchOfOne)
 
 TEST_F(Batch, ThePanesShowTheFiguresOfTheBattlesFought)
 {
-    CBattleRandom::state = 1; // as at the start of the program
     Fight("3");
     ASSERT_TRUE(WaitForTheBatch());
     EXPECT_EQ(Record(*window->ForcesView()).RowTexts(1),
@@ -110,15 +109,28 @@ TEST_F(Batch, ThePanesShowTheFiguresOfTheBattlesFought)
 // with the window's seed on as many threads, and a second batch counts on from the first.
 TEST_F(Batch, OnEveryCoreTheBatchIsTheSeededOneOfSkirmaCli)
 {
-    CBattleRandom::state = 1;
     Fight("300", true);
     ASSERT_TRUE(WaitForTheBatch());
     Fight("200", true);
     ASSERT_TRUE(WaitForTheBatch());
     EXPECT_EQ(document->battle.Statistics().battleCount, 500);
-    EXPECT_EQ(CBattleRandom::state, 1u) << "seeded battles leave the generator alone";
+    EXPECT_EQ(document->battle.Random().state, 1u) << "seeded battles leave the generator alone";
     EXPECT_EQ(Saved("window.txt"), SavedByCli({"--seed", QString::number(CBatchDriver::kSeed), "--threads",
                                                "0", "--fight", "500"}));
+}
+
+// The classic generator is one stream for the whole run: a second document's battles
+// continue where the first document's left it, as a second batch of skirma-cli does.
+TEST_F(Batch, EveryDocumentContinuesTheOneStreamOfTheRun)
+{
+    Fight("3");
+    ASSERT_TRUE(WaitForTheBatch());
+    const QString second = config.filePath("second.txt");
+    ASSERT_TRUE(QFile::copy(ExamplePath(), second));
+    ASSERT_NE(Open(second), nullptr);
+    Fight("3");
+    ASSERT_TRUE(WaitForTheBatch());
+    EXPECT_EQ(Saved("window.txt"), SavedByCli({"--fight", "3", "--clear", "--fight", "3"}));
 }
 
 TEST_F(Batch, StopAfterKBattlesKeepsExactlyK)

@@ -6,6 +6,7 @@
 
 #include "dialogs/editors.h"
 #include "model/battle.h"
+#include "model/battlerandom.h"
 #include "tests/dialogtest.h"
 #include "tests/recordingsink.h"
 
@@ -46,14 +47,15 @@ protected:
     int GroupCount(int race) { return battle.Races().races[race]->groupCount; }
 
     // Runs the group editor; act plays the player's part and leaves with OK or Cancel.
-    int Edit(bool newGroup, int race, int group, std::function<void(QDialog&)> act)
+    bool Edit(bool newGroup, int race, int group, std::function<void(QDialog&)> act)
     {
         modals.Answer(std::move(act));
         return EditGroup(battle, newGroup, race, group, nullptr);
     }
 
     CRecordingMessageSink sink;
-    CBattle battle;
+    CBattleRandom random;
+    CBattle battle{random};
     ModalAnswers modals;
     int alpha = -1;
     int beta = -1;
@@ -61,7 +63,7 @@ protected:
 
 TEST_F(GroupEditorTest, EditingAGroupShowsItAndCancelKeepsTheModel)
 {
-    const int result = Edit(false, alpha, 0, [&](QDialog& d) {
+    const bool result = Edit(false, alpha, 0, [&](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), "Edit Battle Group");
         auto* race = Find<QComboBox>(d, "race");
         auto* design = Find<QComboBox>(d, "shipType");
@@ -80,7 +82,7 @@ TEST_F(GroupEditorTest, EditingAGroupShowsItAndCancelKeepsTheModel)
         TypeInto(Find<QLineEdit>(d, "ships"), "50");
         QTest::keyClick(&d, Qt::Key_Escape);
     });
-    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(result);
     EXPECT_EQ(Group(alpha, 0).ships, 5);
     EXPECT_EQ(GroupCount(alpha), 1);
     EXPECT_TRUE(modals.seen.empty());
@@ -148,7 +150,7 @@ TEST_F(GroupEditorTest, ChoosingARaceRefillsTheDesignsAndShowsStoredFieldsAgain)
 
 TEST_F(GroupEditorTest, FieldErrorsRaiseTheirMessageAndTakeTheFocus)
 {
-    const int result = Edit(true, 0, 0, [&](QDialog& d) {
+    const bool result = Edit(true, 0, 0, [&](QDialog& d) {
         auto* weaponTech = Find<QLineEdit>(d, "weaponTech");
         modals.AnswerBox(QMessageBox::Ok);
         TypeInto(weaponTech, "");
@@ -171,7 +173,7 @@ TEST_F(GroupEditorTest, FieldErrorsRaiseTheirMessageAndTakeTheFocus)
         QTest::keyClicks(ships, "-3"); // no range: any whole number
         QTest::keyClick(ships, Qt::Key_Return);
     });
-    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(result);
     ASSERT_EQ(GroupCount(alpha), 2);
     EXPECT_EQ(Group(alpha, 1).ships, -3);
     EXPECT_EQ(Group(alpha, 1).weaponsTech, 2);
@@ -179,13 +181,13 @@ TEST_F(GroupEditorTest, FieldErrorsRaiseTheirMessageAndTakeTheFocus)
 
 TEST_F(GroupEditorTest, OkAddsANewGroupThroughTheModel)
 {
-    const int result = Edit(true, 0, 0, [&](QDialog& d) {
+    const bool result = Edit(true, 0, 0, [&](QDialog& d) {
         TypeInto(Find<QLineEdit>(d, "ships"), "12");
         TypeInto(Find<QLineEdit>(d, "shieldTech"), "1.5");
         TypeInto(Find<QLineEdit>(d, "cargoCarried"), "4");
         ClickOk(d);
     });
-    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(result);
     ASSERT_EQ(GroupCount(alpha), 2);
     const CGroup& made = Group(alpha, 1);
     EXPECT_EQ(made.typeName, "Cruiser");
@@ -200,14 +202,14 @@ TEST_F(GroupEditorTest, OkAddsANewGroupThroughTheModel)
 
 TEST_F(GroupEditorTest, OkChangesTheEditedGroupInPlace)
 {
-    const int result = Edit(false, alpha, 0, [&](QDialog& d) {
+    const bool result = Edit(false, alpha, 0, [&](QDialog& d) {
         Choose(Find<QComboBox>(d, "shipType"), "Scout");
         TypeInto(Find<QLineEdit>(d, "ships"), "8");
         TypeInto(Find<QLineEdit>(d, "driveTech"), "3");
         TypeInto(Find<QLineEdit>(d, "cargoCarried"), "0");
         QTest::keyClick(&d, Qt::Key_Return);
     });
-    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(result);
     ASSERT_EQ(GroupCount(alpha), 1);
     const CGroup& group = Group(alpha, 0);
     EXPECT_EQ(group.typeName, "Scout");
@@ -261,14 +263,14 @@ TEST_F(GroupEditorTest, DefenceFollowsFieldsThatOnlyOkReads)
 
 TEST_F(GroupEditorTest, CopyMakesANewGroupOfTheSameSettings)
 {
-    const int result = Edit(false, alpha, 0, [&](QDialog& d) {
+    const bool result = Edit(false, alpha, 0, [&](QDialog& d) {
         auto* race = Find<QComboBox>(d, "race");
         QTest::mouseClick(Find<QPushButton>(d, "copy"), Qt::LeftButton);
         EXPECT_TRUE(race->isEnabled());
         EXPECT_EQ(GroupFields(d), "5 1.5 2. 1.25 1. 3.");
         ClickOk(d);
     });
-    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(result);
     ASSERT_EQ(GroupCount(alpha), 2);
     const CGroup& copy = Group(alpha, 1);
     EXPECT_EQ(copy.typeName, "Cruiser");
@@ -292,12 +294,12 @@ TEST_F(GroupEditorTest, CopyToAnotherRaceOrCancelAfterCopy)
     });
     EXPECT_EQ(GroupCount(alpha), 1);
 
-    const int result = Edit(false, alpha, 0, [&](QDialog& d) {
+    const bool result = Edit(false, alpha, 0, [&](QDialog& d) {
         QTest::mouseClick(Find<QPushButton>(d, "copy"), Qt::LeftButton);
         Choose(Find<QComboBox>(d, "race"), "Beta");
         ClickOk(d);
     });
-    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(result);
     EXPECT_EQ(GroupCount(alpha), 1);
     ASSERT_EQ(GroupCount(beta), 1);
     EXPECT_EQ(Group(beta, 0).typeName, "Drone");
@@ -321,7 +323,7 @@ TEST_F(GroupEditorTest, NoGroupWithoutARaceOrADesign)
     EXPECT_EQ(modals.seen[0].text, "The race Zeta has no ship design. Add one with Forces > Ships first.");
     EXPECT_EQ(modals.seen[0].icon, QMessageBox::Warning);
 
-    CBattle empty;
+    CBattle empty(random);
     empty.messages = &sink;
     modals.Answer([&](QDialog& d) {
         EXPECT_EQ(GroupLabels(d), "0.00 0 0.00 0.00 0.00 0.000 0.000 0.000");
@@ -329,7 +331,7 @@ TEST_F(GroupEditorTest, NoGroupWithoutARaceOrADesign)
         ClickOk(d);
         EXPECT_TRUE(d.isVisible());
     });
-    EXPECT_EQ(EditGroup(empty, true, 0, 0, nullptr), 0);
+    EXPECT_FALSE(EditGroup(empty, true, 0, 0, nullptr));
     EXPECT_EQ(modals.seen.back().text,
               "The battle has no race to own the group. Add a race with Forces > Races first.");
     EXPECT_TRUE(sink.messages.empty()); // the model was never asked
@@ -337,9 +339,9 @@ TEST_F(GroupEditorTest, NoGroupWithoutARaceOrADesign)
 
 TEST_F(GroupEditorTest, AGroupThatIsNotThereIsNotEdited)
 {
-    EXPECT_EQ(EditGroup(battle, false, alpha, 1, nullptr), 0);
-    EXPECT_EQ(EditGroup(battle, false, -1, 0, nullptr), 0);
-    EXPECT_EQ(EditGroup(battle, false, 4, 0, nullptr), 0);
+    EXPECT_FALSE(EditGroup(battle, false, alpha, 1, nullptr));
+    EXPECT_FALSE(EditGroup(battle, false, -1, 0, nullptr));
+    EXPECT_FALSE(EditGroup(battle, false, 4, 0, nullptr));
 }
 
 } // namespace

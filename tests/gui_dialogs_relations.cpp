@@ -7,6 +7,7 @@
 
 #include "dialogs/editors.h"
 #include "model/battle.h"
+#include "model/battlerandom.h"
 #include "tests/dialogtest.h"
 #include "tests/recordingsink.h"
 
@@ -28,7 +29,7 @@ protected:
         battle.selectedGroup = 0;
     }
 
-    int AtWar(int race, int other) { return battle.Races().races[race]->atWar[other]; }
+    bool AtWar(int race, int other) { return battle.Races().races[race]->atWar[other]; }
 
     // Runs the Races command's dialog; act plays the player's part.
     void Edit(std::function<void(QDialog&)> act)
@@ -41,7 +42,8 @@ protected:
     void AddRace(const QDialog& d, const QString& name);
 
     CRecordingMessageSink sink;
-    CBattle battle;
+    CBattleRandom random;
+    CBattle battle{random};
     ModalAnswers modals;
     int a = -1;
     int b = -1;
@@ -332,7 +334,7 @@ TEST_F(RelationsTest, NoRaceBeyondTheLimitAndNothingToDoWithoutRaces)
     EXPECT_EQ(battle.Races().raceCount, MAX_RACE);
     EXPECT_TRUE(sink.messages.empty());
 
-    CBattle empty;
+    CBattle empty(random);
     modals.Answer([&](QDialog& d) {
         EXPECT_EQ(Shown(d), ":  | ");
         Click(d, "delete");

@@ -5,6 +5,7 @@
 
 #include "dialogs/editors.h"
 #include "model/battle.h"
+#include "model/battlerandom.h"
 #include "tests/dialogtest.h"
 #include "tests/recordingsink.h"
 
@@ -45,7 +46,8 @@ protected:
     }
 
     CRecordingMessageSink sink;
-    CBattle battle;
+    CBattleRandom random;
+    CBattle battle{random};
     ModalAnswers modals;
     int alpha = -1;
     const CShipType* cruiser = nullptr;
@@ -233,7 +235,7 @@ TEST_F(ShipDesignTest, CancelKeepsTheModelAndNoDesignIsMadeWithoutARace)
     });
     EXPECT_EQ(Design("Cruiser", "alpha"), "10 2 5 5 10");
 
-    CBattle empty;
+    CBattle empty(random);
     modals.Answer([&](QDialog& d) {
         EXPECT_EQ(Find<QComboBox>(d, "race")->count(), 0);
         EXPECT_EQ(DesignLabels(d), "0.000 0.000 0.000 0.000 0.000 0.000 0.000 0.000");

@@ -20,7 +20,6 @@
 #include "app/simulationsdlg.h"
 #include "app/sweepdlg.h"
 #include "app/sweepwindow.h"
-#include "model/battlerandom.h"
 #include "tests/guitest.h"
 
 namespace {
@@ -40,13 +39,6 @@ QString Percent(double probability)
 
 class Figures : public PanesTest {
 protected:
-    void SetUp() override
-    {
-        PanesTest::SetUp();
-        ASSERT_FALSE(HasFatalFailure());
-        CBattleRandom::state = 1; // as at the start of the program, and of skirma-cli
-    }
-
     CDistributionWindow* Distribution()
     {
         Choose(Main(), {"&Battle", "Dis&tribution"});
@@ -240,7 +232,6 @@ TEST_F(Figures, SweepChartsAndTablesEveryValue)
     Choose(Main(), {"&File", "Save &As..."});
     QFile file(saved);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    CBattleRandom::state = 1;
     EXPECT_EQ(file.readAll(),
               CliOutput({"--sweep", "Zorg/1/ships=0..40:10", "--fight", "200", "--report-csv", "-"}));
 }
@@ -264,7 +255,6 @@ TEST_F(Figures, ASweepOnEveryCoreIsSkirmaCliWithTheSeed)
     const QByteArray csv = file.readAll();
     EXPECT_EQ(csv, CliOutput({"--sweep", "Zorg/1/ships=0..40:10", "--fight", "200", "--seed", "1",
                               "--threads", "3", "--report-csv", "-"}));
-    CBattleRandom::state = 1;
     EXPECT_NE(csv, CliOutput({"--sweep", "Zorg/1/ships=0..40:10", "--fight", "200", "--report-csv", "-"}))
         << "the classic stream draws otherwise";
 }

@@ -17,12 +17,12 @@
 namespace reference {
 
 // n mod total, with n made of as many draws as it takes to reach every entry.
-inline std::int64_t DrawBelow(std::int64_t total)
+inline std::int64_t DrawBelow(CBattleRandom& random, std::int64_t total)
 {
     __extension__ using Wide = unsigned __int128;
-    Wide n = CBattleRandom::Draw();
+    Wide n = random.Draw();
     for (Wide cover = 32768; cover < static_cast<Wide>(total); cover *= 32768)
-        n = n * 32768 + CBattleRandom::Draw();
+        n = n * 32768 + random.Draw();
     return static_cast<std::int64_t>(n % static_cast<Wide>(total));
 }
 
@@ -67,7 +67,7 @@ public:
                     totalUnfired += unfired_[p];
                 }
                 while (totalUnfired > 0) {
-                    const int a = Walk(unfired_, DrawBelow(totalUnfired));
+                    const int a = Walk(unfired_, DrawBelow(battle_.Random(), totalUnfired));
                     --unfired_[a];
                     --totalUnfired;
                     const CGroup& attacker = *groups_[a];
@@ -76,7 +76,7 @@ public:
                             break;
                         int t;
                         do
-                            t = Walk(left_, DrawBelow(totalShips));
+                            t = Walk(left_, DrawBelow(battle_.Random(), totalShips));
                         while (!Valid(a, t));
                         const CGroup& target = *groups_[t];
                         if (log != nullptr)
@@ -84,8 +84,8 @@ public:
                                          attacker.typeName.c_str(), RaceName(t), target.typeName.c_str());
                         ++counts_[a].shotsFired;
                         ++counts_[t].shotsTaken;
-                        if (CBattle::ShotKills(attacker, target)) {
-                            if (CBattleRandom::Draw() % left_[t] < unfired_[t]) {
+                        if (battle_.ShotKills(attacker, target)) {
+                            if (battle_.Random().Draw() % left_[t] < unfired_[t]) {
                                 --unfired_[t];
                                 --totalUnfired;
                             }

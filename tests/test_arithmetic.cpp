@@ -31,27 +31,37 @@ struct Fixture {
     }
 };
 
-TEST(RandomGenerator, StartsAtOneAndFollowsTheSequence)
-{
-    CBattleRandom::state = 1;
-    EXPECT_EQ(CBattleRandom::Draw(), 41);
-    EXPECT_EQ(CBattleRandom::state, 1u * 214013u + 2531011u);
-    EXPECT_EQ(CBattleRandom::Draw(), 18467);
-    EXPECT_EQ(CBattleRandom::Draw(), 6334);
+// The kill test and the exponent draw from the generator of a battle.
+class Drawing : public ::testing::Test {
+protected:
+    CBattleRandom random;
+    CBattle battle{random};
+};
 
-    CBattleRandom::state = 1;
-    EXPECT_DOUBLE_EQ(CBattle::RandomExponent(), -0.9959);
+using RandomGenerator = Drawing;
+using KillTest = Drawing;
+
+TEST_F(RandomGenerator, StartsAtOneAndFollowsTheSequence)
+{
+    CBattleRandom fresh;
+    EXPECT_EQ(fresh.Draw(), 41);
+    EXPECT_EQ(fresh.state, 1u * 214013u + 2531011u);
+    EXPECT_EQ(fresh.Draw(), 18467);
+    EXPECT_EQ(fresh.Draw(), 6334);
+
+    EXPECT_DOUBLE_EQ(battle.RandomExponent(), -0.9959);
+    EXPECT_EQ(random.state, 1u * 214013u + 2531011u) << "the battle's generator";
     // The state wraps modulo 2^32 and only bits 16 to 30 are returned.
-    CBattleRandom::state = 0xFFFFFFFFu;
-    EXPECT_EQ(CBattleRandom::Draw(), static_cast<int>(((0xFFFFFFFFu * 214013u + 2531011u) >> 16) & 0x7FFF));
+    CBattleRandom last{0xFFFFFFFFu};
+    EXPECT_EQ(last.Draw(), static_cast<int>(((0xFFFFFFFFu * 214013u + 2531011u) >> 16) & 0x7FFF));
 }
 
-TEST(RandomGenerator, ExponentCoversMinusOneToJustBelowOne)
+TEST_F(RandomGenerator, ExponentCoversMinusOneToJustBelowOne)
 {
     double low = 1, high = -1;
-    CBattleRandom::state = 12345;
+    random.state = 12345;
     for (int i = 0; i < 100000; ++i) {
-        const double r = CBattle::RandomExponent();
+        const double r = battle.RandomExponent();
         low = std::min(low, r);
         high = std::max(high, r);
     }
@@ -101,34 +111,34 @@ TEST(ShipArithmetic, DefenceWithEitherExponent)
     EXPECT_NE(CubeRoot(27), std::pow(27.0, 0.333333333333333));
 }
 
-TEST(KillTest, UnshieldedTargetDiesToEveryShotWithoutADraw)
+TEST_F(KillTest, UnshieldedTargetDiesToEveryShotWithoutADraw)
 {
     const Fixture attacker(1, 1, 1, 0, 0);
     const Fixture unshielded(1, 0, 0, 0, 0);
     const Fixture noShieldTech(1, 0, 0, 5, 0, 0, 0);
     const Fixture weightless(0, 0, 0, 0, 0);
     for (const Fixture* target : {&unshielded, &noShieldTech, &weightless}) {
-        CBattleRandom::state = 7;
+        random.state = 7;
         EXPECT_TRUE(CBattle::CanDamage(attacker.group, target->group));
-        EXPECT_TRUE(CBattle::ShotKills(attacker.group, target->group));
-        EXPECT_EQ(CBattleRandom::state, 7u) << "no draw for a target of defence 0";
+        EXPECT_TRUE(battle.ShotKills(attacker.group, target->group));
+        EXPECT_EQ(random.state, 7u) << "no draw for a target of defence 0";
     }
 }
 
-TEST(KillTest, DesignsWithoutGunsNeverDamage)
+TEST_F(KillTest, DesignsWithoutGunsNeverDamage)
 {
     const Fixture target(1, 0, 0, 0, 0);
     for (const Fixture& attacker :
          {Fixture(1, 0, 5, 0, 0), Fixture(1, 3, 0, 0, 0), Fixture(1, -2, 5, 0, 0)}) {
-        CBattleRandom::state = 7;
+        random.state = 7;
         EXPECT_FALSE(CBattle::CanDamage(attacker.group, target.group));
-        EXPECT_FALSE(CBattle::ShotKills(attacker.group, target.group));
-        EXPECT_EQ(CBattleRandom::state, 7u);
+        EXPECT_FALSE(battle.ShotKills(attacker.group, target.group));
+        EXPECT_EQ(random.state, 7u);
     }
 }
 
 // Attacks as exact multiples of the target's defence give exact ratios.
-TEST(KillTest, RatioDecidesBetweenNeverSometimesAndAlways)
+TEST_F(KillTest, RatioDecidesBetweenNeverSometimesAndAlways)
 {
     const Fixture target(19, 0, 0, 8, 0); // mass 27
     const double defence = Defence(1, 8, 27, kCombatExponent);
@@ -148,8 +158,8 @@ TEST(KillTest, RatioDecidesBetweenNeverSometimesAndAlways)
         int kills = 0;
         for (std::uint32_t n = 0; n < 32768; ++n) {
             // As n runs from 0 to 32767 the next draw takes every value once.
-            CBattleRandom::state = n << 16;
-            kills += CBattle::ShotKills(attacker.group, target.group);
+            random.state = n << 16;
+            kills += battle.ShotKills(attacker.group, target.group);
         }
         if (c.kills >= 0)
             EXPECT_EQ(kills, c.kills) << c.attack / defence;
@@ -158,15 +168,14 @@ TEST(KillTest, RatioDecidesBetweenNeverSometimesAndAlways)
     }
 }
 
-TEST(KillTest, NoDamageWhereTheTwoMassOrdersDisagree)
+TEST_F(KillTest, NoDamageWhereTheTwoMassOrdersDisagree)
 {
     // Shields before cargo overflow to infinity (defence 0), cargo before shields does
     // not: no shot can ever kill, so the target must not count as damageable.
     const Fixture attacker(1, 1, 1, 0, 0);
     const Fixture target(0, 1, 1e308, 1e308, -1e308);
     EXPECT_FALSE(CBattle::CanDamage(attacker.group, target.group));
-    CBattleRandom::state = 1;
-    EXPECT_FALSE(CBattle::ShotKills(attacker.group, target.group));
+    EXPECT_FALSE(battle.ShotKills(attacker.group, target.group));
 }
 
 } // namespace

@@ -30,23 +30,22 @@ protected:
     {
         battle.messages = &sink;
         BuildSkirmish(battle);
-        CBattleRandom::state = 1;
     }
 
     CRecordingMessageSink sink;
-    CBattle battle;
+    CBattleRandom random;
+    CBattle battle{random};
 };
 
 TEST_F(BatchRunner, FightsTheBattlesOneAfterTheOtherAsSingleFightsDo)
 {
-    CBattle alone;
+    CBattleRandom aloneRandom;
+    CBattle alone(aloneRandom);
     alone.messages = &sink;
     BuildSkirmish(alone);
     for (int i = 0; i < 25; ++i)
         alone.Fight();
-    const std::uint32_t after = CBattleRandom::state;
 
-    CBattleRandom::state = 1;
     std::vector<int> progress;
     CBatchRunner runner(battle, 25);
     runner.Run([&progress](int fought) { progress.push_back(fought); });
@@ -56,7 +55,7 @@ TEST_F(BatchRunner, FightsTheBattlesOneAfterTheOtherAsSingleFightsDo)
     EXPECT_EQ(progress.back(), 25);
     EXPECT_EQ(battle.Statistics().battleCount, 25);
     EXPECT_EQ(BattleState(battle), BattleState(alone));
-    EXPECT_EQ(CBattleRandom::state, after);
+    EXPECT_EQ(random.state, aloneRandom.state);
 }
 
 TEST_F(BatchRunner, AStopTakesEffectBeforeTheNextBattle)
@@ -98,24 +97,24 @@ TEST(SeededStream, IsPcg32)
 std::string AfterSeeded(std::uint64_t seed, int threads, std::initializer_list<int> batches)
 {
     CRecordingMessageSink quiet;
-    CBattle battle;
+    CBattleRandom random{77};
+    CBattle battle(random);
     battle.messages = &quiet;
     BuildSkirmish(battle);
     for (const int battles : batches)
         CBatchRunner(battle, battles, seed, threads).Run();
+    EXPECT_EQ(random.state, 77u) << "seeded battles leave the generator alone";
     return BattleState(battle);
 }
 
 TEST_F(BatchRunner, SeededBatchesAreTheSameOnAnyNumberOfThreadsAndInAnyBatches)
 {
-    CBattleRandom::state = 77;
     const std::string alone = AfterSeeded(11, 1, {300});
     for (const int threads : {2, 3, 8, 0})
         EXPECT_EQ(AfterSeeded(11, threads, {300}), alone) << threads << " threads";
     EXPECT_EQ(AfterSeeded(11, 3, {100, 200}), alone) << "battle k counts on from the battles fought before";
     EXPECT_EQ(AfterSeeded(11, 8, {1, 299}), alone);
     EXPECT_NE(AfterSeeded(12, 3, {300}), alone);
-    EXPECT_EQ(CBattleRandom::state, 77u) << "seeded battles leave the generator alone";
 
     for (int i = 0; i < 300; ++i)
         battle.FightSeeded(11);

@@ -331,7 +331,7 @@ TEST(Cli, SweepOfTheFighters)
     CBattleFile opened(kExample);
     const CBattle& example = opened.battle;
     for (int i = 0; i < 5; ++i) {
-        CBattle copy;
+        CBattle copy(example.Random());
         PrepareSweepValue(example, {0, 0, SweepField::Ships, {}}, 10 * i, copy);
         for (int b = 0; b < 1000; ++b)
             copy.Fight();

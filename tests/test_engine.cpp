@@ -29,11 +29,7 @@ std::uint32_t StateAfter(std::uint32_t state, int draws)
 // test makes peace; designs and groups are added per test.
 class Engine : public ::testing::Test {
 protected:
-    Engine()
-    {
-        battle.messages = &sink;
-        CBattleRandom::state = 1;
-    }
+    Engine() { battle.messages = &sink; }
 
     int Race(const std::string& name) { return battle.AddRace(name); }
     void Peace(int race, int with) { battle.SetAtWar(race, with, false); }
@@ -68,13 +64,14 @@ protected:
     std::string FightWithLog()
     {
         const std::string path = (TestDir() / "combat.log").string();
-        EXPECT_EQ(Fight(battle, 1, path), 0);
+        EXPECT_EQ(Fight(battle, true, path), FightResult::Fought);
         return ReadTestFile(path);
     }
     int Length() const { return battle.Statistics().longestBattle; }
 
     CRecordingMessageSink sink;
-    CBattle battle;
+    CBattleRandom random;
+    CBattle battle{random};
 };
 
 TEST_F(Engine, NobodyTakesPartAtPeace)
@@ -95,7 +92,7 @@ TEST_F(Engine, NobodyTakesPartAtPeace)
     EXPECT_EQ(battle.Statistics().shortestBattle, 1);
     EXPECT_EQ(battle.Statistics().races[zorg].survivedBattles, 1);
     EXPECT_EQ(battle.Statistics().races[xan].survivedBattles, 1);
-    EXPECT_EQ(CBattleRandom::state, 1u) << "no draw";
+    EXPECT_EQ(random.state, 1u) << "no draw";
 }
 
 // One gun against one box at ratio 0.5 (a shot kills when the draw mod 20000 is below
@@ -114,7 +111,7 @@ TEST_F(Engine, DuelFollowedDrawByDraw)
     Design("Xan", "Box", 19, 0, 0, 8); // mass 27: defence 8.286
     GroupAt gun = Group(zorg, 1, "Gun", 1);
     GroupAt box = Group(xan, 1, "Box", 0);
-    CBattleRandom::state = 9;
+    random.state = 9;
 
     const std::string tables[] = {
         "  1  Box                    1.00   0.00   1.00   1.00 -        0.00     1\n",
@@ -132,7 +129,7 @@ TEST_F(Engine, DuelFollowedDrawByDraw)
                     tables[round - 1] + "\n";
     }
     EXPECT_EQ(FightWithLog(), expected);
-    EXPECT_EQ(CBattleRandom::state, StateAfter(9, 8));
+    EXPECT_EQ(random.state, StateAfter(9, 8));
     EXPECT_EQ(Length(), 3);
     EXPECT_EQ(GroupState(*gun), "1 min 1 max 1 sum 1 fired 2 kills 1 taken 0 held 0 battles 1 left 1x1");
     EXPECT_EQ(GroupState(*box), "0 min 0 max 0 sum 0 fired 0 kills 0 taken 2 held 1 battles 1 left 0x1");
@@ -154,14 +151,14 @@ TEST_F(Engine, KillTestDrawsOnlyAgainstShields)
     GroupAt bare = Group(xan, 1, "Bare", 0);
     battle.Fight();
     EXPECT_EQ(bare->left, 0);
-    EXPECT_EQ(CBattleRandom::state, StateAfter(1, 3)); // 41 the gun, 18467 odd: the target
+    EXPECT_EQ(random.state, StateAfter(1, 3)); // 41 the gun, 18467 odd: the target
 
     battle.DeleteGroup(xan, 0);
     GroupAt plated = Group(xan, 1, "Plated", 0);
-    CBattleRandom::state = 1;
+    random.state = 1;
     battle.Fight();
     EXPECT_EQ(plated->left, 0);
-    EXPECT_EQ(CBattleRandom::state, StateAfter(1, 4));
+    EXPECT_EQ(random.state, StateAfter(1, 4));
 }
 
 // One-sided war: race Zorg is at war with Xan, Xan at peace with Zorg.
@@ -182,7 +179,7 @@ TEST_F(Engine, OneSidedWarAndWhoShootsBack)
     GroupAt xanGun = Group(xan, 3, "Gun", 1);
     battle.Fight();
     EXPECT_EQ(Length(), 1);
-    EXPECT_EQ(CBattleRandom::state, 1u);
+    EXPECT_EQ(random.state, 1u);
 
     // Zorg armed too: Xan fires back at every group of Zorg, armed or not.
     GroupAt zorgGun = Group(zorg, 3, "Gun", 1);
@@ -219,10 +216,10 @@ TEST_F(Engine, DesignsWithoutAttacksAreChosenButFireNothing)
         Design("Xan", "Box", 1, 0, 0, 0);
         GroupAt dud = Group(zorg, 2, "Dud", 1);
         GroupAt box = Group(xan, 1, "Box", 0);
-        CBattleRandom::state = 1;
+        random.state = 1;
         battle.Fight();
         EXPECT_EQ(Length(), 2) << attacks;
-        EXPECT_EQ(CBattleRandom::state, StateAfter(1, 2)) << attacks;
+        EXPECT_EQ(random.state, StateAfter(1, 2)) << attacks;
         EXPECT_EQ(dud->shotsFired + box->shotsTaken, 0u) << attacks;
     }
 }
@@ -240,19 +237,19 @@ TEST_F(Engine, BattlesWithoutPossibleShotsEndAfterOneRound)
     Group(xan, 1, "Box", 0);
     EXPECT_EQ(FightWithLog().find("fires"), std::string::npos);
     EXPECT_EQ(Length(), 2);
-    EXPECT_EQ(CBattleRandom::state, StateAfter(1, 3)) << "one draw per firing ship";
+    EXPECT_EQ(random.state, StateAfter(1, 3)) << "one draw per firing ship";
 
     Edit(weak, [](CGroupSpec& spec) {
         spec.ships = 0;
         spec.weaponsTech = 1;
     });
-    CBattleRandom::state = 1;
+    random.state = 1;
     battle.ClearStatistics();
     const std::string log = FightWithLog();
     EXPECT_EQ(log.substr(0, 17), "\nCombat Round : 1");
     EXPECT_EQ(log.find("Combat Round : 2"), std::string::npos);
     EXPECT_EQ(Length(), 2);
-    EXPECT_EQ(CBattleRandom::state, 1u);
+    EXPECT_EQ(random.state, 1u);
 }
 
 // A group with weaponsTech 0 is no attacker: that it could damage an enemy of defence 0
@@ -283,7 +280,7 @@ TEST_F(Engine, UnarmedGroupsWithGunsKeepNoBattleGoing)
 
 TEST_F(Engine, DetailedLogHasARoundHeadingAndTablesPerRound)
 {
-    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), 0);
+    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), ReadResult::Read);
     const std::string log = FightWithLog();
     const auto count = [&](const std::string& text) {
         int n = 0;
@@ -311,29 +308,30 @@ TEST_F(Engine, ALogThatCannotBeOpenedStopsEverything)
     Design("Xan", "Gun", 1, 1, 1, 0);
     GroupAt a = Group(zorg, 3, "Gun", 1);
     GroupAt b = Group(xan, 3, "Gun", 1);
-    EXPECT_EQ(Fight(battle, 1, (TestDir() / "missing" / "combat.log").string()), -1);
+    EXPECT_EQ(Fight(battle, true, (TestDir() / "missing" / "combat.log").string()),
+              FightResult::LogNotCreated);
     EXPECT_EQ(a->left + b->left, 6);
     EXPECT_EQ(battle.Statistics().battleCount, 0);
     EXPECT_EQ(a->battles, 0);
-    EXPECT_EQ(CBattleRandom::state, 1u);
+    EXPECT_EQ(random.state, 1u);
 }
 
 // A log that fills the disk or its device: the battle is fought as without a log and
 // counts; a regular file keeps its old log, since the new one is saved whole or not at all.
 TEST_F(Engine, ALogThatCannotBeWrittenWholeIsReportedAndTheBattleCounts)
 {
-    CBattle twin;
-    ASSERT_EQ(ReadBattleFile(twin, SKIRMA_EXAMPLES "/skirmish.txt"), 0);
-    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), 0);
+    CBattleRandom twinRandom;
+    CBattle twin(twinRandom);
+    ASSERT_EQ(ReadBattleFile(twin, SKIRMA_EXAMPLES "/skirmish.txt"), ReadResult::Read);
+    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), ReadResult::Read);
     twin.Fight();
     twin.Fight();
-    CBattleRandom::state = 1;
 
     errno = 0;
-    EXPECT_EQ(Fight(battle, 1, "/dev/full"), kLogIncomplete);
+    EXPECT_EQ(Fight(battle, true, "/dev/full"), FightResult::LogIncomplete);
     EXPECT_EQ(errno, ENOSPC);
     const std::string old = WriteTestFile("old.log", "the old log\n");
-    EXPECT_EQ(WithFileSizeLimit(1000, [&] { return Fight(battle, 1, old); }), kLogIncomplete);
+    EXPECT_EQ(WithFileSizeLimit(1000, [&] { return Fight(battle, true, old); }), FightResult::LogIncomplete);
     EXPECT_EQ(errno, EFBIG);
     EXPECT_EQ(ReadTestFile(old), "the old log\n");
     EXPECT_EQ(BattleState(battle), BattleState(twin));
@@ -355,7 +353,7 @@ TEST_F(Engine, NegativeShipCountsFightAsNone)
     EXPECT_EQ(CountsText(ghosts->leftCounts), " 0x1");
     EXPECT_EQ(guns->left, 3);
     EXPECT_EQ(Length(), 2);
-    EXPECT_EQ(CBattleRandom::state, StateAfter(1, 3)) << "the three ships of Xan are chosen, nobody shoots";
+    EXPECT_EQ(random.state, StateAfter(1, 3)) << "the three ships of Xan are chosen, nobody shoots";
     EXPECT_EQ(battle.Statistics().races[zorg].survivedBattles, 0);
 }
 
@@ -424,12 +422,12 @@ TEST_F(Engine, BattlesOfMoreShipsThanAnIntHolds)
     battle.Fight();
     EXPECT_EQ(crowd->left, 2000000000);
     EXPECT_EQ(Length(), 2);
-    EXPECT_EQ(CBattleRandom::state, StateAfter(1, 1));
+    EXPECT_EQ(random.state, StateAfter(1, 1));
 }
 
 TEST_F(Engine, PrintGroupsWritesEveryGroupOfEveryRace)
 {
-    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), 0);
+    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), ReadResult::Read);
     const std::string path = (TestDir() / "groups.txt").string();
     std::FILE* file = std::fopen(path.c_str(), "w");
     ASSERT_NE(file, nullptr);
@@ -451,21 +449,19 @@ template <class Build>
 void ExpectSameAsReference(Build build, std::uint32_t start, int battles, bool detailed)
 {
     CRecordingMessageSink quiet;
-    CBattle engine, reference;
+    CBattleRandom engineRandom{start}, referenceRandom{start};
+    CBattle engine(engineRandom), reference(referenceRandom);
     engine.messages = reference.messages = &quiet;
     build(engine);
     build(reference);
     const std::string engineLog = (TestDir() / "engine.log").string();
     const std::string referenceLog = (TestDir() / "reference.log").string();
-    CBattleRandom::state = start;
     for (int i = 0; i < battles; ++i)
         Fight(engine, detailed, engineLog);
-    const std::uint32_t engineState = CBattleRandom::state;
-    CBattleRandom::state = start;
     for (int i = 0; i < battles; ++i)
         reference::Fight(reference, detailed, referenceLog);
     ASSERT_EQ(BattleState(engine), BattleState(reference));
-    ASSERT_EQ(engineState, CBattleRandom::state);
+    ASSERT_EQ(engineRandom.state, referenceRandom.state);
     if (detailed) {
         ASSERT_EQ(ReadTestFile(engineLog), ReadTestFile(referenceLog));
     }
@@ -538,11 +534,11 @@ TEST(EngineAgainstReference, ChangesOfTheForcesBetweenBattles)
         {"race deleted", [](CBattle& b) { b.DeleteRace("Quelt"); }},
     };
     CRecordingMessageSink quiet;
-    CBattle engine, reference;
+    CBattleRandom engineRandom{3}, referenceRandom{3};
+    CBattle engine(engineRandom), reference(referenceRandom);
     engine.messages = reference.messages = &quiet;
     ReadBattleFile(engine, SKIRMA_EXAMPLES "/skirmish.txt");
     ReadBattleFile(reference, SKIRMA_EXAMPLES "/skirmish.txt");
-    std::uint32_t state = 3;
     const Edit unchanged = [](CBattle&) {};
     std::vector<std::pair<const char*, Edit>> steps = {{"as read", unchanged}};
     steps.insert(steps.end(), edits.begin(), edits.end());
@@ -550,16 +546,12 @@ TEST(EngineAgainstReference, ChangesOfTheForcesBetweenBattles)
         SCOPED_TRACE(name);
         edit(engine);
         edit(reference);
-        CBattleRandom::state = state;
         for (int i = 0; i < 3; ++i)
             engine.Fight();
-        const std::uint32_t after = CBattleRandom::state;
-        CBattleRandom::state = state;
         for (int i = 0; i < 3; ++i)
             reference::Fight(reference);
         ASSERT_EQ(BattleState(engine), BattleState(reference));
-        ASSERT_EQ(after, CBattleRandom::state);
-        state = after;
+        ASSERT_EQ(engineRandom.state, referenceRandom.state);
     }
 }
 
@@ -576,7 +568,8 @@ TEST(EngineAgainstReference, BattlesOfGroupsThatAllDiffer)
                               {1 + g % 3, "Gun", 1, 0.5 + g * 0.001, 0.4 + g * 0.001, 1, std::nullopt, 0});
         }
     };
-    CBattle battle;
+    CBattleRandom random;
+    CBattle battle(random);
     build(battle);
     EXPECT_EQ(battle.CombatSetup().attackers.size(), 1100u);
     EXPECT_FALSE(battle.CombatSetup().pairTable);

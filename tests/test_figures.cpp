@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/battle.h"
+#include "model/battlerandom.h"
 #include "model/distribution.h"
 #include "model/figures.h"
 #include "model/interval.h"
@@ -76,7 +77,8 @@ protected:
     }
 
     CRecordingMessageSink sink;
-    CBattle battle;
+    CBattleRandom random;
+    CBattle battle{random};
 };
 
 // The Fighters always survive whole, the Drones never keep a ship, the Guns keep 0 or

@@ -6,6 +6,7 @@
 
 #include "fuzz/battle_file_check.h"
 #include "model/battle.h"
+#include "model/battlerandom.h"
 #include "model/valuelimit.h"
 #include "tests/battle_suite.h"
 #include "tests/recordingsink.h"
@@ -34,12 +35,14 @@ TEST(RoundTrip, GeneratedBattlesComeBackAsTheyWere)
 {
     for (std::uint32_t seed = 0; seed < 300; ++seed) {
         CRecordingMessageSink quiet;
-        CBattle battle;
+        CBattleRandom generator;
+        CBattle battle(generator);
         battle.messages = &quiet;
         suite::BuildRandom(battle, seed);
         EXPECT_EQ(CheckRoundTrip(battle, TestDir().string()), ForcesText(battle)) << "seed " << seed;
     }
-    CBattle large;
+    CBattleRandom generator;
+    CBattle large(generator);
     suite::BuildLarge(large);
     EXPECT_EQ(CheckRoundTrip(large, TestDir().string()), ForcesText(large));
 }
@@ -54,7 +57,8 @@ TEST(RoundTrip, NumbersOfEveryMagnitudeAreStableOnceWritten)
     const auto number = [&] { return mantissa(random) * std::pow(10.0, exponent(random)); };
     for (int round = 0; round < 50; ++round) {
         CRecordingMessageSink quiet;
-        CBattle battle;
+        CBattleRandom generator;
+        CBattle battle(generator);
         battle.messages = &quiet;
         const int zorg = battle.AddRace("Zorg");
         battle.AddRace("Xan");

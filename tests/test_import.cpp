@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/battle.h"
+#include "model/battlerandom.h"
 #include "tests/recordingsink.h"
 #include "tests/testutil.h"
 #include "textio/import.h"
@@ -34,7 +35,8 @@ protected:
     }
 
     CRecordingMessageSink sink;
-    CBattle battle;
+    CBattleRandom random;
+    CBattle battle{random};
 };
 
 TEST_F(Import, EveryLineIsADesignAndNoRaceIsAdded)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/battle.h"
+#include "model/battlerandom.h"
 #include "model/checkedalloc.h"
 #include "model/shipmath.h"
 #include "tests/recordingsink.h"
@@ -31,7 +32,8 @@ protected:
     }
 
     CRecordingMessageSink sink;
-    CBattle battle;
+    CBattleRandom random;
+    CBattle battle{random};
 };
 
 TEST_F(Model, AddingAKnownRaceKeepsItAsItIs)
@@ -98,10 +100,11 @@ void AddThreeRaces(CBattle& battle)
 TEST(DeletingARace, LeavesEveryOtherDesignToBeFound)
 {
     const std::vector<std::string> races{"A", "B", "C"};
+    CBattleRandom random;
     // Each race deleted alone, then all of them in turn: after every deletion each
     // remaining design is found under its own key, and none of the deleted race's.
     for (const std::string& deleted : races) {
-        CBattle battle;
+        CBattle battle(random);
         AddThreeRaces(battle);
         ASSERT_NE(battle.DeleteRace(deleted), -1);
         for (const std::string& race : races)
@@ -115,7 +118,7 @@ TEST(DeletingARace, LeavesEveryOtherDesignToBeFound)
                 EXPECT_EQ(type->race + type->name, race + name);
             }
     }
-    CBattle battle;
+    CBattle battle(random);
     AddThreeRaces(battle);
     for (std::size_t deleted = 0; deleted < races.size(); ++deleted) {
         battle.DeleteRace(races[deleted]);

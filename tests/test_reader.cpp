@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/battle.h"
+#include "model/battlerandom.h"
 #include "tests/recordingsink.h"
 #include "tests/testutil.h"
 #include "textio/linereader.h"
@@ -15,7 +16,7 @@ class Reader : public ::testing::Test {
 protected:
     Reader() { battle.messages = &sink; }
 
-    int Read(const std::string& contents, const std::string& name = "battle.txt")
+    ReadResult Read(const std::string& contents, const std::string& name = "battle.txt")
     {
         return ReadBattleFile(battle, WriteTestFile(name, contents));
     }
@@ -57,7 +58,8 @@ protected:
     }
 
     CRecordingMessageSink sink;
-    CBattle battle;
+    CBattleRandom random;
+    CBattle battle{random};
 };
 
 // A file in which nothing of a battle is found is read, and reported; a single
@@ -66,19 +68,19 @@ TEST_F(Reader, FilesWithoutABattleAreReported)
 {
     const std::string noBattle = " holds no battle: no race, ship design or group was found.";
     const std::string empty = WriteTestFile("empty.txt", "");
-    EXPECT_EQ(ReadBattleFile(battle, empty), kNoBattle);
+    EXPECT_EQ(ReadBattleFile(battle, empty), ReadResult::NoBattle);
     const std::string picture =
         WriteTestFile("picture.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0", 17));
-    EXPECT_EQ(ReadBattleFile(battle, picture), kNoBattle);
+    EXPECT_EQ(ReadBattleFile(battle, picture), ReadResult::NoBattle);
     const std::string note =
         WriteTestFile("note.txt", "Just a note\n\n12 apples\nSample Battle\nAt War\nx\n");
-    EXPECT_EQ(ReadBattleFile(battle, note), kNoBattle);
+    EXPECT_EQ(ReadBattleFile(battle, note), ReadResult::NoBattle);
     EXPECT_TRUE(RaceNames().empty());
     EXPECT_EQ(sink.messages,
               (std::vector<std::string>{"File " + empty + noBattle, "File " + picture + noBattle,
                                         "File " + note + noBattle}));
     sink.messages.clear();
-    EXPECT_EQ(Read("Zorg Groups\n"), 0);
+    EXPECT_EQ(Read("Zorg Groups\n"), ReadResult::Read);
     EXPECT_EQ(RaceNames(), std::vector<std::string>{"Zorg"});
     EXPECT_TRUE(sink.messages.empty());
 }
@@ -87,11 +89,11 @@ TEST_F(Reader, FilesThatCannotBeReadLeaveTheModelAlone)
 {
     battle.AddRace("Kept");
     errno = 0;
-    EXPECT_EQ(ReadBattleFile(battle, (TestDir() / "missing.txt").string()), -1);
+    EXPECT_EQ(ReadBattleFile(battle, (TestDir() / "missing.txt").string()), ReadResult::Unreadable);
     EXPECT_EQ(errno, ENOENT);
-    EXPECT_EQ(ReadBattleFile(battle, TestDir().string()), -1);
+    EXPECT_EQ(ReadBattleFile(battle, TestDir().string()), ReadResult::Unreadable);
     EXPECT_EQ(errno, EISDIR) << "a folder is no file";
-    EXPECT_EQ(ReadBattleFile(battle, "/dev/zero"), -1);
+    EXPECT_EQ(ReadBattleFile(battle, "/dev/zero"), ReadResult::Unreadable);
     EXPECT_EQ(errno, EFBIG) << "a stream without end";
     EXPECT_EQ(RaceNames(), std::vector<std::string>{"Kept"});
     EXPECT_TRUE(sink.messages.empty());
@@ -108,7 +110,7 @@ TEST_F(Reader, ShipTypesTable)
                    "Drone 3 1 1.5 2 0.5\n"
                    "\n"
                    "Cruiser 15 3 4 12 0\n"),
-              0);
+              ReadResult::Read);
     EXPECT_EQ(RaceNames(), std::vector<std::string>{"Zorg"});
     EXPECT_EQ(Designs(), (std::vector<std::string>{"Zorg/Drone 3 1 1.5 2 0.5", "Zorg/Fighter 2.5 1 1.2 1 0"}))
         << "a Tech row keeps the table open; the second Drone row replaces the first; the blank line after a "
@@ -127,7 +129,7 @@ TEST_F(Reader, RelationRowsSetOneDirection)
                    "Lonely\n"
                    "Two words\n"
                    "Zorg Neutral Xan\n"),
-              0);
+              ReadResult::Read);
     EXPECT_EQ(RaceNames(), (std::vector<std::string>{"Zorg", "Xan", "zorg", "xan", "Quelt"}));
     EXPECT_EQ(battle.AtWar(0, 1), 0);
     EXPECT_EQ(battle.AtWar(1, 0), 1) << "Xan stays at war with Zorg";
@@ -142,7 +144,7 @@ TEST_F(Reader, RelationRowsSetOneDirection)
 TEST_F(Reader, TheMessageNamesThePathAndThePhysicalLine)
 {
     EXPECT_EQ(Read("\n\n\nAt War\n" + std::string(200, 'x') + "\r\n Zorg \t Neutral  Xan \n", "battle.txt"),
-              0);
+              ReadResult::Read);
     // Lines 1 to 3 blank, 4 the heading, 5 the long line.
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0],
@@ -163,7 +165,7 @@ TEST_F(Reader, GroupsRows)
                    "4 Drone 1 0 1 1\n"
                    "5 Cruiser 1 1 1 1\n"
                    "[6,Drone] 2 0 1 2 - 4\n"),
-              0);
+              ReadResult::Read);
     EXPECT_EQ(Groups(0), (std::vector<std::string>{"12 Drone 1.5 1.2 1 1 COL 2.5", "3 Drone 1 0 1 1 MAT 0",
                                                    "4 Drone 1 0 1 1 - 0", "6 Drone 2 0 1 2 - 4"}));
     EXPECT_EQ(sink.messages,
@@ -181,7 +183,7 @@ TEST_F(Reader, DesignsMustComeBeforeTheirGroups)
                    "\n"
                    "Zorg Ship Types\n"
                    "Drone 1 0 0 0 0\n"),
-              0);
+              ReadResult::Read);
     EXPECT_EQ(battle.Races().races[0]->groupCount, 0);
     EXPECT_EQ(sink.messages, std::vector<std::string>{"Error!  Could not find ship type Drone in data file"});
 }
@@ -195,7 +197,7 @@ TEST_F(Reader, LongLinesAreRowsWhole)
     EXPECT_EQ(Read("Zorg Ship Types\n" + name + " 1 0 0 0 0 " + std::string(200, ' ') + "Ghost 1 0 0 0 0\n" +
                    std::string(CLineReader::kMaxLineLength + 1, '7') + "\n\nZorg Groups\n" + row +
                    std::string(2 * 178 - row.size(), ' ') + "\n4 " + name + " 1 0 1 1\n"),
-              0);
+              ReadResult::Read);
     EXPECT_EQ(Designs(), std::vector<std::string>{"Zorg/" + name + " 1 0 0 0 0"});
     EXPECT_EQ(Groups(0),
               (std::vector<std::string>{"3 " + name + " 1 0 1 1 - 0", "4 " + name + " 1 0 1 1 - 0"}));
@@ -214,7 +216,7 @@ TEST_F(Reader, NumbersBeyondTheFileAreReadAsZero)
                    "\n"
                    "Zorg Groups\n"
                    "3 Drone 1.0000000000000002e15 1 1 1 COL 1e16\n"),
-              0);
+              ReadResult::Read);
     EXPECT_EQ(Designs(),
               (std::vector<std::string>{"Zorg/Drone 0 1 0 0 0", "Zorg/Probe 1e+15 1 -1e+15 2.5 0"}));
     EXPECT_EQ(Groups(0), std::vector<std::string>{"3 Drone 0 1 1 1 COL 0"});
@@ -229,7 +231,7 @@ TEST_F(Reader, NumbersBeyondTheFileAreReadAsZero)
 
 TEST_F(Reader, PastedReportTablesArePassedOver)
 {
-    EXPECT_EQ(ReadBattleFile(battle, SKIRMA_TEST_DATA "/pasted-report.txt"), 0);
+    EXPECT_EQ(ReadBattleFile(battle, SKIRMA_TEST_DATA "/pasted-report.txt"), ReadResult::Read);
     EXPECT_EQ(RaceNames(), (std::vector<std::string>{"Zorg", "Xan"}));
     EXPECT_EQ(battle.AtWar(0, 1), 1);
     EXPECT_EQ(battle.AtWar(1, 0), 1);
@@ -244,7 +246,7 @@ TEST_F(Reader, PastedReportTablesArePassedOver)
 
 TEST_F(Reader, TheExampleBattle)
 {
-    EXPECT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), 0);
+    EXPECT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), ReadResult::Read);
     EXPECT_TRUE(sink.messages.empty());
     EXPECT_EQ(RaceNames(), (std::vector<std::string>{"Zorg", "Xan", "Quelt"}));
     const int expected[3][3] = {{0, 1, 0}, {1, 0, 1}, {0, 1, 0}};
@@ -265,7 +267,7 @@ TEST_F(Reader, TheRaceYourAndAByteOrderMark)
 {
     EXPECT_EQ(Read("\xEF\xBB\xBFYour Ship Types\nDrone 1 0 0 0 0\n\nList Of Your Groups\n\nYour Groups\n3 "
                    "Drone 1 0 1 1\n"),
-              0);
+              ReadResult::Read);
     EXPECT_EQ(RaceNames(), std::vector<std::string>{"Your"});
     EXPECT_EQ(Designs(), std::vector<std::string>{"Your/Drone 1 0 0 0 0"});
     EXPECT_EQ(Groups(0), std::vector<std::string>{"3 Drone 1 0 1 1 - 0"});
@@ -279,7 +281,7 @@ TEST_F(Reader, NothingIsStoredForRacesBeyondTheRelationTable)
         file += "R" + std::to_string(i) + " War R0\n";
     file += "Extra Peace R1\nR1 Peace Extra\nR2 Peace R3\n\n"
             "Extra Ship Types\nDrone 1 0 0 0 0\n\nExtra Groups\n3 Drone 1 0 1 1\n\n";
-    EXPECT_EQ(Read(file), 0);
+    EXPECT_EQ(Read(file), ReadResult::Read);
     EXPECT_EQ(battle.Races().raceCount, MAX_RACE);
     EXPECT_EQ(battle.FindRace("Extra"), -1);
     EXPECT_EQ(battle.AtWar(1, 19), 1);

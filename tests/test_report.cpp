@@ -363,7 +363,8 @@ TEST(ReportText, NamesAndCells)
 {
     // A name that is not UTF-8 is written, not refused.
     CRecordingMessageSink sink;
-    CBattle battle;
+    CBattleRandom random;
+    CBattle battle(random);
     battle.messages = &sink;
     battle.AddRace("Z\xe9rg");
     const Json report = Json::parse(ReportOf(battle));

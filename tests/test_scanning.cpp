@@ -14,7 +14,7 @@ namespace {
 
 struct Step {
     const char* line;
-    int result;
+    LineKind result;
     ReportSection section; // afterwards
     bool tableOpen;        // afterwards
 };
@@ -33,51 +33,51 @@ void Walk(const std::vector<Step>& steps, const char* name)
 
 TEST(ClassifyLine, HeadingsAreTakenInOrder)
 {
-    Walk({{"Your Planets", LineSkip, SectYourPlanets, false},
-          {"Zorg Planets", LineSkip, SectPlanets, false},
-          {"Zorg Planets and Groups", LineSkip, SectPlanets, false},
-          {"Unidentified Planets", LineSkip, SectUnidentifiedPlanets, false},
-          {"Uninhabited Planets", LineSkip, SectUninhabitedPlanets, false},
-          {"Status of Players", LineSkip, SectStatusOfPlayers, false},
-          {"Zorg Ship Types", LineTableHeading, SectShipTypes, false},
-          {"At War", LineSkip, SectAtWar, false},
-          {"Results", LineSkip, SectResults, false},
-          {"Incoming Groups", LineSkip, SectIncoming, false},
-          {"Your Groups", LineTableHeading, SectYourGroups, false},
-          {"List Of Your Groups", LineTableHeading, SectListOfYourGroups, false},
-          {"List Of Zorg Groups", LineTableHeading, SectListOfGroups, false},
-          {"Zorg Groups", LineTableHeading, SectGroups, false},
-          {"3 Drone 1 0 0 0", SectGroups, SectGroups, true},
-          {"Zorg Battle at Zorg-3", LineBattleAt, SectGroups, true},
-          {"Sample Battle", LineSampleBattle, SectGroups, true},
-          {"12 Destroyed", LineDestroyed, SectGroups, true},
-          {"stray text", LineSkip, SectGroups, true},
-          {"xx Report for Zorg", LineSkip, SectNone, false},
-          {"1 2 3", SectNone, SectNone, true}},
+    Walk({{"Your Planets", LineKind::Skip, SectYourPlanets, false},
+          {"Zorg Planets", LineKind::Skip, SectPlanets, false},
+          {"Zorg Planets and Groups", LineKind::Skip, SectPlanets, false},
+          {"Unidentified Planets", LineKind::Skip, SectUnidentifiedPlanets, false},
+          {"Uninhabited Planets", LineKind::Skip, SectUninhabitedPlanets, false},
+          {"Status of Players", LineKind::Skip, SectStatusOfPlayers, false},
+          {"Zorg Ship Types", LineKind::TableHeading, SectShipTypes, false},
+          {"At War", LineKind::Skip, SectAtWar, false},
+          {"Results", LineKind::Skip, SectResults, false},
+          {"Incoming Groups", LineKind::Skip, SectIncoming, false},
+          {"Your Groups", LineKind::TableHeading, SectYourGroups, false},
+          {"List Of Your Groups", LineKind::TableHeading, SectListOfYourGroups, false},
+          {"List Of Zorg Groups", LineKind::TableHeading, SectListOfGroups, false},
+          {"Zorg Groups", LineKind::TableHeading, SectGroups, false},
+          {"3 Drone 1 0 0 0", LineKind::DataRow, SectGroups, true},
+          {"Zorg Battle at Zorg-3", LineKind::BattleAt, SectGroups, true},
+          {"Sample Battle", LineKind::SampleBattle, SectGroups, true},
+          {"12 Destroyed", LineKind::Destroyed, SectGroups, true},
+          {"stray text", LineKind::Skip, SectGroups, true},
+          {"xx Report for Zorg", LineKind::Skip, SectNone, false},
+          {"1 2 3", LineKind::Skip, SectNone, true}},
          "headings");
 }
 
 TEST(ClassifyLine, TablesOpenAtTheirFirstRowAndCloseAtTheNextBlank)
 {
-    Walk({{"Zorg Groups", LineTableHeading, SectGroups, false},
-          {"#  T  D  W  S  C", LineSkip, SectGroups, false},
-          {"", LineSkip, SectGroups, false},
-          {" \t ", LineSkip, SectGroups, false},
-          {"3 Drone 1 0 0 0", SectGroups, SectGroups, true},
-          {"4 Drone 1 0 0 0", SectGroups, SectGroups, true},
-          {"", LineSkip, SectNone, false},
-          {"5 Drone 1 0 0 0", SectNone, SectNone, true},
-          {"Fleet 1", LineSkip, SectGroups, true},
-          {"6 Drone 1 0 0 0", SectGroups, SectGroups, true},
-          {"zorg groups", LineSkip, SectGroups, true},
-          {"7 Drone", SectGroups, SectGroups, true}},
+    Walk({{"Zorg Groups", LineKind::TableHeading, SectGroups, false},
+          {"#  T  D  W  S  C", LineKind::Skip, SectGroups, false},
+          {"", LineKind::Skip, SectGroups, false},
+          {" \t ", LineKind::Skip, SectGroups, false},
+          {"3 Drone 1 0 0 0", LineKind::DataRow, SectGroups, true},
+          {"4 Drone 1 0 0 0", LineKind::DataRow, SectGroups, true},
+          {"", LineKind::Skip, SectNone, false},
+          {"5 Drone 1 0 0 0", LineKind::Skip, SectNone, true},
+          {"Fleet 1", LineKind::Skip, SectGroups, true},
+          {"6 Drone 1 0 0 0", LineKind::DataRow, SectGroups, true},
+          {"zorg groups", LineKind::Skip, SectGroups, true},
+          {"7 Drone", LineKind::DataRow, SectGroups, true}},
          "groups");
-    Walk({{"At War", LineSkip, SectAtWar, false},
-          {"Zorg Peace Xan", SectAtWar, SectAtWar, true},
-          {"", LineSkip, SectNone, false},
-          {"Your Routes", LineSkip, SectYourRoutes, false},
-          {"north east", SectYourRoutes, SectYourRoutes, true},
-          {"Fleet", LineSkip, SectNone, true}},
+    Walk({{"At War", LineKind::Skip, SectAtWar, false},
+          {"Zorg Peace Xan", LineKind::DataRow, SectAtWar, true},
+          {"", LineKind::Skip, SectNone, false},
+          {"Your Routes", LineKind::Skip, SectYourRoutes, false},
+          {"north east", LineKind::DataRow, SectYourRoutes, true},
+          {"Fleet", LineKind::Skip, SectNone, true}},
          "rows without digits");
 }
 
@@ -147,10 +147,10 @@ TEST(SplitWords, BoundedRealsFlagWhatNoFileHolds)
 
 TEST(TextFunctions, SearchTrimAndHeadings)
 {
-    EXPECT_EQ(FindText("Ship Types", "Types"), 5);
-    EXPECT_EQ(FindText("Ship Ship Types", "Ship Types"), 5);
-    EXPECT_EQ(FindText("anything", ""), 0);
-    EXPECT_EQ(FindText("Ships", "Fleet"), -2);
+    EXPECT_EQ(FindText("Ship Types", "Types"), 5u);
+    EXPECT_EQ(FindText("Ship Ship Types", "Ship Types"), 5u);
+    EXPECT_EQ(FindText("anything", ""), 0u);
+    EXPECT_EQ(FindText("Ships", "Fleet"), std::nullopt);
 
     std::string text = "a List Of b List Of";
     BlankText(text, "List Of");

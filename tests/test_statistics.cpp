@@ -29,7 +29,6 @@ protected:
     Statistics()
     {
         battle.messages = &sink;
-        CBattleRandom::state = 1;
         zorg = battle.AddRace("Zorg");
         xan = battle.AddRace("Xan");
         battle.SetAtWar(zorg, xan, false);
@@ -52,7 +51,8 @@ protected:
     }
 
     CRecordingMessageSink sink;
-    CBattle battle;
+    CBattleRandom random;
+    CBattle battle{random};
     int zorg = 0;
     int xan = 0;
 };
@@ -234,7 +234,8 @@ TEST_F(Statistics, CountsBeyondThirtyTwoBits)
 // What the battles are kept in grows with the values seen, never with the battles.
 TEST_F(Statistics, MemoryDoesNotGrowWithBattles)
 {
-    CBattle example;
+    CBattleRandom random;
+    CBattle example(random);
     example.AddRace("Zorg");
     example.AddRace("Xan");
     example.AddShipType({"Fighter", "Zorg", 2, 1, 1.5, 1, 0});

@@ -36,7 +36,7 @@ TEST_F(Sweep, ACopyHasTheForcesAndNoStatistics)
 {
     for (int i = 0; i < 7; ++i)
         example.Fight();
-    CBattle copy;
+    CBattle copy(example.Random());
     CopyForces(example, copy);
     EXPECT_EQ(copy.Statistics().battleCount, 0);
     EXPECT_EQ(copy.messages, &file.sink);
@@ -91,7 +91,7 @@ TEST_F(Sweep, ValueLists)
 
 TEST_F(Sweep, AValueChangesOneFieldOfTheCopy)
 {
-    CBattle battle;
+    CBattle battle(example.Random());
     PrepareSweepValue(example, Fighters(SweepField::Ships, {}), 33, battle);
     const CGroup& fighters = *battle.Races().races[0]->groups[0];
     EXPECT_EQ(fighters.ships, 33);
@@ -129,10 +129,11 @@ TEST_F(Sweep, RunnerFightsEveryValueOnAFreshCopy)
     EXPECT_EQ(FileOf(example), before);
     EXPECT_EQ(example.Statistics().battleCount, 0);
 
-    CBattleRandom::state = 1;
+    // The runner drew from the example's generator, one stream through every value.
+    CBattleRandom byHand;
     ASSERT_EQ(runner.Points().size(), 3u);
     for (std::size_t v = 0; v < sweep.values.size(); ++v) {
-        CBattle battle;
+        CBattle battle(byHand);
         PrepareSweepValue(example, sweep, sweep.values[v], battle);
         for (int b = 0; b < 30; ++b)
             battle.Fight();
@@ -152,6 +153,7 @@ TEST_F(Sweep, RunnerFightsEveryValueOnAFreshCopy)
             }
         }
     }
+    EXPECT_EQ(file.random.state, byHand.state);
     // Without Fighters Zorg still has its Cruisers; the first group is numbered 1.
     const CSweepPoint::Group& none = runner.Points()[0].races[0].groups[0];
     EXPECT_EQ(none.number, 1);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/battle.h"
+#include "model/battlerandom.h"
 #include "model/forcestable.h"
 #include "model/resultstable.h"
 #include "tests/recordingcanvas.h"
@@ -73,14 +74,15 @@ protected:
     }
 
     CRecordingMessageSink sink;
-    CBattle battle;
+    CBattleRandom random;
+    CBattle battle{random};
     CForcesTable forces{battle};
     CResultsTable results{battle};
 };
 
 TEST_F(Tables, EmptyBattleDrawsNoForcesAndOnlyTheResultsHeading)
 {
-    CBattle empty;
+    CBattle empty(random);
     CForcesTable emptyForces(empty);
     CRecordingCanvas forcesCanvas;
     emptyForces.DrawForces(forcesCanvas, {0, 0, 100, 100});

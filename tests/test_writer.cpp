@@ -28,11 +28,7 @@ std::string Golden(const std::string& name)
 
 class Writer : public ::testing::Test {
 protected:
-    Writer()
-    {
-        battle.messages = &sink;
-        CBattleRandom::state = 1;
-    }
+    Writer() { battle.messages = &sink; }
     // The bytes that WriteBattleFile gives for the battle.
     std::string Written(const CBattle& from, const std::string& name = "written.txt")
     {
@@ -52,7 +48,8 @@ protected:
     }
 
     CRecordingMessageSink sink;
-    CBattle battle;
+    CBattleRandom random;
+    CBattle battle{random};
 };
 
 TEST_F(Writer, NoRacesNoBattles)
@@ -64,7 +61,7 @@ TEST_F(Writer, NoRacesNoBattles)
 // The example file is laid out as the writer writes a battle without results.
 TEST_F(Writer, ExampleWithoutResultsComesBackByteForByte)
 {
-    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), 0);
+    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), ReadResult::Read);
     EXPECT_EQ(Written(battle), ReadTestFile(SKIRMA_EXAMPLES "/skirmish.txt"));
 }
 
@@ -152,17 +149,17 @@ TEST_F(Writer, TotalsBeyondThirtyTwoBits)
 // not read back, so a file with results comes back as one without.
 TEST_F(Writer, WriteReadWriteIsStable)
 {
-    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), 0);
+    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), ReadResult::Read);
     for (int i = 0; i < 50; ++i)
         battle.Fight();
     const std::string withResults = (TestDir() / "results.txt").string();
     ASSERT_EQ(WriteBattleFile(battle, withResults), 0);
 
-    CBattle second;
-    ASSERT_EQ(ReadBattleFile(second, withResults), 0);
+    CBattle second(random);
+    ASSERT_EQ(ReadBattleFile(second, withResults), ReadResult::Read);
     const std::string once = Written(second, "once.txt");
-    CBattle third;
-    ASSERT_EQ(ReadBattleFile(third, (TestDir() / "once.txt").string()), 0);
+    CBattle third(random);
+    ASSERT_EQ(ReadBattleFile(third, (TestDir() / "once.txt").string()), ReadResult::Read);
     EXPECT_EQ(Written(third, "twice.txt"), once);
     EXPECT_EQ(once, ReadTestFile(SKIRMA_EXAMPLES "/skirmish.txt"));
 }
@@ -175,7 +172,7 @@ protected:
         fs::create_directories(folder);
         target = (folder / "battle.txt").string();
         WriteTestFile(fs::relative(target, TestDir()).string(), "the old file\n");
-        ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), 0);
+        ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), ReadResult::Read);
     }
     // Every file of the folder, to see that nothing is left behind.
     std::vector<std::string> Files() const

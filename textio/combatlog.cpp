@@ -47,11 +47,11 @@ int PrintGroups(const CBattle& battle, const std::vector<int>& groupsLeft, std::
 namespace {
 
 // Fights one battle with fight(observer), the observer writing the log when detailed.
-template <class FightOne> int FightLogged(int detailed, const std::string& logPath, FightOne fight)
+template <class FightOne> FightResult FightLogged(bool detailed, const std::string& logPath, FightOne fight)
 {
-    if (detailed == 0) {
+    if (!detailed) {
         fight(nullptr);
-        return 0;
+        return FightResult::Fought;
     }
     bool fought = false;
     const bool saved = SaveFile(logPath, [&fight, &fought](std::FILE* log) {
@@ -61,18 +61,18 @@ template <class FightOne> int FightLogged(int detailed, const std::string& logPa
         return true;
     });
     if (saved)
-        return 0;
-    return fought ? kLogIncomplete : -1;
+        return FightResult::Fought;
+    return fought ? FightResult::LogIncomplete : FightResult::LogNotCreated;
 }
 
 } // namespace
 
-int Fight(CBattle& battle, int detailed, const std::string& logPath)
+FightResult Fight(CBattle& battle, bool detailed, const std::string& logPath)
 {
     return FightLogged(detailed, logPath, [&](CCombatObserver* observer) { battle.Fight(observer); });
 }
 
-int FightSeeded(CBattle& battle, std::uint64_t seed, int detailed, const std::string& logPath)
+FightResult FightSeeded(CBattle& battle, std::uint64_t seed, bool detailed, const std::string& logPath)
 {
     return FightLogged(detailed, logPath,
                        [&](CCombatObserver* observer) { battle.FightSeeded(seed, observer); });

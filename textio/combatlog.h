@@ -29,14 +29,18 @@ private:
 // log shows them after a round; the number of group rows written.
 int PrintGroups(const CBattle& battle, const std::vector<int>& groupsLeft, std::FILE* log);
 
-// What Fight returns when the battle was fought and counts, but its log could not be
-// written whole (errno tells why). A log saved over a regular file is then not saved
-// at all, the old file kept; a device or FIFO holds what went through.
-inline constexpr int kLogIncomplete = -2;
+// How a fight with its combat log ended.
+enum class FightResult {
+    Fought,
+    // The log cannot be created: no battle is fought (errno tells why).
+    LogNotCreated,
+    // The battle was fought and counts, but its log could not be written whole (errno
+    // tells why). A log saved over a regular file is then not saved at all, the old file
+    // kept; a device or FIFO holds what went through.
+    LogIncomplete,
+};
 
-// Fights one battle; with detailed not 0 it saves the combat log to the path as
-// SaveFile does. -1 when the log cannot be created (no battle is fought then, errno
-// tells why), kLogIncomplete, otherwise 0.
-int Fight(CBattle& battle, int detailed, const std::string& logPath);
+// Fights one battle; when detailed, it saves the combat log to the path as SaveFile does.
+FightResult Fight(CBattle& battle, bool detailed, const std::string& logPath);
 // The same for a battle of a seeded batch (CBattle::FightSeeded).
-int FightSeeded(CBattle& battle, std::uint64_t seed, int detailed, const std::string& logPath);
+FightResult FightSeeded(CBattle& battle, std::uint64_t seed, bool detailed, const std::string& logPath);

@@ -74,11 +74,11 @@ void ReadRelationRow(CBattle& battle, ReadState& state, const std::string& line,
     const std::string& relation = words[1];
     const int a = AddRace(battle, state, words[0]);
     const int b = AddRace(battle, state, words[2]);
-    int atWar;
+    bool atWar;
     if (relation[0] == 'p' || relation[0] == 'P') {
-        atWar = 0;
+        atWar = false;
     } else if (relation[0] == 'w' || relation[0] == 'W') {
-        atWar = 1;
+        atWar = true;
     } else {
         state.lines.Report("expected War or Peace, found " + relation, line);
         return;
@@ -89,34 +89,35 @@ void ReadRelationRow(CBattle& battle, ReadState& state, const std::string& line,
 
 } // namespace
 
-int ReadBattleFile(CBattle& battle, const std::string& path)
+ReadResult ReadBattleFile(CBattle& battle, const std::string& path)
 {
     CLineReader lines(path, *battle.messages);
     ReadState state(lines);
     std::string line;
     while (lines.Next(line)) {
         CleanLine(line);
-        const int kind = ClassifyLine(state.scan, line);
-        if (kind == LineSkip)
+        const LineKind kind = ClassifyLine(state.scan, line);
+        if (kind == LineKind::Skip)
             continue;
         const Words words = SplitWords(line);
-        switch (kind) {
-        case LineTableHeading:
+        if (kind == LineKind::TableHeading) {
             state.raceName = HeadingRaceName(line);
             state.raceIndex = AddRace(battle, state, state.raceName);
-            break;
-        case SectShipTypes:
-            ReadShipTypeRow(battle, state, words);
-            break;
-        case SectYourGroups:
-        case SectGroups:
-            ReadGroupsRow(battle, state, words);
-            break;
-        case SectAtWar:
-            ReadRelationRow(battle, state, line, words);
-            break;
-        default:
-            break;
+        } else if (kind == LineKind::DataRow) {
+            switch (state.scan.section) {
+            case SectShipTypes:
+                ReadShipTypeRow(battle, state, words);
+                break;
+            case SectYourGroups:
+            case SectGroups:
+                ReadGroupsRow(battle, state, words);
+                break;
+            case SectAtWar:
+                ReadRelationRow(battle, state, line, words);
+                break;
+            default:
+                break;
+            }
         }
         if (state.unwritable)
             lines.Report(kUnwritableNumbers, line);
@@ -125,12 +126,12 @@ int ReadBattleFile(CBattle& battle, const std::string& path)
     // A read error stops the reading; what was read stays in the model.
     if (lines.Error() != 0) {
         errno = lines.Error();
-        return -1;
+        return ReadResult::Unreadable;
     }
     if (!state.found) {
         battle.messages->ShowMessage("File " + path +
                                      " holds no battle: no race, ship design or group was found.");
-        return kNoBattle;
+        return ReadResult::NoBattle;
     }
-    return 0;
+    return ReadResult::Read;
 }

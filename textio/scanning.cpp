@@ -27,7 +27,7 @@ bool IsDigit(char c)
 
 bool Contains(const std::string& text, const char* pattern)
 {
-    return FindText(text, pattern) >= 0;
+    return FindText(text, pattern).has_value();
 }
 
 } // namespace
@@ -71,10 +71,12 @@ bool HasDigit(const std::string& text)
     return false;
 }
 
-int FindText(const std::string& text, const std::string& pattern)
+std::optional<std::size_t> FindText(const std::string& text, const std::string& pattern)
 {
     const std::size_t at = text.find(pattern);
-    return at == std::string::npos ? -2 : static_cast<int>(at);
+    if (at == std::string::npos)
+        return std::nullopt;
+    return at;
 }
 
 void BlankText(std::string& text, const std::string& pattern)
@@ -97,7 +99,7 @@ ReportSection GroupsSection(const std::string& line)
 }
 
 // A heading: enters a section with the table not yet open.
-int Enter(ScanState& state, ReportSection section, int result)
+LineKind Enter(ScanState& state, ReportSection section, LineKind result)
 {
     state.section = section;
     state.tableOpen = false;
@@ -106,55 +108,56 @@ int Enter(ScanState& state, ReportSection section, int result)
 
 } // namespace
 
-int ClassifyLine(ScanState& state, const std::string& line)
+LineKind ClassifyLine(ScanState& state, const std::string& line)
 {
     if (IsBlank(line)) {
         if (state.tableOpen)
             state.section = SectNone;
         state.tableOpen = false;
-        return LineSkip;
+        return LineKind::Skip;
     }
     if (Contains(line, "Report for"))
-        return Enter(state, SectNone, LineSkip);
+        return Enter(state, SectNone, LineKind::Skip);
     if (Contains(line, "Status of Players"))
-        return Enter(state, SectStatusOfPlayers, LineSkip);
+        return Enter(state, SectStatusOfPlayers, LineKind::Skip);
     if (Contains(line, "Your Routes"))
-        return Enter(state, SectYourRoutes, LineSkip);
+        return Enter(state, SectYourRoutes, LineKind::Skip);
     if (Contains(line, "Your Planets"))
-        return Enter(state, SectYourPlanets, LineSkip);
+        return Enter(state, SectYourPlanets, LineKind::Skip);
     if (Contains(line, "Unidentified Planets"))
-        return Enter(state, SectUnidentifiedPlanets, LineSkip);
+        return Enter(state, SectUnidentifiedPlanets, LineKind::Skip);
     if (Contains(line, "Uninhabited Planets"))
-        return Enter(state, SectUninhabitedPlanets, LineSkip);
+        return Enter(state, SectUninhabitedPlanets, LineKind::Skip);
     if (Contains(line, "Planets"))
-        return Enter(state, SectPlanets, LineSkip);
+        return Enter(state, SectPlanets, LineKind::Skip);
     if (Contains(line, "Ship Types"))
-        return Enter(state, SectShipTypes, LineTableHeading);
+        return Enter(state, SectShipTypes, LineKind::TableHeading);
     if (Contains(line, "At War"))
-        return Enter(state, SectAtWar, LineSkip);
+        return Enter(state, SectAtWar, LineKind::Skip);
     if (Contains(line, "Results"))
-        return Enter(state, SectResults, LineSkip);
+        return Enter(state, SectResults, LineKind::Skip);
     if (Contains(line, "Fleet")) {
         state.section = state.lastGroupsSection;
-        return LineSkip;
+        return LineKind::Skip;
     }
     if (Contains(line, "Incoming"))
-        return Enter(state, SectIncoming, LineSkip);
+        return Enter(state, SectIncoming, LineKind::Skip);
     if (Contains(line, "Groups")) {
         state.lastGroupsSection = GroupsSection(line);
-        return Enter(state, state.lastGroupsSection, LineTableHeading);
+        return Enter(state, state.lastGroupsSection, LineKind::TableHeading);
     }
     if (Contains(line, "Battle at"))
-        return LineBattleAt;
+        return LineKind::BattleAt;
     if (Contains(line, "Sample Battle"))
-        return LineSampleBattle;
+        return LineKind::SampleBattle;
     if (Contains(line, "Destroyed"))
-        return LineDestroyed;
+        return LineKind::Destroyed;
     if (state.section == SectYourRoutes || state.section == SectAtWar || HasDigit(line)) {
         state.tableOpen = true;
-        return state.section;
+        // A row outside every section opens a table but holds nothing to read.
+        return state.section == SectNone ? LineKind::Skip : LineKind::DataRow;
     }
-    return LineSkip;
+    return LineKind::Skip;
 }
 
 Words SplitWords(const std::string& line)
@@ -261,11 +264,11 @@ double BoundedRealAt(const Words& words, int k, bool& unwritable)
 std::string HeadingRaceName(const std::string& line)
 {
     std::string name = line;
-    int cut = FindText(name, "Groups");
-    if (cut < 0)
+    std::optional<std::size_t> cut = FindText(name, "Groups");
+    if (!cut.has_value())
         cut = FindText(name, "Ship Types");
-    if (cut >= 0)
-        name.resize(static_cast<std::size_t>(cut));
+    if (cut.has_value())
+        name.resize(*cut);
     BlankText(name, "List Of");
     TrimSpaces(name);
     return name;

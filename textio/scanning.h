@@ -1,37 +1,40 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/valuelimit.h"
 
-// The sections of a turn report that the heading recogniser knows. ClassifyLine
-// returns the value of a section for a data row of it.
+// The sections of a turn report that the heading recogniser knows.
 enum ReportSection {
-    SectNone = 0,
-    SectUnidentifiedPlanets = 1,
-    SectUninhabitedPlanets = 2,
-    SectShipTypes = 3,
-    SectYourPlanets = 4,
-    SectYourGroups = 5,
-    SectListOfYourGroups = 6,
-    SectGroups = 7,
-    SectListOfGroups = 8,
-    SectPlanets = 9,
-    SectYourRoutes = 10,
-    SectStatusOfPlayers = 15,
-    SectAtWar = 17,
-    SectResults = 18,
-    SectIncoming = 19,
+    SectNone,
+    SectUnidentifiedPlanets,
+    SectUninhabitedPlanets,
+    SectShipTypes,
+    SectYourPlanets,
+    SectYourGroups,
+    SectListOfYourGroups,
+    SectGroups,
+    SectListOfGroups,
+    SectPlanets,
+    SectYourRoutes,
+    SectStatusOfPlayers,
+    SectAtWar,
+    SectResults,
+    SectIncoming,
 };
 
-// What ClassifyLine returns for lines that are no data rows.
-inline constexpr int LineSkip = 0;
-inline constexpr int LineTableHeading = 11;
-inline constexpr int LineBattleAt = 13;
-inline constexpr int LineDestroyed = 14;
-inline constexpr int LineSampleBattle = 16;
+// What ClassifyLine finds a line to be.
+enum class LineKind {
+    Skip, // nothing to read
+    TableHeading,
+    BattleAt,
+    Destroyed,
+    SampleBattle,
+    DataRow, // a data row of the section the recogniser is in
+};
 
 // The recogniser's state while one file is read.
 struct ScanState {
@@ -48,9 +51,8 @@ void TrimSpaces(std::string& text);
 void CleanLine(std::string& line);
 bool IsBlank(const std::string& text);
 bool HasDigit(const std::string& text);
-// What the line is (one of the Line... values, or a section whose data row it is),
-// advancing the recogniser's state.
-int ClassifyLine(ScanState& state, const std::string& line);
+// What the line is, advancing the recogniser's state.
+LineKind ClassifyLine(ScanState& state, const std::string& line);
 // The words of the line, split at white space and at "[", "," and "]".
 Words SplitWords(const std::string& line);
 const std::string* WordAt(const Words& words, int k); // null when there is no word k
@@ -68,7 +70,7 @@ inline constexpr const char* kUnwritableNumbers =
 // The race name of a "<race> Ship Types" or "<race> Groups" heading.
 std::string HeadingRaceName(const std::string& line);
 // The index (from 0) of the first occurrence of the pattern in the text; 0 for an
-// empty pattern; -2, not -1, when the pattern does not occur.
-int FindText(const std::string& text, const std::string& pattern);
+// empty pattern; none when the pattern does not occur.
+std::optional<std::size_t> FindText(const std::string& text, const std::string& pattern);
 // Overwrites the first occurrence of the pattern with as many spaces.
 void BlankText(std::string& text, const std::string& pattern);
