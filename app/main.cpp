@@ -3,6 +3,7 @@
 #include <csignal>
 
 #include "app/skirmaapp.h"
+#include "model/version.h"
 
 int main(int argc, char** argv)
 {
@@ -12,7 +13,7 @@ int main(int argc, char** argv)
     std::setlocale(LC_NUMERIC, "C");
     // A FIFO whose reader went away makes a save fail with its reason, not end the program.
     std::signal(SIGPIPE, SIG_IGN);
-    QApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QApplication::setApplicationVersion(QString::fromLatin1(kSkirmaVersion));
     const QStringList files = CSkirmaApp::FilesOnCommandLine(QApplication::arguments());
     CSkirmaApp app;
     if (!app.InitInstance())

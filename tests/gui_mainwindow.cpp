@@ -12,6 +12,7 @@
 
 #include "app/helpwindow.h"
 #include "app/simulationsdlg.h"
+#include "model/version.h"
 #include "tests/guitest.h"
 
 namespace {
@@ -172,7 +173,7 @@ TEST_F(MainWindow, AboutShowsTheProgramAndItsVersion)
     Choose(Main(), {"&Help", "&About Skirma..."});
     EXPECT_EQ(title, "About Skirma");
     ASSERT_EQ(texts.size(), 3);
-    EXPECT_EQ(texts[0], "Orvane Battle Simulator Version 1.0");
+    EXPECT_EQ(texts[0], QStringLiteral("Orvane Battle Simulator Version %1").arg(kSkirmaVersion));
 }
 
 TEST_F(MainWindow, PrintUndoCutAndPasteKeysDoNothing)
