@@ -51,5 +51,7 @@ EOF_CASES
 
 # The options the completion knows are exactly those of --help.
 known=$(printf '%s\n' "${!_skirma_cli_arguments[@]}" | sort | paste -sd ' ')
-[[ $known == "$options" ]] || fail "the completion knows '$known', skirma-cli --help lists '$options'"
+[[ $known == "$options" ]] ||
+    fail "the completion knows '$known', skirma-cli --help lists '$options'" \
+         "(each option is a line of _skirma_cli_arguments in cli/completion.bash)"
 exit $((failures > 0))

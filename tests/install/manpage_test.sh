@@ -13,7 +13,8 @@ options=$("$cli" --help | sed -n 's/^  \(--[a-z-]*\).*/\1/p' | sort)
 # An entry is a .TP followed by the option in bold: ".B \-\-clear", ".BI \-\-fight " N"".
 entries=$(sed -n '/^\.TP/{n;s/^\.BI\{0,1\} \(\\-\\-[a-z\\-]*\).*/\1/p;}' "$man/skirma-cli.1" | sed 's/\\-/-/g' | sort)
 [ "$entries" = "$options" ] ||
-    fail "skirma-cli(1) has entries for: $(echo $entries); skirma-cli --help lists: $(echo $options)"
+    fail "skirma-cli(1) has entries for: $(echo $entries); skirma-cli --help lists: $(echo $options)" \
+         "(each option is a .TP entry in docs/man/skirma-cli.1.in)"
 
 for page in skirma skirma-cli; do
     warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$man/$page.1" 2>&1 >/dev/null)

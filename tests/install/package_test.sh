@@ -46,13 +46,13 @@ for package in libc6 libstdc++6 libqt6core6 libqt6widgets6 libqt6charts6 qt6-qpa
 done
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "Version $(dpkg-deb -f "$deb" Version)"
 
-# The programs as installed say the project's version, and skirma-cli fights a battle
-# from the installed examples.
+# The programs as installed say the project's version (the desktop program too where
+# there is no display), and skirma-cli fights a battle from the installed examples.
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 shown=$("$root/usr/bin/skirma-cli" --version)
 [ "$shown" = "skirma-cli $version" ] || fail "skirma-cli --version says '$shown'"
-shown=$(QT_QPA_PLATFORM=offscreen "$root/usr/bin/skirma" --version)
+shown=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/skirma" --version) # on a bare terminal
 [ "$shown" = "skirma $version" ] || fail "skirma --version says '$shown'"
 "$root/usr/bin/skirma-cli" "$root/usr/share/skirma/examples/skirmish.txt" --seed 1 --fight 20 --report-csv - \
     >"$work/report.csv" || fail "the packaged skirma-cli cannot fight the packaged example"
@@ -62,4 +62,6 @@ shown=$(QT_QPA_PLATFORM=offscreen "$root/usr/bin/skirma" --version)
 desktop-file-validate "$root/usr/share/applications/org.skirma.Skirma.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net --no-color "$root/usr/share/metainfo/org.skirma.Skirma.metainfo.xml" >"$work/appstream" 2>&1 ||
     { cat "$work/appstream"; fail "appstreamcli validate"; }
+# Debian's checker finds no error in the package (warnings and notes are for the report).
+lintian --fail-on error "$deb" >"$work/lintian" 2>&1 || { cat "$work/lintian"; fail "lintian"; }
 echo "package checked: $(wc -l <"$work/files") entries"
