@@ -3,10 +3,12 @@
 PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev \
             libbenchmark-dev nlohmann-json3-dev qt6-base-dev qt6-charts-dev libqt6opengl6-dev \
             libgl-dev libx11-dev fonts-dejavu-core
+# The Debian package and the checks of what it installs (make package, its test).
+PACKAGES += dpkg-dev file lintian desktop-file-utils appstream man-db bash-completion
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps build test run bench fuzz core-test
+.PHONY: deps build test run bench fuzz core-test package
 
 deps:
 	@missing=""; \
@@ -44,3 +46,10 @@ core-test: deps
 fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz
+
+# The Debian package build/package/skirma_VERSION_ARCH.deb, of an optimised build
+# installed under /usr; `sudo apt install ./build/package/skirma_*.deb` installs it.
+package: deps
+	cmake --preset package
+	cmake --build --preset package
+	cd build/package && cpack

@@ -23,7 +23,7 @@ std::vector<CFileFilter> AllFilesFilter()
 
 QString RunFileDialog(QWidget* parent, FileDialogMode mode, const QString& title,
                       const std::vector<CFileFilter>& filters, const QString& defaultSuffix,
-                      const QString& proposedName)
+                      const QString& proposedName, const QString& startFolder)
 {
     QFileDialog dialog(parent, title);
     // Our own dialog everywhere, so that the filters read exactly as written.
@@ -39,6 +39,8 @@ QString RunFileDialog(QWidget* parent, FileDialogMode mode, const QString& title
     if (auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
         for (int i = 0; i < types->count() && i < static_cast<int>(filters.size()); ++i)
             types->setItemText(i, filters[i].name);
+    if (!startFolder.isEmpty())
+        dialog.setDirectory(startFolder);
     dialog.setDefaultSuffix(defaultSuffix);
     if (!proposedName.isEmpty())
         dialog.selectFile(proposedName);

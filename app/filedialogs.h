@@ -22,7 +22,8 @@ enum class FileDialogMode { Open, Save };
 
 // Runs the program's file dialog; the chosen path, or an empty string when cancelled.
 // A name typed without an extension gets the default extension, when there is one.
-// Saving over an existing file asks first.
+// Saving over an existing file asks first. Without a start folder the dialog starts
+// where the last one ended.
 QString RunFileDialog(QWidget* parent, FileDialogMode mode, const QString& title,
                       const std::vector<CFileFilter>& filters, const QString& defaultSuffix,
-                      const QString& proposedName);
+                      const QString& proposedName, const QString& startFolder = QString());

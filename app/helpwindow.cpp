@@ -3,6 +3,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include "app/installedfiles.h"
 #include "res/resources.h"
 
 CHelpWindow::CHelpWindow()
@@ -14,7 +15,12 @@ CHelpWindow::CHelpWindow()
     auto* browser = new QTextBrowser(this);
     browser->setObjectName(QStringLiteral("guide"));
     browser->setOpenExternalLinks(true);
-    browser->setSource(QUrl(QStringLiteral("qrc:/docs/guide.md")), QTextDocument::MarkdownResource);
+    // The guide on disk where it is installed, else the copy built into the program (a
+    // system may leave out the documentation folder).
+    const QString guide = GuidePath();
+    browser->setSource(guide.isEmpty() ? QUrl(QStringLiteral("qrc:/docs/guide.md"))
+                                       : QUrl::fromLocalFile(guide),
+                       QTextDocument::MarkdownResource);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser);

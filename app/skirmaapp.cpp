@@ -11,6 +11,7 @@
 #include "app/batchdriver.h"
 #include "app/filedialogs.h"
 #include "app/helpwindow.h"
+#include "app/installedfiles.h"
 #include "app/mainframe.h"
 #include "app/skirmadoc.h"
 #include "app/splitter.h"
@@ -152,8 +153,13 @@ CSkirmaDoc* CSkirmaApp::FileNew()
 
 void CSkirmaApp::FileOpen()
 {
+    // The dialog starts beside the file opened last, and among the examples until a file
+    // has been opened.
+    const QStringList& recent = recentFiles_.Paths();
+    const QString startFolder =
+        recent.isEmpty() ? ExamplesFolder() : QFileInfo(recent.first()).absolutePath();
     const QString path = RunFileDialog(mainFrame_.get(), FileDialogMode::Open, QStringLiteral("Open"),
-                                       AllFilesFilter(), {}, {});
+                                       AllFilesFilter(), {}, {}, startFolder);
     if (!path.isEmpty())
         OpenDocumentFile(path);
 }

@@ -18,6 +18,7 @@ const char* const kUsage =
     "                   FIELD is ships, drive, weapons, shields or cargo, STEP 1 unless given.\n"
     "                   --report and --report-csv then write every value, after the last one\n"
     "  --help           show this text\n"
+    "  --version        show the version of skirma-cli\n"
     "Without commands it runs --fight 1000 --save - (with --sweep: --fight 1000 --report -).\n"
     "Options, for every battle of the run, wherever they stand after the battle file:\n"
     "  --seed S         seeded battles: battle k since Clear Statistics draws from a stream\n"
@@ -165,10 +166,11 @@ std::string CheckSweepCommands(const std::vector<CCliCommand>& commands)
 CCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
 {
     CCommandLine line;
-    for (const std::string& argument : arguments)
-        if (argument == "--help")
-            line.help = true;
-    if (line.help)
+    for (const std::string& argument : arguments) {
+        line.help = line.help || argument == "--help";
+        line.version = line.version || argument == "--version";
+    }
+    if (line.help || line.version)
         return line;
     if (arguments.empty() || IsOption(arguments[0])) {
         line.error = "no battle file given";

@@ -27,6 +27,7 @@ struct CSweepOption {
 
 struct CCommandLine {
     bool help = false;
+    bool version = false;
     std::string error; // a usage error; nothing is run
     std::string battleFile;
     std::optional<CSweepOption> sweep;

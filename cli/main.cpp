@@ -9,6 +9,7 @@
 #include "cli/sweeprun.h"
 #include "model/battle.h"
 #include "model/battlerandom.h"
+#include "model/version.h"
 #include "textio/reader.h"
 
 int main(int argc, char** argv)
@@ -16,6 +17,10 @@ int main(int argc, char** argv)
     const CCommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (line.help) {
         std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (line.version) {
+        std::printf("skirma-cli %s\n", kSkirmaVersion);
         return 0;
     }
     if (!line.error.empty()) {

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "app/batchdriver.h"
+#include "app/installedfiles.h"
 #include "app/settingsfile.h"
 #include "tests/guitest.h"
 
@@ -102,6 +103,33 @@ TEST_F(Files, OpenOffersEveryFileAndKeepsTheRecentFiles)
     recent->trigger();
     ASSERT_NE(Main().ActiveDocument(), nullptr);
     EXPECT_EQ(Main().ActiveDocument()->battle.Races().raceCount, 3);
+}
+
+TEST_F(Files, OpenStartsAmongTheExamplesUntilAFileIsOpenedThenBesideTheLastOne)
+{
+    // The build folder holds the examples where an installation has them from the programs.
+    const QString examples = QFileInfo(ExamplesFolder()).canonicalFilePath();
+    ASSERT_FALSE(examples.isEmpty());
+    EXPECT_EQ(QFileInfo(examples + "/skirmish.txt").canonicalFilePath(),
+              QFileInfo(kSkirmish).canonicalFilePath());
+    const QString elsewhere = config.filePath("elsewhere.txt");
+    ASSERT_TRUE(QFile::copy(kSkirmish, elsewhere));
+
+    QStringList startedIn;
+    for (const QString& chosen : {QString(), elsewhere, QString()}) {
+        modals.Answer<QFileDialog>([&startedIn, chosen](QFileDialog& dialog) {
+            startedIn << QFileInfo(dialog.directory().absolutePath()).canonicalFilePath();
+            if (chosen.isEmpty()) {
+                dialog.reject();
+                return;
+            }
+            TypeFileName(dialog, chosen);
+            static_cast<QDialog&>(dialog).accept();
+        });
+        Choose(Main(), {"&File", "&Open..."});
+    }
+    EXPECT_EQ(startedIn, (QStringList{examples, examples, QFileInfo(config.path()).canonicalFilePath()}));
+    EXPECT_EQ(app.RecentFiles().Paths(), QStringList{elsewhere});
 }
 
 TEST_F(Files, ARecentFileThatIsGoneLeavesTheList)

@@ -1,6 +1,7 @@
 // The main window as a person sees it: menus, toolbar, status bar, document windows.
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QSplitter>
 #include <QStatusBar>
@@ -12,6 +13,7 @@
 
 #include "app/helpwindow.h"
 #include "app/simulationsdlg.h"
+#include "model/version.h"
 #include "tests/guitest.h"
 
 namespace {
@@ -172,7 +174,7 @@ TEST_F(MainWindow, AboutShowsTheProgramAndItsVersion)
     Choose(Main(), {"&Help", "&About Skirma..."});
     EXPECT_EQ(title, "About Skirma");
     ASSERT_EQ(texts.size(), 3);
-    EXPECT_EQ(texts[0], "Orvane Battle Simulator Version 1.0");
+    EXPECT_EQ(texts[0], QStringLiteral("Orvane Battle Simulator Version %1").arg(kSkirmaVersion));
 }
 
 TEST_F(MainWindow, PrintUndoCutAndPasteKeysDoNothing)
@@ -385,6 +387,11 @@ TEST_F(MainWindow, F1ShowsTheUserGuideWithEveryColumn)
     CHelpWindow* help = TopLevel<CHelpWindow>();
     EXPECT_TRUE(help->isVisible());
     EXPECT_EQ(help->windowTitle(), "Skirma Help");
+    // The guide beside the program: in the build folder, the sources' own.
+    const QUrl source = Find<QTextBrowser>(*help, "guide")->source();
+    EXPECT_TRUE(source.isLocalFile()) << source.toString().toStdString();
+    EXPECT_EQ(QFileInfo(source.toLocalFile()).canonicalFilePath(),
+              QFileInfo(SKIRMA_EXAMPLES "/../docs/guide.md").canonicalFilePath());
     const QString guide = Find<QTextBrowser>(*help, "guide")->toPlainText();
     EXPECT_TRUE(guide.startsWith("Skirma user guide")) << guide.left(80).toStdString();
     for (const char* topic : {"Setting up a battle from your turn report", "Reading the results"})

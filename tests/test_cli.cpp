@@ -14,6 +14,7 @@
 #include "model/battle.h"
 #include "model/battlerandom.h"
 #include "model/sweep.h"
+#include "model/version.h"
 #include "tests/battlefile.h"
 #include "tests/testutil.h"
 #include "textio/reader.h"
@@ -289,6 +290,16 @@ TEST(Cli, UsageErrors)
     EXPECT_NE(help.out.find("  --fight N        fight N battles without a log (N from 1 up)\n"),
               std::string::npos);
     EXPECT_EQ(help.err, "");
+
+    // The version is the project's; it is shown wherever it stands, and nothing is run.
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {"--version"}, {kExample, "--fight", "5", "--version", "--save", Path("never.txt")}}) {
+        const CRun version = Cli(arguments);
+        EXPECT_EQ(version.status, 0);
+        EXPECT_EQ(version.out, std::string("skirma-cli ") + kSkirmaVersion + "\n");
+        EXPECT_EQ(version.err, "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(Path("never.txt")));
 }
 
 // Reports run at their place in the list, as saves do.

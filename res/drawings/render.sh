@@ -1,7 +1,7 @@
 #!/bin/sh
 # Renders the drawings into the images that the resource file ships: the toolbar's at
 # 16 x 15 pixels and at 1.5 and 2 times that, the windows' at 16 to 64 pixels square.
-# Needs ImageMagick. Run it after changing a drawing and commit the images with it.
+# Needs ImageMagick and rsvg-convert. Run it after changing a drawing and commit the images with it.
 set -e
 cd "$(dirname "$0")"
 
@@ -23,4 +23,9 @@ for size in 16 24 32 48 64; do
     scale=$(echo "scale=3; $size / 32" | bc)
     render "${size}x$size" "$scale" "../icons/document-$size.png" window.mvg
     render "${size}x$size" "$scale" "../icons/skirma-$size.png" window.mvg border.mvg
+done
+# The program's icon for desktops and menus, from its scalable drawing (needs rsvg-convert).
+for size in 16 32 48 64 128 256; do
+    mkdir -p "../icons/hicolor/${size}x$size/apps"
+    rsvg-convert -w "$size" -h "$size" -o "../icons/hicolor/${size}x$size/apps/org.skirma.Skirma.png" skirma.svg
 done
