@@ -8,6 +8,7 @@
 #include "dialogs/groupdlg.h"
 #include "dialogs/relationsdlg.h"
 #include "dialogs/shipdesigndlg.h"
+#include "model/figures.h"
 #include "tests/dialogtest.h"
 #include "tests/guitest.h"
 
@@ -83,6 +84,45 @@ TEST_F(ForcesCommands, GroupsEditChangesTheSelectedGroup)
     EXPECT_EQ(Redraws(), 2);
     EXPECT_EQ(ForcesRow(8), (Row{"3", "Bastion", "1 x", "10.40", "55.45", "-", "0.00", "3"}));
     EXPECT_EQ(ResultsRow(2), (Row{"Xan", "0", "20", "303.00"}));
+}
+
+// The group editor's OK without a change keeps every figure and the file; other ships
+// restart that group's figures, which then describe the battles it fought since.
+TEST_F(ForcesCommands, EditsKeepEveryFigureTrue)
+{
+    const auto saved = [&](const QString& name) {
+        const QString path = config.filePath(name);
+        modals.AnswerFileDialog(path);
+        guitest::Choose(Main(), {"&File", "Save &As..."});
+        return guitest::Bytes(path);
+    };
+    Fight("2000");
+    ASSERT_TRUE(WaitForTheBatch());
+    const QByteArray before = saved("before.txt");
+    ClickRow(1); // Zorg's Fighters
+    Run({"&Forces", "&Groups", "&Edit"}, [](QDialog& d) { ClickOk(d); });
+    EXPECT_FALSE(document->IsModified());
+    EXPECT_EQ(saved("after.txt"), before);
+
+    Run({"&Forces", "&Groups", "&Edit"}, [](QDialog& d) {
+        TypeInto(Find<QLineEdit>(d, "ships"), "25");
+        ClickOk(d);
+    });
+    EXPECT_TRUE(document->IsModified());
+    const CBattle& battle = document->battle;
+    EXPECT_FALSE(BattleFigures(battle).races[0].groups[0].fought);
+    Fight("100");
+    ASSERT_TRUE(WaitForTheBatch());
+    const CBattleFigures figures = BattleFigures(battle);
+    const CGroupFigures& fighters = figures.races[0].groups[0];
+    EXPECT_EQ(figures.battles, 2100);
+    EXPECT_EQ(fighters.battles, 100);
+    EXPECT_EQ(fighters.shipsLeft.Total(), 100);
+    EXPECT_DOUBLE_EQ(fighters.average, fighters.shipsLeft.Mean());
+    EXPECT_EQ(fighters.minLeft, fighters.shipsLeft.Smallest());
+    EXPECT_EQ(fighters.maxLeft, fighters.shipsLeft.Largest());
+    EXPECT_LE(fighters.maxLeft, 25);
+    EXPECT_EQ(figures.races[0].groups[1].battles, 2100) << "the other groups keep theirs";
 }
 
 TEST_F(ForcesCommands, ADoubleClickEditsAndCopyAddsTheGroupToAnotherRace)
