@@ -1,4 +1,5 @@
 #include <cerrno>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -8,6 +9,7 @@
 #include "model/battle.h"
 #include "model/battlerandom.h"
 #include "model/combatsetup.h"
+#include "model/figures.h"
 #include "tests/battle_suite.h"
 #include "tests/battlestate.h"
 #include "tests/recordingsink.h"
@@ -599,6 +601,55 @@ TEST(Signature, FixedBattleSuite)
     const std::uint64_t signature = suite::SuiteSignature(SKIRMA_EXAMPLES "/skirmish.txt", engine);
     EXPECT_EQ(signature, suite::SuiteSignature(SKIRMA_EXAMPLES "/skirmish.txt", literal));
     EXPECT_EQ(signature, 0x4803e60392d0fc63ull) << std::hex << signature;
+}
+
+// The deviation comes from exact sums, correctly rounded. A running double sum over the
+// battles, as figures were once worked out, differs from it in the last bits at most:
+// over the battles of the suite no printed figure (the file's three decimals) changes.
+TEST(Signature, ExactDeviationPrintsAsTheRunningSumDid)
+{
+    CBattleRandom random;
+    int groups = 0;
+    int lastBits = 0;
+    const auto check = [&](CBattle& battle, int battles) {
+        suite::CLeftHistory history;
+        for (int i = 0; i < battles; ++i) {
+            battle.Fight();
+            history.Record(battle);
+        }
+        const CBattleFigures figures = BattleFigures(battle);
+        std::size_t at = 0;
+        for (const CRaceFigures& race : figures.races)
+            for (const CGroupFigures& group : race.groups) {
+                const std::vector<std::uint32_t>& lefts = history.Of(at++);
+                double sum = 0;
+                for (const std::uint32_t left : lefts)
+                    sum += (left - group.average) * (left - group.average);
+                const double running = std::sqrt(sum / static_cast<double>(lefts.size()));
+                char exact[32];
+                char old[32];
+                std::snprintf(exact, sizeof exact, "%9.3f", group.deviation);
+                std::snprintf(old, sizeof old, "%9.3f", running);
+                EXPECT_STREQ(exact, old);
+                EXPECT_NEAR(group.deviation, running, 1e-12 * (1 + running));
+                lastBits += group.deviation != running ? 1 : 0;
+                ++groups;
+            }
+    };
+    {
+        CBattle battle(random);
+        ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), ReadResult::Read);
+        check(battle, 5000);
+    }
+    for (std::uint32_t seed = 0; seed < 300; ++seed) {
+        CRecordingMessageSink quiet;
+        CBattle battle(random);
+        battle.messages = &quiet;
+        suite::BuildRandom(battle, seed);
+        check(battle, 50);
+    }
+    EXPECT_GT(groups, 500);
+    std::printf("%d of %d deviations differ from the running sum in their last bits\n", lastBits, groups);
 }
 
 } // namespace
