@@ -16,17 +16,8 @@ int ImportShipData(CBattle& battle, const std::string& path)
         CleanLine(line);
         const Words words = SplitWords(line);
         const std::string* race = WordAt(words, 0);
-        const std::string* name = WordAt(words, 1);
         bool unwritable = false;
-        CShipDesign design;
-        design.race = race != nullptr ? *race : std::string();
-        design.name = name != nullptr ? *name : std::string();
-        design.drive = BoundedRealAt(words, 2, unwritable);
-        design.attacks = IntAt(words, 3);
-        design.weapons = BoundedRealAt(words, 4, unwritable);
-        design.shields = BoundedRealAt(words, 5, unwritable);
-        design.cargo = BoundedRealAt(words, 6, unwritable);
-        battle.AddShipType(design);
+        battle.AddShipType(DesignAt(words, 1, race != nullptr ? *race : std::string(), unwritable));
         if (unwritable)
             lines.Report(kUnwritableNumbers, line);
     }

@@ -35,16 +35,7 @@ void ReadShipTypeRow(CBattle& battle, ReadState& state, const Words& words)
     }
     if (state.raceIndex == -1)
         return;
-    bool& unwritable = state.unwritable;
-    CShipDesign design;
-    design.name = name != nullptr ? *name : std::string();
-    design.race = state.raceName;
-    design.drive = BoundedRealAt(words, 1, unwritable);
-    design.attacks = IntAt(words, 2);
-    design.weapons = BoundedRealAt(words, 3, unwritable);
-    design.shields = BoundedRealAt(words, 4, unwritable);
-    design.cargo = BoundedRealAt(words, 5, unwritable);
-    battle.AddShipType(design);
+    battle.AddShipType(DesignAt(words, 0, state.raceName, state.unwritable));
 }
 
 void ReadGroupsRow(CBattle& battle, ReadState& state, const Words& words)

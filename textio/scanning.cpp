@@ -273,3 +273,17 @@ std::string HeadingRaceName(const std::string& line)
     TrimSpaces(name);
     return name;
 }
+
+CShipDesign DesignAt(const Words& words, int nameColumn, const std::string& race, bool& unwritable)
+{
+    CShipDesign design;
+    const std::string* name = WordAt(words, nameColumn);
+    design.name = name != nullptr ? *name : std::string();
+    design.race = race;
+    design.drive = BoundedRealAt(words, nameColumn + 1, unwritable);
+    design.attacks = IntAt(words, nameColumn + 2);
+    design.weapons = BoundedRealAt(words, nameColumn + 3, unwritable);
+    design.shields = BoundedRealAt(words, nameColumn + 4, unwritable);
+    design.cargo = BoundedRealAt(words, nameColumn + 5, unwritable);
+    return design;
+}

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/shiptype.h"
 #include "model/valuelimit.h"
 
 // The sections of a turn report that the heading recogniser knows.
@@ -64,6 +65,8 @@ double RealAt(const Words& words, int k);
 // MAX_VALUE_MAGNITUDE, one too large for a double ("1e999"), or the infinity and
 // not-a-number that a stream shows ("inf", "-nan"); unwritable is then set.
 double BoundedRealAt(const Words& words, int k, bool& unwritable);
+// A design of the race from a row that holds its name at nameColumn, then D A W S C.
+CShipDesign DesignAt(const Words& words, int nameColumn, const std::string& race, bool& unwritable);
 // How a line with such numbers is reported, once for the line.
 inline constexpr const char* kUnwritableNumbers =
     "a number beyond what a battle file holds (a magnitude above 1e15, infinity or NaN) is read as 0";
