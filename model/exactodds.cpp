@@ -405,17 +405,45 @@ bool CChain::GoesOn(const Count* state) const
 
 } // namespace
 
-double EstimateExactStates(const CBattle& battle)
+namespace {
+
+// The bound on the states of the set-up: the ships left of every participant that can
+// lose ships, from 0 to its number, and the unfired of every armed one, up to its left.
+double StateBound(const CCombatSetup& setup)
 {
-    const CCombatSetup setup(battle);
-    double within = 1; // left and unfired of every participant, within a round
+    std::vector<bool> attackerPresent(setup.attackers.size(), false);
+    for (int p = 0; p < setup.count; ++p)
+        if (setup.fighters[p].attackerClass >= 0 && setup.startLeft[p] > 0)
+            attackerPresent[setup.fighters[p].attackerClass] = true;
+    double within = 1; // within a round
     double between = 1;
     for (int p = 0; p < setup.count; ++p) {
+        const CCombatSetup::CFighter& fighter = setup.fighters[p];
+        bool damageable = false;
+        for (std::size_t a = 0; a < setup.attackers.size() && !damageable; ++a)
+            damageable = attackerPresent[a] && setup.Threat(static_cast<int>(a), fighter.targetClass);
         const double ships = setup.startLeft[p];
-        between *= ships + 1;
-        within *= setup.fighters[p].armedIndex >= 0 ? (ships + 1) * (ships + 2) / 2 : ships + 1;
+        const bool armed = fighter.armedIndex >= 0;
+        if (damageable) {
+            between *= ships + 1;
+            within *= armed ? (ships + 1) * (ships + 2) / 2 : ships + 1;
+        } else if (armed) {
+            within *= ships + 1;
+        }
     }
     return within + between;
+}
+
+// A battle whose bound is this many times the budget's states is refused at once: the
+// bound is close for groups that fight each other, and finding out by computing would
+// take as long as filling the budget.
+constexpr double kBeyondHope = 64;
+
+} // namespace
+
+double EstimateExactStates(const CBattle& battle)
+{
+    return StateBound(CCombatSetup(battle));
 }
 
 CExactOdds ComputeExactOdds(const CBattle& battle, const CExactBudget& budget)
@@ -427,6 +455,10 @@ CExactOdds ComputeExactOdds(const CBattle& battle, const CExactBudget& budget)
         ships += setup.startLeft[p];
     if (ships > kExactMostShips) {
         odds.stop = ExactStop::TooManyShips;
+        return odds;
+    }
+    if (StateBound(setup) > kBeyondHope * static_cast<double>(budget.states)) {
+        odds.stop = ExactStop::States;
         return odds;
     }
     std::unordered_map<const CGroup*, int> participant;

@@ -70,9 +70,10 @@ struct CExactOdds {
 // engine's reach.
 inline constexpr std::int64_t kExactMostShips = 32768;
 
-// The most states a battle can hold at once: a bound from its ships alone, so that a
-// caller can tell before computing whether a battle fits a budget. Large battles give
-// infinity rather than a wrapped number.
+// The most states a battle can hold at once: a bound from its ships and who can damage
+// whom, so that a caller can tell before computing whether a battle fits a budget; a
+// battle whose bound is far beyond the budget's states is refused without computing.
+// Large battles give infinity rather than a wrapped number.
 double EstimateExactStates(const CBattle& battle);
 
 // The odds of the battle's forces. Stops, with the reason and no odds, when the battle

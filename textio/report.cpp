@@ -5,7 +5,9 @@
 #include <string>
 
 #include "model/battle.h"
+#include "model/exactodds.h"
 #include "model/figures.h"
+#include "model/shipmath.h"
 #include "model/statistics.h"
 #include "model/sweep.h"
 #include "textio/csv.h"
@@ -283,4 +285,103 @@ bool WriteSweepReportCsv(const CSweep& sweep, const std::vector<CSweepPoint>& po
                 row.Write(out);
             }
     return Flushed(out);
+}
+
+namespace {
+
+Json OddsJson(const COddsDistribution& distribution)
+{
+    Json entries = Json::array();
+    for (const COddsDistribution::Entry& entry : distribution.Entries())
+        entries.push_back({{"value", entry.value}, {"probability", entry.probability}});
+    return entries;
+}
+
+template <class T> Json Share(T part, T whole)
+{
+    return whole != 0 ? Json(static_cast<double>(part) * 100.0 / static_cast<double>(whole)) : Json(nullptr);
+}
+
+Json ExactGroupJson(const CGroup& group, int number, const CExactGroupOdds& odds)
+{
+    const COddsDistribution& left = odds.left;
+    Json json;
+    json["number"] = number;
+    json["design"] = group.typeName;
+    json["ships"] = group.ships;
+    json["driveTech"] = group.driveTech;
+    json["weaponsTech"] = group.weaponsTech;
+    json["shieldsTech"] = group.shieldsTech;
+    json["cargoTech"] = group.cargoTech;
+    json["cargoType"] = group.cargoType;
+    json["cargoQuantity"] = group.cargoQuantity;
+    json["average"] = left.Mean();
+    json["minimum"] = left.Smallest();
+    json["maximum"] = left.Largest();
+    json["deviation"] = left.Deviation();
+    json["hitPercent"] = Share(odds.kills, odds.shotsFired);
+    json["shieldPercent"] = Share(odds.shieldsHeld, odds.shotsTaken);
+    json["shotsPerBattle"] = odds.shotsFired;
+    json["killsPerBattle"] = odds.kills;
+    json["percentiles"] = PercentilesJson(left.Percentile(5), left.Percentile(50), left.Percentile(95));
+    json["standardError"] = 0;
+    json["distribution"] = OddsJson(left);
+    return json;
+}
+
+Json ExactRaceJson(const CRace& race, const CExactRaceOdds& odds, double errorBound)
+{
+    std::int64_t initialShips = 0;
+    double initialMass = 0;
+    double shipsLeft = 0;
+    double massLeft = 0;
+    Json groups = Json::array();
+    for (std::size_t g = 0; g < race.groups.size(); ++g) {
+        const CGroup& group = *race.groups[g];
+        const double mass = EmptyMass(*group.type);
+        const double average = odds.groups[g].left.Mean();
+        initialShips += group.ships;
+        initialMass += group.ships * mass;
+        shipsLeft += average;
+        massLeft += average * mass;
+        groups.push_back(ExactGroupJson(group, static_cast<int>(g) + 1, odds.groups[g]));
+    }
+    Json json;
+    json["name"] = race.name;
+    json["survivalPercent"] = odds.survival * 100;
+    // The true probability lies within the bound above the one computed.
+    json["survival"] = {{"probability", odds.survival},
+                        {"low", odds.survival},
+                        {"high", std::min(1.0, odds.survival + errorBound)}};
+    json["initialShips"] = initialShips;
+    json["initialMass"] = initialMass;
+    json["shipsLeft"] = shipsLeft;
+    json["shipsLeftPercent"] = Share(shipsLeft, static_cast<double>(initialShips));
+    json["massLeft"] = massLeft;
+    json["massLeftPercent"] = Share(massLeft, initialMass);
+    json["shipsKept"] = OddsJson(odds.kept);
+    json["groups"] = std::move(groups);
+    return json;
+}
+
+} // namespace
+
+bool WriteExactReport(const CBattle& battle, const CExactOdds& odds, std::FILE* out)
+{
+    const COddsDistribution& lengths = odds.lengths;
+    Json json;
+    json["report"] = "battle";
+    json["version"] = kReportVersion;
+    json["exact"] = true;
+    json["errorBound"] = odds.errorBound;
+    json["states"] = odds.peakStates;
+    json["lengths"] = {{"average", lengths.Mean()},
+                       {"shortest", lengths.Smallest()},
+                       {"longest", lengths.Largest()},
+                       {"distribution", OddsJson(lengths)}};
+    Json races = Json::array();
+    for (std::size_t r = 0; r < battle.raceTable.races.size(); ++r)
+        races.push_back(ExactRaceJson(*battle.raceTable.races[r], odds.races[r], odds.errorBound));
+    json["races"] = std::move(races);
+    return WriteJson(json, out);
 }
