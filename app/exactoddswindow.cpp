@@ -112,6 +112,8 @@ QString CExactOddsWindow::StopText(ExactStop stop)
         break;
     case ExactStop::TooManyShips:
         return tr("it has more than %1 ships").arg(kExactMostShips);
+    case ExactStop::Estimate:
+        return tr("it could need far more than %1 states at once").arg(budget.states);
     case ExactStop::States:
         return tr("it needs more than %1 states at once").arg(budget.states);
     case ExactStop::Memory:

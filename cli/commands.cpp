@@ -28,7 +28,7 @@ int WriteExactOdds(const CBattle& battle, const std::string& path)
     const CExactOdds odds = ComputeExactOdds(battle, budget);
     if (!odds.Complete()) {
         std::fprintf(stderr, "skirma-cli: --exact: no exact odds: %s; --fight gives them from battles\n",
-                     ExactStopText(odds.stop, budget).c_str());
+                     ExactStopText(battle, odds.stop, budget).c_str());
         return 3;
     }
     return WriteOutput(path, "cannot write the exact odds",

@@ -1,6 +1,7 @@
 #include "model/exactodds.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 #include <new>
 #include <unordered_map>
@@ -458,7 +459,7 @@ CExactOdds ComputeExactOdds(const CBattle& battle, const CExactBudget& budget)
         return odds;
     }
     if (StateBound(setup) > kBeyondHope * static_cast<double>(budget.states)) {
-        odds.stop = ExactStop::States;
+        odds.stop = ExactStop::Estimate;
         return odds;
     }
     std::unordered_map<const CGroup*, int> participant;
@@ -504,13 +505,19 @@ CExactOdds ComputeExactOdds(const CBattle& battle, const CExactBudget& budget)
     return odds;
 }
 
-std::string ExactStopText(ExactStop stop, const CExactBudget& budget)
+std::string ExactStopText(const CBattle& battle, ExactStop stop, const CExactBudget& budget)
 {
     switch (stop) {
     case ExactStop::None:
         return "the odds are complete";
     case ExactStop::TooManyShips:
         return "the battle has more than " + std::to_string(kExactMostShips) + " ships";
+    case ExactStop::Estimate: {
+        char bound[32];
+        std::snprintf(bound, sizeof bound, "%.2g", EstimateExactStates(battle));
+        return "the battle could need up to " + std::string(bound) + " states at once, far more than " +
+               std::to_string(budget.states);
+    }
     case ExactStop::States:
         return "the battle needs more than " + std::to_string(budget.states) + " states at once";
     case ExactStop::Memory:

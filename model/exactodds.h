@@ -34,6 +34,7 @@ struct CExactBudget {
 enum class ExactStop {
     None,         // done: the odds are complete within the error bound
     TooManyShips, // beyond one draw's reach: a choice would combine draws
+    Estimate,     // the bound on its states is far beyond the budget: refused before computing
     States,
     Memory,
     Work,
@@ -80,5 +81,6 @@ double EstimateExactStates(const CBattle& battle);
 // is out of reach or the budget is spent.
 CExactOdds ComputeExactOdds(const CBattle& battle, const CExactBudget& budget = {});
 
-// Why the computation stopped, for a message: "the battle needs more than 4000000 states".
-std::string ExactStopText(ExactStop stop, const CExactBudget& budget);
+// Why the computation of the battle's odds stopped, for a message: "the battle needs
+// more than 4000000 states at once".
+std::string ExactStopText(const CBattle& battle, ExactStop stop, const CExactBudget& budget);

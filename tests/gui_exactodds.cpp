@@ -72,7 +72,7 @@ TEST_F(ExactOdds, OffersABatchForABattleTooLarge)
     QString text;
     modals.AnswerBox(QMessageBox::No, &text);
     Trigger();
-    EXPECT_TRUE(text.startsWith("The battle is too large for exact odds: it needs more than"))
+    EXPECT_TRUE(text.startsWith("The battle is too large for exact odds: it could need far more than"))
         << text.toStdString();
     EXPECT_EQ(Main().ActiveFiguresWindow(), nullptr);
 

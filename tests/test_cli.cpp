@@ -328,8 +328,8 @@ TEST(Cli, ExactOdds)
     const CRun large = Cli({kExample, "--exact", "-", "--save", Path("after.txt")});
     EXPECT_EQ(large.status, 3);
     EXPECT_EQ(large.out, "");
-    EXPECT_EQ(large.err, "skirma-cli: --exact: no exact odds: the battle needs more than 4000000 states at "
-                         "once; --fight gives them from battles\n");
+    EXPECT_EQ(large.err.rfind("skirma-cli: --exact: no exact odds: the battle could need up to ", 0), 0u)
+        << large.err;
     EXPECT_FALSE(std::filesystem::exists(Path("after.txt")));
 
     const CRun swept = Cli({kExample, "--sweep", "Zorg/1/ships=1..2", "--exact", "-"});
