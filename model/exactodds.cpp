@@ -90,6 +90,7 @@ private:
     void Volley(int a, std::vector<Count>& state, double mass);
     template <class Sink> void Shoot(int a, const Count* state, double mass, Sink&& sink);
     void Settle(const Count* state, double mass);
+    bool Pruned(double mass);
     void Absorb(const Count* state, double mass, long length);
     bool Threatens(int a, const Count* state) const;
     bool GoesOn(const Count* state) const;
@@ -249,10 +250,8 @@ void CChain::Expand(const Count* state, double mass, int unfired)
         Stop(ExactStop::Memory);
         return;
     }
-    if (mass < pruneBelow_ && pruned_ + mass <= pruneShare_) {
-        pruned_ += mass;
+    if (Pruned(mass))
         return;
-    }
     std::vector<Count>& fired = fired_;
     std::copy_n(state, width_, fired.begin());
     std::int64_t first = 0;
@@ -285,9 +284,20 @@ void CChain::Volley(int a, std::vector<Count>& state, double mass)
     CStateMap* next = &volleys_[1];
     now->Add(state.data(), mass);
     for (int gun = 0; gun < guns && !now->Empty(); ++gun) {
+        // A ship of very many guns is a long volley: the budget holds within it too.
+        if (odds_.work > budget_.work) {
+            Stop(ExactStop::Work);
+            break;
+        }
+        if (held_ + now->Size() > budget_.states) {
+            Stop(ExactStop::States);
+            break;
+        }
         const bool last = gun + 1 == guns;
         for (std::size_t i = 0; i < now->Size(); ++i) {
             const Count* s = now->State(i);
+            if (Pruned(now->Mass(i)))
+                continue;
             if (!Threatens(a, s))
                 Settle(s, now->Mass(i));
             else if (last)
@@ -295,12 +305,21 @@ void CChain::Volley(int a, std::vector<Count>& state, double mass)
             else
                 Shoot(a, s, now->Mass(i), [next](const Count* after, double m) { next->Add(after, m); });
         }
-        now->Release();
+        now->Clear();
         std::swap(now, next);
     }
     for (std::size_t i = 0; i < now->Size(); ++i)
         Settle(now->State(i), now->Mass(i));
-    now->Release();
+    now->Clear();
+}
+
+// Mass too small to follow is left out while the share of the error bound for it lasts.
+bool CChain::Pruned(double mass)
+{
+    if (mass >= pruneBelow_ || pruned_ + mass > pruneShare_)
+        return false;
+    pruned_ += mass;
+    return true;
 }
 
 // One gun: the target by a draw mod the total ships, drawn again while it falls on a

@@ -1,5 +1,6 @@
 #include "model/statemap.h"
 
+#include <algorithm>
 #include <cstring>
 
 std::size_t CStateMap::Bytes() const
@@ -60,6 +61,13 @@ void CStateMap::Release()
     std::vector<Count>().swap(states_);
     std::vector<double>().swap(masses_);
     std::vector<std::uint32_t>().swap(index_);
+}
+
+void CStateMap::Clear()
+{
+    states_.clear();
+    masses_.clear();
+    std::fill(index_.begin(), index_.end(), 0);
 }
 
 std::size_t BytesPerState(int width)

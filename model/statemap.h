@@ -26,6 +26,8 @@ public:
     bool Add(const Count* state, double mass);
     // Forgets every state and gives the memory back.
     void Release();
+    // Forgets every state and keeps the memory for the next.
+    void Clear();
 
 private:
     std::uint64_t Hash(const Count* state) const;

@@ -164,6 +164,13 @@ TEST(ExactOdds, StopsWithTheReasonWhenTheBudgetIsSpent)
     budget.work = 100;
     EXPECT_EQ(ComputeExactOdds(forces.battle, budget).stop, ExactStop::Work);
 
+    // A ship of very many guns: its shots the shields hold die out as mass too small to
+    // follow, and the odds are complete.
+    CForces guns({{"A", 1, TechForRatio(0.3), 2'000'000'000}, {"B", 2, TechForRatio(1.0)}});
+    const CExactOdds volley = ComputeExactOdds(guns.battle);
+    EXPECT_TRUE(volley.Complete());
+    EXPECT_LE(volley.errorBound, 1e-9);
+
     CForces crowd({{"A", 20000, 1}, {"B", 12769, 1}});
     EXPECT_EQ(ComputeExactOdds(crowd.battle).stop, ExactStop::TooManyShips);
 }
