@@ -49,7 +49,8 @@ Json SurvivalJson(const CSurvival& survival)
             {"high", survival.interval.high}};
 }
 
-Json GroupJson(const CGroup& group, int number, int battles)
+// What the forces say of a group, the first fields of its figures.
+Json GroupForcesJson(const CGroup& group, int number)
 {
     Json json;
     json["number"] = number;
@@ -61,6 +62,12 @@ Json GroupJson(const CGroup& group, int number, int battles)
     json["cargoTech"] = group.cargoTech;
     json["cargoType"] = group.cargoType;
     json["cargoQuantity"] = group.cargoQuantity;
+    return json;
+}
+
+Json GroupJson(const CGroup& group, int number, int battles)
+{
+    Json json = GroupForcesJson(group, number);
     json["left"] = group.left;
     const bool fought = battles > 0;
     const CGroupResults results = fought ? GroupResults(group, battles) : CGroupResults();
@@ -305,16 +312,7 @@ template <class T> Json Share(T part, T whole)
 Json ExactGroupJson(const CGroup& group, int number, const CExactGroupOdds& odds)
 {
     const COddsDistribution& left = odds.left;
-    Json json;
-    json["number"] = number;
-    json["design"] = group.typeName;
-    json["ships"] = group.ships;
-    json["driveTech"] = group.driveTech;
-    json["weaponsTech"] = group.weaponsTech;
-    json["shieldsTech"] = group.shieldsTech;
-    json["cargoTech"] = group.cargoTech;
-    json["cargoType"] = group.cargoType;
-    json["cargoQuantity"] = group.cargoQuantity;
+    Json json = GroupForcesJson(group, number);
     json["average"] = left.Mean();
     json["minimum"] = left.Smallest();
     json["maximum"] = left.Largest();
