@@ -100,7 +100,7 @@ CExactBudget CExactOddsWindow::Budget()
     CExactBudget budget;
     budget.states = 1'000'000;
     budget.memoryBytes = std::size_t{256} << 20;
-    budget.work = 50'000'000;
+    budget.work = 10'000'000;
     return budget;
 }
 

@@ -102,7 +102,7 @@ void Batch(benchmark::State& state, const CSized& sized, int n, int threads)
         forces.battle.ClearStatistics();
         CBatchRunner(forces.battle, battles, 1, threads).Run();
     }
-    state.counters["battles"] = battles;
+    state.counters["batch"] = battles; // not "battles", which the summary divides by
 }
 
 int Cores()

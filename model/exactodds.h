@@ -25,8 +25,9 @@ struct CExactBudget {
     // States held at once, and the memory they take.
     std::size_t states = 4'000'000;
     std::size_t memoryBytes = std::size_t{1} << 30;
-    // States expanded in all (each costs its draws' outcomes): a bound on the time.
-    std::uint64_t work = 2'000'000'000;
+    // States expanded in all (each costs its draws' outcomes): a bound on the time, a
+    // few minutes at most.
+    std::uint64_t work = 500'000'000;
     // Rounds of battles still undecided.
     long rounds = 1'000'000;
 };

@@ -37,7 +37,13 @@ private:
     int width_;
     std::vector<Count> states_;
     std::vector<double> masses_;
-    std::vector<std::uint32_t> index_; // entry + 1 by hash, 0 for none; a power of two long
+    // By hash: entry + 1 (0 for none) and the high half of the entry's hash; a power of
+    // two long.
+    struct CSlot {
+        std::uint32_t entry;
+        std::uint32_t tag;
+    };
+    std::vector<CSlot> index_;
 };
 
 // The bytes a state of the width costs in a map, allowing for the growth of its arrays.
