@@ -73,14 +73,6 @@ public:
     std::vector<CExactGroupOdds> shots;
 
 private:
-    struct CMember {
-        int race;
-        int armed; // its entry among the unfired counts, -1 when not armed
-        int guns;
-        int attackerClass;
-        int targetClass;
-    };
-
     bool Stopped() const { return odds_.stop != ExactStop::None; }
     void Stop(ExactStop why) { odds_.stop = why; }
     void Held(bool added);
@@ -101,7 +93,6 @@ private:
     CExactOdds& odds_;
     int count_;
     int width_;
-    std::vector<CMember> members_;
     std::vector<int> armed_;        // the participant of each unfired count
     std::vector<int> killingDraws_; // by attacker class × target class
     std::vector<bool> threat_;
@@ -119,22 +110,14 @@ CChain::CChain(const CCombatSetup& setup, const CExactBudget& budget, CExactOdds
     : setup_(setup), budget_(budget), odds_(odds), count_(setup.count), pruneBelow_(budget.errorBound * 1e-6),
       pruneShare_(budget.errorBound / 2)
 {
-    members_.resize(count_);
     left.resize(count_);
     shots.resize(count_);
     kept.resize(MAX_RACE);
     survival.assign(MAX_RACE, 0);
     std::vector<int> raceShips(MAX_RACE, 0);
     for (int p = 0; p < count_; ++p) {
-        const CCombatSetup::CFighter& fighter = setup.fighters[p];
-        CMember& member = members_[p];
-        member.race = setup.races[p];
-        member.armed = fighter.armedIndex;
-        member.guns = fighter.guns;
-        member.attackerClass = fighter.attackerClass;
-        member.targetClass = fighter.targetClass;
         left[p].assign(static_cast<std::size_t>(setup.startLeft[p]) + 1, 0);
-        raceShips[member.race] += setup.startLeft[p];
+        raceShips[setup.races[p]] += setup.startLeft[p];
     }
     for (int r = 0; r < MAX_RACE; ++r)
         kept[r].assign(static_cast<std::size_t>(raceShips[r]) + 1, 0);
@@ -270,7 +253,7 @@ void CChain::Expand(const Count* state, double mass, int unfired)
 // The guns of one ship, one after the other, while it has a target it can damage.
 void CChain::Volley(int a, std::vector<Count>& state, double mass)
 {
-    const int guns = members_[a].guns;
+    const int guns = setup_.fighters[a].guns;
     if (guns <= 0 || !Threatens(a, state.data())) {
         Settle(state.data(), mass);
         return;
@@ -331,12 +314,12 @@ template <class Sink> void CChain::Shoot(int a, const Count* state, double mass,
     std::int64_t total = 0;
     for (int t = 0; t < count_; ++t)
         total += state[t];
-    const CMember& attacker = members_[a];
-    const std::uint32_t targetRaces = setup_.targetRaces[attacker.race];
+    const CCombatSetup::CFighter& attacker = setup_.fighters[a];
+    const std::uint32_t targetRaces = setup_.targetRaces[setup_.races[a]];
     std::int64_t accepted = 0;
     std::int64_t first = 0;
     for (int t = 0; t < count_; ++t) {
-        if (state[t] > 0 && (targetRaces >> members_[t].race & 1) != 0)
+        if (state[t] > 0 && (targetRaces >> setup_.races[t] & 1) != 0)
             accepted += DrawsInto(first, state[t], total);
         first += state[t];
     }
@@ -349,9 +332,9 @@ template <class Sink> void CChain::Shoot(int a, const Count* state, double mass,
             continue;
         const std::int64_t draws = DrawsInto(first, ships, total);
         first += ships;
-        const CMember& target = members_[t];
-        if ((targetRaces >> target.race & 1) == 0)
+        if ((targetRaces >> setup_.races[t] & 1) == 0)
             continue;
+        const CCombatSetup::CFighter& target = setup_.fighters[t];
         const double shot = mass * static_cast<double>(draws) / static_cast<double>(accepted);
         shots[a].shotsFired += shot;
         shots[t].shotsTaken += shot;
@@ -366,14 +349,14 @@ template <class Sink> void CChain::Shoot(int a, const Count* state, double mass,
         if (killing == 0)
             continue;
         shots[a].kills += killed;
-        const int unfired = target.armed >= 0 ? state[count_ + target.armed] : 0;
+        const int unfired = target.armedIndex >= 0 ? state[count_ + target.armedIndex] : 0;
         const std::int64_t notFired = DrawsInto(0, unfired, ships);
         std::copy_n(state, width_, after.begin());
         --after[t];
         if (notFired < kDrawSpan)
             sink(after.data(), killed * static_cast<double>(kDrawSpan - notFired) * kDraw);
         if (notFired > 0) {
-            --after[count_ + target.armed];
+            --after[count_ + target.armedIndex];
             sink(after.data(), killed * static_cast<double>(notFired) * kDraw);
         }
     }
@@ -390,8 +373,8 @@ void CChain::Absorb(const Count* state, double mass, long length)
     bool takesPart[MAX_RACE] = {};
     for (int p = 0; p < count_; ++p) {
         left[p][state[p]] += mass;
-        raceShips[members_[p].race] += state[p];
-        takesPart[members_[p].race] = true;
+        raceShips[setup_.races[p]] += state[p];
+        takesPart[setup_.races[p]] = true;
     }
     for (int r = 0; r < MAX_RACE; ++r) {
         if (!takesPart[r])
@@ -407,9 +390,10 @@ void CChain::Absorb(const Count* state, double mass, long length)
 
 bool CChain::Threatens(int a, const Count* state) const
 {
-    const std::size_t row = static_cast<std::size_t>(members_[a].attackerClass) * setup_.targets.size();
+    const std::size_t row =
+        static_cast<std::size_t>(setup_.fighters[a].attackerClass) * setup_.targets.size();
     for (int t = 0; t < count_; ++t)
-        if (state[t] > 0 && threat_[row + members_[t].targetClass])
+        if (state[t] > 0 && threat_[row + setup_.fighters[t].targetClass])
             return true;
     return false;
 }

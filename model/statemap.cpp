@@ -2,12 +2,6 @@
 
 #include <algorithm>
 
-std::size_t CStateMap::Bytes() const
-{
-    return states_.capacity() * sizeof(Count) + masses_.capacity() * sizeof(double) +
-           index_.capacity() * sizeof(CSlot);
-}
-
 std::uint64_t CStateMap::Hash(const Count* state) const
 {
     std::uint64_t hash = 0x9e3779b97f4a7c15ull;

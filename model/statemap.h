@@ -19,8 +19,6 @@ public:
     bool Empty() const { return masses_.empty(); }
     const Count* State(std::size_t i) const { return &states_[i * static_cast<std::size_t>(width_)]; }
     double Mass(std::size_t i) const { return masses_[i]; }
-    // Bytes held, the index included.
-    std::size_t Bytes() const;
 
     // Adds mass to the state; true when the state was not held yet.
     bool Add(const Count* state, double mass);
