@@ -36,6 +36,7 @@ run: build
 
 bench: build
 	./build/release/bench/skirma-bench
+	./build/release/bench/skirma-bench-exact
 
 # The core and its tests without Qt, as on a machine that has none.
 core-test: deps

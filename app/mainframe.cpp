@@ -16,8 +16,11 @@
 
 #include "app/batchdriver.h"
 #include "app/distributionwindow.h"
+#include "app/exactoddswindow.h"
+#include "app/figuretext.h"
 #include "app/lockkeys.h"
 #include "app/menumnemonics.h"
+#include "app/messageboxsink.h"
 #include "app/recentfiles.h"
 #include "app/skirmadoc.h"
 #include "app/splitter.h"
@@ -52,6 +55,7 @@ struct CMainFrame::Actions {
     QAction* fight = nullptr;
     QAction* detailedFight = nullptr;
     QAction* distribution = nullptr;
+    QAction* exactOdds = nullptr;
     QAction* sweep = nullptr;
     // Forces
     QAction* races = nullptr;
@@ -197,6 +201,12 @@ void CMainFrame::CreateActions()
         if (std::shared_ptr<CSkirmaDoc> document = ActiveSharedDocument())
             ShowDistribution(std::move(document));
     });
+    Add(a.exactOdds, tr("&Exact Odds"), tr("Compute the exact odds of a small battle instead of fighting it"))
+        ->setObjectName(QStringLiteral("exactOdds"));
+    connect(a.exactOdds, &QAction::triggered, this, [this] {
+        if (std::shared_ptr<CSkirmaDoc> document = ActiveSharedDocument())
+            ShowExactOdds(std::move(document));
+    });
     Add(a.sweep, "S&weep...", "Fight the battle for each value of one field of a group");
     onDocument(a.sweep, &CSkirmaDoc::OnSweep);
 
@@ -267,7 +277,7 @@ void CMainFrame::CreateMenus()
     battleMenu_->addSeparator();
     battleMenu_->addActions({a.fight, a.detailedFight});
     battleMenu_->addSeparator();
-    battleMenu_->addActions({a.distribution, a.sweep});
+    battleMenu_->addActions({a.distribution, a.exactOdds, a.sweep});
 
     forcesMenu_ = new QMenu("&Forces", this);
     forcesMenu_->addActions({a.races, a.ships});
@@ -520,6 +530,41 @@ CFiguresWindow* CMainFrame::ShowDistribution(std::shared_ptr<CSkirmaDoc> documen
     return window;
 }
 
+CFiguresWindow* CMainFrame::ShowExactOdds(std::shared_ptr<CSkirmaDoc> document)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CExactOdds odds = ComputeExactOdds(document->battle, CExactOddsWindow::Budget());
+    QApplication::restoreOverrideCursor();
+    if (!odds.Complete()) {
+        const QString text =
+            tr("The battle is too large for exact odds: %1.\n\nFight a batch of battles instead?")
+                .arg(CExactOddsWindow::StopText(odds.stop));
+        if (ShowMessageBox(this, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) ==
+            QMessageBox::Yes)
+            document->OnFight();
+        return nullptr;
+    }
+    CExactOddsWindow::CForces forces;
+    for (const auto& race : document->battle.Races().races) {
+        forces.races << QString::fromStdString(race->name);
+        for (int g = 0; g < race->groupCount; ++g)
+            forces.groups << GroupListText(*race, g);
+    }
+    CExactOddsWindow* window = nullptr;
+    for (CFiguresWindow* figures : FiguresWindowsOf(*document))
+        if (auto* exact = qobject_cast<CExactOddsWindow*>(figures))
+            window = exact;
+    if (window != nullptr) {
+        window->SetOdds(std::move(odds), std::move(forces));
+        ActivateWindow(window);
+        return window;
+    }
+    window = new CExactOddsWindow(std::move(document), displayFont_);
+    window->SetOdds(std::move(odds), std::move(forces));
+    AddFiguresWindow(window);
+    return window;
+}
+
 void CMainFrame::SweepFinished(const CSweepResult& result)
 {
     auto* document = qobject_cast<CSkirmaDoc*>(sender());
@@ -644,9 +689,9 @@ void CMainFrame::RefreshCommands()
     Actions& a = *actions_;
     CSkirmaDoc* document = ActiveDocument();
     const bool open = document != nullptr;
-    for (QAction* action :
-         {a.fileClose, a.fileSave, a.fileSaveAs, a.clearStatistics, a.fight, a.detailedFight, a.distribution,
-          a.sweep, a.races, a.ships, a.groupsNew, a.newWindow, a.cascade, a.tile, a.arrangeIcons})
+    for (QAction* action : {a.fileClose, a.fileSave, a.fileSaveAs, a.clearStatistics, a.fight,
+                            a.detailedFight, a.distribution, a.exactOdds, a.sweep, a.races, a.ships,
+                            a.groupsNew, a.newWindow, a.cascade, a.tile, a.arrangeIcons})
         action->setEnabled(open);
     const bool selection = open && document->battle.HasSelection();
     a.groupsEdit->setEnabled(selection);

@@ -33,6 +33,10 @@ public:
     void ActivateWindow(QMdiSubWindow* window);
     // Battle > Distribution: the document's distribution window, opened or brought forward.
     CFiguresWindow* ShowDistribution(std::shared_ptr<CSkirmaDoc> document);
+    // Battle > Exact Odds: the odds computed and shown in the document's exact odds
+    // window, opened or brought forward; null, after offering a batch instead, when the
+    // battle is too large.
+    CFiguresWindow* ShowExactOdds(std::shared_ptr<CSkirmaDoc> document);
     // The windows of figures of the document, in the order they were opened.
     std::vector<CFiguresWindow*> FiguresWindowsOf(const CSkirmaDoc& document) const;
     // The active window of figures, if the active window is one.

@@ -29,9 +29,9 @@ using bench::Fastest;
 Counter ShotsFired(const CBattle& battle)
 {
     Counter shots = 0;
-    for (const auto& race : battle.Races().races)
-        for (const auto& group : race->groups)
-            shots += group->shotsFired;
+    for (const CRaceStatistics& race : battle.Statistics().races)
+        for (const CGroupStatistics& group : race.groups)
+            shots += group.shotsFired;
     return shots;
 }
 

@@ -12,6 +12,8 @@ const char* const kUsage =
     "  --report OUT     write the results and their distributions as JSON to OUT (\"-\": standard output)\n"
     "  --report-csv OUT write the figures of every group as CSV to OUT (\"-\": standard output)\n"
     "  --import SHIPS   import ship designs from the file SHIPS\n"
+    "  --exact OUT      write the exact odds of the battle as JSON to OUT (\"-\": standard output):\n"
+    "                   the report's layout with probabilities, for battles small enough\n"
     "  --sweep RACE/GROUP/FIELD=FROM..TO[:STEP]\n"
     "                   run the commands once for each value of the field of the group (its\n"
     "                   number from 1, or its design), each time on a fresh copy of the battle;\n"
@@ -27,7 +29,8 @@ const char* const kUsage =
     "  --threads N      fight seeded battles on N threads (0, the default: one per core);\n"
     "                   the results do not depend on N\n"
     "Without them every battle draws from the one generator of the run, which starts at 1.\n"
-    "Exit status: 0 done, 1 a file could not be opened, read or written, 2 usage error.\n";
+    "Exit status: 0 done, 1 a file could not be opened, read or written, 2 usage error,\n"
+    "3 the battle is too large for exact odds.\n";
 
 namespace {
 
@@ -41,7 +44,7 @@ constexpr CCommandName kCommands[] = {
     {"--fight", CCliCommand::Fight, true},          {"--detailed", CCliCommand::Detailed, true},
     {"--clear", CCliCommand::Clear, false},         {"--save", CCliCommand::Save, true},
     {"--import", CCliCommand::Import, true},        {"--report", CCliCommand::Report, true},
-    {"--report-csv", CCliCommand::ReportCsv, true},
+    {"--report-csv", CCliCommand::ReportCsv, true}, {"--exact", CCliCommand::Exact, true},
 };
 
 constexpr const char* kSweep = "--sweep";
@@ -151,8 +154,11 @@ std::string CheckSweepCommands(const std::vector<CCliCommand>& commands)
 {
     bool reported = false;
     for (const CCliCommand& command : commands) {
-        if (command.kind == CCliCommand::Save || command.kind == CCliCommand::Detailed)
-            return std::string(command.kind == CCliCommand::Save ? "--save" : "--detailed") +
+        if (command.kind == CCliCommand::Save || command.kind == CCliCommand::Detailed ||
+            command.kind == CCliCommand::Exact)
+            return std::string(command.kind == CCliCommand::Save       ? "--save"
+                               : command.kind == CCliCommand::Detailed ? "--detailed"
+                                                                       : "--exact") +
                    " cannot be used with --sweep: each value would write over the same file; "
                    "--report and --report-csv write them all";
         reported = reported || command.kind == CCliCommand::Report || command.kind == CCliCommand::ReportCsv;

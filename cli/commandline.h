@@ -10,7 +10,7 @@
 
 // What skirma-cli is asked to do: a battle file and commands run on it from left to right.
 struct CCliCommand {
-    enum Kind { Fight, Detailed, Clear, Save, Import, Report, ReportCsv };
+    enum Kind { Fight, Detailed, Clear, Save, Import, Report, ReportCsv, Exact };
     Kind kind;
     int count = 0;    // battles, for Fight
     std::string path; // the log, the output or the ship data file

@@ -6,6 +6,7 @@
 #include "cli/progress.h"
 #include "model/batchrunner.h"
 #include "model/battle.h"
+#include "model/exactodds.h"
 #include "textio/combatlog.h"
 #include "textio/import.h"
 #include "textio/report.h"
@@ -18,6 +19,20 @@ void FightBatch(CBattle& battle, int count, const std::optional<CSeededDraws>& d
 {
     CProgress progress(count);
     CBatchRunner(battle, count, draws).Run([&progress](int fought) { progress.Done(fought); });
+}
+
+// The exact odds, or a message why there are none and exit status 3.
+int WriteExactOdds(const CBattle& battle, const std::string& path)
+{
+    const CExactBudget budget;
+    const CExactOdds odds = ComputeExactOdds(battle, budget);
+    if (!odds.Complete()) {
+        std::fprintf(stderr, "skirma-cli: --exact: no exact odds: %s; --fight gives them from battles\n",
+                     ExactStopText(battle, odds.stop, budget).c_str());
+        return 3;
+    }
+    return WriteOutput(path, "cannot write the exact odds",
+                       [&](std::FILE* out) { return WriteExactReport(battle, odds, out); });
 }
 
 } // namespace
@@ -63,6 +78,8 @@ int RunCommand(CBattle& battle, const CCliCommand& command, const std::optional<
     case CCliCommand::ReportCsv:
         return WriteOutput(command.path, "cannot write the CSV report",
                            [&battle](std::FILE* out) { return WriteReportCsv(battle, out); });
+    case CCliCommand::Exact:
+        return WriteExactOdds(battle, command.path);
     case CCliCommand::Import:
         if (ImportShipData(battle, command.path) != 0)
             return FileError(command.path, "cannot read the ship data", errno);

@@ -11,6 +11,7 @@ declare -gA _skirma_cli_arguments=(
     [--report]=output
     [--report-csv]=output
     [--import]=file
+    [--exact]=output
     [--sweep]=sweep
     [--seed]=number
     [--threads]=number

@@ -126,6 +126,7 @@ TEST_F(MainWindow, WithADocumentShowsEveryMenu)
                      "&Fight... | Begin battle simulations",
                      "&Detailed Fight... | Begin a detailed battle simulation", "-",
                      "Dis&tribution | Show the distribution of the ships left and the survival intervals",
+                     "&Exact Odds | Compute the exact odds of a small battle instead of fighting it",
                      "S&weep... | Fight the battle for each value of one field of a group"}));
     EXPECT_EQ(Items(Main(), {"&Forces"}),
               (QStringList{"&Races | Information about races in battle",

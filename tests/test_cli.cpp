@@ -13,6 +13,7 @@
 
 #include "model/battle.h"
 #include "model/battlerandom.h"
+#include "model/exactodds.h"
 #include "model/sweep.h"
 #include "model/version.h"
 #include "tests/battlefile.h"
@@ -318,6 +319,33 @@ TEST(Cli, ReportsInTheirPlace)
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(failed.err,
               "skirma-cli: " + nowhere + ": cannot write the CSV report: No such file or directory\n");
+}
+
+// The exact odds of a duel are written as the report writer writes them; a battle far
+// too large for them is refused at once, and the run stops.
+TEST(Cli, ExactOdds)
+{
+    const std::string duel = SKIRMA_TEST_DATA "/duel.txt";
+    const CRun run = Cli({duel, "--exact", "-"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    CBattleFile opened(duel);
+    const std::string expected = Path("exact.json");
+    std::FILE* out = std::fopen(expected.c_str(), "wb");
+    EXPECT_TRUE(WriteExactReport(opened.battle, ComputeExactOdds(opened.battle), out));
+    std::fclose(out);
+    EXPECT_EQ(run.out, ReadTestFile(expected));
+
+    const CRun large = Cli({kExample, "--exact", "-", "--save", Path("after.txt")});
+    EXPECT_EQ(large.status, 3);
+    EXPECT_EQ(large.out, "");
+    EXPECT_EQ(large.err.rfind("skirma-cli: --exact: no exact odds: the battle could need up to ", 0), 0u)
+        << large.err;
+    EXPECT_FALSE(std::filesystem::exists(Path("after.txt")));
+
+    const CRun swept = Cli({kExample, "--sweep", "Zorg/1/ships=1..2", "--exact", "-"});
+    EXPECT_EQ(swept.status, 2);
+    EXPECT_NE(swept.err.find("--exact cannot be used with --sweep"), std::string::npos) << swept.err;
 }
 
 // The Fighters of Zorg from none to 40: one entry per value, and more Fighters do not

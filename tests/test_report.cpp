@@ -11,6 +11,7 @@
 
 #include "model/battle.h"
 #include "model/battlerandom.h"
+#include "model/exactodds.h"
 #include "model/interval.h"
 #include "model/sweep.h"
 #include "tests/battlefile.h"
@@ -211,6 +212,37 @@ TEST_F(Report, TheExampleConformsToTheSchema)
         EXPECT_NE(errors.find(error), std::string::npos) << errors;
 }
 
+// The exact odds of a small battle conform to the schema; every distribution holds all
+// the probability but the error bound.
+TEST(ExactReport, ConformsToTheSchema)
+{
+    CBattleFile file(SKIRMA_TEST_DATA "/duel.txt");
+    const CExactOdds odds = ComputeExactOdds(file.battle);
+    ASSERT_TRUE(odds.Complete());
+    const Json report =
+        Json::parse(Written([&](std::FILE* out) { return WriteExactReport(file.battle, odds, out); }));
+    EXPECT_EQ(Errors(Schema().Validate(report)), "");
+    EXPECT_EQ(report["exact"], true);
+    const double bound = report["errorBound"].get<double>();
+    EXPECT_LE(bound, 1e-9);
+    const auto mass = [](const Json& distribution) {
+        double sum = 0;
+        for (const Json& entry : distribution)
+            sum += entry["probability"].get<double>();
+        return sum;
+    };
+    EXPECT_NEAR(mass(report["lengths"]["distribution"]) + bound, 1, 1e-12);
+    for (const Json& race : report["races"]) {
+        EXPECT_NEAR(mass(race["shipsKept"]) + bound, 1, 1e-12) << race["name"];
+        EXPECT_NEAR(mass(race["groups"][0]["distribution"]) + bound, 1, 1e-12) << race["name"];
+        EXPECT_EQ(race["survival"]["low"], race["survival"]["probability"]);
+    }
+
+    Json counted = report;
+    counted["races"][0]["groups"][0]["distribution"][0]["count"] = 1;
+    EXPECT_NE(Errors(Schema().Validate(counted)), "");
+}
+
 // The rows of the tables in the section of the documentation under the heading: the
 // first name in backquotes of each.
 std::vector<std::string> DocumentedColumns(const std::string& heading)
@@ -250,7 +282,8 @@ TEST_F(Report, TheDocumentationNamesEveryField)
     EXPECT_GT(fields.size(), 40u);
     for (const std::string& field : fields)
         EXPECT_NE(documentation.find("`" + field + "`"), std::string::npos) << field << " is not documented";
-    for (const char* section : {"## Report of a battle", "## Report of a sweep"}) {
+    for (const char* section :
+         {"## Report of a battle", "## Exact odds of a battle", "## Report of a sweep"}) {
         const std::vector<std::string> documented = DocumentedColumns(section);
         EXPECT_GT(documented.size(), 8u) << section;
         for (const std::string& field : documented)

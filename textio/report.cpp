@@ -7,7 +7,9 @@
 #include <variant>
 
 #include "model/battle.h"
+#include "model/exactodds.h"
 #include "model/figures.h"
+#include "model/shipmath.h"
 #include "model/sweep.h"
 #include "textio/csv.h"
 
@@ -62,7 +64,7 @@ struct CGroupColumn {
 };
 
 // The group's columns that the JSON and the CSV share, in their order: the forces,
-// then the figures of the battles it fought.
+// then, after its ships left of the last battle, the figures of the battles it fought.
 constexpr CGroupColumn kForcesColumns[] = {
     {"design", [](const CGroup& g, const CGroupFigures&) { return Cell(g.typeName); }},
     {"ships", [](const CGroup& g, const CGroupFigures&) { return Cell(std::int64_t{g.ships}); }},
@@ -72,7 +74,6 @@ constexpr CGroupColumn kForcesColumns[] = {
     {"cargoTech", [](const CGroup& g, const CGroupFigures&) { return Cell(g.cargoTech); }},
     {"cargoType", [](const CGroup& g, const CGroupFigures&) { return Cell(g.cargoType); }},
     {"cargoQuantity", [](const CGroup& g, const CGroupFigures&) { return Cell(g.cargoQuantity); }},
-    {"left", [](const CGroup&, const CGroupFigures& f) { return Cell(std::int64_t{f.left}); }},
 };
 constexpr CGroupColumn kFiguresColumns[] = {
     {"average", [](const CGroup&, const CGroupFigures& f) { return When(f.fought, f.average); }},
@@ -117,12 +118,20 @@ void AddCell(CCsvRow& row, const Cell& cell)
         cell);
 }
 
-Json GroupJson(const CGroup& group, const CGroupFigures& figures, int number)
+// What the forces say of a group, the first fields of its figures.
+Json GroupForcesJson(const CGroup& group, int number)
 {
     Json json;
     json["number"] = number;
     for (const CGroupColumn& column : kForcesColumns)
-        json[column.name] = CellJson(column.value(group, figures));
+        json[column.name] = CellJson(column.value(group, CGroupFigures()));
+    return json;
+}
+
+Json GroupJson(const CGroup& group, const CGroupFigures& figures, int number)
+{
+    Json json = GroupForcesJson(group, number);
+    json["left"] = figures.left;
     for (const CGroupColumn& column : kFiguresColumns)
         json[column.name] = CellJson(column.value(group, figures));
     const CDistribution& left = figures.shipsLeft;
@@ -206,7 +215,7 @@ bool WriteReportCsv(const CBattle& battle, std::FILE* out)
         heading.Text(name);
     for (const CGroupColumn& column : kForcesColumns)
         heading.Text(column.name);
-    heading.Text("battles");
+    heading.Text("left").Text("battles");
     for (const CGroupColumn& column : kFiguresColumns)
         heading.Text(column.name);
     for (const char* name : {"p5", "p50", "p95", "standardError"})
@@ -232,6 +241,7 @@ bool WriteReportCsv(const CBattle& battle, std::FILE* out)
             row.Number(static_cast<int>(g) + 1);
             for (const CGroupColumn& column : kForcesColumns)
                 AddCell(row, column.value(group, groupFigures));
+            row.Number(groupFigures.left);
             const CDistribution& left = groupFigures.shipsLeft;
             row.Number(left.Total());
             for (const CGroupColumn& column : kFiguresColumns)
@@ -306,4 +316,94 @@ bool WriteSweepReportCsv(const CSweep& sweep, const std::vector<CSweepPoint>& po
                 row.Write(out);
             }
     return Flushed(out);
+}
+
+namespace {
+
+Json OddsJson(const COddsDistribution& distribution)
+{
+    Json entries = Json::array();
+    for (const COddsDistribution::Entry& entry : distribution.Entries())
+        entries.push_back({{"value", entry.value}, {"probability", entry.probability}});
+    return entries;
+}
+
+template <class T> Json Share(T part, T whole)
+{
+    return whole != 0 ? Json(static_cast<double>(part) * 100.0 / static_cast<double>(whole)) : Json(nullptr);
+}
+
+Json ExactGroupJson(const CGroup& group, int number, const CExactGroupOdds& odds)
+{
+    const COddsDistribution& left = odds.left;
+    Json json = GroupForcesJson(group, number);
+    json["average"] = left.Mean();
+    json["minimum"] = left.Smallest();
+    json["maximum"] = left.Largest();
+    json["deviation"] = left.Deviation();
+    json["hitPercent"] = Share(odds.kills, odds.shotsFired);
+    json["shieldPercent"] = Share(odds.shieldsHeld, odds.shotsTaken);
+    json["shotsPerBattle"] = odds.shotsFired;
+    json["killsPerBattle"] = odds.kills;
+    json["percentiles"] = PercentilesJson(left.Percentile(5), left.Percentile(50), left.Percentile(95));
+    json["standardError"] = 0;
+    json["distribution"] = OddsJson(left);
+    return json;
+}
+
+Json ExactRaceJson(const CRace& race, const CExactRaceOdds& odds, double errorBound)
+{
+    std::int64_t initialShips = 0;
+    double initialMass = 0;
+    double shipsLeft = 0;
+    double massLeft = 0;
+    Json groups = Json::array();
+    for (std::size_t g = 0; g < race.groups.size(); ++g) {
+        const CGroup& group = *race.groups[g];
+        const double mass = EmptyMass(*group.type);
+        const double average = odds.groups[g].left.Mean();
+        initialShips += group.ships;
+        initialMass += group.ships * mass;
+        shipsLeft += average;
+        massLeft += average * mass;
+        groups.push_back(ExactGroupJson(group, static_cast<int>(g) + 1, odds.groups[g]));
+    }
+    Json json;
+    json["name"] = race.name;
+    json["survivalPercent"] = odds.survival * 100;
+    // The true probability lies within the bound above the one computed.
+    json["survival"] = {{"probability", odds.survival},
+                        {"low", odds.survival},
+                        {"high", std::min(1.0, odds.survival + errorBound)}};
+    json["initialShips"] = initialShips;
+    json["initialMass"] = initialMass;
+    json["shipsLeft"] = shipsLeft;
+    json["shipsLeftPercent"] = Share(shipsLeft, static_cast<double>(initialShips));
+    json["massLeft"] = massLeft;
+    json["massLeftPercent"] = Share(massLeft, initialMass);
+    json["shipsKept"] = OddsJson(odds.kept);
+    json["groups"] = std::move(groups);
+    return json;
+}
+
+} // namespace
+
+bool WriteExactReport(const CBattle& battle, const CExactOdds& odds, std::FILE* out)
+{
+    const COddsDistribution& lengths = odds.lengths;
+    Json json;
+    json["report"] = "battle";
+    json["version"] = kReportVersion;
+    json["exact"] = true;
+    json["errorBound"] = odds.errorBound;
+    json["states"] = odds.peakStates;
+    json["lengths"] = {{"average", lengths.Mean()},
+                       {"shortest", lengths.Smallest()},
+                       {"longest", lengths.Largest()},
+                       {"distribution", OddsJson(lengths)}};
+    Json races = Json::array();
+    for (std::size_t r = 0; r < battle.Races().races.size(); ++r)
+        races.push_back(ExactRaceJson(*battle.Races().races[r], odds.races[r], odds.errorBound));
+    json["races"] = std::move(races);
+    return WriteJson(json, out);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 class CBattle;
+struct CExactOdds;
 struct CSweep;
 struct CSweepPoint;
 
@@ -17,6 +18,10 @@ struct CSweepPoint;
 bool WriteReport(const CBattle& battle, std::FILE* out);
 // The groups' figures, one row per group, each with its race's survival.
 bool WriteReportCsv(const CBattle& battle, std::FILE* out);
+
+// The exact odds of the battle in the layout of the report of a battle: probabilities
+// where that has counts of battles, and the bound on their error. The odds are complete.
+bool WriteExactReport(const CBattle& battle, const CExactOdds& odds, std::FILE* out);
 
 // A sweep of the battle: every race's survival with its interval and every group's
 // average and percentiles, for each value.

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "app/figureswindow.h"
+#include "model/exactodds.h"
+
+class QChart;
+class QComboBox;
+class QLabel;
+class QTableWidget;
+
+// Battle > Exact Odds: the exact odds of the forces, in the form of the distribution
+// window: for one group the probability of each number of ships left, with its
+// expectation and percentiles; for every race its survival probability. The odds are
+// those of the forces when they were computed; the command computes them again.
+class CExactOddsWindow : public CFiguresWindow {
+    Q_OBJECT
+public:
+    // The groups' texts and the races' names, in the order of the odds.
+    struct CForces {
+        QStringList groups;
+        QStringList races;
+    };
+    CExactOddsWindow(std::shared_ptr<CSkirmaDoc> document, const QFont& displayFont);
+
+    void SetDisplayFont(const QFont& font) override;
+    // Shows these odds, of these forces; the group chosen stays chosen if it still exists.
+    void SetOdds(CExactOdds odds, CForces forces);
+
+    // What the window and Battle > Exact Odds compute within: a few seconds at most.
+    static CExactBudget Budget();
+    // Why the odds could not be computed, for a message.
+    static QString StopText(ExactStop stop);
+
+private:
+    QLabel* Figure(const QString& name) const;
+    void ShowGroup();
+    void ShowSurvival();
+
+    CExactOdds odds_;
+    CForces forces_;
+    QComboBox* groups_;
+    QChart* chart_;
+    QTableWidget* survival_;
+    QFont displayFont_;
+};
