@@ -8,6 +8,7 @@
 #include "tests/testutil.h"
 #include "textio/linereader.h"
 #include "textio/reader.h"
+#include "textio/scanning.h"
 
 namespace {
 
@@ -190,9 +191,9 @@ TEST_F(Reader, DesignsMustComeBeforeTheirGroups)
 // no table closed by an empty piece. A line beyond the limit is passed over.
 TEST_F(Reader, LongLinesAreRowsWhole)
 {
-    const std::string name(200, 'N');
+    const std::string name(kMaxNameLength, 'N');
     const std::string row = "3 " + name + " 1 0 1 1";
-    EXPECT_EQ(Read("Zorg Ship Types\n" + name + " 1 0 0 0 0 " + std::string(200, ' ') + "Ghost 1 0 0 0 0\n" +
+    EXPECT_EQ(Read("Zorg Ship Types\n" + name + " 1 0 0 0 0 " + std::string(320, ' ') + "Ghost 1 0 0 0 0\n" +
                    std::string(CLineReader::kMaxLineLength + 1, '7') + "\n\nZorg Groups\n" + row +
                    std::string(2 * 178 - row.size(), ' ') + "\n4 " + name + " 1 0 1 1\n"),
               0);
@@ -219,9 +220,7 @@ TEST_F(Reader, NumbersBeyondTheFileAreReadAsZero)
               (std::vector<std::string>{"Zorg/Drone 0 1 0 0 0", "Zorg/Probe 1e+15 1 -1e+15 2.5 0"}));
     EXPECT_EQ(Groups(0), std::vector<std::string>{"3 Drone 0 1 1 1 COL 0"});
     const std::string where = "File " + (TestDir() / "battle.txt").string() + ", line ";
-    const std::string what =
-        ": a number beyond what a battle file holds (a magnitude above 1e15, infinity or "
-        "NaN) is read as 0\nLine: ";
+    const std::string what = std::string(": ") + kUnwritableNumbers + "\nLine: ";
     EXPECT_EQ(sink.messages, (std::vector<std::string>{where + "2" + what + "Drone 1e308 1 inf -nan 1e999",
                                                        where + "6" + what +
                                                            "3 Drone 1.0000000000000002e15 1 1 1 COL 1e16"}));

@@ -18,6 +18,12 @@ struct ReadState {
     bool unwritable = false; // the line holds a number that the writer cannot write back
 };
 
+bool WritableName(ReadState& state, const std::string& line, const char* kind, const std::string& name,
+                  const char* consequence)
+{
+    return WritableName(state.lines, line, kind, name, consequence);
+}
+
 int AddRace(CBattle& battle, ReadState& state, const std::string& name)
 {
     const int index = battle.AddRace(name);
@@ -25,7 +31,7 @@ int AddRace(CBattle& battle, ReadState& state, const std::string& name)
     return index;
 }
 
-void ReadShipTypeRow(CBattle& battle, ReadState& state, const Words& words)
+void ReadShipTypeRow(CBattle& battle, ReadState& state, const std::string& line, const Words& words)
 {
     const std::string* name = WordAt(words, 0);
     if (name != nullptr && *name == "Tech") {
@@ -33,23 +39,30 @@ void ReadShipTypeRow(CBattle& battle, ReadState& state, const Words& words)
         state.scan.tableOpen = false;
         return;
     }
-    if (state.raceIndex == -1)
+    if (state.raceIndex == -1 || name == nullptr ||
+        !WritableName(state, line, "design name", *name, "the row is passed over"))
         return;
     bool& unwritable = state.unwritable;
-    battle.AddShipType(name != nullptr ? *name : std::string(), state.raceName,
-                       BoundedRealAt(words, 1, unwritable), IntAt(words, 2),
-                       BoundedRealAt(words, 3, unwritable), BoundedRealAt(words, 4, unwritable),
-                       BoundedRealAt(words, 5, unwritable));
+    battle.AddShipType(*name, state.raceName, BoundedRealAt(words, 1, unwritable),
+                       BoundedIntAt(words, 2, unwritable), BoundedRealAt(words, 3, unwritable),
+                       BoundedRealAt(words, 4, unwritable), BoundedRealAt(words, 5, unwritable));
 }
 
-void ReadGroupsRow(CBattle& battle, ReadState& state, const Words& words)
+void ReadGroupsRow(CBattle& battle, ReadState& state, const std::string& line, const Words& words)
 {
     if (state.raceIndex == -1)
         return;
     const std::string* typeName = WordAt(words, 1);
     const std::string* cargoType = WordAt(words, 6);
+    if (cargoType != nullptr && !WritableName(state, line, "cargo type", *cargoType, "the group has none"))
+        cargoType = nullptr;
     bool& unwritable = state.unwritable;
-    battle.CreateGroup(state.raceIndex, IntAt(words, 0), typeName != nullptr ? *typeName : std::string(),
+    int ships = BoundedIntAt(words, 0, unwritable);
+    if (ships < 0) {
+        state.lines.Report("a negative number of ships is read as 0", line);
+        ships = 0;
+    }
+    battle.CreateGroup(state.raceIndex, ships, typeName != nullptr ? *typeName : std::string(),
                        BoundedRealAt(words, 2, unwritable), BoundedRealAt(words, 3, unwritable),
                        BoundedRealAt(words, 4, unwritable), BoundedRealAt(words, 5, unwritable),
                        cargoType != nullptr ? cargoType->c_str() : nullptr,
@@ -61,6 +74,9 @@ void ReadRelationRow(CBattle& battle, ReadState& state, const std::string& line,
     if (words.size() < 3)
         return;
     const std::string& relation = words[1];
+    for (const std::size_t race : {0, 2})
+        if (!WritableName(state, line, "race name", words[race], "the row is passed over"))
+            return;
     const int a = AddRace(battle, state, words[0]);
     const int b = AddRace(battle, state, words[2]);
     int atWar;
@@ -84,22 +100,27 @@ int ReadBattleFile(CBattle& battle, const std::string& path)
     ReadState state(lines);
     std::string line;
     while (lines.Next(line)) {
-        CleanLine(line);
+        const bool nul = CleanLine(line);
         const int kind = ClassifyLine(state.scan, line);
         if (kind == LineSkip)
             continue;
+        if (nul)
+            lines.Report(kNulAsSpace, line);
         const Words words = SplitWords(line);
         switch (kind) {
         case LineTableHeading:
             state.raceName = HeadingRaceName(line);
-            state.raceIndex = AddRace(battle, state, state.raceName);
+            state.raceIndex =
+                WritableName(state, line, "race name", state.raceName, "its table is passed over")
+                    ? AddRace(battle, state, state.raceName)
+                    : -1;
             break;
         case SectShipTypes:
-            ReadShipTypeRow(battle, state, words);
+            ReadShipTypeRow(battle, state, line, words);
             break;
         case SectYourGroups:
         case SectGroups:
-            ReadGroupsRow(battle, state, words);
+            ReadGroupsRow(battle, state, line, words);
             break;
         case SectAtWar:
             ReadRelationRow(battle, state, line, words);
