@@ -202,12 +202,10 @@ TEST(Cli, HostileTargetsAndInputs)
     const std::string example = ReadTestFile(kExample);
     const std::string fifo = Path("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    std::string fromFifo;
-    std::thread reader([&] { fromFifo = ReadTestFile(fifo); });
+    CFifoReader reader(fifo);
     CRun run = Cli({kExample, "--save", fifo, "--save", "/dev/null"});
-    reader.join();
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(fromFifo, example);
+    EXPECT_EQ(reader.Received(), example);
     EXPECT_TRUE(std::filesystem::is_fifo(fifo));
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 
@@ -232,6 +230,9 @@ TEST(Cli, HostileTargetsAndInputs)
         {{kExample, "--detailed", "/dev/full", "--save", next},
          1,
          "skirma-cli: /dev/full: cannot write the combat log: No space left on device\n"},
+        {{kExample, "--save", fifo, "--save", next},
+         1,
+         "skirma-cli: " + fifo + ": cannot write the battle file: No such device or address\n"},
         {{kExample, "--save", TestDir().string()},
          1,
          "skirma-cli: " + TestDir().string() + ": cannot write the battle file: Is a directory\n"},
@@ -401,6 +402,31 @@ TEST(Cli, SweepErrors)
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err,
               "skirma-cli: --sweep: race Zorg has 2 groups of design Drone; name the group by its number\n");
+}
+
+// Standard output into a pipe that nobody reads any more: the write fails, is reported
+// and ends the run, as any failed write does.
+TEST(Cli, ABrokenPipeIsAFailedWrite)
+{
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);
+    const std::string errPath = Path("broken.err");
+    const std::string next = Path("after-the-pipe.txt");
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(ends[1], STDOUT_FILENO);
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(err, STDERR_FILENO);
+        Exec({kExample, "--fight", "3", "--report", "-", "--save", next});
+    }
+    close(ends[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "no signal ends it";
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(ReadTestFile(errPath), "skirma-cli: standard output: cannot write the report: Broken pipe\n");
+    EXPECT_FALSE(std::filesystem::exists(next));
 }
 
 // Runs skirma-cli with standard error on a terminal (standard output goes nowhere)
