@@ -273,6 +273,8 @@ TEST(Cli, UsageErrors)
         {kExample, "--threads", "-1"},
         {kExample, "--threads", "4097"},
         {kExample, "--threads", "two"},
+        {kExample, "--seed", "1", "--fight", "3", "--seed", "2"},
+        {kExample, "--threads", "2", "--threads", "2"},
     };
     for (const auto& arguments : cases) {
         const CRun run = Cli(arguments);
@@ -283,6 +285,8 @@ TEST(Cli, UsageErrors)
     }
     EXPECT_EQ(Cli({kExample, "--fight", "0"}).err.substr(0, 50),
               "skirma-cli: --fight needs a number of battles from");
+    EXPECT_EQ(Cli({kExample, "--seed", "1", "--seed", "2"}).err.substr(0, 55),
+              "skirma-cli: --seed is given twice; a run has one\nUsage:");
 
     const CRun help = Cli({"--help"});
     EXPECT_EQ(help.status, 0);
@@ -358,7 +362,14 @@ TEST(Cli, SweepErrors)
     const std::vector<Case> cases = {
         {{"--sweep", "Zorg/1/ships=-10..10"},
          "--sweep: ships must be whole numbers from 0 to 2147483647, not -10"},
-        {{"--sweep", "Zorg/1/shields=-1..2:0.5"}, "--sweep: shields technology must be 0 or more, not -1"},
+        {{"--sweep", "Zorg/1/shields=-1..2:0.5"},
+         "--sweep: shields technology must be from 0 to 1e+15, not -1"},
+        {{"--sweep", "Zorg/1/shields=0..inf"},
+         "--sweep: shields technology must be from 0 to 1e+15, not inf"},
+        {{"--sweep", "Zorg/1/drive=1e300..1e300"},
+         "--sweep: drive technology must be from 0 to 1e+15, not 1e+300"},
+        {{"--sweep", "Zorg/1/drive=1..1.000000000001:1e-13"},
+         "--sweep: the step 1e-13 is too small: two values are 1 to 12 digits"},
         {{"--sweep", "Zorg/1/ships=0..10:0"}, "--sweep: the step must be above 0, not 0"},
         {{"--sweep", "Zorg/1/ships=0..1e6"}, "--sweep: a sweep has at most 1000 values, not 1000001"},
         {{"--sweep", "Zorg/1/mass=0..1"},
