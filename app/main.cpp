@@ -2,11 +2,12 @@
 #include <clocale>
 #include <csignal>
 
+#include "app/guardedapplication.h"
 #include "app/skirmaapp.h"
 
 int main(int argc, char** argv)
 {
-    QApplication qtApp(argc, argv);
+    CGuardedApplication qtApp(argc, argv);
     // Qt takes the locale from the environment; the core reads and writes numbers with
     // the C library, which must keep using a decimal point.
     std::setlocale(LC_NUMERIC, "C");

@@ -50,7 +50,8 @@ CRun PlainCli(const std::vector<std::string>& arguments, rlim_t addressSpace = 0
 // A battle file of two races with the given number of groups each.
 std::string GroupsFile(const std::string& name, int groups)
 {
-    std::string text = "Zorg Ship Types\nDrone 1 1 1 1 0\n\nXan Ship Types\nRaider 1 1 1 1 0\n\nZorg Groups\n";
+    std::string text =
+        "Zorg Ship Types\nDrone 1 1 1 1 0\n\nXan Ship Types\nRaider 1 1 1 1 0\n\nZorg Groups\n";
     for (int i = 0; i < groups; ++i)
         text += "1 Drone 1 1 1 1\n";
     text += "\nXan Groups\n";
