@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include "model/battle.h"
 #include "model/battlerandom.h"
 #include "model/statistics.h"
+#include "model/valuelimit.h"
 #include "tests/recordingsink.h"
 #include "tests/testutil.h"
 #include "textio/reader.h"
@@ -187,6 +190,31 @@ TEST_F(Writer, WriteReadWriteIsStable)
     ASSERT_EQ(ReadBattleFile(third, (TestDir() / "once.txt").string()), 0);
     EXPECT_EQ(Written(third, "twice.txt"), once);
     EXPECT_EQ(once, ReadTestFile(SKIRMA_EXAMPLES "/skirmish.txt"));
+}
+
+// The widest rows that the writer can write: every name as long as a battle keeps one,
+// every number as wide as its type and the battle file allow, results beyond 32 bits.
+// Each fits the row width that the limits of a battle file are made of.
+TEST_F(Writer, TheWidestRowsFitTheRowLimit)
+{
+    const std::string race(kMaxNameLength, 'R'), design(kMaxNameLength, 'D'), cargo(kMaxNameLength, 'C');
+    const int zorg = battle.AddRace(race);
+    battle.AddRace(std::string(kMaxNameLength, 'X'));
+    battle.AddShipType(design, race, -MAX_VALUE_MAGNITUDE, INT_MIN, -MAX_VALUE_MAGNITUDE,
+                       -MAX_VALUE_MAGNITUDE, -MAX_VALUE_MAGNITUDE);
+    battle.CreateGroup(zorg, INT_MAX, design, -MAX_VALUE_MAGNITUDE, -MAX_VALUE_MAGNITUDE,
+                       -MAX_VALUE_MAGNITUDE, -MAX_VALUE_MAGNITUDE, cargo.c_str(), -MAX_VALUE_MAGNITUDE);
+    CGroup& group = Group(zorg);
+    Record(group, INT_MAX, 2000000000);
+    group.shotsFired = group.kills = group.shotsTaken = group.shieldsHeld = UINT64_MAX;
+    const std::string text = Written(battle);
+    std::size_t widest = 0;
+    for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
+        end = text.find('\n', at);
+        widest = std::max(widest, end - at + 1);
+    }
+    EXPECT_LE(widest, kMaxRowBytes) << text;
+    EXPECT_GT(widest, 350u) << "the widest row is near the limit";
 }
 
 class SavingLosesNothing : public Writer {

@@ -4,6 +4,7 @@
 
 #include "model/battle.h"
 #include "textio/linereader.h"
+#include "textio/reader.h"
 #include "textio/scanning.h"
 
 // Every line of a ship data file is a design: race, name, D, A, W, S, C. Headings and
@@ -26,6 +27,10 @@ int ImportShipData(CBattle& battle, const std::string& path)
         if (!WritableName(lines, line, "race name", *race, kPassedOver) ||
             !WritableName(lines, line, "design name", name != nullptr ? *name : std::string(), kPassedOver))
             continue;
+        if (BattleRows(battle) >= static_cast<std::size_t>(kMaxBattleRows)) {
+            lines.Report(kTooManyRows, line);
+            break;
+        }
         bool unwritable = false;
         battle.AddShipType(*name, *race, BoundedRealAt(words, 2, unwritable),
                            BoundedIntAt(words, 3, unwritable), BoundedRealAt(words, 4, unwritable),

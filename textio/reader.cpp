@@ -16,7 +16,21 @@ struct ReadState {
     int raceIndex = -1;      // -1 also when that race could not be added
     bool found = false;      // a race (and with it maybe designs and groups) was found
     bool unwritable = false; // the line holds a number that the writer cannot write back
+    std::size_t rows = 0;    // designs and groups of the battle
 };
+
+// Whether the battle has room for one more design or group; the first row without
+// room is reported.
+bool RoomForRow(ReadState& state, const std::string& line)
+{
+    if (state.rows < static_cast<std::size_t>(kMaxBattleRows))
+        return true;
+    if (state.rows == static_cast<std::size_t>(kMaxBattleRows)) {
+        state.lines.Report(kTooManyRows, line);
+        ++state.rows; // reported once
+    }
+    return false;
+}
 
 bool WritableName(ReadState& state, const std::string& line, const char* kind, const std::string& name,
                   const char* consequence)
@@ -42,10 +56,13 @@ void ReadShipTypeRow(CBattle& battle, ReadState& state, const std::string& line,
     if (state.raceIndex == -1 || name == nullptr ||
         !WritableName(state, line, "design name", *name, "the row is passed over"))
         return;
+    if (!RoomForRow(state, line))
+        return;
     bool& unwritable = state.unwritable;
-    battle.AddShipType(*name, state.raceName, BoundedRealAt(words, 1, unwritable),
-                       BoundedIntAt(words, 2, unwritable), BoundedRealAt(words, 3, unwritable),
-                       BoundedRealAt(words, 4, unwritable), BoundedRealAt(words, 5, unwritable));
+    state.rows +=
+        battle.AddShipType(*name, state.raceName, BoundedRealAt(words, 1, unwritable),
+                           BoundedIntAt(words, 2, unwritable), BoundedRealAt(words, 3, unwritable),
+                           BoundedRealAt(words, 4, unwritable), BoundedRealAt(words, 5, unwritable));
 }
 
 void ReadGroupsRow(CBattle& battle, ReadState& state, const std::string& line, const Words& words)
@@ -62,11 +79,15 @@ void ReadGroupsRow(CBattle& battle, ReadState& state, const std::string& line, c
         state.lines.Report("a negative number of ships is read as 0", line);
         ships = 0;
     }
-    battle.CreateGroup(state.raceIndex, ships, typeName != nullptr ? *typeName : std::string(),
-                       BoundedRealAt(words, 2, unwritable), BoundedRealAt(words, 3, unwritable),
-                       BoundedRealAt(words, 4, unwritable), BoundedRealAt(words, 5, unwritable),
-                       cargoType != nullptr ? cargoType->c_str() : nullptr,
-                       BoundedRealAt(words, 7, unwritable));
+    if (!RoomForRow(state, line))
+        return;
+    const int created = battle.CreateGroup(
+        state.raceIndex, ships, typeName != nullptr ? *typeName : std::string(),
+        BoundedRealAt(words, 2, unwritable), BoundedRealAt(words, 3, unwritable),
+        BoundedRealAt(words, 4, unwritable), BoundedRealAt(words, 5, unwritable),
+        cargoType != nullptr ? cargoType->c_str() : nullptr, BoundedRealAt(words, 7, unwritable));
+    if (created >= 0)
+        ++state.rows;
 }
 
 void ReadRelationRow(CBattle& battle, ReadState& state, const std::string& line, const Words& words)
@@ -94,10 +115,19 @@ void ReadRelationRow(CBattle& battle, ReadState& state, const std::string& line,
 
 } // namespace
 
+std::size_t BattleRows(const CBattle& battle)
+{
+    std::size_t rows = battle.ShipTypes().size();
+    for (const auto& race : battle.raceTable.races)
+        rows += race->groups.size();
+    return rows;
+}
+
 int ReadBattleFile(CBattle& battle, const std::string& path)
 {
     CLineReader lines(path, *battle.messages);
     ReadState state(lines);
+    state.rows = BattleRows(battle);
     std::string line;
     while (lines.Next(line)) {
         const bool nul = CleanLine(line);
