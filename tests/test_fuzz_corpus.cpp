@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -29,7 +30,8 @@ TEST(FuzzCorpus, EverySeedPassesTheBattleFileChecks)
 }
 
 // Generated battles whose numbers a file shows exactly come back from it as they were,
-// and stay so.
+// and stay so. A file holds no negative number of ships (the reader reads one as 0), so
+// the generated battles' groups of -1 ships are made empty first.
 TEST(RoundTrip, GeneratedBattlesComeBackAsTheyWere)
 {
     for (std::uint32_t seed = 0; seed < 300; ++seed) {
@@ -37,6 +39,9 @@ TEST(RoundTrip, GeneratedBattlesComeBackAsTheyWere)
         CBattle battle;
         battle.messages = &quiet;
         suite::BuildRandom(battle, seed);
+        for (const auto& race : battle.raceTable.races)
+            for (const auto& group : race->groups)
+                group->ships = std::max(group->ships, 0);
         EXPECT_EQ(CheckRoundTrip(battle, TestDir().string()), ForcesText(battle)) << "seed " << seed;
     }
     CBattle large;
