@@ -2,7 +2,9 @@
 
 #include <QWidget>
 #include <chrono>
+#include <new>
 
+#include "app/guardedapplication.h"
 #include "app/progressdlg.h"
 #include "model/batchrunner.h"
 #include "model/sweep.h"
@@ -126,11 +128,22 @@ bool CBatchDriver::OnIdle()
     if (BattlesRemaining() > 0) {
         if (progress_ == nullptr)
             ShowProgress();
-        job_->RunFor(kSlice, [this](int fought) {
-            const int battles = job_->Battles();
-            progress_->SetBattle(fought, fought == 1 || fought == battles);
-            emit battleFought(fought, battles);
-        });
+        try {
+            job_->RunFor(kSlice, [this](int fought) {
+                const int battles = job_->Battles();
+                progress_->SetBattle(fought, fought == 1 || fought == battles);
+                emit battleFought(fought, battles);
+            });
+        } catch (const std::bad_alloc&) {
+            // The battles fought so far stay; the window is given back before the message.
+            const int fought = job_->Fought();
+            job_->Stop();
+            EndBatch();
+            ShowOutOfMemory(tr("There is not enough memory to fight more battles: the batch stopped after "
+                               "%n battle(s), which count in the statistics.",
+                               nullptr, fought));
+            return false;
+        }
         return true;
     }
     if (progress_ != nullptr)

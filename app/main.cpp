@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "app/guardedapplication.h"
 #include "app/skirmaapp.h"
 #include "model/version.h"
 
@@ -36,7 +37,7 @@ int main(int argc, char** argv)
         const QCoreApplication textOnly(argc, argv);
         CSkirmaApp::FilesOnCommandLine(QCoreApplication::arguments());
     }
-    QApplication qtApp(argc, argv);
+    CGuardedApplication qtApp(argc, argv);
     // Qt takes the locale from the environment; the core reads and writes numbers with
     // the C library, which must keep using a decimal point.
     std::setlocale(LC_NUMERIC, "C");

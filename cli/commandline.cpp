@@ -89,8 +89,15 @@ bool ParseSeedOption(const std::vector<std::string>& arguments, std::size_t& i, 
         return true;
     }
     const std::string& value = arguments[++i];
+    const bool seed = option == "--seed";
+    bool& given = seed ? line.seedGiven : line.threadsGiven;
+    if (given) {
+        line.error = option + " is given twice; a run has one";
+        return true;
+    }
+    given = true;
     CSeededDraws& draws = line.draws.has_value() ? *line.draws : line.draws.emplace();
-    if (option == "--seed") {
+    if (seed) {
         if (value.empty() || value[0] == '-' || !ParseInteger(value, draws.seed))
             line.error = "--seed needs a number from 0 to 18446744073709551615, not '" + value + "'";
     } else if (!ParseInteger(value, draws.threads) || draws.threads < 0 || draws.threads > kMostThreads) {

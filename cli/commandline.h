@@ -35,6 +35,7 @@ struct CCommandLine {
     // How the battles of the run draw: from the one generator of the run, or, with
     // --seed or --threads, each from a stream of its own made from the seed and its number.
     std::optional<CSeededDraws> draws;
+    bool seedGiven = false, threadsGiven = false; // each option is taken once
 };
 
 // Without commands the battle is fought 1000 times and written to standard output

@@ -1,5 +1,7 @@
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -12,22 +14,10 @@
 #include "model/version.h"
 #include "textio/reader.h"
 
-int main(int argc, char** argv)
-{
-    const CCommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    if (line.help) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    if (line.version) {
-        std::printf("skirma-cli %s\n", kSkirmaVersion);
-        return 0;
-    }
-    if (!line.error.empty()) {
-        std::fprintf(stderr, "skirma-cli: %s\n%s", line.error.c_str(), kUsage);
-        return 2;
-    }
+namespace {
 
+int Run(const CCommandLine& line)
+{
     CCliMessageSink sink(line.battleFile);
     // One classic stream for the whole run, through every command and every sweep value.
     CBattleRandom random;
@@ -49,4 +39,36 @@ int main(int argc, char** argv)
     if (std::fflush(stdout) != 0)
         return FileError("standard output", "cannot write", errno);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // A pipe or FIFO whose reader has gone makes the write fail with its reason (EPIPE),
+    // reported as any failed write, instead of ending the program without a word.
+    std::signal(SIGPIPE, SIG_IGN);
+    try {
+        const CCommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+        if (line.help) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (line.version) {
+            std::printf("skirma-cli %s\n", kSkirmaVersion);
+            return 0;
+        }
+        if (!line.error.empty()) {
+            std::fprintf(stderr, "skirma-cli: %s\n%s", line.error.c_str(), kUsage);
+            return 2;
+        }
+        try {
+            return Run(line);
+        } catch (const std::bad_alloc&) {
+            // As the checked allocations end: the report and status 1. What was written stays.
+            return FileError(line.battleFile, "out of memory", ENOMEM);
+        }
+    } catch (const std::bad_alloc&) {
+        return FileError("the command line", "out of memory", ENOMEM);
+    }
 }

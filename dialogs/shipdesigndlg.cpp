@@ -178,6 +178,12 @@ void CShipDesignDlg::accept()
 {
     if (!ReadFields())
         return;
+    // A nameless design would be saved as a row that reads back as another design.
+    if (designName.empty()) {
+        ShowDialogMessage(this, tr("Please enter a name for the design."));
+        designBox_->setFocus();
+        return;
+    }
     if (battle_.FindRace(raceName) == -1) {
         ShowDialogMessage(this, QStringLiteral("The battle has no race to own the design. "
                                                "Add a race with Forces > Races first."));

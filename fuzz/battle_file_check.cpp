@@ -14,7 +14,6 @@
 #include "tests/recordingsink.h"
 #include "tests/reference_fight.h"
 #include "textio/combatlog.h"
-#include "textio/linereader.h"
 #include "textio/reader.h"
 #include "textio/writer.h"
 
@@ -45,41 +44,6 @@ std::string Written(const CBattle& battle, const std::string& path)
     if (WriteBattleFile(battle, path) != 0)
         Fail("cannot write " + path);
     return Bytes(path);
-}
-
-// Whether a name comes back from a file as it was written.
-bool Survives(const std::string& name)
-{
-    if (name.empty() || name == "Tech" || name == "Your" || name.rfind("Research", 0) == 0)
-        return false;
-    for (const char c : name)
-        if (c <= ' ' || c > '~' || c == '[' || c == ',' || c == ']')
-            return false;
-    for (const char* special : {"Planets", "Groups", "Results", "Fleet", "Incoming", "Destroyed"})
-        if (name.find(special) != std::string::npos)
-            return false;
-    return true;
-}
-
-// Whether the battle comes back from its file as it was written: its names survive and
-// no line is so long that the reader passes it over.
-bool SurvivesItsFile(const CBattle& battle, const std::string& file)
-{
-    for (const auto& race : battle.Races().races) {
-        if (!Survives(race->name))
-            return false;
-        for (const auto& g : race->groups)
-            if (!Survives(g->typeName) || !Survives(g->cargoType))
-                return false;
-    }
-    for (const CShipType& type : battle.ShipTypes())
-        if (!Survives(type.name) || !Survives(type.race))
-            return false;
-    std::istringstream lines(file);
-    for (std::string line; std::getline(lines, line);)
-        if (line.size() > CLineReader::kMaxLineLength)
-            return false;
-    return true;
 }
 
 bool Writable(std::initializer_list<double> values)
@@ -146,13 +110,11 @@ std::string CheckRoundTrip(const CBattle& battle, const std::string& folder)
     CBattle third(battle.Random());
     third.messages = &quiet;
     Read(third, folder + "/twice.txt");
-    if (SurvivesItsFile(second, twice)) {
-        if (Written(third, folder + "/thrice.txt") != twice)
-            Fail("a battle read back from its file is written differently");
-        if (ForcesText(third) != ForcesText(second))
-            Fail("a battle read back from its file has other forces:\n" + ForcesText(second) + "now:\n" +
-                 ForcesText(third));
-    }
+    if (Written(third, folder + "/thrice.txt") != twice)
+        Fail("a battle read back from its file is written differently");
+    if (ForcesText(third) != ForcesText(second))
+        Fail("a battle read back from its file has other forces:\n" + ForcesText(second) + "now:\n" +
+             ForcesText(third));
     return ForcesText(second);
 }
 

@@ -21,10 +21,10 @@ class CBattle;
 void CheckBattleFile(const std::uint8_t* data, std::size_t size, const std::string& folder);
 
 // The round trip of a battle through its file: written, read, written, read, written.
-// Once written, the numbers are rounded as the file shows them; from then on a battle
-// whose names survive its file (single words without the texts that the reader treats
-// specially) comes back the same: the second and third files are byte for byte the
-// same, and so are the forces of the battles read from the first and second. Returns
+// Once written, the numbers are rounded as the file shows them; from then on every
+// battle comes back the same, since the reader takes no name that the writer cannot
+// write back: the second and third files are byte for byte the same, and so are the
+// forces of the battles read from the first and second. Returns
 // the forces read from the first file.
 std::string CheckRoundTrip(const CBattle& battle, const std::string& folder);
 

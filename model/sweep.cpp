@@ -8,6 +8,7 @@
 #include "model/battlecopy.h"
 #include "model/figures.h"
 #include "model/shipmath.h"
+#include "model/valuelimit.h"
 
 namespace {
 
@@ -86,8 +87,9 @@ std::string SweepValues(SweepField field, double from, double to, double step, s
     for (const double bound : {from, to}) {
         if (ships && !(bound >= 0 && bound <= 2147483647 && bound == std::floor(bound)))
             return "ships must be whole numbers from 0 to 2147483647, not " + Number(bound);
-        if (!ships && !(bound >= 0 && std::isfinite(bound)))
-            return std::string(SweepFieldName(field)) + " technology must be 0 or more, not " + Number(bound);
+        if (!ships && !(bound >= 0 && bound <= MAX_VALUE_MAGNITUDE))
+            return std::string(SweepFieldName(field)) + " technology must be from 0 to " +
+                   Number(MAX_VALUE_MAGNITUDE) + ", not " + Number(bound);
     }
     if (ships && step != std::floor(step))
         return "the step of ships must be a whole number, not " + Number(step);
@@ -99,8 +101,15 @@ std::string SweepValues(SweepField field, double from, double to, double step, s
     const double steps = std::floor((to - from) / step + 1e-9);
     if (steps + 1 > kMaxSweepValues)
         return "a sweep has at most " + std::to_string(kMaxSweepValues) + " values, not " + Number(steps + 1);
-    for (int i = 0; i <= static_cast<int>(steps); ++i)
+    for (int i = 0; i <= static_cast<int>(steps); ++i) {
         values.push_back(std::min(to, Rounded(from + i * step)));
+        // Values that the rounding makes one would be fought twice as separate points.
+        if (i > 0 && values[i] == values[i - 1]) {
+            const std::string same = Number(values[i]);
+            values.clear();
+            return "the step " + Number(step) + " is too small: two values are " + same + " to 12 digits";
+        }
+    }
     return {};
 }
 

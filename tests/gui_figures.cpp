@@ -291,7 +291,7 @@ TEST_F(Figures, TheSweepDialogRefusesWhatCannotBeSwept)
         EXPECT_TRUE(dialog.isVisible());
     });
     Choose(Main(), {"&Battle", "S&weep..."});
-    EXPECT_EQ(shown, "Shields technology must be 0 or more, not -1.");
+    EXPECT_EQ(shown, "Shields technology must be from 0 to 1e+15, not -1.");
     EXPECT_FALSE(app.Batches().Active());
 
     // A battle without groups has nothing to sweep.

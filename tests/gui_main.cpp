@@ -1,9 +1,11 @@
-// Entry of the GUI test programs: a real QApplication on the offscreen platform, with
+// Entry of the GUI test programs: the program's application object on the offscreen platform, with
 // its settings in a folder of the run so that no user's settings are read or written.
 #include <QApplication>
 #include <QTemporaryDir>
 #include <clocale>
 #include <gtest/gtest.h>
+
+#include "app/guardedapplication.h"
 
 int main(int argc, char** argv)
 {
@@ -11,7 +13,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    QApplication app(argc, argv);
+    CGuardedApplication app(argc, argv);
     // The tests close the main window without an event loop of the application, which
     // would otherwise end every event loop after it, the modal dialogs' included.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -204,12 +204,10 @@ TEST(Cli, HostileTargetsAndInputs)
     const std::string example = ReadTestFile(kExample);
     const std::string fifo = Path("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    std::string fromFifo;
-    std::thread reader([&] { fromFifo = ReadTestFile(fifo); });
+    CFifoReader reader(fifo);
     CRun run = Cli({kExample, "--save", fifo, "--save", "/dev/null"});
-    reader.join();
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(fromFifo, example);
+    EXPECT_EQ(reader.Received(), example);
     EXPECT_TRUE(std::filesystem::is_fifo(fifo));
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 
@@ -234,6 +232,9 @@ TEST(Cli, HostileTargetsAndInputs)
         {{kExample, "--detailed", "/dev/full", "--save", next},
          1,
          "skirma-cli: /dev/full: cannot write the combat log: No space left on device\n"},
+        {{kExample, "--save", fifo, "--save", next},
+         1,
+         "skirma-cli: " + fifo + ": cannot write the battle file: No such device or address\n"},
         {{kExample, "--save", TestDir().string()},
          1,
          "skirma-cli: " + TestDir().string() + ": cannot write the battle file: Is a directory\n"},
@@ -274,6 +275,8 @@ TEST(Cli, UsageErrors)
         {kExample, "--threads", "-1"},
         {kExample, "--threads", "4097"},
         {kExample, "--threads", "two"},
+        {kExample, "--seed", "1", "--fight", "3", "--seed", "2"},
+        {kExample, "--threads", "2", "--threads", "2"},
     };
     for (const auto& arguments : cases) {
         const CRun run = Cli(arguments);
@@ -284,6 +287,8 @@ TEST(Cli, UsageErrors)
     }
     EXPECT_EQ(Cli({kExample, "--fight", "0"}).err.substr(0, 50),
               "skirma-cli: --fight needs a number of battles from");
+    EXPECT_EQ(Cli({kExample, "--seed", "1", "--seed", "2"}).err.substr(0, 55),
+              "skirma-cli: --seed is given twice; a run has one\nUsage:");
 
     const CRun help = Cli({"--help"});
     EXPECT_EQ(help.status, 0);
@@ -396,7 +401,14 @@ TEST(Cli, SweepErrors)
     const std::vector<Case> cases = {
         {{"--sweep", "Zorg/1/ships=-10..10"},
          "--sweep: ships must be whole numbers from 0 to 2147483647, not -10"},
-        {{"--sweep", "Zorg/1/shields=-1..2:0.5"}, "--sweep: shields technology must be 0 or more, not -1"},
+        {{"--sweep", "Zorg/1/shields=-1..2:0.5"},
+         "--sweep: shields technology must be from 0 to 1e+15, not -1"},
+        {{"--sweep", "Zorg/1/shields=0..inf"},
+         "--sweep: shields technology must be from 0 to 1e+15, not inf"},
+        {{"--sweep", "Zorg/1/drive=1e300..1e300"},
+         "--sweep: drive technology must be from 0 to 1e+15, not 1e+300"},
+        {{"--sweep", "Zorg/1/drive=1..1.000000000001:1e-13"},
+         "--sweep: the step 1e-13 is too small: two values are 1 to 12 digits"},
         {{"--sweep", "Zorg/1/ships=0..10:0"}, "--sweep: the step must be above 0, not 0"},
         {{"--sweep", "Zorg/1/ships=0..1e6"}, "--sweep: a sweep has at most 1000 values, not 1000001"},
         {{"--sweep", "Zorg/1/mass=0..1"},
@@ -440,6 +452,31 @@ TEST(Cli, SweepErrors)
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err,
               "skirma-cli: --sweep: race Zorg has 2 groups of design Drone; name the group by its number\n");
+}
+
+// Standard output into a pipe that nobody reads any more: the write fails, is reported
+// and ends the run, as any failed write does.
+TEST(Cli, ABrokenPipeIsAFailedWrite)
+{
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);
+    const std::string errPath = Path("broken.err");
+    const std::string next = Path("after-the-pipe.txt");
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(ends[1], STDOUT_FILENO);
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(err, STDERR_FILENO);
+        Exec({kExample, "--fight", "3", "--report", "-", "--save", next});
+    }
+    close(ends[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "no signal ends it";
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(ReadTestFile(errPath), "skirma-cli: standard output: cannot write the report: Broken pipe\n");
+    EXPECT_FALSE(std::filesystem::exists(next));
 }
 
 // Runs skirma-cli with standard error on a terminal (standard output goes nowhere)

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -5,6 +6,7 @@
 #include <string>
 
 #include "fuzz/battle_file_check.h"
+#include "fuzz/command_line_check.h"
 #include "model/battle.h"
 #include "model/battlerandom.h"
 #include "model/valuelimit.h"
@@ -14,23 +16,36 @@
 
 namespace {
 
-// The fuzz target's checks over its seed corpus, fixtures of every reading fault among
-// them; a failing check ends the program with its reason.
-TEST(FuzzCorpus, EverySeedPassesTheBattleFileChecks)
+// Runs a fuzz target's checks over every seed of its corpus; a failing check ends the
+// program with its reason. The number of seeds.
+int CheckEverySeed(const char* corpus, void (*check)(const std::uint8_t*, std::size_t, const std::string&))
 {
     int seeds = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(SKIRMA_FUZZ_CORPUS)) {
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
         const std::string bytes = ReadTestFile(entry.path().string());
         std::printf("checking %s\n", entry.path().filename().c_str());
-        CheckBattleFile(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
-                        TestDir().string());
+        check(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), TestDir().string());
         ++seeds;
     }
-    EXPECT_GT(seeds, 5);
+    return seeds;
+}
+
+// Fixtures of every reading fault among the seeds.
+TEST(FuzzCorpus, EverySeedPassesTheBattleFileChecks)
+{
+    EXPECT_GT(CheckEverySeed(SKIRMA_FUZZ_CORPUS, CheckBattleFile), 5);
+}
+
+// Sweeps of every field, names that are not UTF-8, numbers of every spelling, refused
+// command lines.
+TEST(FuzzCorpus, EverySeedPassesTheCommandLineChecks)
+{
+    EXPECT_GE(CheckEverySeed(SKIRMA_FUZZ_CLI_CORPUS, CheckCommandLine), 4);
 }
 
 // Generated battles whose numbers a file shows exactly come back from it as they were,
-// and stay so.
+// and stay so. A file holds no negative number of ships (the reader reads one as 0), so
+// the generated battles' groups of -1 ships are made empty first.
 TEST(RoundTrip, GeneratedBattlesComeBackAsTheyWere)
 {
     for (std::uint32_t seed = 0; seed < 300; ++seed) {
@@ -39,6 +54,9 @@ TEST(RoundTrip, GeneratedBattlesComeBackAsTheyWere)
         CBattle battle(generator);
         battle.messages = &quiet;
         suite::BuildRandom(battle, seed);
+        for (const auto& race : battle.Races().races)
+            for (const auto& group : race->groups)
+                group->ships = std::max(group->ships, 0);
         EXPECT_EQ(CheckRoundTrip(battle, TestDir().string()), ForcesText(battle)) << "seed " << seed;
     }
     CBattleRandom generator;

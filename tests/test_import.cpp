@@ -9,6 +9,7 @@
 #include "tests/recordingsink.h"
 #include "tests/testutil.h"
 #include "textio/import.h"
+#include "textio/scanning.h"
 
 namespace {
 
@@ -49,9 +50,10 @@ TEST_F(Import, EveryLineIsADesignAndNoRaceIsAdded)
                          "Zorg Drone 4 1 1 1 1\n"
                          "Race Design Drive"),
               0);
-    EXPECT_EQ(Designs(), (std::vector<std::string>{"Zorg/Drone 4 1 1 1 1", "Zorg/Fighter 2.5 1 1.2 1 0",
-                                                   "Xan/Drone 3 0 0 0 0", "Drone/1 0 0 0 0 0", "/ 0 0 0 0 0",
-                                                   "Race/Design 0 0 0 0 0"}));
+    EXPECT_EQ(Designs(),
+              (std::vector<std::string>{"Zorg/Drone 4 1 1 1 1", "Zorg/Fighter 2.5 1 1.2 1 0",
+                                        "Xan/Drone 3 0 0 0 0", "Drone/1 0 0 0 0 0", "Race/Design 0 0 0 0 0"}))
+        << "a blank line has no design to import";
     EXPECT_EQ(battle.Races().raceCount, 0);
     EXPECT_TRUE(sink.messages.empty());
 }
@@ -64,9 +66,8 @@ TEST_F(Import, LongLinesAndNumbersBeyondTheFile)
     EXPECT_EQ(ImportText(line + "Xan Probe 1e300 2 3 inf 4\n"), 0);
     EXPECT_EQ(Designs(), (std::vector<std::string>{"Zorg/Drone 1 0 0 0 0", "Xan/Probe 0 2 3 0 4"}));
     EXPECT_EQ(sink.messages, std::vector<std::string>{"File " + (TestDir() / "ships.txt").string() +
-                                                      ", line 2: a number beyond what a battle file holds (a "
-                                                      "magnitude above 1e15, infinity or NaN) is read as 0\n"
-                                                      "Line: Xan Probe 1e300 2 3 inf 4"});
+                                                      ", line 2: " + kUnwritableNumbers +
+                                                      "\nLine: Xan Probe 1e300 2 3 inf 4"});
 }
 
 TEST_F(Import, MissingFileImportsNothing)

@@ -9,6 +9,7 @@
 #include "tests/testutil.h"
 #include "textio/linereader.h"
 #include "textio/reader.h"
+#include "textio/scanning.h"
 
 namespace {
 
@@ -192,9 +193,9 @@ TEST_F(Reader, DesignsMustComeBeforeTheirGroups)
 // no table closed by an empty piece. A line beyond the limit is passed over.
 TEST_F(Reader, LongLinesAreRowsWhole)
 {
-    const std::string name(200, 'N');
+    const std::string name(kMaxNameLength, 'N');
     const std::string row = "3 " + name + " 1 0 1 1";
-    EXPECT_EQ(Read("Zorg Ship Types\n" + name + " 1 0 0 0 0 " + std::string(200, ' ') + "Ghost 1 0 0 0 0\n" +
+    EXPECT_EQ(Read("Zorg Ship Types\n" + name + " 1 0 0 0 0 " + std::string(320, ' ') + "Ghost 1 0 0 0 0\n" +
                    std::string(CLineReader::kMaxLineLength + 1, '7') + "\n\nZorg Groups\n" + row +
                    std::string(2 * 178 - row.size(), ' ') + "\n4 " + name + " 1 0 1 1\n"),
               ReadResult::Read);
@@ -221,9 +222,7 @@ TEST_F(Reader, NumbersBeyondTheFileAreReadAsZero)
               (std::vector<std::string>{"Zorg/Drone 0 1 0 0 0", "Zorg/Probe 1e+15 1 -1e+15 2.5 0"}));
     EXPECT_EQ(Groups(0), std::vector<std::string>{"3 Drone 0 1 1 1 COL 0"});
     const std::string where = "File " + (TestDir() / "battle.txt").string() + ", line ";
-    const std::string what =
-        ": a number beyond what a battle file holds (a magnitude above 1e15, infinity or "
-        "NaN) is read as 0\nLine: ";
+    const std::string what = std::string(": ") + kUnwritableNumbers + "\nLine: ";
     EXPECT_EQ(sink.messages, (std::vector<std::string>{where + "2" + what + "Drone 1e308 1 inf -nan 1e999",
                                                        where + "6" + what +
                                                            "3 Drone 1.0000000000000002e15 1 1 1 COL 1e16"}));
@@ -290,6 +289,45 @@ TEST_F(Reader, NothingIsStoredForRacesBeyondTheRelationTable)
     for (const auto& race : battle.Races().races)
         EXPECT_EQ(race->groupCount, 0);
     EXPECT_EQ(sink.messages.size(), 4u) << "each try to add the race is reported";
+}
+
+// What the writer could not write back is reported with the line where it enters:
+// the table of a race whose heading name would not come back, a row with such a name,
+// a NUL, a count beyond int, a negative number of ships.
+TEST_F(Reader, NamesAndCountsThatNoFileHoldsAreReportedWhereTheyEnter)
+{
+    const std::string file =
+        "\t\tBig Zorg Groups\n3 Drone 1 0 1 1\n\n"
+        "Zorg Ship Types\nDrone 1 0 0 1 0\n" +
+        std::string(81, 'L') +
+        " 1 0 0 1 0\nProbe 1 3000000000 0 1 0\n\n"
+        "Zorg Groups\n-10 Drone 1 0 1 1\n99999999999 Drone 1 0 1 1\n4 Drone 1 0 1 1 ResearchCOL\n" +
+        std::string("5 Dr\0one 1 0 1 1\n\n", 18) + "\t\t Groups\n1 Drone 1 0 1 1\n";
+    EXPECT_EQ(Read(file), ReadResult::Read);
+    EXPECT_EQ(RaceNames(), std::vector<std::string>{"Zorg"});
+    EXPECT_EQ(Designs(), (std::vector<std::string>{"Zorg/Drone 1 0 0 1 0", "Zorg/Probe 1 0 0 1 0"}));
+    EXPECT_EQ(Groups(0), (std::vector<std::string>{"0 Drone 1 0 1 1 - 0", "0 Drone 1 0 1 1 - 0",
+                                                   "4 Drone 1 0 1 1 - 0"}));
+    const std::string at = "File " + (TestDir() / "battle.txt").string() + ", line ";
+    const std::string unwritable = std::string(": ") + kUnwritableNumbers + "\nLine: ";
+    EXPECT_EQ(
+        sink.messages,
+        (std::vector<std::string>{
+            at + "1: the race name 'Big Zorg' cannot be written to a battle file (it holds white space, a "
+                 "NUL, \"[\", \",\" or \"]\"); its table is passed over\nLine: Big Zorg Groups",
+            at + "6: the design name '" + std::string(81, 'L') +
+                "' cannot be written to a battle file (it is longer than 80 bytes); the row is passed "
+                "over\nLine: " +
+                std::string(81, 'L') + " 1 0 0 1 0",
+            at + "7" + unwritable + "Probe 1 3000000000 0 1 0",
+            at + "10: a negative number of ships is read as 0\nLine: -10 Drone 1 0 1 1",
+            at + "11" + unwritable + "99999999999 Drone 1 0 1 1",
+            at + "12: the cargo type 'ResearchCOL' cannot be written to a battle file (it begins with "
+                 "\"Research\"); the group has none\nLine: 4 Drone 1 0 1 1 ResearchCOL",
+            at + "13: a NUL character is read as a space\nLine: 5 Dr one 1 0 1 1",
+            "Error!  Could not find ship type Dr in data file",
+            at + "15: the race name '' cannot be written to a battle file (it is empty); its table is "
+                 "passed over\nLine: Groups"}));
 }
 
 } // namespace

@@ -403,6 +403,25 @@ TEST(ReportText, NamesAndCells)
     const Json report = Json::parse(ReportOf(battle));
     EXPECT_EQ(report["races"][0]["name"], "Z\xef\xbf\xbdrg");
 
+    // Both reports write names in UTF-8, every longest start of a sequence that is not
+    // well formed as one U+FFFD: Latin-1, a cut sequence, overlong forms, a surrogate.
+    const std::string names[] = {"Z\xe9rg",       "X\xe2\x82",        "\xc0\xaf\xe0\x80\xaf",
+                                 "\xed\xa0\x80!", "\xf4\x90\x80\x80", "ok\xf0\x9f\x9a\x80"};
+    for (const std::string& name : names) {
+        CBattleRandom random;
+        CBattle named(random);
+        named.messages = &sink;
+        named.AddRace(name);
+        named.AddShipType({"Drone", name, 1, 0, 0, 1, 0});
+        named.CreateGroup(0, {1, "Drone", 1, 0, 1, 0, std::nullopt, 0});
+        const std::string json = Json::parse(ReportOf(named))["races"][0]["name"];
+        const std::string csv = Written([&named](std::FILE* out) { return WriteReportCsv(named, out); });
+        const std::string firstCell =
+            csv.substr(csv.find('\n') + 1, csv.find(',', csv.find('\n')) - csv.find('\n') - 1);
+        EXPECT_EQ(firstCell, json) << testing::PrintToString(name);
+    }
+    EXPECT_EQ(Json::parse(ReportOf(battle))["races"][0]["name"], "Z\xef\xbf\xbdrg");
+
     CCsvRow row;
     row.Text("plain").Text("a,b").Text("say \"so\"").Text("two\nlines");
     row.Number(0.1).Number(1e300).Number(std::nan("")).Number(std::int64_t{-3}).Empty();

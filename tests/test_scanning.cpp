@@ -270,3 +270,38 @@ TEST(LineReader, ReadingStopsWithTheReason)
 }
 
 } // namespace
+
+namespace {
+
+TEST(LineReader, LoneCarriageReturnsEndTheLinesOfAFileWithoutLineFeeds)
+{
+    EXPECT_EQ(Lines("Zorg Groups\r\r3 Drone\rlast"),
+              (std::vector<std::string>{"Zorg Groups", "", "3 Drone", "last"}));
+    EXPECT_EQ(Lines("a\rb\nc\r"), (std::vector<std::string>{"a\rb", "c\r"})) << "a line feed decides";
+}
+
+// Whole numbers beyond int and every spelling of infinity and not-a-number are flagged;
+// names that would not come back from a file are told with the reason.
+TEST(SplitWords, NumbersAndNamesThatNoFileHolds)
+{
+    const Words words = SplitWords("2147483647 -2147483648 2147483648 -2147483649 99999999999999999999 007x");
+    const int ints[] = {INT_MAX, INT_MIN, 0, 0, 0, 7};
+    for (int k = 0; k < 6; ++k) {
+        bool unwritable = false;
+        EXPECT_EQ(BoundedIntAt(words, k, unwritable), ints[k]) << words[k];
+        EXPECT_EQ(unwritable, k >= 2 && k <= 4) << words[k];
+    }
+    for (const char* word : {"INF", "-Infinity", "NaN", "+nan(1)", "inf"}) {
+        bool unwritable = false;
+        EXPECT_EQ(BoundedRealAt(SplitWords(word), 0, unwritable), 0.0) << word;
+        EXPECT_TRUE(unwritable) << word;
+    }
+    for (const char* name : {"Zorg", "Élan", "X-1", "Tech"})
+        EXPECT_EQ(UnwritableName(name), nullptr) << name;
+    for (const std::string& name :
+         {std::string(), std::string(81, 'n'), std::string("Big Zorg"), std::string("Zo\0rg", 5),
+          std::string("Xan,Q"), std::string("ResearchX"), std::string("MyGroups")})
+        EXPECT_NE(UnwritableName(name), nullptr) << name;
+}
+
+} // namespace

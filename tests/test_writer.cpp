@@ -1,20 +1,27 @@
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 #include "model/battle.h"
 #include "model/battlerandom.h"
 #include "model/statistics.h"
+#include "model/valuelimit.h"
 #include "tests/recordingsink.h"
 #include "tests/testutil.h"
 #include "textio/reader.h"
+#include "textio/savefile.h"
 #include "textio/writer.h"
 
 namespace fs = std::filesystem;
@@ -164,6 +171,29 @@ TEST_F(Writer, WriteReadWriteIsStable)
     EXPECT_EQ(once, ReadTestFile(SKIRMA_EXAMPLES "/skirmish.txt"));
 }
 
+// The widest rows that the writer can write: every name as long as a battle keeps one,
+// every number as wide as its type and the battle file allow, results beyond 32 bits.
+// Each fits the row width that the limits of a battle file are made of.
+TEST_F(Writer, TheWidestRowsFitTheRowLimit)
+{
+    const std::string race(kMaxNameLength, 'R'), design(kMaxNameLength, 'D'), cargo(kMaxNameLength, 'C');
+    const int zorg = battle.AddRace(race);
+    battle.AddRace(std::string(kMaxNameLength, 'X'));
+    battle.AddShipType({design, race, -MAX_VALUE_MAGNITUDE, INT_MIN, -MAX_VALUE_MAGNITUDE,
+                        -MAX_VALUE_MAGNITUDE, -MAX_VALUE_MAGNITUDE});
+    battle.CreateGroup(zorg, {INT_MAX, design, -MAX_VALUE_MAGNITUDE, -MAX_VALUE_MAGNITUDE,
+                              -MAX_VALUE_MAGNITUDE, -MAX_VALUE_MAGNITUDE, cargo, -MAX_VALUE_MAGNITUDE});
+    Record({INT_MAX}, 2000000000, {{UINT64_MAX, UINT64_MAX, UINT64_MAX, UINT64_MAX}});
+    const std::string text = Written(battle);
+    std::size_t widest = 0;
+    for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
+        end = text.find('\n', at);
+        widest = std::max(widest, end - at + 1);
+    }
+    EXPECT_LE(widest, kMaxRowBytes) << text;
+    EXPECT_GT(widest, 350u) << "the widest row is near the limit";
+}
+
 class SavingLosesNothing : public Writer {
 protected:
     void SetUp() override
@@ -250,11 +280,9 @@ TEST_F(SavingLosesNothing, OtherTargetsAreWrittenInPlace)
 
     const fs::path fifo = folder / "fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    std::string received;
-    std::thread reader([&] { received = ReadTestFile(fifo.string()); });
+    CFifoReader reader(fifo.string());
     EXPECT_EQ(WriteBattleFile(battle, fifo.string()), 0);
-    reader.join();
-    EXPECT_EQ(received, expected);
+    EXPECT_EQ(reader.Received(), expected);
     EXPECT_TRUE(fs::is_fifo(fifo));
 
     int pipeEnds[2];
@@ -302,6 +330,111 @@ TEST_F(SavingLosesNothing, FailuresGiveTheReasonAndLeaveTheOldFile)
 
     EXPECT_EQ(ReadTestFile(target), "the old file\n");
     EXPECT_EQ(Files(), (std::vector<std::string>{"battle.txt", "loop"}));
+}
+
+// A FIFO is never waited for: without a reader the save fails at once; a reader that
+// leaves makes the write fail with the broken pipe.
+TEST_F(SavingLosesNothing, FifosWithoutAReaderFailAtOnce)
+{
+    const auto ignored = std::signal(SIGPIPE, SIG_IGN);
+    const fs::path fifo = folder / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    errno = 0;
+    EXPECT_EQ(WriteBattleFile(battle, fifo.string()), -1);
+    EXPECT_EQ(errno, ENXIO);
+
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    errno = 0;
+    EXPECT_FALSE(SaveFile(fifo.string(), [&](std::FILE* out) {
+        close(reader); // the reader leaves before a byte is written
+        return WriteBattle(battle, out);
+    }));
+    EXPECT_EQ(errno, EPIPE);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    std::signal(SIGPIPE, ignored);
+}
+
+// Runs the save in a child process as a user who owns none of the files, and returns
+// 0 when it saved, otherwise its errno: as nobody when the tests run as root, who may
+// write anything.
+int SaveAsAnotherUser(const CBattle& battle, const std::string& path)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(255);
+        _exit(WriteBattleFile(battle, path) == 0 ? 0 : errno);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A file that the user may not write is not replaced, whoever may write its folder; a
+// file that the user may write in a folder that the user may not is written in place.
+TEST_F(SavingLosesNothing, WriteProtectionIsKept)
+{
+    const bool root = geteuid() == 0;
+    const uid_t other = root ? 65534 : geteuid();
+    fs::permissions(TestDir(), fs::perms::owner_all | fs::perms::others_exec); // nobody passes through
+    fs::permissions(folder, fs::perms::all);                                   // and may make files here
+    const std::string readOnly = (folder / "read-only.txt").string();
+    WriteTestFile(fs::relative(readOnly, TestDir()).string(), "read only\n");
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    ASSERT_EQ(chown(readOnly.c_str(), other, static_cast<gid_t>(-1)), 0);
+    EXPECT_EQ(SaveAsAnotherUser(battle, readOnly), EACCES);
+    EXPECT_EQ(ReadTestFile(readOnly), "read only\n");
+    if (root) {
+        fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+        EXPECT_EQ(SaveAsAnotherUser(battle, target), EACCES) << "another's file in a folder one may write";
+        EXPECT_EQ(ReadTestFile(target), "the old file\n");
+        struct stat status;
+        ASSERT_EQ(stat(target.c_str(), &status), 0);
+        EXPECT_EQ(status.st_uid, 0u);
+    }
+
+    const fs::path closed = folder / "closed";
+    fs::create_directories(closed);
+    const std::string writable = (closed / "writable.txt").string();
+    WriteTestFile(fs::relative(writable, TestDir()).string(), std::string(5000, 'x'));
+    fs::permissions(writable, fs::perms::all);
+    struct stat before, after;
+    ASSERT_EQ(stat(writable.c_str(), &before), 0);
+    fs::permissions(closed, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                fs::perms::others_exec);
+    EXPECT_EQ(SaveAsAnotherUser(battle, writable), 0);
+    EXPECT_EQ(ReadTestFile(writable), ReadTestFile(SKIRMA_EXAMPLES "/skirmish.txt")) << "the rest cut off";
+    ASSERT_EQ(stat(writable.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "written where it stands";
+    fs::permissions(closed, fs::perms::owner_all);
+    fs::permissions(TestDir(), fs::perms::owner_all);
+}
+
+// What saves of the target that were killed left behind goes with the next save of it;
+// the temporary of a save still writing (locked), others' files and other names stay.
+TEST_F(SavingLosesNothing, LeftoversOfKilledSavesAreRemoved)
+{
+    const auto make = [this](const std::string& name) {
+        WriteTestFile(fs::relative(folder / name, TestDir()).string(), "left over\n");
+        return (folder / name).string();
+    };
+    make(".battle.txt.AbCd1234");
+    make(".battle.txt.zzzzzzzz");
+    const int writing = open(make(".battle.txt.Writing1").c_str(), O_RDONLY);
+    ASSERT_EQ(flock(writing, LOCK_EX), 0);
+    make(".battle.txt.short");
+    make(".other.txt.AbCd1234");
+    make("battle.txt.AbCd1234");
+    std::vector<std::string> kept = {".battle.txt.Writing1", ".battle.txt.short", ".other.txt.AbCd1234",
+                                     "battle.txt", "battle.txt.AbCd1234"};
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(make(".battle.txt.Another1").c_str(), 1234, 1234), 0);
+        kept.insert(kept.begin(), ".battle.txt.Another1");
+    }
+    EXPECT_EQ(WriteBattleFile(battle, target), 0);
+    EXPECT_EQ(Files(), kept);
+    EXPECT_EQ(ReadTestFile(target), ReadTestFile(SKIRMA_EXAMPLES "/skirmish.txt"));
+    close(writing);
 }
 
 } // namespace

@@ -2,11 +2,14 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
 
 // A folder of its own for every test program run, removed at exit.
 inline const std::filesystem::path& TestDir()
@@ -59,3 +62,41 @@ template <class F> auto WithFileSizeLimit(rlim_t bytes, F f)
     std::signal(SIGXFSZ, oldHandler);
     return result;
 }
+
+// The read end of a FIFO, open before anything writes to it, so that a writer finds a
+// reader at once; what is written is collected on a thread of its own. A write end is
+// held open as well until Received, so that the reader waits for the writer instead of
+// finding the FIFO ended before it came.
+class CFifoReader {
+public:
+    explicit CFifoReader(const std::string& path)
+        : read_(open(path.c_str(), O_RDONLY | O_NONBLOCK)), hold_(open(path.c_str(), O_WRONLY | O_NONBLOCK))
+    {
+        fcntl(read_, F_SETFL, fcntl(read_, F_GETFL) & ~O_NONBLOCK);
+        thread_ = std::thread([this] {
+            char buffer[4096];
+            for (ssize_t n; (n = read(read_, buffer, sizeof buffer)) > 0;)
+                received_.append(buffer, static_cast<std::size_t>(n));
+        });
+    }
+    ~CFifoReader() { Received(); }
+    CFifoReader(const CFifoReader&) = delete;
+    CFifoReader& operator=(const CFifoReader&) = delete;
+
+    // Once the writer has closed it: everything written.
+    const std::string& Received()
+    {
+        if (thread_.joinable()) {
+            close(hold_);
+            thread_.join();
+            close(read_);
+        }
+        return received_;
+    }
+
+private:
+    int read_;
+    int hold_;
+    std::thread thread_;
+    std::string received_;
+};

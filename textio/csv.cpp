@@ -3,8 +3,64 @@
 #include <charconv>
 #include <cmath>
 
-CCsvRow& CCsvRow::Text(const std::string& text)
+namespace {
+
+// The length of the well-formed UTF-8 sequence at text[at], or of its longest start
+// that could begin one (at least 1) when it is not well formed: such a start is one
+// character that is replaced.
+std::size_t SequenceAt(const std::string& text, std::size_t at, bool& wellFormed)
 {
+    const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    wellFormed = lead < 0x80;
+    if (wellFormed)
+        return 1;
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF; // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
+        high = lead == 0xED ? 0x9F : 0xBF; // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF; // nothing above U+10FFFF
+    } else
+        return 1;
+    std::size_t n = 1;
+    for (; n < length && at + n < text.size(); ++n) {
+        const unsigned char next = byte(at + n);
+        if (next < (n == 1 ? low : 0x80) || next > (n == 1 ? high : 0xBF))
+            break;
+    }
+    wellFormed = n == length;
+    return n;
+}
+
+// The text with every byte sequence that is not UTF-8 replaced by U+FFFD, each longest
+// start of one as one character: as the JSON writer replaces them.
+std::string ValidUtf8(const std::string& text)
+{
+    std::string valid;
+    for (std::size_t at = 0; at < text.size();) {
+        bool wellFormed = false;
+        const std::size_t length = SequenceAt(text, at, wellFormed);
+        if (wellFormed)
+            valid.append(text, at, length);
+        else
+            valid += "\xEF\xBF\xBD";
+        at += length;
+    }
+    return valid;
+}
+
+} // namespace
+
+CCsvRow& CCsvRow::Text(const std::string& raw)
+{
+    const std::string text = ValidUtf8(raw);
     if (text.find_first_of(",\"\r\n") == std::string::npos) {
         cells_.push_back(text);
         return *this;

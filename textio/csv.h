@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-// A row of comma-separated values as spreadsheets read them: text quoted only when it
-// holds a comma, a quote or a line end (quotes doubled), numbers in the shortest form
+// A row of comma-separated values as spreadsheets read them: text in UTF-8, quoted only
+// when it holds a comma, a quote or a line end (quotes doubled), bytes that are not
+// UTF-8 written as U+FFFD as in the JSON reports, numbers in the shortest form
 // that reads back to the same value, an empty cell for a figure that is not available.
 class CCsvRow {
 public:

@@ -4,20 +4,35 @@
 
 #include "model/battle.h"
 #include "textio/linereader.h"
+#include "textio/reader.h"
 #include "textio/scanning.h"
 
-// Every line of a ship data file is a design: race, name, D, A, W, S, C. Headings,
-// comments and blank lines are read as designs too.
+// Every line of a ship data file is a design: race, name, D, A, W, S, C. Headings and
+// comments are read as designs too, when their first two words can be names.
 int ImportShipData(CBattle& battle, const std::string& path)
 {
     CLineReader lines(path, *battle.messages);
     std::string line;
     while (lines.Next(line)) {
-        CleanLine(line);
+        if (CleanLine(line))
+            lines.Report(kNulAsSpace, line);
         const Words words = SplitWords(line);
         const std::string* race = WordAt(words, 0);
+        const std::string* name = WordAt(words, 1);
+        // A blank line has nothing to import; a line whose names no battle file could
+        // hold would save as a row that reads back as another design.
+        if (race == nullptr)
+            continue;
+        constexpr const char* kPassedOver = "the line is passed over";
+        if (!WritableName(lines, line, "race name", *race, kPassedOver) ||
+            !WritableName(lines, line, "design name", name != nullptr ? *name : std::string(), kPassedOver))
+            continue;
+        if (BattleRows(battle) >= static_cast<std::size_t>(kMaxBattleRows)) {
+            lines.Report(kTooManyRows, line);
+            break;
+        }
         bool unwritable = false;
-        battle.AddShipType(DesignAt(words, 1, race != nullptr ? *race : std::string(), unwritable));
+        battle.AddShipType(DesignAt(words, 1, *race, unwritable));
         if (unwritable)
             lines.Report(kUnwritableNumbers, line);
     }

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "model/messages.h"
+#include "textio/scanning.h"
 
 namespace {
 
@@ -56,6 +57,14 @@ bool CLineReader::Refill()
         end_ = 0;
         return false;
     }
+    // The line end is told by the first block that holds one: a line feed, or, in a
+    // block with carriage returns and no line feed, a carriage return (old Mac files).
+    if (lineEnd_ == '\0') {
+        if (std::memchr(buffer_.data(), '\n', end_) != nullptr)
+            lineEnd_ = '\n';
+        else if (std::memchr(buffer_.data(), '\r', end_) != nullptr)
+            lineEnd_ = '\r';
+    }
     return true;
 }
 
@@ -75,7 +84,8 @@ bool CLineReader::Next(std::string& line)
                 break;
             }
             const char* begin = buffer_.data() + at_;
-            const auto* stop = static_cast<const char*>(std::memchr(begin, '\n', end_ - at_));
+            const auto* stop =
+                static_cast<const char*>(std::memchr(begin, lineEnd_ == '\r' ? '\r' : '\n', end_ - at_));
             const std::size_t n =
                 static_cast<std::size_t>((stop != nullptr ? stop : buffer_.data() + end_) - begin);
             if (line.size() < kKept)
@@ -90,7 +100,7 @@ bool CLineReader::Next(std::string& line)
             }
         }
         ++lineNumber_;
-        if (ended && last == '\r') {
+        if (ended && last == '\r' && lineEnd_ == '\n') {
             --length;
             if (line.size() > length)
                 line.pop_back();
@@ -112,4 +122,16 @@ void CLineReader::Report(const std::string& text, const std::string& shownLine) 
     if (!shownLine.empty())
         message += "\nLine: " + shownLine;
     messages_.ShowMessage(message);
+}
+
+bool WritableName(const CLineReader& lines, const std::string& line, const char* kind,
+                  const std::string& name, const char* consequence)
+{
+    const char* reason = UnwritableName(name);
+    if (reason == nullptr)
+        return true;
+    lines.Report(std::string("the ") + kind + " '" + name + "' cannot be written to a battle file (" +
+                     reason + "); " + consequence,
+                 line);
+    return false;
 }

@@ -9,11 +9,11 @@ class CMessageSink;
 
 // Reads a text file line by line, each physical line whole and without its line end.
 // A carriage return before a line feed belongs to the line end, so files with either
-// convention give the same lines; a UTF-8 byte-order mark at the very start is
-// skipped. A line longer than kMaxLineLength is reported with the file and its number
-// and passed over. Reading stops with EFBIG beyond kMaxFileSize bytes, so that neither
-// a huge file nor a stream that never ends (/dev/zero, a FIFO fed forever) is read
-// without end.
+// convention give the same lines; a file whose first 64 KiB hold carriage returns but
+// no line feed (old Mac files) has its lines ended by carriage returns. A UTF-8
+// byte-order mark at the very start is skipped. A line longer than kMaxLineLength is reported with the file
+// and its number and passed over. Reading stops with EFBIG beyond kMaxFileSize bytes, so that neither a huge
+// file nor a stream that never ends (/dev/zero, a FIFO fed forever) is read without end.
 class CLineReader {
 public:
     static constexpr std::size_t kMaxLineLength = 64 * 1024;
@@ -48,6 +48,13 @@ private:
     std::size_t at_ = 0;
     std::size_t end_ = 0;
     std::int64_t bytesRead_ = 0;
+    char lineEnd_ = '\0'; // '\n' or '\r' once a block has told; '\n' is looked for until then
     std::int64_t lineNumber_ = 0;
     int error_ = 0;
 };
+
+// A name read from the line (a race, design or cargo type, as kind says) that the
+// writer could not write back (UnwritableName) is reported with the reason and the
+// consequence; false then.
+bool WritableName(const CLineReader& lines, const std::string& line, const char* kind,
+                  const std::string& name, const char* consequence);

@@ -16,7 +16,27 @@ struct ReadState {
     int raceIndex = -1;      // -1 also when that race could not be added
     bool found = false;      // a race (and with it maybe designs and groups) was found
     bool unwritable = false; // the line holds a number that the writer cannot write back
+    std::size_t rows = 0;    // designs and groups of the battle
 };
+
+// Whether the battle has room for one more design or group; the first row without
+// room is reported.
+bool RoomForRow(ReadState& state, const std::string& line)
+{
+    if (state.rows < static_cast<std::size_t>(kMaxBattleRows))
+        return true;
+    if (state.rows == static_cast<std::size_t>(kMaxBattleRows)) {
+        state.lines.Report(kTooManyRows, line);
+        ++state.rows; // reported once
+    }
+    return false;
+}
+
+bool WritableName(ReadState& state, const std::string& line, const char* kind, const std::string& name,
+                  const char* consequence)
+{
+    return WritableName(state.lines, line, kind, name, consequence);
+}
 
 int AddRace(CBattle& battle, ReadState& state, const std::string& name)
 {
@@ -25,7 +45,7 @@ int AddRace(CBattle& battle, ReadState& state, const std::string& name)
     return index;
 }
 
-void ReadShipTypeRow(CBattle& battle, ReadState& state, const Words& words)
+void ReadShipTypeRow(CBattle& battle, ReadState& state, const std::string& line, const Words& words)
 {
     const std::string* name = WordAt(words, 0);
     if (name != nullptr && *name == "Tech") {
@@ -33,20 +53,31 @@ void ReadShipTypeRow(CBattle& battle, ReadState& state, const Words& words)
         state.scan.tableOpen = false;
         return;
     }
-    if (state.raceIndex == -1)
+    if (state.raceIndex == -1 || name == nullptr ||
+        !WritableName(state, line, "design name", *name, "the row is passed over"))
         return;
-    battle.AddShipType(DesignAt(words, 0, state.raceName, state.unwritable));
+    if (!RoomForRow(state, line))
+        return;
+    state.rows += battle.AddShipType(DesignAt(words, 0, state.raceName, state.unwritable));
 }
 
-void ReadGroupsRow(CBattle& battle, ReadState& state, const Words& words)
+void ReadGroupsRow(CBattle& battle, ReadState& state, const std::string& line, const Words& words)
 {
     if (state.raceIndex == -1)
         return;
     const std::string* typeName = WordAt(words, 1);
     const std::string* cargoType = WordAt(words, 6);
+    if (cargoType != nullptr && !WritableName(state, line, "cargo type", *cargoType, "the group has none"))
+        cargoType = nullptr;
     bool& unwritable = state.unwritable;
     CGroupSpec spec;
-    spec.ships = IntAt(words, 0);
+    spec.ships = BoundedIntAt(words, 0, unwritable);
+    if (spec.ships < 0) {
+        state.lines.Report("a negative number of ships is read as 0", line);
+        spec.ships = 0;
+    }
+    if (!RoomForRow(state, line))
+        return;
     spec.typeName = typeName != nullptr ? *typeName : std::string();
     spec.driveTech = BoundedRealAt(words, 2, unwritable);
     spec.weaponsTech = BoundedRealAt(words, 3, unwritable);
@@ -55,7 +86,8 @@ void ReadGroupsRow(CBattle& battle, ReadState& state, const Words& words)
     if (cargoType != nullptr)
         spec.cargoType = *cargoType;
     spec.cargoQuantity = BoundedRealAt(words, 7, unwritable);
-    battle.CreateGroup(state.raceIndex, spec);
+    if (battle.CreateGroup(state.raceIndex, spec) >= 0)
+        ++state.rows;
 }
 
 void ReadRelationRow(CBattle& battle, ReadState& state, const std::string& line, const Words& words)
@@ -63,6 +95,9 @@ void ReadRelationRow(CBattle& battle, ReadState& state, const std::string& line,
     if (words.size() < 3)
         return;
     const std::string& relation = words[1];
+    for (const std::size_t race : {0, 2})
+        if (!WritableName(state, line, "race name", words[race], "the row is passed over"))
+            return;
     const int a = AddRace(battle, state, words[0]);
     const int b = AddRace(battle, state, words[2]);
     bool atWar;
@@ -75,33 +110,47 @@ void ReadRelationRow(CBattle& battle, ReadState& state, const std::string& line,
         return;
     }
     if (a != -1 && b != -1)
-        battle.SetAtWar(a, b, atWar != 0);
+        battle.SetAtWar(a, b, atWar);
 }
 
 } // namespace
+
+std::size_t BattleRows(const CBattle& battle)
+{
+    std::size_t rows = battle.ShipTypes().size();
+    for (const auto& race : battle.Races().races)
+        rows += race->groups.size();
+    return rows;
+}
 
 ReadResult ReadBattleFile(CBattle& battle, const std::string& path)
 {
     CLineReader lines(path, *battle.messages);
     ReadState state(lines);
+    state.rows = BattleRows(battle);
     std::string line;
     while (lines.Next(line)) {
-        CleanLine(line);
+        const bool nul = CleanLine(line);
         const LineKind kind = ClassifyLine(state.scan, line);
         if (kind == LineKind::Skip)
             continue;
+        if (nul)
+            lines.Report(kNulAsSpace, line);
         const Words words = SplitWords(line);
         if (kind == LineKind::TableHeading) {
             state.raceName = HeadingRaceName(line);
-            state.raceIndex = AddRace(battle, state, state.raceName);
+            state.raceIndex =
+                WritableName(state, line, "race name", state.raceName, "its table is passed over")
+                    ? AddRace(battle, state, state.raceName)
+                    : -1;
         } else if (kind == LineKind::DataRow) {
             switch (state.scan.section) {
             case SectShipTypes:
-                ReadShipTypeRow(battle, state, words);
+                ReadShipTypeRow(battle, state, line, words);
                 break;
             case SectYourGroups:
             case SectGroups:
-                ReadGroupsRow(battle, state, words);
+                ReadGroupsRow(battle, state, line, words);
                 break;
             case SectAtWar:
                 ReadRelationRow(battle, state, line, words);

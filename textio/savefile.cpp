@@ -4,9 +4,13 @@
 // creation, syncing, renaming and the kinds of files need the POSIX calls.
 #include <cerrno>
 #include <charconv>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <random>
+#include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -140,24 +144,93 @@ bool Locate(const std::string& name, CTarget& target)
     }
 }
 
+constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::size_t kRandomLetters = 8;
+
+// The name of the temporaries of a target without their random letters: ".NAME.".
+std::string TemporaryPrefix(const std::string& targetName)
+{
+    return "." + targetName.substr(0, 200) + ".";
+}
+
 // A new file in the folder under a name no other file has: random, created exclusively.
+// It is locked (flock) while this process has it open, so that a save of the same
+// target never takes it for the leftover of a killed save. Where the file system
+// allows, it is made nameless, locked and only then given its name, so that no other
+// save ever sees it unlocked.
 int CreateTemporary(const fs::path& folder, const std::string& targetName, fs::path& created)
 {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::random_device device;
     std::uniform_int_distribution<int> letter(0, sizeof kLetters - 2);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name(1, '.');
-        name.append(targetName, 0, 200);
-        name += '.';
-        for (int i = 0; i < 8; ++i)
+    const auto randomName = [&] {
+        std::string name = TemporaryPrefix(targetName);
+        for (std::size_t i = 0; i < kRandomLetters; ++i)
             name += kLetters[letter(device)];
-        created = folder / name;
+        return folder / name;
+    };
+    const int nameless = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (nameless >= 0) {
+        const std::string self = "/proc/self/fd/" + std::to_string(nameless);
+        if (flock(nameless, LOCK_EX) == 0)
+            for (int attempt = 0; attempt < 100; ++attempt) {
+                created = randomName();
+                if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, created.c_str(), AT_SYMLINK_FOLLOW) == 0)
+                    return nameless;
+                if (errno != EEXIST)
+                    break;
+            }
+        close(nameless); // no /proc, say: the named way below
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        created = randomName();
         const int descriptor = open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor >= 0 || errno != EEXIST)
+        if (descriptor >= 0) {
+            (void)!flock(descriptor, LOCK_EX);
             return descriptor;
+        }
+        if (errno != EEXIST)
+            return -1;
     }
     return -1;
+}
+
+// Whether the name is one that CreateTemporary gives for the target.
+bool IsTemporaryName(const std::string& name, const std::string& prefix)
+{
+    if (name.size() != prefix.size() + kRandomLetters || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i)
+        if (std::string_view(kLetters).find(name[i]) == std::string_view::npos)
+            return false;
+    return true;
+}
+
+// Removes the temporaries of the target that saves of this user left when they were
+// killed: regular files of this user under a temporary's name that no process holds
+// locked. A save in progress holds its temporary locked and keeps it. What cannot be
+// looked at or removed stays.
+void RemoveStaleTemporaries(const fs::path& folder, const std::string& targetName)
+{
+    const std::unique_ptr<DIR, int (*)(DIR*)> entries(opendir(folder.c_str()), &closedir);
+    if (entries == nullptr)
+        return;
+    const std::string prefix = TemporaryPrefix(targetName);
+    const CErrnoKeeper keep;
+    while (const dirent* entry = readdir(entries.get())) {
+        if (!IsTemporaryName(entry->d_name, prefix))
+            continue;
+        const int at = dirfd(entries.get());
+        const int descriptor = openat(at, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (descriptor < 0)
+            continue;
+        struct stat open, named;
+        if (fstat(descriptor, &open) == 0 && S_ISREG(open.st_mode) && open.st_uid == geteuid() &&
+            flock(descriptor, LOCK_EX | LOCK_NB) == 0 &&
+            fstatat(at, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == open.st_dev &&
+            named.st_ino == open.st_ino)
+            unlinkat(at, entry->d_name, 0);
+        close(descriptor);
+    }
 }
 
 // Closes the descriptor; false when it was not written whole (errno kept from the
@@ -181,17 +254,40 @@ bool SyncFolder(const fs::path& folder)
     return Close(descriptor, fsync(descriptor) == 0 || errno == EINVAL);
 }
 
-// Writes a new file beside the target and renames it over the target.
+// Writes a regular file where it stands, for a folder in which no new file can be made:
+// the old bytes are overwritten and the rest cut off, so that a content no longer than
+// the old one needs no new room on the disk.
+bool WriteRegularInPlace(const fs::path& path, const std::function<bool(std::FILE*)>& write)
+{
+    const int descriptor = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    bool saved = WriteThrough(descriptor, write);
+    const off_t written = saved ? lseek(descriptor, 0, SEEK_CUR) : -1;
+    saved = saved && written >= 0 && ftruncate(descriptor, written) == 0 && fsync(descriptor) == 0;
+    return Close(descriptor, saved);
+}
+
+// Writes a new file beside the target and renames it over the target. The temporary
+// stays open, and so locked, until it has taken the target's place.
 bool Replace(const CTarget& target, const std::function<bool(std::FILE*)>& write)
 {
     const std::string name = target.path.filename().string();
     if (name.empty())
         return Fail(target.path.empty() ? ENOENT : EISDIR); // "" names nothing, "new/" a folder
+    // A file that the user may not write is not replaced, as a shell's redirection would not.
+    if (target.kind == CTarget::Regular && faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0)
+        return false;
     const fs::path folder = target.path.has_parent_path() ? target.path.parent_path() : fs::path(".");
+    RemoveStaleTemporaries(folder, name);
     fs::path temporary;
     const int descriptor = CreateTemporary(folder, name, temporary);
-    if (descriptor < 0)
+    if (descriptor < 0) {
+        // A writable file in a folder that the user may not write is written where it stands.
+        if (target.kind == CTarget::Regular && (errno == EACCES || errno == EPERM))
+            return WriteRegularInPlace(target.path, write);
         return false;
+    }
     bool saved = true;
     if (target.kind == CTarget::Regular) {
         // The owner first: changing it may clear the set-id bits that the mode restores.
@@ -200,12 +296,15 @@ bool Replace(const CTarget& target, const std::function<bool(std::FILE*)>& write
         saved = fchmod(descriptor, target.old.st_mode & 07777) == 0;
     }
     saved = saved && WriteThrough(descriptor, write) && fsync(descriptor) == 0;
-    saved = Close(descriptor, saved) && rename(temporary.c_str(), target.path.c_str()) == 0;
+    saved = saved && rename(temporary.c_str(), target.path.c_str()) == 0;
     if (!saved) {
         const CErrnoKeeper keep;
         unlink(temporary.c_str());
+        close(descriptor);
         return false;
     }
+    // Synced: a close cannot report a write error any more.
+    close(descriptor);
     return SyncFolder(folder);
 }
 
@@ -215,6 +314,19 @@ bool WriteInPlace(int descriptor, const std::function<bool(std::FILE*)>& write)
         return false;
     const bool written = WriteThrough(descriptor, write);
     return Close(descriptor, written);
+}
+
+// Opens a FIFO for writing without waiting for a reader: with none, it fails with
+// ENXIO at once. Once open, writes wait for the reader as usual.
+int OpenFifo(const fs::path& path)
+{
+    const int descriptor = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor >= 0 && fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0) {
+        const CErrnoKeeper keep;
+        close(descriptor);
+        return -1;
+    }
+    return descriptor;
 }
 
 } // namespace
@@ -229,7 +341,10 @@ bool SaveFile(const std::string& path, const std::function<bool(std::FILE*)>& wr
     case CTarget::Regular:
         return Replace(target, write);
     case CTarget::InPlace:
-        return WriteInPlace(open(target.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC), write);
+        return WriteInPlace(S_ISFIFO(target.old.st_mode)
+                                ? OpenFifo(target.path)
+                                : open(target.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC),
+                            write);
     case CTarget::Descriptor:
         return WriteInPlace(fcntl(target.descriptor, F_DUPFD_CLOEXEC, 0), write);
     }

@@ -7,12 +7,17 @@
 // Saves a file through write, which writes the whole content to the stream it is given
 // and returns false when it gave up. Every write, the flush and the close are checked.
 // - A regular file, or a name that does not exist yet, is replaced whole or not at all:
-//   the content goes to a new file created exclusively in the same folder, is synced and
-//   takes the target's place by a rename, the folder synced after it. The old file's
-//   permissions carry over (and its owner, where that is allowed). Symbolic links are
-//   followed and stay; a dangling one gets the file it points to.
+//   the content goes to a new file created exclusively in the same folder (".NAME." and
+//   8 random letters, locked while it is written), is synced and takes the target's
+//   place by a rename, the folder synced after it. The old file's permissions carry over
+//   (and its owner, where that is allowed). Symbolic links are followed and stay; a
+//   dangling one gets the file it points to. Temporaries of the same target that a
+//   killed save of this user left behind are removed first.
+// - A regular file that the user may not write is refused with EACCES (or EROFS); one
+//   that the user may write in a folder that the user may not is written in place.
 // - Anything else that exists (a device, a FIFO, a terminal) is opened and written in
-//   place, never replaced or removed; a name of an open descriptor of this process
+//   place, never replaced or removed; a FIFO that no process reads fails at once with
+//   ENXIO instead of waiting for a reader. A name of an open descriptor of this process
 //   (/dev/stdout, /dev/fd/N) writes through that descriptor. A folder is refused.
 // True when saved; otherwise false with errno telling why, the new file removed and
 // the old one untouched.

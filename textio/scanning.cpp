@@ -1,6 +1,7 @@
 #include "textio/scanning.h"
 
 #include <algorithm>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -47,12 +48,19 @@ void TrimSpaces(std::string& text)
     std::free(copy);
 }
 
-void CleanLine(std::string& line)
+bool CleanLine(std::string& line)
 {
+    bool nul = false;
+    for (char& c : line)
+        if (c == '\0') {
+            c = ' ';
+            nul = true;
+        }
     TrimSpaces(line);
     for (char& c : line)
         if (IsSpace(c))
             c = ' ';
+    return nul;
 }
 
 bool IsBlank(const std::string& text)
@@ -210,6 +218,27 @@ int IntAt(const Words& words, int k)
     return static_cast<int>(negative ? -value : value);
 }
 
+int BoundedIntAt(const Words& words, int k, bool& unwritable)
+{
+    const std::string* word = WordAt(words, k);
+    if (word == nullptr)
+        return 0;
+    // The sign and digits at its start, which IntAt reads.
+    const std::size_t begin = word->starts_with('+') ? 1 : 0;
+    std::size_t end = word->starts_with('-') || begin == 1 ? 1 : 0;
+    while (end < word->size() && IsDigit((*word)[end]))
+        ++end;
+    long long value = 0;
+    const auto [stop, error] = std::from_chars(word->data() + begin, word->data() + end, value);
+    if (stop == word->data() + begin)
+        return 0; // no digits
+    if (error == std::errc() && value >= std::numeric_limits<int>::min() &&
+        value <= std::numeric_limits<int>::max())
+        return static_cast<int>(value);
+    unwritable = true;
+    return 0;
+}
+
 double RealAt(const Words& words, int k)
 {
     const std::string* word = WordAt(words, k);
@@ -246,19 +275,48 @@ double RealAt(const Words& words, int k)
     return strtod_l(number.c_str(), nullptr, cLocale);
 }
 
+namespace {
+
+// "inf", "infinity", "nan" or "nan(...)" in any case, after an optional sign: what a
+// stream or a spreadsheet shows for a value that is no finite number.
+bool SpellsNoNumber(const std::string& word)
+{
+    std::string lower;
+    for (std::size_t at = word.starts_with('-') || word.starts_with('+') ? 1 : 0; at < word.size(); ++at)
+        lower += static_cast<char>(word[at] >= 'A' && word[at] <= 'Z' ? word[at] - 'A' + 'a' : word[at]);
+    return lower == "inf" || lower == "infinity" || lower == "nan" || lower.starts_with("nan(");
+}
+
+} // namespace
+
 double BoundedRealAt(const Words& words, int k, bool& unwritable)
 {
     const double value = RealAt(words, k);
-    if (std::isfinite(value) && std::fabs(value) <= MAX_VALUE_MAGNITUDE) {
-        const std::string* word = WordAt(words, k);
-        const std::size_t sign =
-            word != nullptr && (word->starts_with('-') || word->starts_with('+')) ? 1 : 0;
-        if (word == nullptr || (word->compare(sign, std::string::npos, "inf") != 0 &&
-                                word->compare(sign, std::string::npos, "nan") != 0))
-            return value;
-    }
+    const std::string* word = WordAt(words, k);
+    if (std::isfinite(value) && std::fabs(value) <= MAX_VALUE_MAGNITUDE &&
+        (word == nullptr || !SpellsNoNumber(*word)))
+        return value;
     unwritable = true;
     return 0.0;
+}
+
+const char* UnwritableName(const std::string& name)
+{
+    if (name.empty())
+        return "it is empty";
+    if (name.size() > kMaxNameLength)
+        return "it is longer than 80 bytes";
+    static_assert(kMaxNameLength == 80, "the reason above names the limit");
+    for (const char c : name)
+        if (IsSpace(c) || c == '\0' || c == '[' || c == ',' || c == ']')
+            return "it holds white space, a NUL, \"[\", \",\" or \"]\"";
+    if (name.starts_with("Research"))
+        return "it begins with \"Research\"";
+    // The single words among the texts that ClassifyLine takes for a heading.
+    for (const char* heading : {"Planets", "Groups", "Results", "Fleet", "Incoming", "Destroyed"})
+        if (Contains(name, heading))
+            return "it holds a word of a heading";
+    return nullptr;
 }
 
 std::string HeadingRaceName(const std::string& line)
@@ -281,7 +339,7 @@ CShipDesign DesignAt(const Words& words, int nameColumn, const std::string& race
     design.name = name != nullptr ? *name : std::string();
     design.race = race;
     design.drive = BoundedRealAt(words, nameColumn + 1, unwritable);
-    design.attacks = IntAt(words, nameColumn + 2);
+    design.attacks = BoundedIntAt(words, nameColumn + 2, unwritable);
     design.weapons = BoundedRealAt(words, nameColumn + 3, unwritable);
     design.shields = BoundedRealAt(words, nameColumn + 4, unwritable);
     design.cargo = BoundedRealAt(words, nameColumn + 5, unwritable);
