@@ -16,6 +16,7 @@
 
 #include "app/batchdriver.h"
 #include "app/distributionwindow.h"
+#include "app/findwindow.h"
 #include "app/lockkeys.h"
 #include "app/menumnemonics.h"
 #include "app/recentfiles.h"
@@ -53,6 +54,7 @@ struct CMainFrame::Actions {
     QAction* detailedFight = nullptr;
     QAction* distribution = nullptr;
     QAction* sweep = nullptr;
+    QAction* find = nullptr;
     // Forces
     QAction* races = nullptr;
     QAction* ships = nullptr;
@@ -199,6 +201,9 @@ void CMainFrame::CreateActions()
     });
     Add(a.sweep, "S&weep...", "Fight the battle for each value of one field of a group");
     onDocument(a.sweep, &CSkirmaDoc::OnSweep);
+    Add(a.find, "F&ind...", "What do I need? Find the value of a group's field that meets a goal")
+        ->setObjectName(QStringLiteral("battleFind"));
+    onDocument(a.find, &CSkirmaDoc::OnFind);
 
     Add(a.races, "&Races", "Information about races in battle");
     onDocument(a.races, &CSkirmaDoc::OnRaces);
@@ -267,7 +272,7 @@ void CMainFrame::CreateMenus()
     battleMenu_->addSeparator();
     battleMenu_->addActions({a.fight, a.detailedFight});
     battleMenu_->addSeparator();
-    battleMenu_->addActions({a.distribution, a.sweep});
+    battleMenu_->addActions({a.distribution, a.sweep, a.find});
 
     forcesMenu_ = new QMenu("&Forces", this);
     forcesMenu_->addActions({a.races, a.ships});
@@ -456,6 +461,7 @@ CSkirmaSplitter* CMainFrame::CreateDocumentWindow(std::shared_ptr<CSkirmaDoc> do
     connect(&shown, &CSkirmaDoc::titleChanged, this, &CMainFrame::DocumentTitleChanged, Qt::UniqueConnection);
     connect(&shown, &CSkirmaDoc::modifiedChanged, this, &CMainFrame::RefreshTitle, Qt::UniqueConnection);
     connect(&shown, &CSkirmaDoc::sweepFinished, this, &CMainFrame::SweepFinished, Qt::UniqueConnection);
+    connect(&shown, &CSkirmaDoc::findFinished, this, &CMainFrame::FindFinished, Qt::UniqueConnection);
     NumberWindows(shown);
     ShowMenus();
     window->show();
@@ -527,6 +533,15 @@ void CMainFrame::SweepFinished(const CSweepResult& result)
         document != nullptr ? WindowsOf(*document) : std::vector<CSkirmaSplitter*>();
     if (!windows.empty())
         AddFiguresWindow(new CSweepWindow(windows.front()->SharedDocument(), result, displayFont_));
+}
+
+void CMainFrame::FindFinished(const CFindResult& result)
+{
+    auto* document = qobject_cast<CSkirmaDoc*>(sender());
+    const std::vector<CSkirmaSplitter*> windows =
+        document != nullptr ? WindowsOf(*document) : std::vector<CSkirmaSplitter*>();
+    if (!windows.empty())
+        AddFiguresWindow(new CFindWindow(windows.front()->SharedDocument(), result, displayFont_));
 }
 
 std::vector<CFiguresWindow*> CMainFrame::FiguresWindowsOf(const CSkirmaDoc& document) const
@@ -646,7 +661,7 @@ void CMainFrame::RefreshCommands()
     const bool open = document != nullptr;
     for (QAction* action :
          {a.fileClose, a.fileSave, a.fileSaveAs, a.clearStatistics, a.fight, a.detailedFight, a.distribution,
-          a.sweep, a.races, a.ships, a.groupsNew, a.newWindow, a.cascade, a.tile, a.arrangeIcons})
+          a.sweep, a.find, a.races, a.ships, a.groupsNew, a.newWindow, a.cascade, a.tile, a.arrangeIcons})
         action->setEnabled(open);
     const bool selection = open && document->battle.HasSelection();
     a.groupsEdit->setEnabled(selection);

@@ -12,6 +12,7 @@ class CFiguresWindow;
 class CSkirmaDoc;
 class CSkirmaSplitter;
 struct CSweepResult;
+struct CFindResult;
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -84,6 +85,8 @@ private:
     void DocumentTitleChanged();
     // A sweep of the sending document has ended: a window shows its result.
     void SweepFinished(const CSweepResult& result);
+    // A goal search of the sending document has ended: a window shows its answer.
+    void FindFinished(const CFindResult& result);
     void AddFiguresWindow(CFiguresWindow* window);
     std::shared_ptr<CSkirmaDoc> ActiveSharedDocument() const;
     // The titles of the document's windows, numbered when there are several.

@@ -66,8 +66,9 @@ int RunFind(const CBattle& battle, const CFindOption& option, const std::vector<
             status = WriteOutput(command.path, "cannot write the report",
                                  [&](std::FILE* out) { return WriteGoalReport(battle, search, out); });
         else if (command.kind == CCliCommand::ReportCsv)
-            status = WriteOutput(command.path, "cannot write the CSV report",
-                                 [&](std::FILE* out) { return WriteGoalReportCsv(search, out); });
+            status = WriteOutput(command.path, "cannot write the CSV report", [&](std::FILE* out) {
+                return WriteGoalReportCsv(search.Settings().target.field, search.Values(), out);
+            });
         if (status != 0)
             return status;
     }

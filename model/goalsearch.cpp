@@ -158,7 +158,9 @@ void CGoalSearch::EndRound()
 
 std::int64_t CGoalSearch::Battles() const
 {
-    return runner_ != nullptr ? fought_ + runner_->Battles() - runner_->Fought() : fought_;
+    if (Finished())
+        return fought_;
+    return fought_ + (runner_ != nullptr ? std::max(1, runner_->Battles() - runner_->Fought()) : 1);
 }
 
 void CGoalSearch::Stop()

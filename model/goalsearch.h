@@ -86,7 +86,8 @@ public:
     bool Stopped() const { return stopped_.load(std::memory_order_relaxed); }
     bool Finished() const { return Stopped() || done_; }
     std::int64_t Fought() const { return fought_; }
-    // Battles fought and, while the search goes on, those of the round being fought.
+    // Battles fought and, while the search goes on, those that remain of the round being
+    // fought (at least one).
     std::int64_t Battles() const;
 
     const CGoal& Goal() const { return goal_; }

@@ -124,7 +124,8 @@ TEST_F(MainWindow, WithADocumentShowsEveryMenu)
                      "&Fight... | Begin battle simulations",
                      "&Detailed Fight... | Begin a detailed battle simulation", "-",
                      "Dis&tribution | Show the distribution of the ships left and the survival intervals",
-                     "S&weep... | Fight the battle for each value of one field of a group"}));
+                     "S&weep... | Fight the battle for each value of one field of a group",
+                     "F&ind... | What do I need? Find the value of a group's field that meets a goal"}));
     EXPECT_EQ(Items(Main(), {"&Forces"}),
               (QStringList{"&Races | Information about races in battle",
                            "&Ships | Information about ships in battle", "&Groups | "}));

@@ -355,15 +355,14 @@ bool WriteGoalReport(const CBattle& battle, const CGoalSearch& search, std::FILE
     return WriteJson(json, out);
 }
 
-bool WriteGoalReportCsv(const CGoalSearch& search, std::FILE* out)
+bool WriteGoalReportCsv(SweepField field, const std::vector<CGoalValue>& values, std::FILE* out)
 {
-    const SweepField field = search.Settings().target.field;
     CCsvRow heading;
     heading.Text(SweepFieldName(field));
     for (const char* name : {"battles", "estimate", "low", "high", "outcome"})
         heading.Text(name);
     heading.Write(out);
-    for (const CGoalValue& value : search.Values()) {
+    for (const CGoalValue& value : values) {
         CCsvRow row;
         if (field == SweepField::Ships)
             row.Number(static_cast<std::int64_t>(value.value));

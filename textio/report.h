@@ -70,9 +70,11 @@ bool WriteSweepReport(const CBattle& battle, const CSweep& sweep, const std::vec
 // A goal search: the goal, the answer and every value tried with its battles, the goal's
 // figure and interval, and the figures of every race and group as in a sweep.
 class CGoalSearch;
+struct CGoalValue;
+enum class SweepField;
 bool WriteGoalReport(const CBattle& battle, const CGoalSearch& search, std::FILE* out);
-// One row per value tried.
-bool WriteGoalReportCsv(const CGoalSearch& search, std::FILE* out);
+// One row per value tried, in ascending order.
+bool WriteGoalReportCsv(SweepField field, const std::vector<CGoalValue>& values, std::FILE* out);
 
 // One row per value and group.
 bool WriteSweepReportCsv(const CSweep& sweep, const std::vector<CSweepPoint>& points, std::FILE* out);
