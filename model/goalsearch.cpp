@@ -284,6 +284,8 @@ std::string GoalAnswerText(const CBattle& battle, const CGoalSearch& search)
         return std::string();
     };
     const auto range = Format("%.12g", answer.from) + " to " + Format("%.12g", answer.to);
+    // The ends and evenly spread values of the range are always among them.
+    const std::string tried = std::to_string(values.size()) + " from " + range;
     switch (answer.kind) {
     case GoalAnswerKind::Boundary:
     case GoalAnswerKind::Unclear: {
@@ -312,13 +314,13 @@ std::string GoalAnswerText(const CBattle& battle, const CGoalSearch& search)
                unsure;
     }
     case GoalAnswerKind::AlwaysMet:
-        return "Every value from " + range + " meets " + goalText + ": " + at(answer.from);
+        return "Every value tried (" + tried + ") meets " + goalText + ": " + at(answer.from);
     case GoalAnswerKind::NeverMet: {
         const CGoalValue* best = nullptr;
         for (const CGoalValue& tried : values)
             if (best == nullptr || tried.estimate > best->estimate)
                 best = &tried;
-        return "No value from " + range + " meets " + goalText +
+        return "No value tried (" + tried + ") meets " + goalText +
                (best != nullptr ? ": at best " + at(best->value) : std::string());
     }
     case GoalAnswerKind::SeveralStretches: {

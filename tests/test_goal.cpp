@@ -138,7 +138,8 @@ TEST(Goal, AGoalThatNoValueMeetsIsReportedAsSuch)
     const CRun run = Cli({kExample, "--find", "Zorg/Fighter/ships=0..10", "--goal", "Zorg survives >= 99.9%",
                           "--fight", "20000", "--report-csv", Path("never.csv")});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out.find("No value from 0 to 10 meets Zorg survives >= 99.9%: at best survival "), 0u)
+    EXPECT_EQ(run.out.find("No value tried (9 from 0 to 10) meets Zorg survives >= 99.9%: at best survival "),
+              0u)
         << run.out;
     const std::string csv = ReadTestFile(Path("never.csv"));
     EXPECT_EQ(csv.substr(0, csv.find('\n')), "ships,battles,estimate,low,high,outcome");
