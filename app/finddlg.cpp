@@ -132,17 +132,8 @@ void CFindDlg::accept()
     settings.target.race = chosen.x();
     settings.target.group = chosen.y();
     settings.target.field = ChosenField();
-    // The range is refused where a sweep's would be; it may hold any number of values.
-    std::vector<double> ends;
-    std::string refused = SweepValues(settings.target.field, from, from, 1, ends);
-    if (refused.empty())
-        refused = SweepValues(settings.target.field, to, to, 1, ends);
-    if (refused.empty() && from > to)
-        refused = tr("the range must not end below its start").toStdString();
-    if (refused.empty() &&
-        !(step > 0 && (settings.target.field != SweepField::Ships || step == static_cast<int>(step))))
-        refused = tr("the step must be above 0, and a whole number for ships").toStdString();
-    if (!refused.empty()) {
+    if (const std::string refused = GoalRangeRefused(settings.target.field, from, to, step);
+        !refused.empty()) {
         QString text = QString::fromStdString(refused);
         text[0] = text[0].toUpper();
         ShowDialogMessage(this, text + '.');

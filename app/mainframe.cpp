@@ -526,22 +526,28 @@ CFiguresWindow* CMainFrame::ShowDistribution(std::shared_ptr<CSkirmaDoc> documen
     return window;
 }
 
-void CMainFrame::SweepFinished(const CSweepResult& result)
+void CMainFrame::AddFiguresWindowOfSender(
+    const std::function<CFiguresWindow*(std::shared_ptr<CSkirmaDoc>)>& make)
 {
     auto* document = qobject_cast<CSkirmaDoc*>(sender());
     const std::vector<CSkirmaSplitter*> windows =
         document != nullptr ? WindowsOf(*document) : std::vector<CSkirmaSplitter*>();
     if (!windows.empty())
-        AddFiguresWindow(new CSweepWindow(windows.front()->SharedDocument(), result, displayFont_));
+        AddFiguresWindow(make(windows.front()->SharedDocument()));
+}
+
+void CMainFrame::SweepFinished(const CSweepResult& result)
+{
+    AddFiguresWindowOfSender([&](std::shared_ptr<CSkirmaDoc> document) {
+        return new CSweepWindow(std::move(document), result, displayFont_);
+    });
 }
 
 void CMainFrame::FindFinished(const CFindResult& result)
 {
-    auto* document = qobject_cast<CSkirmaDoc*>(sender());
-    const std::vector<CSkirmaSplitter*> windows =
-        document != nullptr ? WindowsOf(*document) : std::vector<CSkirmaSplitter*>();
-    if (!windows.empty())
-        AddFiguresWindow(new CFindWindow(windows.front()->SharedDocument(), result, displayFont_));
+    AddFiguresWindowOfSender([&](std::shared_ptr<CSkirmaDoc> document) {
+        return new CFindWindow(std::move(document), result, displayFont_);
+    });
 }
 
 std::vector<CFiguresWindow*> CMainFrame::FiguresWindowsOf(const CSkirmaDoc& document) const

@@ -166,16 +166,23 @@ void CSkirmaDoc::OnFight()
         batches_.Start(dialog.Simulations(), battle, ended);
 }
 
+bool CSkirmaDoc::HasGroupFor(const QString& command)
+{
+    const CRaceTable& table = battle.raceTable;
+    if (std::any_of(table.races.begin(), table.races.end(),
+                    [](const auto& race) { return race->groupCount > 0; }))
+        return true;
+    ShowMessageBox(
+        dialogParent_, QMessageBox::Information,
+        tr("The battle has no group to %1. Add one with Forces > Groups > New first.").arg(command));
+    return false;
+}
+
 void CSkirmaDoc::OnSweep()
 {
     const CRaceTable& table = battle.raceTable;
-    if (std::none_of(table.races.begin(), table.races.end(),
-                     [](const auto& race) { return race->groupCount > 0; })) {
-        ShowMessageBox(
-            dialogParent_, QMessageBox::Information,
-            QStringLiteral("The battle has no group to sweep. Add one with Forces > Groups > New first."));
+    if (!HasGroupFor(tr("sweep")))
         return;
-    }
     CSweepDlg dialog(battle, dialogParent_);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -194,12 +201,8 @@ void CSkirmaDoc::OnSweep()
 void CSkirmaDoc::OnFind()
 {
     const CRaceTable& table = battle.raceTable;
-    if (std::none_of(table.races.begin(), table.races.end(),
-                     [](const auto& race) { return race->groupCount > 0; })) {
-        ShowMessageBox(dialogParent_, QMessageBox::Information,
-                       tr("The battle has no group to search. Add one with Forces > Groups > New first."));
+    if (!HasGroupFor(tr("search")))
         return;
-    }
     CFindDlg dialog(battle, dialogParent_);
     if (dialog.exec() != QDialog::Accepted)
         return;

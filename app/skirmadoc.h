@@ -81,6 +81,8 @@ signals:
 
 private:
     bool DoSave(const QString& path);
+    // Whether the battle has a group; otherwise says why the command needs one.
+    bool HasGroupFor(const QString& command);
     // Runs an editor of the forces, which returns whether the views must be redrawn.
     // The document is modified when what it would save has changed; true then.
     bool EditForces(const std::function<bool()>& edit);

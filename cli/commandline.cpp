@@ -1,7 +1,6 @@
 #include "cli/commandline.h"
 
 #include <charconv>
-#include <cmath>
 
 const char* const kUsage =
     "Usage: skirma-cli BATTLE_FILE [COMMAND ...]\n"
@@ -197,16 +196,9 @@ std::string ParseFind(const std::string& text, CFindOption& find)
     if (const std::string wrong = ParseRange("--find", text.substr(equals + 1), find.step, numbers);
         !wrong.empty())
         return wrong;
-    // Each end is checked as a sweep's value; the range may hold any number of values.
-    std::vector<double> ends;
-    for (const double end : {numbers[0], numbers[1]})
-        if (const std::string refused = SweepValues(find.target.field, end, end, 1, ends); !refused.empty())
-            return "--find: " + refused;
-    if (numbers[0] > numbers[1])
-        return "--find: the range must not end below its start, not '" + text.substr(equals + 1) + "'";
-    if (!(numbers[2] > 0 && std::isfinite(numbers[2])) || (ships && numbers[2] != std::floor(numbers[2])))
-        return "--find: the step must be above 0 (a whole number for ships), not '" +
-               text.substr(text.rfind(':') + 1) + "'";
+    if (const std::string refused = GoalRangeRefused(find.target.field, numbers[0], numbers[1], numbers[2]);
+        !refused.empty())
+        return "--find: " + refused;
     find.from = numbers[0];
     find.to = numbers[1];
     find.step = numbers[2];

@@ -72,6 +72,23 @@ const char* GoalAnswerKindName(GoalAnswerKind kind)
     return "";
 }
 
+std::string GoalRangeRefused(SweepField field, double from, double to, double step)
+{
+    std::vector<double> end;
+    for (const double bound : {from, to})
+        if (std::string refused = SweepValues(field, bound, bound, 1, end); !refused.empty())
+            return refused;
+    if (from > to)
+        return "the range must not end (" + Format("%.12g", to) + ") below its start (" +
+               Format("%.12g", from) + ")";
+    if (!(step > 0 && std::isfinite(step)) || (field == SweepField::Ships && step != std::floor(step)))
+        return "the step must be above 0 (a whole number for ships), not " + Format("%.12g", step);
+    if ((to - from) / step + 1 > kMostGoalValues)
+        return "a search has at most " + Format("%.0f", kMostGoalValues) + " values; the step " +
+               Format("%.12g", step) + " is too small";
+    return {};
+}
+
 CGoalValue JudgeGoal(const CBattle& battle, const CGoal& goal, double value)
 {
     const CRaceTable& table = battle.raceTable;

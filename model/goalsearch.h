@@ -61,6 +61,15 @@ struct CGoalAnswer {
 // "boundary", "unclear", "always met", "never met", "several stretches" or "stopped".
 const char* GoalAnswerKindName(GoalAnswerKind kind);
 
+// The most values a range of a search may hold: more would take no more battles, but
+// counting them would overflow.
+inline constexpr double kMostGoalValues = 1e9;
+
+// Empty when a search may run over from..to by step, otherwise why not: an end outside
+// the field's range (as for a sweep), `from` above `to`, a step not above 0 (or not a
+// whole number for ships), more than kMostGoalValues values.
+std::string GoalRangeRefused(SweepField field, double from, double to, double step);
+
 struct CGoalSearchSettings {
     CSweep target;                  // race, group and field; the values are not used
     std::optional<double> from, to; // the range; none: from 0 up to a bound found by doubling

@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTableWidget>
 
 #include "app/batchdriver.h"
@@ -14,6 +13,7 @@
 #include "app/findwindow.h"
 #include "app/simulationsdlg.h"
 #include "model/figures.h"
+#include "tests/guicli.h"
 #include "tests/guitest.h"
 
 // Battle > Find in the window, and Battle > Fight until precise.
@@ -27,11 +27,7 @@ protected:
     // What skirma-cli writes for the example with the arguments.
     QByteArray CliOutput(const QStringList& arguments)
     {
-        QProcess cli;
-        cli.start(QStringLiteral(SKIRMA_CLI), QStringList{ExamplePath()} + arguments);
-        EXPECT_TRUE(cli.waitForFinished(120000));
-        EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
-        return cli.readAllStandardOutput();
+        return RunCli(QStringList{ExamplePath()} + arguments);
     }
 
     static QAction& Action(QMainWindow& window, const char* name)
