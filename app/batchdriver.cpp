@@ -8,6 +8,7 @@
 #include "app/progressdlg.h"
 #include "model/batchrunner.h"
 #include "model/sweep.h"
+#include "model/untilprecise.h"
 
 // What a batch fights: the battles of one battle, or of a sweep.
 class CBatchDriver::Job {
@@ -91,6 +92,27 @@ void CBatchDriver::StartSweep(const CBattle& battle, CSweep sweep, int battlesPe
     StartJob(std::make_unique<RunnerJob<CSweepRunner>>(std::move(runner), std::move(ended)), battle);
 }
 
+void CBatchDriver::StartUntil(double width, int cap, CBattle& battle, std::function<void()> ended)
+{
+    auto runner = std::make_unique<CUntilPreciseRunner>(battle, width, cap, Draws());
+    StartJob(std::make_unique<RunnerJob<CUntilPreciseRunner>>(
+                 std::move(runner),
+                 [ended = std::move(ended)](const CUntilPreciseRunner&) {
+                     if (ended)
+                         ended();
+                 }),
+             battle);
+}
+
+void CBatchDriver::StartFind(const CBattle& battle, const CGoal& goal, CGoalSearchSettings settings,
+                             std::function<void(const CGoalSearch&)> ended)
+{
+    // Common random numbers need seeded battles, on one core unless batches use every one.
+    settings.draws = CSeededDraws{kSeed, allCores_ ? 0 : 1};
+    auto search = std::make_unique<CGoalSearch>(battle, goal, std::move(settings));
+    StartJob(std::make_unique<RunnerJob<CGoalSearch>>(std::move(search), std::move(ended)), battle);
+}
+
 void CBatchDriver::StartJob(std::unique_ptr<Job> job, const CBattle& battle)
 {
     job_ = std::move(job);
@@ -128,6 +150,7 @@ bool CBatchDriver::OnIdle()
     if (BattlesRemaining() > 0) {
         if (progress_ == nullptr)
             ShowProgress();
+        const int planned = job_->Battles();
         try {
             job_->RunFor(kSlice, [this](int fought) {
                 const int battles = job_->Battles();
@@ -144,6 +167,9 @@ bool CBatchDriver::OnIdle()
                                nullptr, fought));
             return false;
         }
+        // A goal search learns its battles as it goes.
+        if (job_->Battles() != planned)
+            progress_->SetBattles(job_->Battles());
         return true;
     }
     if (progress_ != nullptr)

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "model/batchrunner.h"
+#include "model/goalsearch.h"
 #include "model/sweep.h"
 
 class CBattle;
@@ -44,6 +45,13 @@ public:
     // when it is over, finished or stopped. The sweep has at most INT_MAX battles.
     void StartSweep(const CBattle& battle, CSweep sweep, int battlesPerValue,
                     std::function<void(const CSweepRunner&)> ended);
+    // Starts a batch of the battle that fights until its figures are precise to the width
+    // (a proportion), at most cap battles.
+    void StartUntil(double width, int cap, CBattle& battle, std::function<void()> ended);
+    // Starts a goal search of the battle (the search fights copies of it), seeded on one
+    // core or every core; ended gets the search when it is over, finished or stopped.
+    void StartFind(const CBattle& battle, const CGoal& goal, CGoalSearchSettings settings,
+                   std::function<void(const CGoalSearch&)> ended);
     void Stop();
     // Drops a pending or running batch whose battle goes away, without calling back.
     void Forget(const CBattle& battle);

@@ -18,6 +18,7 @@
 #include "app/distributionwindow.h"
 #include "app/exactoddswindow.h"
 #include "app/figuretext.h"
+#include "app/findwindow.h"
 #include "app/lockkeys.h"
 #include "app/menumnemonics.h"
 #include "app/messageboxsink.h"
@@ -57,6 +58,7 @@ struct CMainFrame::Actions {
     QAction* distribution = nullptr;
     QAction* exactOdds = nullptr;
     QAction* sweep = nullptr;
+    QAction* find = nullptr;
     // Forces
     QAction* races = nullptr;
     QAction* ships = nullptr;
@@ -209,6 +211,9 @@ void CMainFrame::CreateActions()
     });
     Add(a.sweep, "S&weep...", "Fight the battle for each value of one field of a group");
     onDocument(a.sweep, &CSkirmaDoc::OnSweep);
+    Add(a.find, "F&ind...", "What do I need? Find the value of a group's field that meets a goal")
+        ->setObjectName(QStringLiteral("battleFind"));
+    onDocument(a.find, &CSkirmaDoc::OnFind);
 
     Add(a.races, "&Races", "Information about races in battle");
     onDocument(a.races, &CSkirmaDoc::OnRaces);
@@ -277,7 +282,7 @@ void CMainFrame::CreateMenus()
     battleMenu_->addSeparator();
     battleMenu_->addActions({a.fight, a.detailedFight});
     battleMenu_->addSeparator();
-    battleMenu_->addActions({a.distribution, a.exactOdds, a.sweep});
+    battleMenu_->addActions({a.distribution, a.exactOdds, a.sweep, a.find});
 
     forcesMenu_ = new QMenu("&Forces", this);
     forcesMenu_->addActions({a.races, a.ships});
@@ -466,6 +471,7 @@ CSkirmaSplitter* CMainFrame::CreateDocumentWindow(std::shared_ptr<CSkirmaDoc> do
     connect(&shown, &CSkirmaDoc::titleChanged, this, &CMainFrame::DocumentTitleChanged, Qt::UniqueConnection);
     connect(&shown, &CSkirmaDoc::modifiedChanged, this, &CMainFrame::RefreshTitle, Qt::UniqueConnection);
     connect(&shown, &CSkirmaDoc::sweepFinished, this, &CMainFrame::SweepFinished, Qt::UniqueConnection);
+    connect(&shown, &CSkirmaDoc::findFinished, this, &CMainFrame::FindFinished, Qt::UniqueConnection);
     NumberWindows(shown);
     ShowMenus();
     window->show();
@@ -565,13 +571,28 @@ CFiguresWindow* CMainFrame::ShowExactOdds(std::shared_ptr<CSkirmaDoc> document)
     return window;
 }
 
-void CMainFrame::SweepFinished(const CSweepResult& result)
+void CMainFrame::AddFiguresWindowOfSender(
+    const std::function<CFiguresWindow*(std::shared_ptr<CSkirmaDoc>)>& make)
 {
     auto* document = qobject_cast<CSkirmaDoc*>(sender());
     const std::vector<CSkirmaSplitter*> windows =
         document != nullptr ? WindowsOf(*document) : std::vector<CSkirmaSplitter*>();
     if (!windows.empty())
-        AddFiguresWindow(new CSweepWindow(windows.front()->SharedDocument(), result, displayFont_));
+        AddFiguresWindow(make(windows.front()->SharedDocument()));
+}
+
+void CMainFrame::SweepFinished(const CSweepResult& result)
+{
+    AddFiguresWindowOfSender([&](std::shared_ptr<CSkirmaDoc> document) {
+        return new CSweepWindow(std::move(document), result, displayFont_);
+    });
+}
+
+void CMainFrame::FindFinished(const CFindResult& result)
+{
+    AddFiguresWindowOfSender([&](std::shared_ptr<CSkirmaDoc> document) {
+        return new CFindWindow(std::move(document), result, displayFont_);
+    });
 }
 
 std::vector<CFiguresWindow*> CMainFrame::FiguresWindowsOf(const CSkirmaDoc& document) const
@@ -690,7 +711,7 @@ void CMainFrame::RefreshCommands()
     CSkirmaDoc* document = ActiveDocument();
     const bool open = document != nullptr;
     for (QAction* action : {a.fileClose, a.fileSave, a.fileSaveAs, a.clearStatistics, a.fight,
-                            a.detailedFight, a.distribution, a.exactOdds, a.sweep, a.races, a.ships,
+                            a.detailedFight, a.distribution, a.exactOdds, a.sweep, a.find, a.races, a.ships,
                             a.groupsNew, a.newWindow, a.cascade, a.tile, a.arrangeIcons})
         action->setEnabled(open);
     const bool selection = open && document->battle.HasSelection();

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,7 @@ class CFiguresWindow;
 class CSkirmaDoc;
 class CSkirmaSplitter;
 struct CSweepResult;
+struct CFindResult;
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -88,6 +90,10 @@ private:
     void DocumentTitleChanged();
     // A sweep of the sending document has ended: a window shows its result.
     void SweepFinished(const CSweepResult& result);
+    // A goal search of the sending document has ended: a window shows its answer.
+    void FindFinished(const CFindResult& result);
+    // The window that make makes for the sending document, added when it has a window.
+    void AddFiguresWindowOfSender(const std::function<CFiguresWindow*(std::shared_ptr<CSkirmaDoc>)>& make);
     void AddFiguresWindow(CFiguresWindow* window);
     std::shared_ptr<CSkirmaDoc> ActiveSharedDocument() const;
     // The titles of the document's windows, numbered when there are several.

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 
 class QCheckBox;
 class QLineEdit;
 
 // Asks for the number of battles of a batch, from 1 to 20000, and whether the batch
-// runs on every processor core.
+// runs on every processor core. With "until precise to ± W %" the number is the most
+// battles, and the batch stops as soon as every figure is that precise.
 class CSimulationsDlg : public QDialog {
     Q_OBJECT
 public:
@@ -15,12 +17,17 @@ public:
     CSimulationsDlg(QWidget* parent, bool allCores);
     int Simulations() const { return simulations_; }
     bool AllCores() const { return allCores_; }
+    // The half width that the intervals must reach, as a proportion; none: fight them all.
+    std::optional<double> UntilPrecise() const { return untilPrecise_; }
 
     void accept() override;
 
 private:
     QLineEdit* field_;
     QCheckBox* allCoresBox_;
+    QCheckBox* untilBox_;
+    QLineEdit* widthField_;
+    std::optional<double> untilPrecise_;
     int simulations_ = 1;
     bool allCores_;
 };

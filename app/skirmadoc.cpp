@@ -8,6 +8,7 @@
 #include "app/battlecommands.h"
 #include "app/figuretext.h"
 #include "app/filedialogs.h"
+#include "app/finddlg.h"
 #include "app/messageboxsink.h"
 #include "app/simulationsdlg.h"
 #include "app/sweepdlg.h"
@@ -153,23 +154,34 @@ void CSkirmaDoc::OnFight()
     if (dialog.exec() != QDialog::Accepted)
         return;
     batches_.SetAllCores(dialog.AllCores());
-    // A batch fights at least one battle, however early it is stopped.
-    batches_.Start(dialog.Simulations(), battle, [this] {
+    const auto ended = [this] {
         SetModified(true);
         UpdateAllViews();
-    });
+    };
+    // A batch fights at least one battle, however early it is stopped.
+    if (const std::optional<double> width = dialog.UntilPrecise())
+        batches_.StartUntil(*width, dialog.Simulations(), battle, ended);
+    else
+        batches_.Start(dialog.Simulations(), battle, ended);
+}
+
+bool CSkirmaDoc::HasGroupFor(const QString& command)
+{
+    const CRaceTable& table = battle.Races();
+    if (std::any_of(table.races.begin(), table.races.end(),
+                    [](const auto& race) { return race->groupCount > 0; }))
+        return true;
+    ShowMessageBox(
+        dialogParent_, QMessageBox::Information,
+        tr("The battle has no group to %1. Add one with Forces > Groups > New first.").arg(command));
+    return false;
 }
 
 void CSkirmaDoc::OnSweep()
 {
     const CRaceTable& table = battle.Races();
-    if (std::none_of(table.races.begin(), table.races.end(),
-                     [](const auto& race) { return race->groupCount > 0; })) {
-        ShowMessageBox(
-            dialogParent_, QMessageBox::Information,
-            QStringLiteral("The battle has no group to sweep. Add one with Forces > Groups > New first."));
+    if (!HasGroupFor(tr("sweep")))
         return;
-    }
     CSweepDlg dialog(battle, dialogParent_);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -183,6 +195,28 @@ void CSkirmaDoc::OnSweep()
                             if (!result.points.empty())
                                 emit sweepFinished(result);
                         });
+}
+
+void CSkirmaDoc::OnFind()
+{
+    const CRaceTable& table = battle.Races();
+    if (!HasGroupFor(tr("search")))
+        return;
+    CFindDlg dialog(battle, dialogParent_);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    CFindResult result;
+    result.goal = dialog.Goal();
+    result.groupName = GroupText(*table.races[dialog.Settings().target.race], dialog.Settings().target.group);
+    batches_.StartFind(battle, result.goal, dialog.Settings(),
+                       [this, result](const CGoalSearch& search) mutable {
+                           result.settings = search.Settings();
+                           result.values = search.Values();
+                           result.answer = search.Answer();
+                           result.answerText = QString::fromStdString(GoalAnswerText(battle, search));
+                           if (!result.values.empty())
+                               emit findFinished(result);
+                       });
 }
 
 void CSkirmaDoc::OnDetailedFight()

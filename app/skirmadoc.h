@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 
+#include "app/findresult.h"
 #include "app/sweepresult.h"
 #include "model/battle.h"
 
@@ -59,6 +60,8 @@ public:
     void OnDetailedFight();
     // The sweep dialog, then the sweep as a batch; sweepFinished tells its result.
     void OnSweep();
+    // The goal search dialog, then the search as a batch; findFinished tells its result.
+    void OnFind();
     void OnRaces();
     void OnShips();
     void OnGroupsNew();
@@ -71,11 +74,15 @@ signals:
     void modifiedChanged(bool modified);
     // A sweep has ended with at least one value fought to the end.
     void sweepFinished(const CSweepResult& result);
+    // A goal search has ended with at least one value fought to its end.
+    void findFinished(const CFindResult& result);
     // The document has been given a file, by opening or by saving.
     void pathNameChanged(const QString& path);
 
 private:
     bool DoSave(const QString& path);
+    // Whether the battle has a group; otherwise says why the command needs one.
+    bool HasGroupFor(const QString& command);
     // Runs an editor of the forces, which returns whether the views must be redrawn.
     // The document is modified when what it would save has changed; true then.
     bool EditForces(const std::function<bool()>& edit);

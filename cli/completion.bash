@@ -5,6 +5,8 @@
 # "sweep" (RACE/GROUP/FIELD=FROM..TO[:STEP]). A new option is a line here.
 declare -gA _skirma_cli_arguments=(
     [--fight]=number
+    [--battles]=number
+    [--until]=number
     [--detailed]=output
     [--clear]=
     [--save]=output
@@ -13,6 +15,8 @@ declare -gA _skirma_cli_arguments=(
     [--import]=file
     [--exact]=output
     [--sweep]=sweep
+    [--find]=sweep
+    [--goal]=number
     [--seed]=number
     [--threads]=number
     [--help]=
@@ -60,7 +64,7 @@ _skirma_cli()
     if ((cword > 1)); then
         COMPREPLY=($(compgen -W "${!_skirma_cli_arguments[*]}" -- "$cur"))
     elif [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W "--help --version" -- "$cur"))
+        COMPREPLY=($(compgen -W "--help --version --merge" -- "$cur"))
     else
         _filedir
     fi

@@ -8,6 +8,8 @@
 #include "cli/climessages.h"
 #include "cli/commandline.h"
 #include "cli/commands.h"
+#include "cli/findrun.h"
+#include "cli/mergerun.h"
 #include "cli/sweeprun.h"
 #include "model/battle.h"
 #include "model/battlerandom.h"
@@ -28,12 +30,16 @@ int Run(const CCommandLine& line)
     // A file that holds no battle has been reported as a warning; the commands still run.
     if (ReadBattleFile(battle, line.battleFile) == ReadResult::Unreadable)
         return FileError(line.battleFile, "cannot read the battle file", errno);
-    if (line.sweep) {
+    if (line.find) {
+        if (const int status = RunFind(battle, *line.find, line.commands, line.draws); status != 0)
+            return status;
+    } else if (line.sweep) {
         if (const int status = RunSweep(battle, *line.sweep, line.commands, line.draws); status != 0)
             return status;
     } else {
+        std::optional<CSeededDraws> draws = line.draws;
         for (const CCliCommand& command : line.commands)
-            if (const int status = RunCommand(battle, command, line.draws); status != 0)
+            if (const int status = RunCommand(battle, command, draws); status != 0)
                 return status;
     }
     if (std::fflush(stdout) != 0)
@@ -63,6 +69,8 @@ int main(int argc, char** argv)
             return 2;
         }
         try {
+            if (line.merge)
+                return RunMerge(*line.merge);
             return Run(line);
         } catch (const std::bad_alloc&) {
             // As the checked allocations end: the report and status 1. What was written stays.

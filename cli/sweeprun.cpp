@@ -8,10 +8,6 @@
 #include "model/battle.h"
 #include "textio/report.h"
 
-namespace {
-
-// The race and group that the option names: the group by its number from 1, or by a
-// design that only one of the race's groups has. Empty, or what is wrong.
 std::string FindSweepGroup(const CBattle& battle, const CSweepOption& option, CSweep& sweep)
 {
     sweep.race = battle.FindRace(option.race);
@@ -42,6 +38,8 @@ std::string FindSweepGroup(const CBattle& battle, const CSweepOption& option, CS
     return {};
 }
 
+namespace {
+
 bool IsReport(const CCliCommand& command)
 {
     return command.kind == CCliCommand::Report || command.kind == CCliCommand::ReportCsv;
@@ -64,10 +62,11 @@ int RunSweep(const CBattle& battle, const CSweepOption& option, const std::vecto
     for (const double value : sweep.values) {
         CBattle copy(battle.Random());
         PrepareSweepValue(battle, sweep, value, copy);
+        std::optional<CSeededDraws> copyDraws = draws;
         for (std::size_t c = 0; c < commands.size(); ++c) {
             if (IsReport(commands[c]))
                 points[c].push_back(SweepPoint(copy, value));
-            else if (const int status = RunCommand(copy, commands[c], draws); status != 0)
+            else if (const int status = RunCommand(copy, commands[c], copyDraws); status != 0)
                 return status;
         }
     }

@@ -113,7 +113,7 @@ bool SmallBattle(const CBattle& battle)
 void CheckReports(const CBattle& battle)
 {
     const nlohmann::json json = nlohmann::json::parse(
-        Written([&](std::FILE* out) { return WriteReport(battle, out); }), nullptr, false);
+        Written([&](std::FILE* out) { return WriteReport(battle, std::nullopt, out); }), nullptr, false);
     if (json.is_discarded())
         Fail("the JSON report does not parse");
     const std::string csv = Written([&](std::FILE* out) { return WriteReportCsv(battle, out); });

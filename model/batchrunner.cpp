@@ -39,9 +39,9 @@ struct CChunk {
 // The worker threads of a seeded batch, and the chunks of outcomes they hand over.
 class CBatchRunner::CWorkers {
 public:
-    CWorkers(CBattle& battle, int battles, std::uint64_t seed, int threads)
-        : setup_(battle.CombatSetup()), battles_(battles), seed_(seed),
-          firstBattle_(battle.Statistics().battleCount), mostOutstanding_(threads * kOutstandingPerWorker)
+    CWorkers(CBattle& battle, int battles, std::uint64_t seed, std::uint64_t firstBattle, int threads)
+        : setup_(battle.CombatSetup()), battles_(battles), seed_(seed), firstBattle_(firstBattle),
+          mostOutstanding_(threads * kOutstandingPerWorker)
     {
         blank_.Start(battle.Races());
         try {
@@ -156,7 +156,7 @@ private:
             for (int i = 0; i < chunk->count; ++i) {
                 if (halted_.load(std::memory_order_relaxed))
                     return;
-                CSeededStream stream(seed_, static_cast<std::uint64_t>(firstBattle_) + chunk->first + i);
+                CSeededStream stream(seed_, firstBattle_ + static_cast<std::uint64_t>(chunk->first + i));
                 const CBattleOutcome& outcome = engine.Fight(setup_, stream);
                 chunk->statistics.Record(setup_.groupSlots, outcome.length, outcome.left.data(),
                                          outcome.counts.data());
@@ -177,7 +177,7 @@ private:
     const CCombatSetup& setup_;
     const int battles_;
     const std::uint64_t seed_;
-    const std::int64_t firstBattle_; // battles fought since Clear Statistics before the batch
+    const std::uint64_t firstBattle_; // the number in the seed's sequence of the batch's first battle
     const int mostOutstanding_;
     CBattleStatistics blank_; // of the forces before any battle
 
@@ -203,9 +203,9 @@ CBatchRunner::CBatchRunner(CBattle& battle, int battles, std::uint64_t seed, int
 }
 
 CBatchRunner::CBatchRunner(CBattle& battle, int battles, const std::optional<CSeededDraws>& draws)
-    : battle_(battle), battles_(battles), seeded_(draws.has_value()), seed_(seeded_ ? draws->seed : 0)
+    : battle_(battle), battles_(battles), draws_(draws)
 {
-    if (!seeded_)
+    if (!draws_)
         return;
     int threads = draws->threads;
     if (threads <= 0)
@@ -214,7 +214,9 @@ CBatchRunner::CBatchRunner(CBattle& battle, int battles, const std::optional<CSe
     if (threads <= 1)
         return;
     try {
-        workers_ = std::make_unique<CWorkers>(battle, battles, seed_, threads);
+        workers_ = std::make_unique<CWorkers>(
+            battle, battles, draws->seed,
+            draws->firstBattle + static_cast<std::uint64_t>(battle.Statistics().battleCount), threads);
     } catch (const std::system_error&) {
         // No threads to be had: the calling thread fights the same battles alone.
     }
@@ -248,8 +250,8 @@ int CBatchRunner::Fight(std::optional<std::chrono::steady_clock::time_point> end
             added = workers_->AddNext(battle_, end);
             if (added == 0)
                 break;
-        } else if (seeded_) {
-            battle_.FightSeeded(seed_);
+        } else if (draws_) {
+            battle_.FightSeeded(draws_->seed, draws_->firstBattle);
         } else {
             battle_.Fight();
         }

@@ -80,9 +80,10 @@ public:
     // Fights one battle drawing from the battle's generator and adds its outcome to the
     // statistics; the observer, when given, follows every round and shot.
     void Fight(CCombatObserver* observer = nullptr);
-    // The same with the draws of a seeded batch: battle k since Clear Statistics draws
-    // from its own stream, made from the seed and k, and the generator stays as it is.
-    void FightSeeded(std::uint64_t seed, CCombatObserver* observer = nullptr);
+    // The same with the draws of a seeded batch: battle k since Clear Statistics, number
+    // firstBattle + k of the seed's sequence, draws from its own stream made from the
+    // seed and that number, and the generator stays as it is.
+    void FightSeeded(std::uint64_t seed, std::uint64_t firstBattle = 0, CCombatObserver* observer = nullptr);
     // Adds one battle fought with the forces as they are (its length, and the left and
     // counts of each participant), or the statistics of battles fought apart, after
     // the battles already recorded.

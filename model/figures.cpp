@@ -33,19 +33,18 @@ CGroupFigures GroupFigures(const CGroupStatistics& statistics)
     return figures;
 }
 
-CRaceFigures RaceFigures(const CRace& race, const CRaceStatistics& statistics)
+CRaceFigures RaceFigures(const std::vector<CGroupSize>& sizes, const CRaceStatistics& statistics)
 {
     CRaceFigures figures;
     figures.battles = statistics.battles;
     figures.survivedBattles = statistics.survivedBattles;
     figures.fought = statistics.battles > 0;
     figures.shipsKept = statistics.keptCounts.Distribution();
-    for (std::size_t g = 0; g < race.groups.size(); ++g) {
-        const CGroup& group = *race.groups[g];
+    for (std::size_t g = 0; g < sizes.size(); ++g) {
         const CGroupFigures& groupFigures = figures.groups.emplace_back(GroupFigures(statistics.groups[g]));
-        const double mass = EmptyMass(*group.type);
-        figures.initialShips += group.ships;
-        figures.initialMass += group.ships * mass;
+        const double mass = sizes[g].emptyMass;
+        figures.initialShips += sizes[g].ships;
+        figures.initialMass += static_cast<double>(sizes[g].ships) * mass;
         if (groupFigures.fought) {
             figures.shipsLeft += groupFigures.average;
             figures.massLeft += groupFigures.average * mass;
@@ -70,9 +69,9 @@ CRaceFigures RaceFigures(const CRace& race, const CRaceStatistics& statistics)
 
 } // namespace
 
-CBattleFigures BattleFigures(const CBattle& battle)
+CBattleFigures StatisticsFigures(const CBattleStatistics& statistics,
+                                 const std::vector<std::vector<CGroupSize>>& sizes)
 {
-    const CBattleStatistics& statistics = battle.Statistics();
     CBattleFigures figures;
     figures.battles = statistics.battleCount;
     figures.fought = statistics.battleCount > 0;
@@ -83,8 +82,18 @@ CBattleFigures BattleFigures(const CBattle& battle)
         figures.shortestBattle = statistics.shortestBattle;
         figures.longestBattle = statistics.longestBattle;
     }
-    const CRaceTable& races = battle.Races();
-    for (int r = 0; r < races.raceCount; ++r)
-        figures.races.push_back(RaceFigures(*races.races[r], statistics.races[r]));
+    for (std::size_t r = 0; r < sizes.size(); ++r)
+        figures.races.push_back(RaceFigures(sizes[r], statistics.races[r]));
     return figures;
+}
+
+CBattleFigures BattleFigures(const CBattle& battle)
+{
+    std::vector<std::vector<CGroupSize>> sizes;
+    for (const auto& race : battle.Races().races) {
+        std::vector<CGroupSize>& groups = sizes.emplace_back();
+        for (const auto& group : race->groups)
+            groups.push_back({group->ships, EmptyMass(*group->type)});
+    }
+    return StatisticsFigures(battle.Statistics(), sizes);
 }

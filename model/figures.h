@@ -7,6 +7,7 @@
 #include "model/interval.h"
 
 class CBattle;
+class CBattleStatistics;
 
 // Everything shown of the battles fought since the last Clear Statistics, worked out
 // at once from the battle's statistics: the battle file's figures, the panes, the
@@ -71,3 +72,13 @@ struct CBattleFigures {
 };
 
 CBattleFigures BattleFigures(const CBattle& battle);
+
+// What a group of the forces brings to its race's figures.
+struct CGroupSize {
+    std::int64_t ships = 0;
+    double emptyMass = 0; // of one ship
+};
+// The figures of statistics of forces whose groups, race by race, are of these sizes:
+// what BattleFigures gives, for statistics that came from elsewhere than a battle.
+CBattleFigures StatisticsFigures(const CBattleStatistics& statistics,
+                                 const std::vector<std::vector<CGroupSize>>& sizes);

@@ -38,6 +38,8 @@ inline constexpr int kMaxSweepValues = 1000;
 // MAX_VALUE_MAGNITUDE, what a battle file holds), more than kMaxSweepValues values, a
 // step so small that two values round to the same.
 std::string SweepValues(SweepField field, double from, double to, double step, std::vector<double>& values);
+// Value number index from `from` by `step`, rounded as SweepValues rounds.
+double SweepStepValue(double from, double step, std::int64_t index);
 
 struct CSweep {
     int race = 0;  // index in the race table

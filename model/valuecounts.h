@@ -20,6 +20,15 @@ public:
         else
             AddOutside(value, 1);
     }
+    // Counts the value that many times more.
+    void Add(std::int64_t value, std::uint64_t count)
+    {
+        const std::uint64_t offset = static_cast<std::uint64_t>(value - base_);
+        if (value >= base_ && offset < dense_.size())
+            dense_[offset] += count;
+        else
+            AddOutside(value, count);
+    }
     // Adds the counts of other to these.
     void Merge(const CValueCounts& other);
     void Clear();

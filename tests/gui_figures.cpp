@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
-#include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
 #include <nlohmann/json.hpp>
@@ -20,6 +19,8 @@
 #include "app/simulationsdlg.h"
 #include "app/sweepdlg.h"
 #include "app/sweepwindow.h"
+#include "model/battlerandom.h"
+#include "tests/guicli.h"
 #include "tests/guitest.h"
 
 namespace {
@@ -48,11 +49,7 @@ protected:
     // What skirma-cli writes for the example with the arguments, parsed or as text.
     QByteArray CliOutput(const QStringList& arguments)
     {
-        QProcess cli;
-        cli.start(QStringLiteral(SKIRMA_CLI), QStringList{ExamplePath()} + arguments);
-        EXPECT_TRUE(cli.waitForFinished(120000));
-        EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
-        return cli.readAllStandardOutput();
+        return RunCli(QStringList{ExamplePath()} + arguments);
     }
 
     // The chart of the view of that name in the window.

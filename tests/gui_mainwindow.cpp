@@ -127,7 +127,8 @@ TEST_F(MainWindow, WithADocumentShowsEveryMenu)
                      "&Detailed Fight... | Begin a detailed battle simulation", "-",
                      "Dis&tribution | Show the distribution of the ships left and the survival intervals",
                      "&Exact Odds | Compute the exact odds of a small battle instead of fighting it",
-                     "S&weep... | Fight the battle for each value of one field of a group"}));
+                     "S&weep... | Fight the battle for each value of one field of a group",
+                     "F&ind... | What do I need? Find the value of a group's field that meets a goal"}));
     EXPECT_EQ(Items(Main(), {"&Forces"}),
               (QStringList{"&Races | Information about races in battle",
                            "&Ships | Information about ships in battle", "&Groups | "}));

@@ -72,8 +72,9 @@ FightResult Fight(CBattle& battle, bool detailed, const std::string& logPath)
     return FightLogged(detailed, logPath, [&](CCombatObserver* observer) { battle.Fight(observer); });
 }
 
-FightResult FightSeeded(CBattle& battle, std::uint64_t seed, bool detailed, const std::string& logPath)
+FightResult FightSeeded(CBattle& battle, std::uint64_t seed, std::uint64_t firstBattle, bool detailed,
+                        const std::string& logPath)
 {
     return FightLogged(detailed, logPath,
-                       [&](CCombatObserver* observer) { battle.FightSeeded(seed, observer); });
+                       [&](CCombatObserver* observer) { battle.FightSeeded(seed, firstBattle, observer); });
 }

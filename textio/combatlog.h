@@ -43,4 +43,5 @@ enum class FightResult {
 // Fights one battle; when detailed, it saves the combat log to the path as SaveFile does.
 FightResult Fight(CBattle& battle, bool detailed, const std::string& logPath);
 // The same for a battle of a seeded batch (CBattle::FightSeeded).
-FightResult FightSeeded(CBattle& battle, std::uint64_t seed, bool detailed, const std::string& logPath);
+FightResult FightSeeded(CBattle& battle, std::uint64_t seed, std::uint64_t firstBattle, bool detailed,
+                        const std::string& logPath);

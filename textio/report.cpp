@@ -9,6 +9,7 @@
 #include "model/battle.h"
 #include "model/exactodds.h"
 #include "model/figures.h"
+#include "model/goalsearch.h"
 #include "model/shipmath.h"
 #include "model/sweep.h"
 #include "textio/csv.h"
@@ -58,37 +59,36 @@ template <class T> Cell When(bool available, T value)
     return available ? Cell(value) : Cell();
 }
 
-struct CGroupColumn {
+struct CForcesColumn {
     const char* name;
-    Cell (*value)(const CGroup& group, const CGroupFigures& figures);
+    Cell (*value)(const CReportGroup& group);
+};
+struct CFiguresColumn {
+    const char* name;
+    Cell (*value)(const CGroupFigures& figures);
 };
 
 // The group's columns that the JSON and the CSV share, in their order: the forces,
 // then, after its ships left of the last battle, the figures of the battles it fought.
-constexpr CGroupColumn kForcesColumns[] = {
-    {"design", [](const CGroup& g, const CGroupFigures&) { return Cell(g.typeName); }},
-    {"ships", [](const CGroup& g, const CGroupFigures&) { return Cell(std::int64_t{g.ships}); }},
-    {"driveTech", [](const CGroup& g, const CGroupFigures&) { return Cell(g.driveTech); }},
-    {"weaponsTech", [](const CGroup& g, const CGroupFigures&) { return Cell(g.weaponsTech); }},
-    {"shieldsTech", [](const CGroup& g, const CGroupFigures&) { return Cell(g.shieldsTech); }},
-    {"cargoTech", [](const CGroup& g, const CGroupFigures&) { return Cell(g.cargoTech); }},
-    {"cargoType", [](const CGroup& g, const CGroupFigures&) { return Cell(g.cargoType); }},
-    {"cargoQuantity", [](const CGroup& g, const CGroupFigures&) { return Cell(g.cargoQuantity); }},
+constexpr CForcesColumn kForcesColumns[] = {
+    {"design", [](const CReportGroup& g) { return Cell(g.design); }},
+    {"ships", [](const CReportGroup& g) { return Cell(std::int64_t{g.ships}); }},
+    {"driveTech", [](const CReportGroup& g) { return Cell(g.driveTech); }},
+    {"weaponsTech", [](const CReportGroup& g) { return Cell(g.weaponsTech); }},
+    {"shieldsTech", [](const CReportGroup& g) { return Cell(g.shieldsTech); }},
+    {"cargoTech", [](const CReportGroup& g) { return Cell(g.cargoTech); }},
+    {"cargoType", [](const CReportGroup& g) { return Cell(g.cargoType); }},
+    {"cargoQuantity", [](const CReportGroup& g) { return Cell(g.cargoQuantity); }},
 };
-constexpr CGroupColumn kFiguresColumns[] = {
-    {"average", [](const CGroup&, const CGroupFigures& f) { return When(f.fought, f.average); }},
-    {"minimum",
-     [](const CGroup&, const CGroupFigures& f) { return When(f.fought, std::int64_t{f.minLeft}); }},
-    {"maximum",
-     [](const CGroup&, const CGroupFigures& f) { return When(f.fought, std::int64_t{f.maxLeft}); }},
-    {"deviation", [](const CGroup&, const CGroupFigures& f) { return When(f.fought, f.deviation); }},
-    {"hitPercent", [](const CGroup&, const CGroupFigures& f) { return When(f.hasHitRate, f.hitRate); }},
-    {"shieldPercent",
-     [](const CGroup&, const CGroupFigures& f) { return When(f.hasShieldRate, f.shieldRate); }},
-    {"shotsPerBattle",
-     [](const CGroup&, const CGroupFigures& f) { return When(f.fought, f.shotsPerBattle); }},
-    {"killsPerBattle",
-     [](const CGroup&, const CGroupFigures& f) { return When(f.fought, f.killsPerBattle); }},
+constexpr CFiguresColumn kFiguresColumns[] = {
+    {"average", [](const CGroupFigures& f) { return When(f.fought, f.average); }},
+    {"minimum", [](const CGroupFigures& f) { return When(f.fought, std::int64_t{f.minLeft}); }},
+    {"maximum", [](const CGroupFigures& f) { return When(f.fought, std::int64_t{f.maxLeft}); }},
+    {"deviation", [](const CGroupFigures& f) { return When(f.fought, f.deviation); }},
+    {"hitPercent", [](const CGroupFigures& f) { return When(f.hasHitRate, f.hitRate); }},
+    {"shieldPercent", [](const CGroupFigures& f) { return When(f.hasShieldRate, f.shieldRate); }},
+    {"shotsPerBattle", [](const CGroupFigures& f) { return When(f.fought, f.shotsPerBattle); }},
+    {"killsPerBattle", [](const CGroupFigures& f) { return When(f.fought, f.killsPerBattle); }},
 };
 
 Json CellJson(const Cell& cell)
@@ -119,21 +119,27 @@ void AddCell(CCsvRow& row, const Cell& cell)
 }
 
 // What the forces say of a group, the first fields of its figures.
-Json GroupForcesJson(const CGroup& group, int number)
+Json GroupForcesJson(const CReportGroup& group, int number)
 {
     Json json;
     json["number"] = number;
-    for (const CGroupColumn& column : kForcesColumns)
-        json[column.name] = CellJson(column.value(group, CGroupFigures()));
+    for (const CForcesColumn& column : kForcesColumns)
+        json[column.name] = CellJson(column.value(group));
     return json;
 }
 
-Json GroupJson(const CGroup& group, const CGroupFigures& figures, int number)
+Json GroupJson(const CReportGroup& group, const CGroupStatistics& statistics, const CGroupFigures& figures,
+               int number)
 {
     Json json = GroupForcesJson(group, number);
+    json["emptyMass"] = group.emptyMass;
     json["left"] = figures.left;
-    for (const CGroupColumn& column : kFiguresColumns)
-        json[column.name] = CellJson(column.value(group, figures));
+    for (const CFiguresColumn& column : kFiguresColumns)
+        json[column.name] = CellJson(column.value(figures));
+    json["shotsFired"] = statistics.shotsFired;
+    json["kills"] = statistics.kills;
+    json["shotsTaken"] = statistics.shotsTaken;
+    json["shieldsHeld"] = statistics.shieldsHeld;
     const CDistribution& left = figures.shipsLeft;
     json["battles"] = left.Total();
     json["percentiles"] = left.Empty()
@@ -144,7 +150,7 @@ Json GroupJson(const CGroup& group, const CGroupFigures& figures, int number)
     return json;
 }
 
-Json RaceJson(const CRace& race, const CRaceFigures& figures)
+Json RaceJson(const CReportRace& race, const CRaceStatistics& statistics, const CRaceFigures& figures)
 {
     const bool fought = figures.fought;
     Json json;
@@ -161,9 +167,28 @@ Json RaceJson(const CRace& race, const CRaceFigures& figures)
     json["shipsKept"] = DistributionJson(figures.shipsKept);
     Json groups = Json::array();
     for (std::size_t g = 0; g < race.groups.size(); ++g)
-        groups.push_back(GroupJson(*race.groups[g], figures.groups[g], static_cast<int>(g) + 1));
+        groups.push_back(
+            GroupJson(race.groups[g], statistics.groups[g], figures.groups[g], static_cast<int>(g) + 1));
     json["groups"] = std::move(groups);
     return json;
+}
+
+std::string JsonText(const Json& json)
+{
+    // Names come from files and may be in any encoding: bytes that are not UTF-8
+    // become U+FFFD rather than an error.
+    return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+bool WriteText(const std::string& text, std::FILE* out)
+{
+    std::fwrite(text.data(), 1, text.size(), out);
+    return Flushed(out);
+}
+
+bool WriteJson(const Json& json, std::FILE* out)
+{
+    return WriteText(JsonText(json), out);
 }
 
 // A swept value as the field holds it: ships are whole numbers.
@@ -172,40 +197,81 @@ Json ValueJson(SweepField field, double value)
     return field == SweepField::Ships ? Json(static_cast<std::int64_t>(value)) : Json(value);
 }
 
-bool WriteJson(const Json& json, std::FILE* out)
-{
-    // Names come from files and may be in any encoding: bytes that are not UTF-8
-    // become U+FFFD rather than an error.
-    const std::string text = json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-    std::fwrite(text.data(), 1, text.size(), out);
-    return Flushed(out);
-}
-
 const CGroup& SweptGroup(const CBattle& battle, const CSweep& sweep)
 {
     return *battle.Races().races[sweep.race]->groups[sweep.group];
 }
 
+// Every race's survival and every group's average and percentiles at a value.
+Json RacesJson(const CSweepPoint& point)
+{
+    Json races = Json::array();
+    for (const CSweepPoint::Race& race : point.races) {
+        Json groups = Json::array();
+        for (const CSweepPoint::Group& group : race.groups)
+            groups.push_back({{"number", group.number},
+                              {"design", group.design},
+                              {"average", group.average},
+                              {"percentiles", PercentilesJson(group.p5, group.p50, group.p95)}});
+        races.push_back({{"name", race.name}, {"survival", SurvivalJson(race.survival)}, {"groups", groups}});
+    }
+    return races;
+}
+
+std::vector<std::vector<CGroupSize>> Sizes(const CBattleReport& report)
+{
+    std::vector<std::vector<CGroupSize>> sizes;
+    for (const CReportRace& race : report.races) {
+        std::vector<CGroupSize>& groups = sizes.emplace_back();
+        for (const CReportGroup& group : race.groups)
+            groups.push_back({group.ships, group.emptyMass});
+    }
+    return sizes;
+}
+
 } // namespace
 
-bool WriteReport(const CBattle& battle, std::FILE* out)
+CBattleReport BattleReport(const CBattle& battle, const std::optional<CSeededDraws>& draws)
 {
-    const CBattleFigures figures = BattleFigures(battle);
+    CBattleReport report;
+    report.draws = draws;
+    for (const auto& race : battle.Races().races) {
+        CReportRace& reportRace = report.races.emplace_back();
+        reportRace.name = race->name;
+        for (const auto& group : race->groups)
+            reportRace.groups.push_back({group->typeName, group->ships, group->driveTech, group->weaponsTech,
+                                         group->shieldsTech, group->cargoTech, group->cargoType,
+                                         group->cargoQuantity, EmptyMass(*group->type)});
+    }
+    report.statistics = battle.Statistics();
+    return report;
+}
+
+std::string BattleReportText(const CBattleReport& report)
+{
+    const CBattleFigures figures = StatisticsFigures(report.statistics, Sizes(report));
     const bool fought = figures.fought;
     Json json;
     json["report"] = "battle";
     json["version"] = kReportVersion;
     json["battles"] = figures.battles;
+    json["seeded"] = report.draws
+                         ? Json{{"seed", report.draws->seed}, {"firstBattle", report.draws->firstBattle}}
+                         : Json(nullptr);
     json["lengths"] = {{"average", Nullable(fought, figures.averageLength)},
                        {"shortest", Nullable(fought, figures.shortestBattle)},
                        {"longest", Nullable(fought, figures.longestBattle)},
                        {"distribution", DistributionJson(figures.lengths)}};
     Json races = Json::array();
-    const CRaceTable& table = battle.Races();
-    for (int r = 0; r < table.raceCount; ++r)
-        races.push_back(RaceJson(*table.races[r], figures.races[r]));
+    for (std::size_t r = 0; r < report.races.size(); ++r)
+        races.push_back(RaceJson(report.races[r], report.statistics.races[r], figures.races[r]));
     json["races"] = std::move(races);
-    return WriteJson(json, out);
+    return JsonText(json);
+}
+
+bool WriteReport(const CBattle& battle, const std::optional<CSeededDraws>& draws, std::FILE* out)
+{
+    return WriteText(BattleReportText(BattleReport(battle, draws)), out);
 }
 
 bool WriteReportCsv(const CBattle& battle, std::FILE* out)
@@ -213,22 +279,21 @@ bool WriteReportCsv(const CBattle& battle, std::FILE* out)
     CCsvRow heading;
     for (const char* name : {"race", "survivalProbability", "survivalLow", "survivalHigh", "group"})
         heading.Text(name);
-    for (const CGroupColumn& column : kForcesColumns)
+    for (const CForcesColumn& column : kForcesColumns)
         heading.Text(column.name);
     heading.Text("left").Text("battles");
-    for (const CGroupColumn& column : kFiguresColumns)
+    for (const CFiguresColumn& column : kFiguresColumns)
         heading.Text(column.name);
     for (const char* name : {"p5", "p50", "p95", "standardError"})
         heading.Text(name);
     heading.Write(out);
 
-    const CBattleFigures figures = BattleFigures(battle);
-    const CRaceTable& table = battle.Races();
-    for (int r = 0; r < table.raceCount; ++r) {
-        const CRace& race = *table.races[r];
+    const CBattleReport report = BattleReport(battle, std::nullopt);
+    const CBattleFigures figures = StatisticsFigures(report.statistics, Sizes(report));
+    for (std::size_t r = 0; r < report.races.size(); ++r) {
+        const CReportRace& race = report.races[r];
         const CRaceFigures& raceFigures = figures.races[r];
         for (std::size_t g = 0; g < race.groups.size(); ++g) {
-            const CGroup& group = *race.groups[g];
             const CGroupFigures& groupFigures = raceFigures.groups[g];
             CCsvRow row;
             row.Text(race.name);
@@ -239,13 +304,13 @@ bool WriteReportCsv(const CBattle& battle, std::FILE* out)
             else
                 row.Empty().Empty().Empty();
             row.Number(static_cast<int>(g) + 1);
-            for (const CGroupColumn& column : kForcesColumns)
-                AddCell(row, column.value(group, groupFigures));
+            for (const CForcesColumn& column : kForcesColumns)
+                AddCell(row, column.value(race.groups[g]));
             row.Number(groupFigures.left);
             const CDistribution& left = groupFigures.shipsLeft;
             row.Number(left.Total());
-            for (const CGroupColumn& column : kFiguresColumns)
-                AddCell(row, column.value(group, groupFigures));
+            for (const CFiguresColumn& column : kFiguresColumns)
+                AddCell(row, column.value(groupFigures));
             if (left.Empty())
                 row.Empty().Empty().Empty();
             else
@@ -272,23 +337,72 @@ bool WriteSweepReport(const CBattle& battle, const CSweep& sweep, const std::vec
                      {"field", SweepFieldName(sweep.field)},
                      {"values", std::move(values)}};
     Json pointsJson = Json::array();
-    for (const CSweepPoint& point : points) {
-        Json races = Json::array();
-        for (const CSweepPoint::Race& race : point.races) {
-            Json groups = Json::array();
-            for (const CSweepPoint::Group& group : race.groups)
-                groups.push_back({{"number", group.number},
-                                  {"design", group.design},
-                                  {"average", group.average},
-                                  {"percentiles", PercentilesJson(group.p5, group.p50, group.p95)}});
-            races.push_back(
-                {{"name", race.name}, {"survival", SurvivalJson(race.survival)}, {"groups", groups}});
-        }
-        pointsJson.push_back(
-            {{"value", ValueJson(sweep.field, point.value)}, {"battles", point.battles}, {"races", races}});
-    }
+    for (const CSweepPoint& point : points)
+        pointsJson.push_back({{"value", ValueJson(sweep.field, point.value)},
+                              {"battles", point.battles},
+                              {"races", RacesJson(point)}});
     json["points"] = std::move(pointsJson);
     return WriteJson(json, out);
+}
+
+bool WriteGoalReport(const CBattle& battle, const CGoalSearch& search, std::FILE* out)
+{
+    const CGoal& goal = search.Goal();
+    const CGoalSearchSettings& settings = search.Settings();
+    const CSweep& target = settings.target;
+    const CGoalAnswer answer = search.Answer();
+    Json json;
+    json["report"] = "goal";
+    json["version"] = kReportVersion;
+    json["goal"] = {{"race", battle.Races().races[goal.race]->name},
+                    {"kind", GoalKindName(goal.kind)},
+                    {"group", goal.kind == GoalKind::Keeps ? Json(goal.group + 1) : Json(nullptr)},
+                    {"threshold", goal.threshold}};
+    json["search"] = {{"race", battle.Races().races[target.race]->name},
+                      {"group", target.group + 1},
+                      {"design", SweptGroup(battle, target).typeName},
+                      {"field", SweepFieldName(target.field)},
+                      {"step", ValueJson(target.field, settings.step)},
+                      {"cap", settings.cap},
+                      {"seed", settings.draws.seed}};
+    const bool located = answer.kind == GoalAnswerKind::Boundary || answer.kind == GoalAnswerKind::Unclear;
+    json["answer"] = {{"kind", GoalAnswerKindName(answer.kind)},
+                      {"text", GoalAnswerText(battle, search)},
+                      {"holdsAbove", located ? Json(answer.holdsAbove) : Json(nullptr)},
+                      {"met", located ? ValueJson(target.field, answer.met) : Json(nullptr)},
+                      {"notMet", located ? ValueJson(target.field, answer.notMet) : Json(nullptr)}};
+    Json pointsJson = Json::array();
+    for (const CGoalValue& value : search.Values())
+        pointsJson.push_back({{"value", ValueJson(target.field, value.value)},
+                              {"battles", value.battles},
+                              {"goal",
+                               {{"estimate", value.estimate},
+                                {"low", value.low},
+                                {"high", value.high},
+                                {"outcome", GoalOutcomeName(value.outcome)}}},
+                              {"races", RacesJson(value.point)}});
+    json["points"] = std::move(pointsJson);
+    return WriteJson(json, out);
+}
+
+bool WriteGoalReportCsv(SweepField field, const std::vector<CGoalValue>& values, std::FILE* out)
+{
+    CCsvRow heading;
+    heading.Text(SweepFieldName(field));
+    for (const char* name : {"battles", "estimate", "low", "high", "outcome"})
+        heading.Text(name);
+    heading.Write(out);
+    for (const CGoalValue& value : values) {
+        CCsvRow row;
+        if (field == SweepField::Ships)
+            row.Number(static_cast<std::int64_t>(value.value));
+        else
+            row.Number(value.value);
+        row.Number(value.battles).Number(value.estimate).Number(value.low).Number(value.high);
+        row.Text(GoalOutcomeName(value.outcome));
+        row.Write(out);
+    }
+    return Flushed(out);
 }
 
 bool WriteSweepReportCsv(const CSweep& sweep, const std::vector<CSweepPoint>& points, std::FILE* out)
@@ -333,7 +447,7 @@ template <class T> Json Share(T part, T whole)
     return whole != 0 ? Json(static_cast<double>(part) * 100.0 / static_cast<double>(whole)) : Json(nullptr);
 }
 
-Json ExactGroupJson(const CGroup& group, int number, const CExactGroupOdds& odds)
+Json ExactGroupJson(const CReportGroup& group, int number, const CExactGroupOdds& odds)
 {
     const COddsDistribution& left = odds.left;
     Json json = GroupForcesJson(group, number);
@@ -351,7 +465,7 @@ Json ExactGroupJson(const CGroup& group, int number, const CExactGroupOdds& odds
     return json;
 }
 
-Json ExactRaceJson(const CRace& race, const CExactRaceOdds& odds, double errorBound)
+Json ExactRaceJson(const CReportRace& race, const CExactRaceOdds& odds, double errorBound)
 {
     std::int64_t initialShips = 0;
     double initialMass = 0;
@@ -359,8 +473,8 @@ Json ExactRaceJson(const CRace& race, const CExactRaceOdds& odds, double errorBo
     double massLeft = 0;
     Json groups = Json::array();
     for (std::size_t g = 0; g < race.groups.size(); ++g) {
-        const CGroup& group = *race.groups[g];
-        const double mass = EmptyMass(*group.type);
+        const CReportGroup& group = race.groups[g];
+        const double mass = group.emptyMass;
         const double average = odds.groups[g].left.Mean();
         initialShips += group.ships;
         initialMass += group.ships * mass;
@@ -401,9 +515,10 @@ bool WriteExactReport(const CBattle& battle, const CExactOdds& odds, std::FILE* 
                        {"shortest", lengths.Smallest()},
                        {"longest", lengths.Largest()},
                        {"distribution", OddsJson(lengths)}};
+    const CBattleReport report = BattleReport(battle, std::nullopt);
     Json races = Json::array();
-    for (std::size_t r = 0; r < battle.Races().races.size(); ++r)
-        races.push_back(ExactRaceJson(*battle.Races().races[r], odds.races[r], odds.errorBound));
+    for (std::size_t r = 0; r < report.races.size(); ++r)
+        races.push_back(ExactRaceJson(report.races[r], odds.races[r], odds.errorBound));
     json["races"] = std::move(races);
     return WriteJson(json, out);
 }

@@ -22,7 +22,8 @@ offered() {
     printf '%s\n' "${COMPREPLY[@]}" | sort | paste -sd ' '
 }
 
-options=$("$cli" --help | sed -n 's/^  \(--[a-z-]*\).*/\1/p' | sort | paste -sd ' ')
+# Every option named on a line of --help that begins with one (--find ... --goal GOAL names two).
+options=$("$cli" --help | grep '^  --' | grep -o -- '--[a-z][a-z-]*' | sort -u | paste -sd ' ')
 [[ -n $options ]] || fail "skirma-cli --help lists no options"
 
 folder=$(mktemp -d)
@@ -35,7 +36,7 @@ while IFS='|' read -r line expected; do
 done <<EOF_CASES
 skirma-cli |battle.txt logs ships.txt
 skirma-cli b|battle.txt
-skirma-cli --|--help --version
+skirma-cli --|--help --merge --version
 skirma-cli battle.txt |$options
 skirma-cli battle.txt --report|--report --report-csv
 skirma-cli battle.txt --fight 10 --c|--clear

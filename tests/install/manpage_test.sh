@@ -8,10 +8,10 @@ cli=$1 man=$2
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
-options=$("$cli" --help | sed -n 's/^  \(--[a-z-]*\).*/\1/p' | sort)
+options=$("$cli" --help | grep '^  --' | grep -o -- '--[a-z][a-z-]*' | sort -u)
 [ -n "$options" ] || fail "skirma-cli --help lists no options"
 # An entry is a .TP followed by the option in bold: ".B \-\-clear", ".BI \-\-fight " N"".
-entries=$(sed -n '/^\.TP/{n;s/^\.BI\{0,1\} \(\\-\\-[a-z\\-]*\).*/\1/p;}' "$man/skirma-cli.1" | sed 's/\\-/-/g' | sort)
+entries=$(sed -n '/^\.TP/{n;/^\.BI\{0,1\} \\-\\-/p;}' "$man/skirma-cli.1" | sed 's/\\-/-/g' | grep -o -- '--[a-z][a-z-]*' | sort -u)
 [ "$entries" = "$options" ] ||
     fail "skirma-cli(1) has entries for: $(echo $entries); skirma-cli --help lists: $(echo $options)" \
          "(each option is a .TP entry in docs/man/skirma-cli.1.in)"

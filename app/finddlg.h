@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDialog>
+
+#include "model/goalsearch.h"
+
+class CBattle;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+// Battle > Find ("What do I need?"): the group and field to search, their range, and
+// the goal: its race, its kind (survives, is destroyed, keeps ships) with the group for
+// keeps, and its threshold; the most battles for one value. A range or goal that cannot
+// be searched is reported and the dialog stays.
+class CFindDlg : public QDialog {
+    Q_OBJECT
+public:
+    // The battle must have a group; the one selected in the forces pane comes first.
+    CFindDlg(const CBattle& battle, QWidget* parent);
+
+    // After OK.
+    const CGoal& Goal() const { return goal_; }
+    const CGoalSearchSettings& Settings() const { return settings_; }
+
+    void accept() override;
+
+private:
+    // The group's range, as a sweep proposes it, by a step of 1 or 0.01.
+    void ProposeRange();
+    // The goal's group is asked for keeps only; the threshold is in % or ships.
+    void ShowGoalKind();
+    SweepField ChosenField() const;
+    GoalKind ChosenKind() const;
+
+    const CBattle& battle_;
+    QComboBox* groups_;
+    QComboBox* fields_;
+    QLineEdit* from_;
+    QLineEdit* to_;
+    QLineEdit* step_;
+    QComboBox* goalRaces_;
+    QComboBox* goalKinds_;
+    QComboBox* goalGroups_;
+    QLineEdit* threshold_;
+    QLabel* unit_;
+    QLineEdit* cap_;
+    CGoal goal_;
+    CGoalSearchSettings settings_;
+};

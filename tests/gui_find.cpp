@@ -1,0 +1,104 @@
+#include <QAbstractAxis>
+#include <QAbstractSeries>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+
+#include "app/batchdriver.h"
+#include "app/finddlg.h"
+#include "app/findwindow.h"
+#include "app/simulationsdlg.h"
+#include "model/figures.h"
+#include "tests/guicli.h"
+#include "tests/guitest.h"
+
+// Battle > Find in the window, and Battle > Fight until precise.
+
+namespace {
+
+using namespace guitest;
+
+class BattleFind : public PanesTest {
+protected:
+    // What skirma-cli writes for the example with the arguments.
+    QByteArray CliOutput(const QStringList& arguments)
+    {
+        return RunCli(QStringList{ExamplePath()} + arguments);
+    }
+
+    static QAction& Action(QMainWindow& window, const char* name)
+    {
+        auto* action = window.findChild<QAction*>(QString::fromLatin1(name));
+        EXPECT_NE(action, nullptr) << name;
+        return *action;
+    }
+};
+
+TEST_F(BattleFind, TheAnswerIsShownInWordsWithItsChartAndTable)
+{
+    QStringList proposed;
+    modals.Answer<CFindDlg>([&proposed](CFindDlg& dialog) {
+        proposed << Find<QComboBox>(dialog, "group")->currentText() << Find<QLineEdit>(dialog, "from")->text()
+                 << Find<QLineEdit>(dialog, "to")->text() << Find<QLineEdit>(dialog, "step")->text()
+                 << Find<QComboBox>(dialog, "goalRace")->currentText()
+                 << Find<QComboBox>(dialog, "goalKind")->currentText();
+        Find<QLineEdit>(dialog, "threshold")->setText(QStringLiteral("96"));
+        dialog.accept();
+    });
+    QAction& find = Action(Main(), "battleFind");
+    ASSERT_TRUE(find.isEnabled());
+    find.trigger();
+    ASSERT_TRUE(RunUntil([this] { return !app.Batches().Active(); }, 120000));
+    EXPECT_EQ(proposed, (QStringList{"Zorg group 1 (20 Fighter)", "0", "40", "1", "Zorg", "survives"}));
+    EXPECT_EQ(document->battle.Statistics().battleCount, 0) << "the battle itself is not fought";
+
+    auto* window = qobject_cast<CFindWindow*>(Main().ActiveFiguresWindow());
+    ASSERT_NE(window, nullptr);
+    const QStringList cli{"--find", "Zorg/1/ships=0..40", "--goal", "Zorg survives >= 96%"};
+    const QString answer = QString::fromUtf8(CliOutput(cli)).trimmed();
+    EXPECT_TRUE(answer.startsWith(QStringLiteral("Zorg needs at least "))) << answer.toStdString();
+    EXPECT_EQ(Find<QLabel>(*window, "answer")->text(), answer);
+
+    const QString csv = QString::fromUtf8(CliOutput(cli + QStringList{"--report-csv", "-"}));
+    const QTableWidget& table = *Find<QTableWidget>(*window, "values");
+    EXPECT_EQ(table.rowCount(), csv.count('\n') - 1);
+    QStringList series;
+    for (const QAbstractSeries* one : window->findChild<QChartView*>("chart")->chart()->series())
+        series << one->name();
+    EXPECT_EQ(series, (QStringList{"95 % interval", "Survival (%)", "Goal: 96 %"}));
+    QStringList axes;
+    for (const QAbstractAxis* axis : window->findChild<QChartView*>("chart")->chart()->axes())
+        axes << axis->titleText();
+    EXPECT_EQ(axes, (QStringList{"Ships of Zorg group 1 (Fighter)", "Survival (%)"}));
+
+    // File > Save As on the window writes the CSV that skirma-cli writes.
+    const QString saved = config.filePath("find.csv");
+    modals.AnswerFileDialog(saved);
+    Choose(Main(), {"&File", "Save &As..."});
+    EXPECT_EQ(QString::fromUtf8(Bytes(saved)), csv);
+}
+
+TEST_F(BattleFind, FightUntilPreciseStopsWhenEveryIntervalIsNarrowEnough)
+{
+    modals.Answer<CSimulationsDlg>([](CSimulationsDlg& dialog) {
+        Find<QLineEdit>(dialog, "simulations")->setText(QStringLiteral("20000"));
+        QTest::mouseClick(Find<QCheckBox>(dialog, "until"), Qt::LeftButton, {}, QPoint(4, 4));
+        Find<QLineEdit>(dialog, "width")->setText(QStringLiteral("1"));
+        dialog.accept();
+    });
+    Choose(Main(), {"&Battle", "&Fight..."});
+    ASSERT_TRUE(WaitForTheBatch());
+    const CBattleFigures figures = BattleFigures(document->battle);
+    EXPECT_GT(figures.battles, 0);
+    EXPECT_LT(figures.battles, 20000);
+    for (const CRaceFigures& race : figures.races) {
+        const CInterval interval = race.survival.interval;
+        EXPECT_LE(interval.high - interval.low, 0.02) << race.battles;
+    }
+}
+
+} // namespace
