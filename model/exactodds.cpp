@@ -225,6 +225,10 @@ void CChain::Expand(const Count* state, double mass, int unfired)
         Stop(ExactStop::Work);
         return;
     }
+    if (budget_.cancel != nullptr && budget_.cancel->load(std::memory_order_relaxed)) {
+        Stop(ExactStop::Cancelled);
+        return;
+    }
     if (held_ > budget_.states) {
         Stop(ExactStop::States);
         return;
@@ -529,6 +533,8 @@ std::string ExactStopText(const CBattle& battle, ExactStop stop, const CExactBud
         return "the battle needs more than " + std::to_string(budget.work) + " steps";
     case ExactStop::Rounds:
         return "the battle is still undecided after " + std::to_string(budget.rounds) + " rounds";
+    case ExactStop::Cancelled:
+        return "the computation was stopped";
     }
     return {};
 }

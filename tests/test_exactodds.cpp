@@ -2,6 +2,7 @@
 // every draw of the tiniest battles, and against seeded battles fought by the engine.
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
@@ -170,6 +171,11 @@ TEST(ExactOdds, StopsWithTheReasonWhenTheBudgetIsSpent)
     const CExactOdds volley = ComputeExactOdds(guns.battle);
     EXPECT_TRUE(volley.Complete());
     EXPECT_LE(volley.errorBound, 1e-9);
+
+    const std::atomic<bool> cancel{true};
+    budget = CExactBudget();
+    budget.cancel = &cancel;
+    EXPECT_EQ(ComputeExactOdds(forces.battle, budget).stop, ExactStop::Cancelled);
 
     CForces crowd({{"A", 20000, 1}, {"B", 12769, 1}});
     EXPECT_EQ(ComputeExactOdds(crowd.battle).stop, ExactStop::TooManyShips);
