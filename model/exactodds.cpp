@@ -329,6 +329,7 @@ template <class Sink> void CChain::Shoot(int a, const Count* state, double mass,
     }
     const std::size_t targetClasses = setup_.targets.size();
     std::vector<Count>& after = scratch_;
+    double heldByAll = 0; // the shots the shields hold leave the state as it is: added once
     first = 0;
     for (int t = 0; t < count_; ++t) {
         const int ships = state[t];
@@ -346,10 +347,8 @@ template <class Sink> void CChain::Shoot(int a, const Count* state, double mass,
                                           target.targetClass];
         const double held = shot * (kDrawSpan - killing) * kDraw;
         const double killed = shot * killing * kDraw;
-        if (killing < kDrawSpan) {
-            shots[t].shieldsHeld += held;
-            sink(state, held);
-        }
+        shots[t].shieldsHeld += held;
+        heldByAll += held;
         if (killing == 0)
             continue;
         shots[a].kills += killed;
@@ -364,6 +363,8 @@ template <class Sink> void CChain::Shoot(int a, const Count* state, double mass,
             sink(after.data(), killed * static_cast<double>(notFired) * kDraw);
         }
     }
+    if (heldByAll > 0)
+        sink(state, heldByAll);
 }
 
 void CChain::Settle(const Count* state, double mass)
