@@ -6,19 +6,23 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
+#include <thread>
 
 #include "app/chartstyle.h"
 #include "app/distributionwindow.h"
 #include "app/figuretext.h"
 #include "app/skirmadoc.h"
+#include "dialogs/dialogstyle.h"
 
 namespace {
 
@@ -100,7 +104,7 @@ CExactBudget CExactOddsWindow::Budget()
     CExactBudget budget;
     budget.states = 1'000'000;
     budget.memoryBytes = std::size_t{256} << 20;
-    budget.work = 10'000'000;
+    budget.work = 30'000'000;
     return budget;
 }
 
@@ -122,8 +126,34 @@ QString CExactOddsWindow::StopText(ExactStop stop)
         return tr("it needs more than %1 steps").arg(budget.work);
     case ExactStop::Rounds:
         return tr("it is still undecided after %1 rounds").arg(budget.rounds);
+    case ExactStop::Cancelled:
+        break;
     }
     return {};
+}
+
+CExactOdds CExactOddsWindow::Compute(const CBattle& battle, QWidget* parent)
+{
+    std::atomic<bool> cancel{false};
+    CExactBudget budget = Budget();
+    budget.cancel = &cancel;
+    QProgressDialog progress(tr("Computing the exact odds..."), tr("Stop"), 0, 0, parent);
+    progress.setObjectName(QStringLiteral("exactProgress"));
+    progress.setWindowTitle(kAppTitle);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    progress.setValue(0); // the box comes up once the computation has taken that long
+    connect(&progress, &QProgressDialog::canceled, &progress, [&cancel] { cancel = true; });
+    // The forces stay as they are meanwhile: the box keeps the window from taking input.
+    QEventLoop loop;
+    CExactOdds odds;
+    std::thread worker([&] {
+        odds = ComputeExactOdds(battle, budget);
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+    return odds;
 }
 
 QLabel* CExactOddsWindow::Figure(const QString& name) const

@@ -8,6 +8,7 @@
 #include "app/figureswindow.h"
 #include "model/exactodds.h"
 
+class CBattle;
 class QChart;
 class QComboBox;
 class QLabel;
@@ -31,8 +32,11 @@ public:
     // Shows these odds, of these forces; the group chosen stays chosen if it still exists.
     void SetOdds(CExactOdds odds, CForces forces);
 
-    // What the window and Battle > Exact Odds compute within: a few seconds at most.
+    // What the window and Battle > Exact Odds compute within: some seconds at most.
     static CExactBudget Budget();
+    // The odds of the battle's forces within the budget, computed on a thread of their
+    // own while a box over the parent offers to stop (ExactStop::Cancelled).
+    static CExactOdds Compute(const CBattle& battle, QWidget* parent);
     // Why the odds could not be computed, for a message.
     static QString StopText(ExactStop stop);
 

@@ -538,9 +538,9 @@ CFiguresWindow* CMainFrame::ShowDistribution(std::shared_ptr<CSkirmaDoc> documen
 
 CFiguresWindow* CMainFrame::ShowExactOdds(std::shared_ptr<CSkirmaDoc> document)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    CExactOdds odds = ComputeExactOdds(document->battle, CExactOddsWindow::Budget());
-    QApplication::restoreOverrideCursor();
+    CExactOdds odds = CExactOddsWindow::Compute(document->battle, this);
+    if (odds.stop == ExactStop::Cancelled)
+        return nullptr;
     if (!odds.Complete()) {
         const QString text =
             tr("The battle is too large for exact odds: %1.\n\nFight a batch of battles instead?")

@@ -225,6 +225,10 @@ void CChain::Expand(const Count* state, double mass, int unfired)
         Stop(ExactStop::Work);
         return;
     }
+    if (budget_.cancel != nullptr && budget_.cancel->load(std::memory_order_relaxed)) {
+        Stop(ExactStop::Cancelled);
+        return;
+    }
     if (held_ > budget_.states) {
         Stop(ExactStop::States);
         return;
@@ -325,6 +329,7 @@ template <class Sink> void CChain::Shoot(int a, const Count* state, double mass,
     }
     const std::size_t targetClasses = setup_.targets.size();
     std::vector<Count>& after = scratch_;
+    double heldByAll = 0; // the shots the shields hold leave the state as it is: added once
     first = 0;
     for (int t = 0; t < count_; ++t) {
         const int ships = state[t];
@@ -342,10 +347,8 @@ template <class Sink> void CChain::Shoot(int a, const Count* state, double mass,
                                           target.targetClass];
         const double held = shot * (kDrawSpan - killing) * kDraw;
         const double killed = shot * killing * kDraw;
-        if (killing < kDrawSpan) {
-            shots[t].shieldsHeld += held;
-            sink(state, held);
-        }
+        shots[t].shieldsHeld += held;
+        heldByAll += held;
         if (killing == 0)
             continue;
         shots[a].kills += killed;
@@ -360,6 +363,8 @@ template <class Sink> void CChain::Shoot(int a, const Count* state, double mass,
             sink(after.data(), killed * static_cast<double>(notFired) * kDraw);
         }
     }
+    if (heldByAll > 0)
+        sink(state, heldByAll);
 }
 
 void CChain::Settle(const Count* state, double mass)
@@ -413,34 +418,43 @@ namespace {
 
 // The bound on the states of the set-up: the ships left of every participant that can
 // lose ships, from 0 to its number, and the unfired of every armed one, up to its left.
-double StateBound(const CCombatSetup& setup)
+// Infinity as soon as it passes the limit, so that a battle of very many groups is
+// judged after a few of them.
+double StateBound(const CCombatSetup& setup, double limit = std::numeric_limits<double>::infinity())
 {
     std::vector<bool> attackerPresent(setup.attackers.size(), false);
     for (int p = 0; p < setup.count; ++p)
         if (setup.fighters[p].attackerClass >= 0 && setup.startLeft[p] > 0)
             attackerPresent[setup.fighters[p].attackerClass] = true;
-    double within = 1; // within a round
+    std::vector<signed char> damageable(setup.targets.size(), -1); // by target class, once known
+    double within = 1;                                             // within a round
     double between = 1;
     for (int p = 0; p < setup.count; ++p) {
         const CCombatSetup::CFighter& fighter = setup.fighters[p];
-        bool damageable = false;
-        for (std::size_t a = 0; a < setup.attackers.size() && !damageable; ++a)
-            damageable = attackerPresent[a] && setup.Threat(static_cast<int>(a), fighter.targetClass);
+        signed char& known = damageable[fighter.targetClass];
+        if (known < 0) {
+            known = 0;
+            for (std::size_t a = 0; a < setup.attackers.size() && known == 0; ++a)
+                known = attackerPresent[a] && setup.Threat(static_cast<int>(a), fighter.targetClass);
+        }
         const double ships = setup.startLeft[p];
         const bool armed = fighter.armedIndex >= 0;
-        if (damageable) {
+        if (known != 0) {
             between *= ships + 1;
             within *= armed ? (ships + 1) * (ships + 2) / 2 : ships + 1;
         } else if (armed) {
             within *= ships + 1;
         }
+        if (within + between > limit)
+            return std::numeric_limits<double>::infinity();
     }
     return within + between;
 }
 
-// A battle whose bound is this many times the budget's states is refused at once: the
-// bound is close for groups that fight each other, and finding out by computing would
-// take as long as filling the budget.
+// A battle whose bound is this many times the budget's states is refused at once. The
+// bound lies far above the states a battle holds (under a hundredth of it for two
+// groups of a hundred ships, where most of the mass is pruned), but it grows with the
+// same ships and groups: beyond this, filling the budget would take minutes.
 constexpr double kBeyondHope = 64;
 
 } // namespace
@@ -461,7 +475,8 @@ CExactOdds ComputeExactOdds(const CBattle& battle, const CExactBudget& budget)
         odds.stop = ExactStop::TooManyShips;
         return odds;
     }
-    if (StateBound(setup) > kBeyondHope * static_cast<double>(budget.states)) {
+    const double hopeless = kBeyondHope * static_cast<double>(budget.states);
+    if (StateBound(setup, hopeless) > hopeless) {
         odds.stop = ExactStop::Estimate;
         return odds;
     }
@@ -529,6 +544,8 @@ std::string ExactStopText(const CBattle& battle, ExactStop stop, const CExactBud
         return "the battle needs more than " + std::to_string(budget.work) + " steps";
     case ExactStop::Rounds:
         return "the battle is still undecided after " + std::to_string(budget.rounds) + " rounds";
+    case ExactStop::Cancelled:
+        return "the computation was stopped";
     }
     return {};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -30,6 +31,8 @@ struct CExactBudget {
     std::uint64_t work = 500'000'000;
     // Rounds of battles still undecided.
     long rounds = 1'000'000;
+    // Set from another thread, it stops the computation soon after.
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 enum class ExactStop {
@@ -40,6 +43,7 @@ enum class ExactStop {
     Memory,
     Work,
     Rounds,
+    Cancelled,
 };
 
 struct CExactGroupOdds {

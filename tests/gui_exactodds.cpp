@@ -6,7 +6,10 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 #include "app/exactoddswindow.h"
 #include "app/simulationsdlg.h"
@@ -84,6 +87,29 @@ TEST_F(ExactOdds, OffersABatchForABattleTooLarge)
     });
     Trigger();
     EXPECT_TRUE(offered);
+}
+
+// A battle of four groups of eight ships takes many seconds: Stop in the box that
+// comes up ends it, with neither a window nor a message.
+TEST_F(ExactOdds, StopEndsTheComputation)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("four.txt"));
+    QByteArray file = Bytes(QStringLiteral(SKIRMA_TEST_DATA "/duel.txt"));
+    file.replace("   3  Gun", "   8  Gun").replace("   2  Gun", "   8  Gun");
+    file += "\n\t\tQuelt Ship Types\nN  D A W S C\nGun 6.00 1 1.00 1.00 0.00\n\n\t\tQuelt Groups\n\n"
+            "   #  T  D W S C T Q L\n   8  Gun  1.00 2.00 1.00 1.00 -  0.00  8\n"
+            "   8  Gun  1.00 1.50 1.00 1.00 -  0.00  8\n";
+    WriteBytes(path, file);
+    ASSERT_NE(Open(path), nullptr);
+    bool stopped = false;
+    modals.Answer<QProgressDialog>([&stopped](QProgressDialog& box) {
+        stopped = true;
+        QTest::mouseClick(box.findChild<QPushButton*>(), Qt::LeftButton);
+    });
+    Trigger();
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(Main().ActiveFiguresWindow(), nullptr);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // every draw of the tiniest battles, and against seeded battles fought by the engine.
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
@@ -170,6 +171,11 @@ TEST(ExactOdds, StopsWithTheReasonWhenTheBudgetIsSpent)
     const CExactOdds volley = ComputeExactOdds(guns.battle);
     EXPECT_TRUE(volley.Complete());
     EXPECT_LE(volley.errorBound, 1e-9);
+
+    const std::atomic<bool> cancel{true};
+    budget = CExactBudget();
+    budget.cancel = &cancel;
+    EXPECT_EQ(ComputeExactOdds(forces.battle, budget).stop, ExactStop::Cancelled);
 
     CForces crowd({{"A", 20000, 1}, {"B", 12769, 1}});
     EXPECT_EQ(ComputeExactOdds(crowd.battle).stop, ExactStop::TooManyShips);
@@ -378,12 +384,16 @@ TEST_P(ExactOddsAgainstEveryDraw, GivesTheTreesProbabilities)
     for (const auto& [length, probability] : tree.lengths)
         EXPECT_NEAR(odds.lengths.ProbabilityOf(length), probability, tolerance) << "length " << length;
     EXPECT_NEAR(odds.lengths.Mass(), 1 - tree.cut, tolerance);
-    // Participants are the groups in race order here: one group per race.
+    // Participants are the groups in race and group order here.
+    std::vector<const CExactGroupOdds*> groups;
+    for (const CExactRaceOdds& race : odds.races)
+        for (const CExactGroupOdds& group : race.groups)
+            groups.push_back(&group);
+    ASSERT_EQ(groups.size(), tree.left.size());
     for (std::size_t p = 0; p < tree.left.size(); ++p)
         for (const auto& [ships, probability] : tree.left[p])
-            EXPECT_NEAR(GroupOdds(odds, static_cast<int>(p)).left.ProbabilityOf(ships), probability,
-                        tolerance)
-                << "race " << p << ", " << ships << " ships left";
+            EXPECT_NEAR(groups[p]->left.ProbabilityOf(ships), probability, tolerance)
+                << "participant " << p << ", " << ships << " ships left";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -394,6 +404,10 @@ INSTANTIATE_TEST_SUITE_P(
         CTinyBattle{"TwoAgainstOne", {{"A", 2, TechForRatio(0.75)}, {"B", 1, TechForRatio(1.5)}}, {}},
         // Two guns a ship: the second gun looks for a target again.
         CTinyBattle{"TwoGuns", {{"A", 1, TechForRatio(0.75), 2}, {"B", 2, TechForRatio(1.5), 1, 0}}, {}},
+        // Two groups of one race: B's draws walk them in table order, A's refuse both.
+        CTinyBattle{"OneRaceTwoGroups",
+                    {{"A", 1, TechForRatio(1.5)}, {"A", 1, 0}, {"B", 1, TechForRatio(0.75), 1, 0}},
+                    {}},
         // C is at peace with A, but A is at war with it and armed, so C shoots back; B
         // is unarmed, and draws that fall on C's ship when C shoots are drawn again.
         CTinyBattle{"ThreeRaces",
