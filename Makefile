@@ -3,6 +3,8 @@
 PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev \
             libbenchmark-dev nlohmann-json3-dev qt6-base-dev qt6-charts-dev libqt6opengl6-dev \
             libgl-dev libx11-dev fonts-dejavu-core
+# The check of the correctly rounded powers.
+PACKAGES += libmpfr-dev
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
