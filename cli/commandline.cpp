@@ -8,6 +8,9 @@ const char* const kUsage =
     "Usage: skirma-cli BATTLE_FILE [COMMAND ...]\n"
     "Reads the battle file and runs the commands on it from left to right.\n"
     "  --fight N        fight N battles without a log (N from 1 up)\n"
+    "  --battles FROM..TO\n"
+    "                   fight the seeded battles FROM to TO-1 of the seed's sequence (seed 1\n"
+    "                   unless --seed is given): a share of a run that --merge adds up\n"
     "  --detailed LOG   fight one battle writing the detailed combat log to LOG\n"
     "  --clear          Clear Statistics\n"
     "  --save OUT       write the battle file with its results to OUT (\"-\": standard output)\n"
@@ -28,7 +31,11 @@ const char* const kUsage =
     "  --threads N      fight seeded battles on N threads (0, the default: one per core);\n"
     "                   the results do not depend on N\n"
     "Without them every battle draws from the one generator of the run, which starts at 1.\n"
-    "Exit status: 0 done, 1 a file could not be opened, read or written, 2 usage error.\n";
+    "Usage: skirma-cli --merge OUT REPORT...\n"
+    "Adds up the JSON reports of shares of one seeded run (--battles) into the report of all\n"
+    "their battles, written to OUT (\"-\": standard output).\n"
+    "Exit status: 0 done, 1 a file could not be opened, read or written or the reports do\n"
+    "not merge, 2 usage error.\n";
 
 namespace {
 
@@ -46,6 +53,8 @@ constexpr CCommandName kCommands[] = {
 };
 
 constexpr const char* kSweep = "--sweep";
+constexpr const char* kBattles = "--battles";
+constexpr const char* kMerge = "--merge";
 
 const CCommandName* FindCommand(const std::string& word)
 {
@@ -144,7 +153,35 @@ std::string ParseSweep(const std::string& text, CSweepOption& sweep)
 
 bool IsOption(const std::string& word)
 {
-    return FindCommand(word) != nullptr || word == kSweep || IsSeedOption(word);
+    return FindCommand(word) != nullptr || word == kSweep || word == kBattles || IsSeedOption(word);
+}
+
+// FROM..TO of --battles, at most 2147483647 battles. Empty, or what is wrong.
+std::string ParseBattles(const std::string& text, CCliCommand& command)
+{
+    const std::string form = "--battles needs FROM..TO, whole numbers with FROM below TO and at most "
+                             "2147483647 battles, not '" +
+                             text + "'";
+    const std::size_t dots = text.find("..");
+    std::uint64_t from = 0;
+    std::uint64_t to = 0;
+    if (dots == std::string::npos || text.empty() || text[0] == '-' || text.size() == dots + 2 ||
+        text[dots + 2] == '-' || !ParseInteger(text.substr(0, dots), from) ||
+        !ParseInteger(text.substr(dots + 2), to) || to <= from || to - from > 2147483647u)
+        return form;
+    command.firstBattle = from;
+    command.count = static_cast<int>(to - from);
+    return {};
+}
+
+// --merge OUT REPORT...
+void ParseMerge(const std::vector<std::string>& arguments, CCommandLine& line)
+{
+    if (arguments.size() < 3) {
+        line.error = "--merge needs OUT and at least one REPORT";
+        return;
+    }
+    line.merge = CMergeOption{arguments[1], std::vector<std::string>(arguments.begin() + 2, arguments.end())};
 }
 
 // A sweep runs the commands once per value: the checks that need the whole list.
@@ -172,6 +209,10 @@ CCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
             line.help = true;
     if (line.help)
         return line;
+    if (!arguments.empty() && arguments[0] == kMerge) {
+        ParseMerge(arguments, line);
+        return line;
+    }
     if (arguments.empty() || IsOption(arguments[0])) {
         line.error = "no battle file given";
         return line;
@@ -184,6 +225,20 @@ CCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
             continue;
         }
         const bool sweep = arguments[i] == kSweep;
+        if (arguments[i] == kBattles) {
+            if (i + 1 == arguments.size()) {
+                line.error = "--battles needs a value";
+                return line;
+            }
+            CCliCommand command{CCliCommand::Battles, 0, ""};
+            line.error = ParseBattles(arguments[++i], command);
+            if (!line.error.empty())
+                return line;
+            line.commands.push_back(command);
+            if (!line.draws)
+                line.draws.emplace();
+            continue;
+        }
         const CCommandName* name = FindCommand(arguments[i]);
         if (name == nullptr && !sweep) {
             line.error = "unknown command '" + arguments[i] + "'";

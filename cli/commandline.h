@@ -10,10 +10,11 @@
 
 // What skirma-cli is asked to do: a battle file and commands run on it from left to right.
 struct CCliCommand {
-    enum Kind { Fight, Detailed, Clear, Save, Import, Report, ReportCsv };
+    enum Kind { Fight, Battles, Detailed, Clear, Save, Import, Report, ReportCsv };
     Kind kind;
-    int count = 0;    // battles, for Fight
-    std::string path; // the log, the output or the ship data file
+    int count = 0;                 // battles, for Fight and Battles
+    std::string path;              // the log, the output or the ship data file
+    std::uint64_t firstBattle = 0; // for Battles: its battles are firstBattle.. of the seed's sequence
 };
 
 // --sweep RACE/GROUP/FIELD=FROM..TO[:STEP]: the command list runs once for each value,
@@ -25,9 +26,16 @@ struct CSweepOption {
     std::vector<double> values;
 };
 
+// skirma-cli --merge OUT REPORT...: no battle file, the reports' sum written to OUT.
+struct CMergeOption {
+    std::string output;
+    std::vector<std::string> reports;
+};
+
 struct CCommandLine {
     bool help = false;
     std::string error; // a usage error; nothing is run
+    std::optional<CMergeOption> merge;
     std::string battleFile;
     std::optional<CSweepOption> sweep;
     std::vector<CCliCommand> commands;
@@ -38,7 +46,8 @@ struct CCommandLine {
 
 // Without commands the battle is fought 1000 times and written to standard output
 // (in a sweep: the report of the sweep). The options --seed and --threads may stand
-// anywhere after the battle file.
+// anywhere after the battle file; --battles makes the battles seeded (seed 1 unless
+// --seed is given).
 CCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 extern const char* const kUsage;

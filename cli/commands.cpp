@@ -39,27 +39,46 @@ int WriteOutput(const std::string& path, const char* what, const std::function<b
     return SaveFile(path, write) ? 0 : FileError(path, what, errno);
 }
 
-int RunCommand(CBattle& battle, const CCliCommand& command, const std::optional<CSeededDraws>& draws)
+int RunCommand(CBattle& battle, const CCliCommand& command, std::optional<CSeededDraws>& draws)
 {
     errno = 0;
     switch (command.kind) {
     case CCliCommand::Fight:
         FightBatch(battle, command.count, draws);
         return 0;
+    case CCliCommand::Battles: {
+        // The battles since Clear Statistics stay one range of the sequence.
+        const auto fought = static_cast<std::uint64_t>(battle.raceTable.battleCount);
+        if (fought == 0) {
+            draws->firstBattle = command.firstBattle;
+        } else if (command.firstBattle != draws->firstBattle + fought) {
+            std::fprintf(stderr,
+                         "skirma-cli: --battles %llu..: the battles fought are %llu..%llu; a share must "
+                         "follow them or begin after --clear\n",
+                         static_cast<unsigned long long>(command.firstBattle),
+                         static_cast<unsigned long long>(draws->firstBattle),
+                         static_cast<unsigned long long>(draws->firstBattle + fought));
+            return 2;
+        }
+        FightBatch(battle, command.count, draws);
+        return 0;
+    }
     case CCliCommand::Detailed:
-        if ((draws.has_value() ? FightSeeded(battle, draws->seed, 1, command.path)
+        if ((draws.has_value() ? FightSeeded(battle, draws->seed, draws->firstBattle, 1, command.path)
                                : Fight(battle, 1, command.path)) != 0)
             return FileError(command.path, "cannot write the combat log", errno);
         return 0;
     case CCliCommand::Clear:
         battle.ClearStatistics();
+        if (draws)
+            draws->firstBattle = 0;
         return 0;
     case CCliCommand::Save:
         return WriteOutput(command.path, "cannot write the battle file",
                            [&battle](std::FILE* out) { return WriteBattle(battle, out); });
     case CCliCommand::Report:
         return WriteOutput(command.path, "cannot write the report",
-                           [&battle](std::FILE* out) { return WriteReport(battle, out); });
+                           [&](std::FILE* out) { return WriteReport(battle, draws, out); });
     case CCliCommand::ReportCsv:
         return WriteOutput(command.path, "cannot write the CSV report",
                            [&battle](std::FILE* out) { return WriteReportCsv(battle, out); });

@@ -19,5 +19,6 @@ int FileError(const std::string& path, const char* what, int error);
 int WriteOutput(const std::string& path, const char* what, const std::function<bool(std::FILE*)>& write);
 
 // Runs one command on the battle, its battles drawing as the options say: 0 when it
-// was carried out, otherwise the exit status.
-int RunCommand(CBattle& battle, const CCliCommand& command, const std::optional<CSeededDraws>& draws);
+// was carried out, otherwise the exit status. The draws are the battle's own: --battles
+// and --clear set where its battles begin in the seed's sequence.
+int RunCommand(CBattle& battle, const CCliCommand& command, std::optional<CSeededDraws>& draws);

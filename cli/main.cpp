@@ -6,6 +6,7 @@
 #include "cli/climessages.h"
 #include "cli/commandline.h"
 #include "cli/commands.h"
+#include "cli/mergerun.h"
 #include "cli/sweeprun.h"
 #include "model/battle.h"
 #include "textio/reader.h"
@@ -21,6 +22,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "skirma-cli: %s\n%s", line.error.c_str(), kUsage);
         return 2;
     }
+    if (line.merge)
+        return RunMerge(*line.merge);
 
     CCliMessageSink sink(line.battleFile);
     CBattle battle;
@@ -34,8 +37,9 @@ int main(int argc, char** argv)
         if (const int status = RunSweep(battle, *line.sweep, line.commands, line.draws); status != 0)
             return status;
     } else {
+        std::optional<CSeededDraws> draws = line.draws;
         for (const CCliCommand& command : line.commands)
-            if (const int status = RunCommand(battle, command, line.draws); status != 0)
+            if (const int status = RunCommand(battle, command, draws); status != 0)
                 return status;
     }
     if (std::fflush(stdout) != 0)

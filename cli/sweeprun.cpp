@@ -64,10 +64,11 @@ int RunSweep(const CBattle& battle, const CSweepOption& option, const std::vecto
     for (const double value : sweep.values) {
         CBattle copy;
         PrepareSweepValue(battle, sweep, value, copy);
+        std::optional<CSeededDraws> copyDraws = draws;
         for (std::size_t c = 0; c < commands.size(); ++c) {
             if (IsReport(commands[c]))
                 points[c].push_back(SweepPoint(copy, value));
-            else if (const int status = RunCommand(copy, commands[c], draws); status != 0)
+            else if (const int status = RunCommand(copy, commands[c], copyDraws); status != 0)
                 return status;
         }
     }

@@ -40,7 +40,8 @@ struct CChunk {
 // The worker threads of a seeded batch, and the chunks of outcomes they hand over.
 class CBatchRunner::CWorkers {
 public:
-    CWorkers(const CCombatSetup& setup, int battles, std::uint64_t seed, int firstBattle, int threads)
+    CWorkers(const CCombatSetup& setup, int battles, std::uint64_t seed, std::uint64_t firstBattle,
+             int threads)
         : setup_(setup), battles_(battles), seed_(seed), firstBattle_(firstBattle),
           mostOutstanding_(threads * kOutstandingPerWorker)
     {
@@ -165,7 +166,7 @@ private:
             for (int i = 0; i < chunk->count; ++i) {
                 if (halted_.load(std::memory_order_relaxed))
                     return;
-                CSeededStream stream(seed_, static_cast<std::uint64_t>(firstBattle_) + chunk->first + i);
+                CSeededStream stream(seed_, firstBattle_ + static_cast<std::uint64_t>(chunk->first + i));
                 const CBattleOutcome& outcome = engine.Fight(setup_, stream);
                 chunk->lengths[i] = outcome.length;
                 std::copy(outcome.left.begin(), outcome.left.end(), chunk->left.begin() + i * participants);
@@ -188,7 +189,7 @@ private:
     const CCombatSetup& setup_;
     const int battles_;
     const std::uint64_t seed_;
-    const int firstBattle_; // battles fought since Clear Statistics before the batch
+    const std::uint64_t firstBattle_; // the number in the seed's sequence of the batch's first battle
     const int mostOutstanding_;
 
     std::mutex mutex_;
@@ -215,9 +216,9 @@ CBatchRunner::CBatchRunner(CBattle& battle, int battles, std::uint64_t seed, int
 }
 
 CBatchRunner::CBatchRunner(CBattle& battle, int battles, const std::optional<CSeededDraws>& draws)
-    : battle_(battle), battles_(battles), seeded_(draws.has_value()), seed_(seeded_ ? draws->seed : 0)
+    : battle_(battle), battles_(battles), draws_(draws)
 {
-    if (!seeded_)
+    if (!draws_)
         return;
     int threads = draws->threads;
     if (threads <= 0)
@@ -226,8 +227,9 @@ CBatchRunner::CBatchRunner(CBattle& battle, int battles, const std::optional<CSe
     if (threads <= 1)
         return;
     try {
-        workers_ = std::make_unique<CWorkers>(battle.CombatSetup(), battles, seed_,
-                                              battle.raceTable.battleCount, threads);
+        workers_ = std::make_unique<CWorkers>(
+            battle.CombatSetup(), battles, draws->seed,
+            draws->firstBattle + static_cast<std::uint64_t>(battle.raceTable.battleCount), threads);
     } catch (const std::system_error&) {
         // No threads to be had: the calling thread fights the same battles alone.
     }
@@ -259,8 +261,8 @@ int CBatchRunner::Fight(std::optional<std::chrono::steady_clock::time_point> end
         if (workers_ != nullptr) {
             if (!workers_->RecordNext(battle_, end))
                 break;
-        } else if (seeded_) {
-            battle_.FightSeeded(seed_);
+        } else if (draws_) {
+            battle_.FightSeeded(draws_->seed, draws_->firstBattle);
         } else {
             battle_.Fight();
         }

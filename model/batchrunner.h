@@ -9,11 +9,14 @@
 
 class CBattle;
 
-// How the battles of a seeded batch draw: the seed of their streams, and the threads
-// that fight them (0: one per processor core).
+// How the battles of a seeded batch draw: the seed of their streams, the threads that
+// fight them (0: one per processor core), and the number in the seed's sequence of the
+// first battle since Clear Statistics, so that a share of a long run can be fought on
+// its own and its results added to the others'.
 struct CSeededDraws {
     std::uint64_t seed = 1;
     int threads = 0;
+    std::uint64_t firstBattle = 0;
 };
 
 // Fights a batch of battles of one battle, each adding to the statistics. The batch can
@@ -22,7 +25,8 @@ struct CSeededDraws {
 //
 // A classic batch fights its battles one after the other on the calling thread, drawing
 // from the program's generator. A seeded batch gives battle k (counted from the battles
-// already fought since Clear Statistics) a stream of its own made from the seed and k,
+// already fought since Clear Statistics, from the draws' first battle) a stream of its
+// own made from the seed and k,
 // so that its battles can be fought on worker threads; the outcomes are added to the
 // statistics in the order of the battles, on the calling thread, so the statistics are
 // the same for any number of threads, and the same seed gives the same ones every run.
@@ -65,8 +69,7 @@ private:
     CBattle& battle_;
     int battles_;
     int fought_ = 0;
-    bool seeded_ = false;
-    std::uint64_t seed_ = 0;
+    std::optional<CSeededDraws> draws_;
     std::unique_ptr<CWorkers> workers_; // a seeded batch on more than one thread
     std::atomic<bool> stopped_{false};
 };

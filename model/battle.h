@@ -61,9 +61,10 @@ public:
     // Fights one battle and adds its outcome to the statistics; the observer, when
     // given, follows every round and shot.
     void Fight(CCombatObserver* observer = nullptr);
-    // The same with the draws of a seeded batch: battle k since Clear Statistics draws
-    // from its own stream, made from the seed and k, and the generator stays as it is.
-    void FightSeeded(std::uint64_t seed, CCombatObserver* observer = nullptr);
+    // The same with the draws of a seeded batch: battle k since Clear Statistics, number
+    // firstBattle + k of the seed's sequence, draws from its own stream made from the
+    // seed and that number, and the generator stays as it is.
+    void FightSeeded(std::uint64_t seed, std::uint64_t firstBattle = 0, CCombatObserver* observer = nullptr);
     void ClearStatistics();
     // What the engine works out from the forces before it fights: kept from one battle
     // to the next and made anew when the forces have changed.

@@ -273,8 +273,8 @@ void CBattle::Fight(CCombatObserver* observer)
     CBattleRandom::state = stream.state;
 }
 
-void CBattle::FightSeeded(std::uint64_t seed, CCombatObserver* observer)
+void CBattle::FightSeeded(std::uint64_t seed, std::uint64_t firstBattle, CCombatObserver* observer)
 {
-    CSeededStream stream(seed, static_cast<std::uint64_t>(raceTable.battleCount));
+    CSeededStream stream(seed, firstBattle + static_cast<std::uint64_t>(raceTable.battleCount));
     FightFrom(*this, stream, observer);
 }

@@ -35,6 +35,44 @@ CDistribution::CDistribution(std::vector<std::int64_t> observations)
     }
 }
 
+CDistribution CDistribution::FromEntries(std::vector<Entry> entries)
+{
+    CDistribution distribution;
+    for (const Entry& entry : entries)
+        distribution.total_ += entry.count;
+    distribution.entries_ = std::move(entries);
+    return distribution;
+}
+
+void CDistribution::Add(const CDistribution& other)
+{
+    std::vector<Entry> sum;
+    sum.reserve(entries_.size() + other.entries_.size());
+    auto mine = entries_.begin();
+    auto theirs = other.entries_.begin();
+    while (mine != entries_.end() || theirs != other.entries_.end()) {
+        if (theirs == other.entries_.end() || (mine != entries_.end() && mine->value < theirs->value)) {
+            sum.push_back(*mine++);
+        } else if (mine == entries_.end() || theirs->value < mine->value) {
+            sum.push_back(*theirs++);
+        } else {
+            sum.push_back({mine->value, mine->count + theirs->count});
+            ++mine;
+            ++theirs;
+        }
+    }
+    entries_ = std::move(sum);
+    total_ += other.total_;
+}
+
+std::int64_t CDistribution::Sum() const
+{
+    std::int64_t sum = 0;
+    for (const Entry& entry : entries_)
+        sum += entry.value * entry.count;
+    return sum;
+}
+
 std::int64_t CDistribution::CountOf(std::int64_t value) const
 {
     const auto at = std::lower_bound(entries_.begin(), entries_.end(), value,
@@ -63,14 +101,19 @@ std::int64_t CDistribution::Percentile(int percent) const
     return entries_.back().value;
 }
 
-double CDistribution::StandardError() const
+double CDistribution::SquaredDeviations(double from) const
 {
-    const double mean = Mean();
     double squares = 0;
     for (const Entry& entry : entries_) {
-        const double d = static_cast<double>(entry.value) - mean;
+        const double d = static_cast<double>(entry.value) - from;
         squares += d * d * static_cast<double>(entry.count);
     }
+    return squares;
+}
+
+double CDistribution::StandardError() const
+{
+    const double squares = SquaredDeviations(Mean());
     const double n = static_cast<double>(total_);
     return std::sqrt(squares / (n - 1)) / std::sqrt(n);
 }

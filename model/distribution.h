@@ -17,6 +17,11 @@ public:
     explicit CDistribution(std::span<const std::uint32_t> observations);
     // From a value per observation that may be wider than 32 bits (a race's sum of groups).
     explicit CDistribution(std::vector<std::int64_t> observations);
+    // From counts per value: ascending values, each count above 0.
+    static CDistribution FromEntries(std::vector<Entry> entries);
+
+    // Counts the observations of the other distribution too.
+    void Add(const CDistribution& other);
 
     const std::vector<Entry>& Entries() const { return entries_; }
     std::int64_t Total() const { return total_; }
@@ -25,7 +30,14 @@ public:
     std::int64_t Largest() const { return entries_.back().value; }   // not Empty()
     std::int64_t CountOf(std::int64_t value) const;
 
+    // The sum of the observations: exact while it stays within 64 bits, as it does for
+    // ships left and battle lengths (below 2^31 each, at most 2^31 observations).
+    std::int64_t Sum() const;
     double Mean() const; // not Empty()
+    // The sum of the squared differences of the observations from a value, added per
+    // value in ascending order, so that it depends on the counts alone and not on the
+    // order of the observations.
+    double SquaredDeviations(double from) const;
     // The nearest-rank percentile: the smallest value that at least percent per cent of
     // the observations do not exceed. Always a value that occurred; not Empty().
     std::int64_t Percentile(int percent) const;

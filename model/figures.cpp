@@ -44,10 +44,15 @@ CDistribution LengthDistribution(const CRaceTable& table)
 
 CSurvival RaceSurvival(const CRace& race, int battleCount)
 {
+    return Survival(race.survivedBattles, battleCount);
+}
+
+CSurvival Survival(std::int64_t survived, std::int64_t battles)
+{
     CSurvival survival;
-    survival.survived = race.survivedBattles;
-    survival.battles = battleCount;
-    survival.probability = static_cast<double>(race.survivedBattles) / battleCount;
-    survival.interval = WilsonInterval(race.survivedBattles, battleCount);
+    survival.survived = survived;
+    survival.battles = battles;
+    survival.probability = static_cast<double>(survived) / static_cast<double>(battles);
+    survival.interval = WilsonInterval(survived, battles);
     return survival;
 }

@@ -35,3 +35,5 @@ struct CSurvival {
     CInterval interval;
 };
 CSurvival RaceSurvival(const CRace& race, int battleCount);
+// The same from the survived battles of the N; battles must be above 0.
+CSurvival Survival(std::int64_t survived, std::int64_t battles);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "model/battle.h"
+#include "model/figures.h"
 #include "model/shipmath.h"
 
 void RecordBattle(CRaceTable& table, long length)
@@ -50,45 +52,57 @@ void CBattle::ClearStatistics()
     raceTable.longestBattle = 0;
 }
 
+CGroupTotals GroupTotals(const CGroup& group)
+{
+    return {group.sumLeft, group.shotsFired, group.kills, group.shotsTaken, group.shieldsHeld};
+}
+
 CGroupResults GroupResults(const CGroup& group, int battleCount)
+{
+    return GroupResults(GroupTotals(group), ShipsLeftDistribution(group, battleCount), battleCount);
+}
+
+CGroupResults GroupResults(const CGroupTotals& totals, const CDistribution& shipsLeft, int battleCount)
 {
     const double n = battleCount;
     CGroupResults results;
-    results.average = static_cast<double>(group.sumLeft) / n;
-    const std::size_t recorded = std::min(group.leftHistory.size(), static_cast<std::size_t>(battleCount));
-    double sum = 0;
-    for (std::size_t b = 0; b < recorded; ++b) {
-        const double d = static_cast<double>(group.leftHistory[b]) - results.average;
-        sum += d * d;
-    }
-    results.deviation = std::sqrt(sum / n);
-    results.hasHitRate = group.shotsFired > 0;
+    results.average = static_cast<double>(totals.sumLeft) / n;
+    results.deviation = std::sqrt(shipsLeft.SquaredDeviations(results.average) / n);
+    results.hasHitRate = totals.shotsFired > 0;
     if (results.hasHitRate)
-        results.hitRate = static_cast<double>(group.kills) * 100.0 / static_cast<double>(group.shotsFired);
-    results.hasShieldRate = group.shotsTaken > 0;
+        results.hitRate = static_cast<double>(totals.kills) * 100.0 / static_cast<double>(totals.shotsFired);
+    results.hasShieldRate = totals.shotsTaken > 0;
     if (results.hasShieldRate)
         results.shieldRate =
-            static_cast<double>(group.shieldsHeld) * 100.0 / static_cast<double>(group.shotsTaken);
-    results.shotsPerBattle = static_cast<double>(group.shotsFired) / n;
-    results.killsPerBattle = static_cast<double>(group.kills) / n;
+            static_cast<double>(totals.shieldsHeld) * 100.0 / static_cast<double>(totals.shotsTaken);
+    results.shotsPerBattle = static_cast<double>(totals.shotsFired) / n;
+    results.killsPerBattle = static_cast<double>(totals.kills) / n;
     return results;
 }
 
 CRaceResults RaceResults(const CRace& race, int battleCount)
 {
+    std::vector<CRaceShare> shares;
+    shares.reserve(race.groups.size());
+    for (const auto& group : race.groups)
+        shares.push_back({group->ships, EmptyMass(*group->type), group->sumLeft});
+    return RaceResults(shares, race.survivedBattles, battleCount);
+}
+
+CRaceResults RaceResults(std::span<const CRaceShare> groups, std::int64_t survivedBattles, int battleCount)
+{
     CRaceResults results;
-    for (const auto& group : race.groups) {
-        const double mass = EmptyMass(*group->type);
-        results.initialShips += group->ships;
-        results.initialMass += group->ships * mass;
+    for (const CRaceShare& group : groups) {
+        results.initialShips += group.ships;
+        results.initialMass += static_cast<double>(group.ships) * group.emptyMass;
         if (battleCount > 0) {
-            const double average = static_cast<double>(group->sumLeft) / battleCount;
+            const double average = static_cast<double>(group.sumLeft) / battleCount;
             results.shipsLeft += average;
-            results.massLeft += average * mass;
+            results.massLeft += average * group.emptyMass;
         }
     }
     if (battleCount > 0) {
-        results.survival = race.survivedBattles * 100.0 / battleCount;
+        results.survival = static_cast<double>(survivedBattles) * 100.0 / battleCount;
         results.hasShipsLeftPercent = results.initialShips != 0;
         if (results.hasShipsLeftPercent)
             results.shipsLeftPercent = results.shipsLeft * 100.0 / static_cast<double>(results.initialShips);
@@ -101,5 +115,10 @@ CRaceResults RaceResults(const CRace& race, int battleCount)
 
 double AverageLength(const CRaceTable& table)
 {
-    return static_cast<double>(table.lengthSum) / table.battleCount;
+    return AverageLength(table.lengthSum, table.battleCount);
+}
+
+double AverageLength(std::int64_t lengthSum, int battleCount)
+{
+    return static_cast<double>(lengthSum) / battleCount;
 }

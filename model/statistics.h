@@ -1,7 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
+#include "model/group.h"
+
+class CDistribution;
 struct CGroup;
 struct CRace;
 struct CRaceTable;
@@ -26,10 +30,24 @@ struct CGroupResults {
     double killsPerBattle = 0;
 };
 
+// The sums that battles add to a group's results.
+struct CGroupTotals {
+    Counter sumLeft = 0;
+    Counter shotsFired = 0;
+    Counter kills = 0;
+    Counter shotsTaken = 0;
+    Counter shieldsHeld = 0;
+};
+CGroupTotals GroupTotals(const CGroup& group);
+
 // N must be greater than 0. A group that has fewer recorded battles than N (it was
 // created after some of them) has its deviation summed over the battles it has,
-// still divided by N: the terms of the battles it missed are left out.
+// still divided by N: the terms of the battles it missed are left out. The deviation
+// is summed per value of the ships left, so the same counts give the same figure
+// however the battles were grouped.
 CGroupResults GroupResults(const CGroup& group, int battleCount);
+// The same from the group's sums and the ships left after each battle it fought.
+CGroupResults GroupResults(const CGroupTotals& totals, const CDistribution& shipsLeft, int battleCount);
 
 struct CRaceResults {
     std::int64_t initialShips = 0; // sum of ships
@@ -46,5 +64,15 @@ struct CRaceResults {
 
 CRaceResults RaceResults(const CRace& race, int battleCount);
 
+// What a group adds to its race's results.
+struct CRaceShare {
+    std::int64_t ships = 0;
+    double emptyMass = 0; // of one ship
+    Counter sumLeft = 0;
+};
+// The same from the race's groups, in their order, and its survived battles.
+CRaceResults RaceResults(std::span<const CRaceShare> groups, std::int64_t survivedBattles, int battleCount);
+
 // lengthSum / battleCount; N must be greater than 0.
 double AverageLength(const CRaceTable& table);
+double AverageLength(std::int64_t lengthSum, int battleCount);

@@ -15,6 +15,7 @@
 #include "model/battlerandom.h"
 #include "model/sweep.h"
 #include "tests/battlefile.h"
+#include "tests/clirun.h"
 #include "tests/testutil.h"
 #include "textio/reader.h"
 #include "textio/report.h"
@@ -23,50 +24,6 @@
 namespace {
 
 const std::string kExample = SKIRMA_EXAMPLES "/skirmish.txt";
-
-struct CRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// In a child process: becomes skirma-cli with the arguments.
-[[noreturn]] void Exec(const std::vector<std::string>& arguments)
-{
-    std::vector<char*> argv{const_cast<char*>(SKIRMA_CLI)};
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    execv(SKIRMA_CLI, argv.data());
-    _exit(127);
-}
-
-// Runs skirma-cli with the arguments, standard output and standard error into files.
-CRun Cli(const std::vector<std::string>& arguments)
-{
-    const std::string outPath = (TestDir() / "cli.out").string();
-    const std::string errPath = (TestDir() / "cli.err").string();
-    const pid_t child = fork();
-    if (child == 0) {
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(out, STDOUT_FILENO);
-        dup2(err, STDERR_FILENO);
-        Exec(arguments);
-    }
-    CRun run;
-    int status = 0;
-    waitpid(child, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = ReadTestFile(outPath);
-    run.err = ReadTestFile(errPath);
-    return run;
-}
-
-std::string Path(const std::string& name)
-{
-    return (TestDir() / name).string();
-}
 
 // What the writer makes of the battle after opening the file and fighting n battles,
 // as the desktop program would.
@@ -298,7 +255,9 @@ TEST(Cli, ReportsInTheirPlace)
                           "--report-csv", Path("groups.csv")});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out, WrittenAfter(kExample, 25, WriteReport));
+    EXPECT_EQ(run.out, WrittenAfter(kExample, 25, [](const CBattle& battle, std::FILE* out) {
+                  return WriteReport(battle, std::nullopt, out);
+              }));
     EXPECT_EQ(ReadTestFile(Path("groups.csv")), WrittenAfter(kExample, 25, WriteReportCsv));
     EXPECT_EQ(nlohmann::json::parse(ReadTestFile(Path("before.json")))["battles"], 0);
 

@@ -168,7 +168,7 @@ template <class Write> std::string Written(Write write)
 
 std::string ReportOf(const CBattle& battle)
 {
-    return Written([&battle](std::FILE* out) { return WriteReport(battle, out); });
+    return Written([&battle](std::FILE* out) { return WriteReport(battle, std::nullopt, out); });
 }
 
 std::string Errors(const std::vector<std::string>& errors)

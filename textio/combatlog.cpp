@@ -72,8 +72,9 @@ int Fight(CBattle& battle, int detailed, const std::string& logPath)
     return FightLogged(detailed, logPath, [&](CCombatObserver* observer) { battle.Fight(observer); });
 }
 
-int FightSeeded(CBattle& battle, std::uint64_t seed, int detailed, const std::string& logPath)
+int FightSeeded(CBattle& battle, std::uint64_t seed, std::uint64_t firstBattle, int detailed,
+                const std::string& logPath)
 {
     return FightLogged(detailed, logPath,
-                       [&](CCombatObserver* observer) { battle.FightSeeded(seed, observer); });
+                       [&](CCombatObserver* observer) { battle.FightSeeded(seed, firstBattle, observer); });
 }

@@ -38,4 +38,5 @@ inline constexpr int kLogIncomplete = -2;
 // tells why), kLogIncomplete, otherwise 0.
 int Fight(CBattle& battle, int detailed, const std::string& logPath);
 // The same for a battle of a seeded batch (CBattle::FightSeeded).
-int FightSeeded(CBattle& battle, std::uint64_t seed, int detailed, const std::string& logPath);
+int FightSeeded(CBattle& battle, std::uint64_t seed, std::uint64_t firstBattle, int detailed,
+                const std::string& logPath);

@@ -6,6 +6,7 @@
 
 #include "model/battle.h"
 #include "model/figures.h"
+#include "model/shipmath.h"
 #include "model/statistics.h"
 #include "model/sweep.h"
 #include "textio/csv.h"
@@ -47,11 +48,11 @@ Json SurvivalJson(const CSurvival& survival)
             {"high", survival.interval.high}};
 }
 
-Json GroupJson(const CGroup& group, int number, int battles)
+Json GroupJson(const CReportGroup& group, int number, int battles)
 {
     Json json;
     json["number"] = number;
-    json["design"] = group.typeName;
+    json["design"] = group.design;
     json["ships"] = group.ships;
     json["driveTech"] = group.driveTech;
     json["weaponsTech"] = group.weaponsTech;
@@ -59,9 +60,11 @@ Json GroupJson(const CGroup& group, int number, int battles)
     json["cargoTech"] = group.cargoTech;
     json["cargoType"] = group.cargoType;
     json["cargoQuantity"] = group.cargoQuantity;
+    json["emptyMass"] = group.emptyMass;
     json["left"] = group.left;
     const bool fought = battles > 0;
-    const CGroupResults results = fought ? GroupResults(group, battles) : CGroupResults();
+    const CGroupResults results =
+        fought ? GroupResults(group.totals, group.shipsLeft, battles) : CGroupResults();
     json["average"] = Nullable(fought, results.average);
     json["minimum"] = Nullable(fought, group.minLeft);
     json["maximum"] = Nullable(fought, group.maxLeft);
@@ -70,7 +73,11 @@ Json GroupJson(const CGroup& group, int number, int battles)
     json["shieldPercent"] = Nullable(results.hasShieldRate, results.shieldRate);
     json["shotsPerBattle"] = Nullable(fought, results.shotsPerBattle);
     json["killsPerBattle"] = Nullable(fought, results.killsPerBattle);
-    const CDistribution left = ShipsLeftDistribution(group, battles);
+    json["shotsFired"] = group.totals.shotsFired;
+    json["kills"] = group.totals.kills;
+    json["shotsTaken"] = group.totals.shotsTaken;
+    json["shieldsHeld"] = group.totals.shieldsHeld;
+    const CDistribution& left = group.shipsLeft;
     json["battles"] = left.Total();
     json["percentiles"] = left.Empty()
                               ? Json(nullptr)
@@ -80,42 +87,54 @@ Json GroupJson(const CGroup& group, int number, int battles)
     return json;
 }
 
-Json RaceJson(const CRace& race, int battles)
+Json RaceJson(const CReportRace& race, int battles)
 {
     const bool fought = battles > 0;
-    const CRaceResults results = RaceResults(race, battles);
+    std::vector<CRaceShare> shares;
+    for (const CReportGroup& group : race.groups)
+        shares.push_back({group.ships, group.emptyMass, group.totals.sumLeft});
+    const CRaceResults results = RaceResults(shares, race.survivedBattles, battles);
     Json json;
     json["name"] = race.name;
     json["survivedBattles"] = race.survivedBattles;
     json["survivalPercent"] = Nullable(fought, results.survival);
-    json["survival"] = fought ? SurvivalJson(RaceSurvival(race, battles)) : Json(nullptr);
+    json["survival"] = fought ? SurvivalJson(Survival(race.survivedBattles, battles)) : Json(nullptr);
     json["initialShips"] = results.initialShips;
     json["initialMass"] = results.initialMass;
     json["shipsLeft"] = Nullable(fought, results.shipsLeft);
     json["shipsLeftPercent"] = Nullable(results.hasShipsLeftPercent, results.shipsLeftPercent);
     json["massLeft"] = Nullable(fought, results.massLeft);
     json["massLeftPercent"] = Nullable(results.hasMassLeftPercent, results.massLeftPercent);
-    json["shipsKept"] = DistributionJson(ShipsKeptDistribution(race, battles));
+    json["shipsKept"] = DistributionJson(race.shipsKept);
     Json groups = Json::array();
     for (std::size_t g = 0; g < race.groups.size(); ++g)
-        groups.push_back(GroupJson(*race.groups[g], static_cast<int>(g) + 1, battles));
+        groups.push_back(GroupJson(race.groups[g], static_cast<int>(g) + 1, battles));
     json["groups"] = std::move(groups);
     return json;
+}
+
+std::string JsonText(const Json& json)
+{
+    // Names come from files and may be in any encoding: bytes that are not UTF-8
+    // become U+FFFD rather than an error.
+    return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+bool WriteText(const std::string& text, std::FILE* out)
+{
+    std::fwrite(text.data(), 1, text.size(), out);
+    return Flushed(out);
+}
+
+bool WriteJson(const Json& json, std::FILE* out)
+{
+    return WriteText(JsonText(json), out);
 }
 
 // A swept value as the field holds it: ships are whole numbers.
 Json ValueJson(SweepField field, double value)
 {
     return field == SweepField::Ships ? Json(static_cast<std::int64_t>(value)) : Json(value);
-}
-
-bool WriteJson(const Json& json, std::FILE* out)
-{
-    // Names come from files and may be in any encoding: bytes that are not UTF-8
-    // become U+FFFD rather than an error.
-    const std::string text = json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-    std::fwrite(text.data(), 1, text.size(), out);
-    return Flushed(out);
 }
 
 const CGroup& SweptGroup(const CBattle& battle, const CSweep& sweep)
@@ -125,24 +144,56 @@ const CGroup& SweptGroup(const CBattle& battle, const CSweep& sweep)
 
 } // namespace
 
-bool WriteReport(const CBattle& battle, std::FILE* out)
+CBattleReport BattleReport(const CBattle& battle, const std::optional<CSeededDraws>& draws)
 {
     const CRaceTable& table = battle.raceTable;
-    const int battles = table.battleCount;
+    CBattleReport report;
+    report.draws = draws;
+    report.battles = table.battleCount;
+    report.lengthSum = table.lengthSum;
+    report.shortest = table.shortestBattle;
+    report.longest = table.longestBattle;
+    report.lengths = LengthDistribution(table);
+    for (const auto& race : table.races) {
+        CReportRace& reportRace = report.races.emplace_back();
+        reportRace.name = race->name;
+        reportRace.survivedBattles = race->survivedBattles;
+        reportRace.shipsKept = ShipsKeptDistribution(*race, table.battleCount);
+        for (const auto& group : race->groups)
+            reportRace.groups.push_back({group->typeName, group->ships, group->driveTech, group->weaponsTech,
+                                         group->shieldsTech, group->cargoTech, group->cargoType,
+                                         group->cargoQuantity, EmptyMass(*group->type), group->left,
+                                         group->minLeft, group->maxLeft, GroupTotals(*group),
+                                         ShipsLeftDistribution(*group, table.battleCount)});
+    }
+    return report;
+}
+
+std::string BattleReportText(const CBattleReport& report)
+{
+    const int battles = report.battles;
     const bool fought = battles > 0;
     Json json;
     json["report"] = "battle";
     json["version"] = kReportVersion;
     json["battles"] = battles;
-    json["lengths"] = {{"average", fought ? Json(AverageLength(table)) : Json(nullptr)},
-                       {"shortest", Nullable(fought, table.shortestBattle)},
-                       {"longest", Nullable(fought, table.longestBattle)},
-                       {"distribution", DistributionJson(LengthDistribution(table))}};
+    json["seeded"] = report.draws
+                         ? Json{{"seed", report.draws->seed}, {"firstBattle", report.draws->firstBattle}}
+                         : Json(nullptr);
+    json["lengths"] = {{"average", fought ? Json(AverageLength(report.lengthSum, battles)) : Json(nullptr)},
+                       {"shortest", Nullable(fought, report.shortest)},
+                       {"longest", Nullable(fought, report.longest)},
+                       {"distribution", DistributionJson(report.lengths)}};
     Json races = Json::array();
-    for (const auto& race : table.races)
-        races.push_back(RaceJson(*race, battles));
+    for (const CReportRace& race : report.races)
+        races.push_back(RaceJson(race, battles));
     json["races"] = std::move(races);
-    return WriteJson(json, out);
+    return JsonText(json);
+}
+
+bool WriteReport(const CBattle& battle, const std::optional<CSeededDraws>& draws, std::FILE* out)
+{
+    return WriteText(BattleReportText(BattleReport(battle, draws)), out);
 }
 
 bool WriteReportCsv(const CBattle& battle, std::FILE* out)

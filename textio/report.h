@@ -1,7 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <vector>
+
+#include "model/batchrunner.h"
+#include "model/distribution.h"
+#include "model/statistics.h"
 
 class CBattle;
 struct CSweep;
@@ -12,9 +19,47 @@ struct CSweepPoint;
 // that is not available (no battles fought, nothing to divide by) is null in JSON and
 // an empty cell in CSV. Each writer returns false when the stream reports an error.
 
+// What a report of a battle is made of: the forces that the results describe, and the
+// sums, extremes and counts per value that every figure of the report derives from, so
+// that the reports of shares of one seeded run add up to the report of the whole run
+// (textio/reportmerge.h).
+struct CReportGroup {
+    std::string design;
+    int ships = 0;
+    double driveTech = 0, weaponsTech = 0, shieldsTech = 0, cargoTech = 0;
+    std::string cargoType;
+    double cargoQuantity = 0;
+    double emptyMass = 0; // of one ship of its design
+    int left = 0;         // after the last battle
+    int minLeft = 0, maxLeft = 0;
+    CGroupTotals totals;
+    CDistribution shipsLeft; // after each battle the group fought
+};
+
+struct CReportRace {
+    std::string name;
+    std::int64_t survivedBattles = 0;
+    CDistribution shipsKept; // after each of the N battles
+    std::vector<CReportGroup> groups;
+};
+
+struct CBattleReport {
+    std::optional<CSeededDraws> draws; // how the battles drew; threads do not matter
+    int battles = 0;                   // N
+    std::int64_t lengthSum = 0;
+    int shortest = 0, longest = 0;
+    CDistribution lengths;
+    std::vector<CReportRace> races;
+};
+
+// The report of the battle's results, fought with those draws.
+CBattleReport BattleReport(const CBattle& battle, const std::optional<CSeededDraws>& draws);
+// Its JSON text.
+std::string BattleReportText(const CBattleReport& report);
+
 // Every figure of the results that the battle file shows, and the distributions,
 // percentiles and intervals of the battles fought.
-bool WriteReport(const CBattle& battle, std::FILE* out);
+bool WriteReport(const CBattle& battle, const std::optional<CSeededDraws>& draws, std::FILE* out);
 // The groups' figures, one row per group, each with its race's survival.
 bool WriteReportCsv(const CBattle& battle, std::FILE* out);
 

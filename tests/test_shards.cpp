@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "tests/clirun.h"
+#include "tests/testutil.h"
+#include "textio/reportmerge.h"
+
+// Runs beyond one machine: shares of a seeded run (--battles) and their merge.
+
+namespace {
+
+const std::string kExample = SKIRMA_EXAMPLES "/skirmish.txt";
+
+// The JSON report of skirma-cli on the example after the commands.
+std::string ReportAfter(std::vector<std::string> commands, const std::string& name)
+{
+    commands.insert(commands.begin(), kExample);
+    commands.insert(commands.end(), {"--report", Path(name)});
+    const CRun run = Cli(commands);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return ReadTestFile(Path(name));
+}
+
+TEST(Shards, FourSharesMergeIntoTheBytesOfOneRun)
+{
+    const std::string one = ReportAfter({"--seed", "9", "--fight", "1200"}, "one.json");
+    EXPECT_EQ(ReportAfter({"--battles", "0..1200", "--seed", "9", "--threads", "3"}, "whole.json"), one);
+    ReportAfter({"--seed", "9", "--battles", "0..250", "--threads", "1"}, "a.json");
+    ReportAfter({"--seed", "9", "--battles", "250..600", "--threads", "2"}, "b.json");
+    // A share goes on with --fight where its battles end.
+    ReportAfter({"--seed", "9", "--battles", "600..1000", "--fight", "100"}, "c.json");
+    ReportAfter({"--seed", "9", "--battles", "1100..1200"}, "d.json");
+    ReportAfter({"--seed", "9", "--clear"}, "none.json");
+
+    const CRun merged = Cli({"--merge", Path("merged.json"), Path("d.json"), Path("b.json"),
+                             Path("none.json"), Path("a.json"), Path("c.json")});
+    EXPECT_EQ(merged.status, 0) << merged.err;
+    EXPECT_EQ(merged.err, "");
+    EXPECT_EQ(ReadTestFile(Path("merged.json")), one);
+    EXPECT_EQ(Cli({"--merge", "-", Path("one.json")}).out, one) << "one report is its own sum";
+}
+
+TEST(Shards, ReportsOfOtherRunsDoNotMerge)
+{
+    const std::string first = ReportAfter({"--seed", "9", "--battles", "0..100"}, "first.json");
+    const std::string second = ReportAfter({"--seed", "9", "--battles", "100..200"}, "second.json");
+    const std::string unseeded = ReportAfter({"--fight", "100"}, "unseeded.json");
+    std::string otherForces = first;
+    const std::size_t ships = otherForces.find("\"ships\": ");
+    ASSERT_NE(ships, std::string::npos);
+    otherForces.insert(ships + 9, "1");
+    std::string miscounted = first;
+    miscounted.replace(miscounted.find("\"battles\": 100"), 14, "\"battles\": 101");
+
+    const struct {
+        const char* what;
+        std::vector<std::string> reports;
+        int report; // at fault
+        const char* error;
+    } cases[] = {
+        {"an overlap",
+         {first, ReportAfter({"--seed", "9", "--battles", "50..150"}, "mid.json")},
+         1,
+         "its battles 50..150 overlap the battles 0..100 of another"},
+        {"a gap",
+         {ReportAfter({"--seed", "9", "--battles", "300..400"}, "late.json"), first},
+         0,
+         "its battles 300..400 do not follow the battles 0..100 of another"},
+        {"the same share twice", {second, first, second}, 2, "its battles 100..200 overlap"},
+        {"another seed",
+         {first, ReportAfter({"--seed", "8", "--battles", "100..200"}, "seed8.json")},
+         1,
+         "its seed is 8, not 9"},
+        {"unseeded battles", {first, unseeded}, 1, "its battles were not seeded"},
+        {"other forces", {second, otherForces}, 1, "group 1 of race Zorg is not the same"},
+        {"counts of other battles",
+         {miscounted},
+         0,
+         "does not count 101 battles: a share must be fought from a battle without results"},
+        {"no JSON", {first, first.substr(0, first.size() / 2)}, 1, "it is not JSON"},
+        {"a sweep",
+         {Cli({kExample, "--sweep", "Zorg/1/ships=1..2", "--report", "-"}).out},
+         0,
+         "it is not the report of a battle"},
+        {"a count beyond a field",
+         {R"({"report": "battle", "version": 1, "battles": -3})"},
+         0,
+         "'battles' of the report is not a whole number from 0 to 2147483647"},
+    };
+    for (const auto& c : cases) {
+        const CReportMerge merge = MergeReports(c.reports);
+        EXPECT_TRUE(merge.text.empty()) << c.what;
+        EXPECT_EQ(merge.report, c.report) << c.what;
+        EXPECT_NE(merge.error.find(c.error), std::string::npos) << c.what << ": " << merge.error;
+    }
+
+    const CRun named = Cli({"--merge", "-", Path("first.json"), Path("unseeded.json")});
+    EXPECT_EQ(named.status, 1);
+    EXPECT_EQ(named.out, "");
+    EXPECT_EQ(named.err.substr(0, named.err.find(": its")), "skirma-cli: " + Path("unseeded.json"));
+    const CRun missing = Cli({"--merge", "-", Path("first.json"), Path("nowhere.json")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "skirma-cli: " + Path("nowhere.json") +
+                               ": cannot read the report: No such file or directory\n");
+}
+
+TEST(Shards, BattlesThatAreNoRangeAreRefused)
+{
+    for (const char* range : {"5..5", "6..5", "..5", "5..", "a..9", "-1..4", "1..-4", "0..2147483648", "3",
+                              "0..18446744073709551616"}) {
+        const CRun run = Cli({kExample, "--battles", range, "--report", "-"});
+        EXPECT_EQ(run.status, 2) << range;
+        EXPECT_EQ(run.err.substr(0, 36), "skirma-cli: --battles needs FROM..TO") << range;
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(
+        Cli({kExample, "--battles", "18446744073709551614..18446744073709551615", "--report", "-"}).status,
+        0);
+    const CRun apart = Cli({kExample, "--battles", "10..20", "--battles", "30..40", "--report", "-"});
+    EXPECT_EQ(apart.status, 2);
+    EXPECT_EQ(apart.err,
+              "skirma-cli: --battles 30..: the battles fought are 10..20; a share must follow them "
+              "or begin after --clear\n");
+    EXPECT_EQ(Cli({"--merge", "-"}).status, 2);
+}
+
+} // namespace

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Adds up JSON reports of shares of one seeded run (docs/report.md): each share fought
+// battles FROM..TO-1 of the same seed's sequence on the same forces, from a battle
+// without results. Every figure of a report derives from sums, extremes and counts per
+// value, so the merged text is the bytes of the report of one run of all the battles.
+// The reports may come in any order; together their battles must run without a gap or
+// an overlap.
+struct CReportMerge {
+    std::string text;  // the report of all their battles, when error is empty
+    std::string error; // why they do not merge
+    int report = -1;   // the index of the report at fault; -1 when none alone is
+};
+
+CReportMerge MergeReports(const std::vector<std::string>& reports);
