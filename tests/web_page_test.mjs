@@ -1,0 +1,153 @@
+// The web page in headless Chromium: the example opened, 1000 seeded battles fought,
+// the figures shown and the battle file saved against skirma-cli's for the same
+// battles; a share link opened in a fresh page gives the same figures; pasted tables,
+// a dropped file and Stop. Screenshots go to the folder given.
+//
+// node web_page_test.mjs SITE SKIRMA_CLI EXAMPLES CORPUS SCREENSHOTS NODE_MODULES_PARENT
+
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+
+const [site, cli, examples, corpus, screenshots, modules] = process.argv.slice(2);
+const { chromium } = createRequire(path.resolve(modules, 'package.json'))('playwright-core');
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm', '.txt': 'text/plain' };
+const server = http.createServer((request, response) => {
+  const name = new URL(request.url, 'http://localhost').pathname;
+  const file = path.join(site, path.normalize(name === '/' ? '/index.html' : name));
+  fs.readFile(file, (error, data) => {
+    response.writeHead(error ? 404 : 200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    response.end(error ? '' : data);
+  });
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const url = `http://127.0.0.1:${server.address().port}/`;
+
+const sandbox = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
+const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: [...sandbox, '--disable-dev-shm-usage'] });
+const failures = [];
+const check = async (name, body) => {
+  try {
+    await body();
+    console.log(`ok: ${name}`);
+  } catch (error) {
+    console.log(`FAILED: ${name}\n${error.stack}`);
+    failures.push(name);
+  }
+};
+
+async function newPage(address = url) {
+  const page = await browser.newPage({ viewport: { width: 1400, height: 1000 }, acceptDownloads: true });
+  page.on('pageerror', (error) => failures.push(`page error: ${error.message}`));
+  await page.goto(address);
+  return page;
+}
+
+const table = (page, id) => page.$eval(id, (t) => [...t.rows].map((row) => [...row.cells].map((cell) => cell.textContent)));
+
+async function fight(page, battles, seed) {
+  await page.fill('#battles', String(battles));
+  await page.fill('#seed', String(seed));
+  await page.click('#fight');
+  await page.waitForSelector(`body[data-fought="${battles}"]`, { timeout: 120000 });
+}
+
+const cliText = (...args) =>
+  execFileSync(cli, args, { encoding: 'utf8', maxBuffer: 1 << 26, stdio: ['ignore', 'pipe', 'ignore'] });
+
+let shared = '';
+let shownResults = null;
+await check('1000 battles of the example show and save what skirma-cli --seed gives', async () => {
+  const page = await newPage();
+  await page.click('#example');
+  await page.waitForSelector('#forces tr:nth-child(2)');
+  await page.screenshot({ path: path.join(screenshots, 'web-forces.png'), fullPage: true });
+  await fight(page, 1000, 7);
+  const example = path.join(examples, 'skirmish.txt');
+  const report = JSON.parse(cliText(example, '--seed', '7', '--fight', '1000', '--report', '-'));
+  const forces = await table(page, '#forces');
+  const groups = report.races.flatMap((race) => race.groups.map((group) => ({ race: race.name, ...group })));
+  assert.equal(forces.length, 1 + groups.length);
+  groups.forEach((group, i) => {
+    const [race, ships, design, , , , , , left, average, minimum, maximum, deviation] = forces[1 + i];
+    assert.deepEqual(
+      [race, Number(ships), design, Number(left), Number(minimum), Number(maximum)],
+      [group.race, group.ships, group.design, group.left, group.minimum, group.maximum]);
+    // Shown to three decimals.
+    for (const [shown, value] of [[average, group.average], [deviation, group.deviation]])
+      assert.ok(/^\d+\.\d{3}$/.test(shown) && Math.abs(Number(shown) - value) <= 0.0005, `${shown} against ${value}`);
+  });
+  shownResults = await table(page, '#results');
+  const races = shownResults.filter((row) => report.races.some((race) => race.name === row[0]));
+  assert.deepEqual(races.map((row) => [row[0], Number(row[1])]), report.races.map((race) => [race.name, race.survivedBattles]));
+  assert.equal(shownResults[1][2], String(report.lengths.shortest));
+  assert.equal(shownResults[1][3], String(report.lengths.longest));
+
+  const download = page.waitForEvent('download');
+  await page.click('#save');
+  const saved = fs.readFileSync(await (await download).path(), 'utf8');
+  assert.equal(saved, cliText(example, '--seed', '7', '--fight', '1000', '--save', '-'));
+  await page.screenshot({ path: path.join(screenshots, 'web-results.png'), fullPage: true });
+
+  await page.click('#share');
+  await page.waitForURL(/#battle=/);
+  shared = page.url();
+  assert.match(shared, /#battle=.*&seed=7&battles=1000$/);
+  await page.close();
+});
+
+await check('a share link shows the same battle and figures', async () => {
+  const page = await newPage(shared);
+  await page.waitForSelector('body[data-fought="1000"]', { timeout: 120000 });
+  assert.deepEqual(await table(page, '#results'), shownResults);
+  await page.close();
+});
+
+await check('pasted tables of a turn report and a dropped file are read', async () => {
+  const page = await newPage();
+  await page.click('#paste-toggle');
+  await page.fill('#paste-text', fs.readFileSync(path.join(corpus, 'pasted-report.txt'), 'utf8'));
+  await page.click('#paste-load');
+  await page.waitForSelector('#forces tr:nth-child(2)');
+  const pasted = cliText(path.join(corpus, 'pasted-report.txt'), '--save', '-');
+  const download = page.waitForEvent('download');
+  await page.click('#save');
+  assert.equal(fs.readFileSync(await (await download).path(), 'utf8'), pasted);
+
+  const text = fs.readFileSync(path.join(corpus, 'many-races.txt'), 'utf8');
+  await page.evaluate((content) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([content], 'many-races.txt', { type: 'text/plain' }));
+    document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, text);
+  await page.waitForFunction(() => document.getElementById('battle-name').textContent === 'many-races.txt');
+  await page.waitForFunction((count) => document.querySelectorAll('#forces tr').length === count,
+    cliText(path.join(corpus, 'many-races.txt'), '--report-csv', '-').trim().split('\n').length);
+  await page.close();
+});
+
+await check('Stop ends a long batch between battles', async () => {
+  const page = await newPage();
+  await page.click('#example');
+  await page.waitForSelector('#forces tr:nth-child(2)');
+  await page.fill('#battles', '100000000');
+  await page.click('#fight');
+  await page.waitForFunction(() => Number(document.getElementById('progress').value) > 0);
+  await page.click('#stop');
+  await page.waitForSelector('body[data-fought]', { timeout: 60000 });
+  const fought = Number(await page.getAttribute('body', 'data-fought'));
+  assert.ok(fought > 0 && fought < 100000000, `${fought} battles`);
+  assert.match(await page.textContent('#progress-text'), /stopped/);
+  await page.close();
+});
+
+await browser.close();
+server.close();
+if (failures.length > 0) {
+  console.log(`${failures.length} failed: ${failures.join('; ')}`);
+  process.exit(1);
+}
