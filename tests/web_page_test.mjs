@@ -56,6 +56,12 @@ async function fight(page, battles, seed) {
   await page.waitForSelector(`body[data-fought="${battles}"]`, { timeout: 120000 });
 }
 
+async function downloaded(page, button) {
+  const download = page.waitForEvent('download');
+  await page.click(button);
+  return fs.readFileSync(await (await download).path(), 'utf8');
+}
+
 const cliText = (...args) =>
   execFileSync(cli, args, { encoding: 'utf8', maxBuffer: 1 << 26, stdio: ['ignore', 'pipe', 'ignore'] });
 
@@ -87,10 +93,11 @@ await check('1000 battles of the example show and save what skirma-cli --seed gi
   assert.equal(shownResults[1][2], String(report.lengths.shortest));
   assert.equal(shownResults[1][3], String(report.lengths.longest));
 
-  const download = page.waitForEvent('download');
-  await page.click('#save');
-  const saved = fs.readFileSync(await (await download).path(), 'utf8');
-  assert.equal(saved, cliText(example, '--seed', '7', '--fight', '1000', '--save', '-'));
+  // The workers' shares add up to the bytes of one run.
+  const cores = await page.evaluate(() => navigator.hardwareConcurrency);
+  assert.match(await page.textContent('#progress-text'), cores > 1 ? /on \d+ cores/ : /on one core/);
+  assert.equal(await downloaded(page, '#save-report'), cliText(example, '--seed', '7', '--fight', '1000', '--report', '-'));
+  assert.equal(await downloaded(page, '#save'), cliText(example, '--seed', '7', '--fight', '1000', '--save', '-'));
   await page.screenshot({ path: path.join(screenshots, 'web-results.png'), fullPage: true });
 
   await page.click('#share');
@@ -114,9 +121,7 @@ await check('pasted tables of a turn report and a dropped file are read', async 
   await page.click('#paste-load');
   await page.waitForSelector('#forces tr:nth-child(2)');
   const pasted = cliText(path.join(corpus, 'pasted-report.txt'), '--save', '-');
-  const download = page.waitForEvent('download');
-  await page.click('#save');
-  assert.equal(fs.readFileSync(await (await download).path(), 'utf8'), pasted);
+  assert.equal(await downloaded(page, '#save'), pasted);
 
   const text = fs.readFileSync(path.join(corpus, 'many-races.txt'), 'utf8');
   await page.evaluate((content) => {

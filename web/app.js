@@ -1,21 +1,25 @@
-// The page: reads a battle, shows its forces, fights it in a Web Worker, shows the
+// The page: reads a battle, shows its forces, fights it in Web Workers (one per core,
+// each fighting shares of the seeded run, their reports added up exactly), shows the
 // results and charts, saves the battle file and shares the battle by link.
 'use strict';
 
 const $ = (id) => document.getElementById(id);
-const worker = new Worker('worker.js');
+const workers = Array.from({ length: Math.max(1, Math.min(navigator.hardwareConcurrency || 1, 32)) },
+  () => new Worker('worker.js'));
 let battleFile = '';
+let run = null; // the batch being fought: its battles, seed, next share and the shares' reports
+let fought = { battles: 0, seed: 1 }; // what the results shown describe
 let battleName = 'battle.txt';
 let report = null;
+let reportText = '';
 let survivalChart = null;
 let groupChart = null;
 let fightAfterLoad = null;
 
-// A tab-separated table as the core writes it: heading rows start with "Race" or
-// "Turns"; a column of words is aligned left, a column of figures right.
-function showTable(table, text) {
+// A table as rows of cells: heading rows start with "Race" or "Turns"; a column of
+// words is aligned left, a column of figures right.
+function showTable(table, rows) {
   table.replaceChildren();
-  const rows = text.split('\n').filter((line) => line.length > 0).map((line) => line.split('\t'));
   const heading = (cells) => cells[0] === 'Race' || cells[0] === 'Turns';
   const words = new Set();
   for (const cells of rows.filter((cells) => !heading(cells)))
@@ -39,11 +43,13 @@ function showMessages(text) {
 }
 
 function showState(state) {
-  battleFile = state.battleFile;
   showTable($('forces'), state.forces);
   showTable($('results'), state.results);
-  report = state.report ? JSON.parse(state.report) : null;
+  report = state.report;
+  reportText = state.text || '';
   $('save').disabled = $('share').disabled = $('fight').disabled = !battleFile;
+  $('save-report').disabled = !reportText;
+  document.querySelector('.charts').hidden = !(report && report.battles > 0);
   drawCharts();
 }
 
@@ -106,47 +112,100 @@ function drawGroupChart() {
 function load(text, name) {
   battleName = name || 'battle.txt';
   $('battle-name').textContent = battleName;
-  worker.postMessage({ kind: 'load', text });
+  battleFile = '';
+  for (const worker of workers) worker.postMessage({ kind: 'load', text });
 }
 
 function fight() {
   const battles = Math.floor(Number($('battles').value));
   const seed = Math.floor(Number($('seed').value));
-  if (!(battles >= 1) || !(seed >= 0)) {
-    showMessages('The number of battles must be 1 or more and the seed 0 or more.');
+  if (!(battles >= 1 && battles <= 100000000) || !(seed >= 0 && seed <= Number.MAX_SAFE_INTEGER)) {
+    showMessages('The number of battles must be from 1 to 100000000 and the seed a whole number from 0.');
     return;
   }
+  showMessages('');
+  // Shares small enough that a stop comes soon and every worker gets several.
+  const share = Math.max(50, Math.min(20000, Math.ceil(battles / (4 * workers.length))));
+  run = { battles, seed, share, next: 0, busy: 0, fought: 0, stopping: false, reports: [], workers: 0 };
   $('progress').max = battles;
   $('progress').value = 0;
   $('progress-text').textContent = '';
   $('fight').disabled = true;
   $('stop').disabled = false;
-  worker.postMessage({ kind: 'fight', battles, seed, chunk: 200 });
+  delete document.body.dataset.fought;
+  for (const worker of workers) handOut(worker);
 }
 
-worker.onmessage = (event) => {
-  const answer = event.data;
-  if (answer.kind === 'loaded') {
-    showMessages(answer.messages);
-    showState(answer);
-    if (fightAfterLoad) {
-      $('battles').value = fightAfterLoad.battles;
-      $('seed').value = fightAfterLoad.seed;
-      fightAfterLoad = null;
-      fight();
-    }
-  } else if (answer.kind === 'progress') {
-    $('progress').value = answer.fought;
-    $('progress-text').textContent = `${answer.fought} of ${$('progress').max}`;
-  } else if (answer.kind === 'fought') {
-    $('stop').disabled = true;
-    $('fight').disabled = false;
-    $('progress').value = answer.fought;
-    $('progress-text').textContent = `${answer.fought} battles fought${answer.stopped ? ' (stopped)' : ''}`;
-    document.body.dataset.fought = String(answer.fought);
-    showState(answer);
+// The next share of the run to a worker that is free. Shares go out in order and every
+// share handed out is finished, so the battles fought are always 0 .. n-1.
+function handOut(worker) {
+  if (run.stopping || run.next >= run.battles) {
+    if (run.busy === 0) finishRun();
+    return;
   }
-};
+  const count = Math.min(run.share, run.battles - run.next);
+  worker.postMessage({ kind: 'share', first: run.next, count, seed: run.seed });
+  if (!worker.fighting) ++run.workers;
+  worker.fighting = true;
+  run.next += count;
+  ++run.busy;
+}
+
+function finishRun() {
+  const reports = run.reports.sort((a, b) => a.first - b.first).map((share) => share.report);
+  fought = { battles: run.fought, seed: run.seed, stopped: run.stopping, workers: run.workers };
+  for (const worker of workers) worker.fighting = false;
+  run = null;
+  workers[0].postMessage({ kind: 'merge', reports });
+}
+
+workers.forEach((worker, index) => {
+  worker.onmessage = (event) => {
+    const answer = event.data;
+    if (answer.kind === 'loaded' && index === 0) {
+      showMessages(answer.messages);
+      battleFile = answer.battleFile;
+      fought = { battles: 0, seed: 1 };
+      showState(answer);
+      if (fightAfterLoad) {
+        $('battles').value = fightAfterLoad.battles;
+        $('seed').value = fightAfterLoad.seed;
+        fightAfterLoad = null;
+        fight();
+      }
+    } else if (answer.kind === 'share') {
+      --run.busy;
+      run.fought += answer.fought;
+      run.reports.push({ first: answer.first, report: answer.report });
+      $('progress').value = run.fought;
+      $('progress-text').textContent = `${run.fought} of ${run.battles}`;
+      handOut(worker);
+    } else if (answer.kind === 'merged') {
+      $('stop').disabled = true;
+      $('fight').disabled = false;
+      if (answer.error) {
+        showMessages(`The workers' results do not add up: ${answer.error}`);
+        return;
+      }
+      $('progress').value = fought.battles;
+      const cores = fought.workers === 1 ? 'one core' : `${fought.workers} cores`;
+      $('progress-text').textContent = `${fought.battles} battles fought on ${cores}${fought.stopped ? ' (stopped)' : ''}`;
+      document.body.dataset.fought = String(fought.battles);
+      showState(answer);
+    } else if (answer.kind === 'battle-file') {
+      showMessages('');
+      download(answer.text);
+    }
+  };
+});
+
+function download(text, name = battleName.endsWith('.txt') ? battleName : 'battle.txt') {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 0);
+}
 
 // Sharing: the battle file deflated into the fragment, with the seed and the number of
 // battles, so that the link shows the same battle and fights the same battles.
@@ -206,14 +265,16 @@ $('paste-toggle').addEventListener('click', () => {
 });
 $('paste-load').addEventListener('click', () => load($('paste-text').value, 'pasted tables'));
 $('fight').addEventListener('click', fight);
-$('stop').addEventListener('click', () => worker.postMessage({ kind: 'stop' }));
+$('stop').addEventListener('click', () => {
+  if (run) run.stopping = true;
+});
 $('group-choice').addEventListener('change', drawGroupChart);
+$('save-report').addEventListener('click', () => download(reportText, battleName.replace(/\.txt$/, '') + '-report.json'));
+// The battle file with the results shown: one worker fights the same battles alone,
+// since the results of a battle file are not made of shares.
 $('save').addEventListener('click', () => {
-  const link = document.createElement('a');
-  link.href = URL.createObjectURL(new Blob([battleFile], { type: 'text/plain' }));
-  link.download = battleName.endsWith('.txt') ? battleName : 'battle.txt';
-  link.click();
-  URL.revokeObjectURL(link.href);
+  if (fought.battles > 0) showMessages(`Writing the results of ${fought.battles} battles…`);
+  workers[0].postMessage({ kind: 'battle-file', battles: fought.battles, seed: fought.seed });
 });
 $('share').addEventListener('click', async () => {
   const link = await shareLink();
@@ -238,4 +299,3 @@ drop.addEventListener('drop', (event) => {
 });
 
 openFragment();
-drawCharts();

@@ -1,9 +1,11 @@
-// The core as the web page calls it: one battle in memory, read from text, fought in
-// seeded batches, written back as text, reports and tables. Every function returns a
-// text that stays valid until the next call.
+// The core as the web page calls it, in each of its workers: one battle in memory, read
+// from text, fought in shares of a seeded run, written back as text; the reports of the
+// shares and their sum. Every function returns a text that stays valid until the next call.
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,9 +14,10 @@
 #include "model/battle.h"
 #include "model/forcestable.h"
 #include "model/messages.h"
-#include "model/resultstable.h"
+#include "model/tablerow.h"
 #include "textio/reader.h"
 #include "textio/report.h"
+#include "textio/reportmerge.h"
 #include "textio/writer.h"
 
 namespace {
@@ -89,21 +92,51 @@ const char* SkirmaLoad(const char* text)
     return Answer(messages.Take());
 }
 
-// Fights battles with the seed: battle k since the battle was read (or cleared) draws
-// from the stream of the seed and k, so batches in pieces give what one batch gives.
-int SkirmaFight(int count, double seed)
+// Fights battles first.. first+count-1 of the seed's sequence, from cleared
+// statistics: each battle draws from the stream of the seed and its number, so shares of
+// a run fought apart add up to the run (SkirmaMerge). The number fought, which is fewer
+// only when the battle cannot be fought.
+int SkirmaFightRange(double first, int count, double seed)
 {
-    if (!battle || count < 1)
+    if (!battle || count < 1 || !(first >= 0))
         return 0;
-    CBatchRunner runner(*battle, count, static_cast<std::uint64_t>(seed), 1);
+    battle->ClearStatistics();
+    const CSeededDraws draws{static_cast<std::uint64_t>(seed), 1, static_cast<std::uint64_t>(first)};
+    CBatchRunner runner(*battle, count, draws);
     runner.Run();
     return runner.Fought();
 }
 
-void SkirmaClear()
+// The report of the battles fought since SkirmaFightRange(first, ..., seed).
+const char* SkirmaReport(double first, double seed)
 {
-    if (battle)
-        battle->ClearStatistics();
+    if (!battle)
+        return Answer("");
+    const std::optional<CSeededDraws> draws =
+        CSeededDraws{static_cast<std::uint64_t>(seed), 1, static_cast<std::uint64_t>(first)};
+    return Answer(Written([&draws](std::FILE* f) { return WriteReport(*battle, draws, f); }));
+}
+
+// The reports of shares of one run, each ended by a record separator (0x1e), added up:
+// the report of all their battles, or "error: " and why they do not add up.
+const char* SkirmaMerge(const char* reports)
+{
+    std::vector<std::string> texts;
+    for (const char* start = reports; *start != '\0';) {
+        const char* end = std::strchr(start, '\x1e');
+        if (end == nullptr)
+            end = start + std::strlen(start);
+        texts.emplace_back(start, end);
+        start = *end == '\0' ? end : end + 1;
+    }
+    const CReportMerge merge = MergeReports(texts);
+    return Answer(merge.error.empty() ? merge.text : "error: " + merge.error);
+}
+
+// A figure as the tables write it: fixed with that many decimals.
+const char* SkirmaFixed(double value, int decimals)
+{
+    return Answer(Format("%.*f", decimals, value));
 }
 
 const char* SkirmaBattleFile()
@@ -111,18 +144,9 @@ const char* SkirmaBattleFile()
     return Answer(battle ? BattleText(*battle).value_or("") : "");
 }
 
-const char* SkirmaReport()
-{
-    return Answer(battle ? Written([](std::FILE* f) { return WriteReport(*battle, f); }) : "");
-}
-
+// The forces table (with results when battles were fought), tab-separated.
 const char* SkirmaForcesTable()
 {
     return Answer(battle ? CForcesTable(*battle).TabSeparatedText() : "");
-}
-
-const char* SkirmaResultsTable()
-{
-    return Answer(battle ? CResultsTable(*battle).TabSeparatedText() : "");
 }
 }

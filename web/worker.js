@@ -1,49 +1,72 @@
-// Fights the battle in the WebAssembly core, in chunks so that a stop can come between them.
+// One of the page's workers: the WebAssembly core with the battle, fighting the shares of
+// a run that the page hands out, adding up their reports, and writing the tables of the
+// sum with the core's formatting.
+'use strict';
 importScripts('skirma-web.js');
 
 let core = null;
-let stopped = false;
+let forces = [];
 const ready = SkirmaModule().then((module) => {
   core = {
     load: module.cwrap('SkirmaLoad', 'string', ['string']),
-    fight: module.cwrap('SkirmaFight', 'number', ['number', 'number']),
-    clear: module.cwrap('SkirmaClear', null, []),
+    fightRange: module.cwrap('SkirmaFightRange', 'number', ['number', 'number', 'number']),
+    report: module.cwrap('SkirmaReport', 'string', ['number', 'number']),
+    merge: module.cwrap('SkirmaMerge', 'string', ['string']),
+    fixed: module.cwrap('SkirmaFixed', 'string', ['number', 'number']),
     battleFile: module.cwrap('SkirmaBattleFile', 'string', []),
-    report: module.cwrap('SkirmaReport', 'string', []),
     forces: module.cwrap('SkirmaForcesTable', 'string', []),
-    results: module.cwrap('SkirmaResultsTable', 'string', []),
   };
 });
 
-function state() {
-  return { battleFile: core.battleFile(), report: core.report(), forces: core.forces(), results: core.results() };
+const rows = (text) => text.split('\n').filter((line) => line.length > 0).map((line) => line.split('\t'));
+
+// The tables of the forces and results panes, filled from a report of the battles.
+function tables(report) {
+  const fixed = (value, decimals) => (value === null ? 'n/a' : core.fixed(value, decimals));
+  const groups = report.races.flatMap((race) => race.groups);
+  const fought = report.battles > 0;
+  const forcesRows = forces.map((row, i) => {
+    if (i === 0 || !fought) return row;
+    const group = groups[i - 1];
+    return [...row.slice(0, 8), String(group.left), fixed(group.average, 3), String(group.minimum), String(group.maximum),
+      fixed(group.deviation, 3), fixed(group.hitPercent, 1), fixed(group.shieldPercent, 1),
+      fixed(group.shotsPerBattle, 3), fixed(group.killsPerBattle, 3)];
+  });
+  const lengths = fought
+    ? ['Results', fixed(report.lengths.average, 2), String(report.lengths.shortest), String(report.lengths.longest)]
+    : ['Results'];
+  const raceRows = report.races.map((race) => {
+    const when = (text) => (fought ? text : '');
+    return [race.name, String(race.survivedBattles), when(fixed(race.survivalPercent, 3)), String(race.initialShips),
+      fixed(race.initialMass, 2), when(fixed(race.shipsLeft, 2)), when(fixed(race.shipsLeftPercent, 2)),
+      when(fixed(race.massLeft, 2)), when(fixed(race.massLeftPercent, 2))];
+  });
+  const results = [['Turns', 'Average', 'Shortest', 'Longest'], lengths,
+    ['Race', 'Survived', 'Surv%', 'Ships', 'Mass', 'Left', 'Left%', 'Mass left', 'Mass%'], ...raceRows];
+  return { forces: forcesRows, results };
 }
 
 self.onmessage = async (event) => {
   await ready;
   const job = event.data;
-  if (job.kind === 'stop') {
-    stopped = true;
-    return;
-  }
   if (job.kind === 'load') {
     const messages = core.load(job.text);
-    self.postMessage({ kind: 'loaded', messages, ...state() });
-    return;
-  }
-  if (job.kind === 'fight') {
-    stopped = false;
-    core.clear();
-    let fought = 0;
-    const chunk = () => {
-      if (stopped || fought >= job.battles) {
-        self.postMessage({ kind: 'fought', fought, stopped, ...state() });
-        return;
-      }
-      fought += core.fight(Math.min(job.chunk, job.battles - fought), job.seed);
-      self.postMessage({ kind: 'progress', fought });
-      setTimeout(chunk, 0);
-    };
-    chunk();
+    forces = rows(core.forces());
+    const report = JSON.parse(core.report(0, 1));
+    self.postMessage({ kind: 'loaded', messages, battleFile: core.battleFile(), report, ...tables(report) });
+  } else if (job.kind === 'share') {
+    const fought = core.fightRange(job.first, job.count, job.seed);
+    self.postMessage({ kind: 'share', first: job.first, fought, report: core.report(job.first, job.seed) });
+  } else if (job.kind === 'merge') {
+    const text = core.merge(job.reports.map((report) => `${report}\x1e`).join(''));
+    if (text.startsWith('error: ')) {
+      self.postMessage({ kind: 'merged', error: text.slice(7) });
+      return;
+    }
+    const report = JSON.parse(text);
+    self.postMessage({ kind: 'merged', text, report, ...tables(report) });
+  } else if (job.kind === 'battle-file') {
+    if (job.battles > 0) core.fightRange(0, job.battles, job.seed);
+    self.postMessage({ kind: 'battle-file', text: core.battleFile() });
   }
 };
