@@ -190,8 +190,8 @@ workers.forEach((worker, index) => {
       $('progress').value = fought.battles;
       const cores = fought.workers === 1 ? 'one core' : `${fought.workers} cores`;
       $('progress-text').textContent = `${fought.battles} battles fought on ${cores}${fought.stopped ? ' (stopped)' : ''}`;
-      document.body.dataset.fought = String(fought.battles);
       showState(answer);
+      document.body.dataset.fought = String(fought.battles);
     } else if (answer.kind === 'battle-file') {
       showMessages('');
       download(answer.text);
