@@ -6,30 +6,17 @@
 // node bench/web_timing.mjs SITE SKIRMA_CLI EXAMPLE NODE_MODULES_PARENT
 
 import { execFileSync } from 'node:child_process';
-import fs from 'node:fs';
-import http from 'node:http';
-import { createRequire } from 'node:module';
 import os from 'node:os';
-import path from 'node:path';
+
+import { launchChromium, serveSite } from '../tests/pagesite.mjs';
 
 const [site, cli, example, modules] = process.argv.slice(2);
-const { chromium } = createRequire(path.resolve(modules, 'package.json'))('playwright-core');
 const battles = 20000;
 const rounds = 5;
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm', '.txt': 'text/plain' };
-const server = http.createServer((request, response) => {
-  const name = new URL(request.url, 'http://localhost').pathname;
-  const file = path.join(site, path.normalize(name === '/' ? '/index.html' : name));
-  fs.readFile(file, (error, data) => {
-    response.writeHead(error ? 404 : 200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-    response.end(error ? '' : data);
-  });
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const url = `http://127.0.0.1:${server.address().port}/`;
-const sandbox = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
-const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: [...sandbox, '--disable-dev-shm-usage'] });
+const served = await serveSite(site);
+const url = served.url;
+const browser = await launchChromium(modules);
 
 // Seconds from Fight to the figures shown, the first time and again.
 async function page(cores) {
@@ -91,4 +78,4 @@ console.log(`| web page, the same Fight again (s) | ${m.again1.toFixed(3)} | ${m
 console.log(`| first Fight / native | ${(m.page1 / m.native1).toFixed(2)} | ${(m.pageAll / m.nativeAll).toFixed(2)} |`);
 console.log(`| Fight again / native | ${(m.again1 / m.native1).toFixed(2)} | ${(m.againAll / m.nativeAll).toFixed(2)} |`);
 await browser.close();
-server.close();
+served.close();

@@ -8,27 +8,15 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
-import { createRequire } from 'node:module';
 import path from 'node:path';
 
+import { launchChromium, serveSite } from './pagesite.mjs';
+
 const [site, cli, examples, corpus, screenshots, modules] = process.argv.slice(2);
-const { chromium } = createRequire(path.resolve(modules, 'package.json'))('playwright-core');
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm', '.txt': 'text/plain' };
-const server = http.createServer((request, response) => {
-  const name = new URL(request.url, 'http://localhost').pathname;
-  const file = path.join(site, path.normalize(name === '/' ? '/index.html' : name));
-  fs.readFile(file, (error, data) => {
-    response.writeHead(error ? 404 : 200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-    response.end(error ? '' : data);
-  });
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const url = `http://127.0.0.1:${server.address().port}/`;
-
-const sandbox = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
-const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: [...sandbox, '--disable-dev-shm-usage'] });
+const served = await serveSite(site);
+const url = served.url;
+const browser = await launchChromium(modules);
 const failures = [];
 const check = async (name, body) => {
   try {
@@ -151,7 +139,7 @@ await check('Stop ends a long batch between battles', async () => {
 });
 
 await browser.close();
-server.close();
+served.close();
 if (failures.length > 0) {
   console.log(`${failures.length} failed: ${failures.join('; ')}`);
   process.exit(1);

@@ -160,6 +160,14 @@ function finishRun() {
 }
 
 workers.forEach((worker, index) => {
+  // A worker that fails (out of memory, say) ends the batch with a message, not a page
+  // that waits for it for ever.
+  worker.onerror = (event) => {
+    run = null;
+    $('stop').disabled = true;
+    $('fight').disabled = !battleFile;
+    showMessages(`The battle could not be fought: ${event.message || 'the page ran out of memory'}.`);
+  };
   worker.onmessage = (event) => {
     const answer = event.data;
     if (answer.kind === 'loaded' && index === 0) {
