@@ -95,6 +95,33 @@ await check('1000 battles of the example show and save what skirma-cli --seed gi
   await page.close();
 });
 
+await check('a sweep shows the survival that skirma-cli --sweep gives for each value', async () => {
+  const page = await newPage();
+  await page.click('#example');
+  await page.waitForSelector('#forces tr:nth-child(2)');
+  await page.click('#sweep-section summary');
+  await page.selectOption('#sweep-group', 'Zorg/0');
+  await page.selectOption('#sweep-field', 'ships');
+  await page.fill('#sweep-from', '0');
+  await page.fill('#sweep-to', '40');
+  await page.fill('#sweep-step', '10');
+  await page.fill('#sweep-battles', '100');
+  await page.fill('#seed', '3');
+  await page.click('#sweep-run');
+  await page.waitForSelector('body[data-swept="5"]', { timeout: 120000 });
+  const example = path.join(examples, 'skirmish.txt');
+  const report = JSON.parse(cliText(example, '--seed', '3', '--sweep', 'Zorg/1/ships=0..40:10', '--fight', '100', '--report', '-'));
+  const percent = (value) => (100 * value).toFixed(1);
+  const expected = [['Race', ...report.points.map((point) => String(point.value))],
+    ...report.points[0].races.map((race, r) => [race.name, ...report.points.map((point) => {
+      const s = point.races[r].survival;
+      return `${percent(s.probability)} (${percent(s.low)}–${percent(s.high)})`;
+    })])];
+  assert.deepEqual(await table(page, '#sweep-table'), expected);
+  await page.screenshot({ path: path.join(screenshots, 'web-sweep.png'), fullPage: true });
+  await page.close();
+});
+
 await check('a share link shows the same battle and figures', async () => {
   const page = await newPage(shared);
   await page.waitForSelector('body[data-fought="1000"]', { timeout: 120000 });

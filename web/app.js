@@ -9,6 +9,8 @@ const workers = Array.from({ length: Math.max(1, Math.min(navigator.hardwareConc
 let battleFile = '';
 let run = null; // the batch being fought: its battles, seed, next share and the shares' reports
 let fought = { battles: 0, seed: 1 }; // what the results shown describe
+let sweep = null; // the sweep being fought: its group, field, values, next value and points
+let sweepChart = null;
 let battleName = 'battle.txt';
 let report = null;
 let reportText = '';
@@ -50,7 +52,23 @@ function showState(state) {
   $('save').disabled = $('share').disabled = $('fight').disabled = !battleFile;
   $('save-report').disabled = !reportText;
   document.querySelector('.charts').hidden = !(report && report.battles > 0);
+  $('sweep-run').disabled = !battleFile;
   drawCharts();
+  chooseGroups($('sweep-group'));
+}
+
+// The groups of the battle as choices, RACE/INDEX, keeping the one chosen.
+function chooseGroups(choice) {
+  const chosen = choice.value;
+  choice.replaceChildren();
+  for (const race of report ? report.races : [])
+    race.groups.forEach((group, index) => choice.add(new Option(`${race.name} ${group.number}: ${group.design}`, `${race.name}/${index}`)));
+  if ([...choice.options].some((option) => option.value === chosen)) choice.value = chosen;
+}
+
+function busy(running) {
+  $('fight').disabled = $('sweep-run').disabled = running || !battleFile;
+  $('stop').disabled = !running;
 }
 
 function drawCharts() {
@@ -77,15 +95,7 @@ function drawCharts() {
   if (survivalChart) survivalChart.destroy();
   survivalChart = new Chart($('survival-chart'), survival);
 
-  const choice = $('group-choice');
-  const chosen = choice.value;
-  choice.replaceChildren();
-  for (const race of races)
-    race.groups.forEach((group, index) => {
-      const option = new Option(`${race.name} ${group.number}: ${group.ships} ${group.design}`, `${race.name}/${index}`);
-      choice.add(option);
-    });
-  if ([...choice.options].some((option) => option.value === chosen)) choice.value = chosen;
+  chooseGroups($('group-choice'));
   drawGroupChart();
 }
 
@@ -130,8 +140,7 @@ function fight() {
   $('progress').max = battles;
   $('progress').value = 0;
   $('progress-text').textContent = '';
-  $('fight').disabled = true;
-  $('stop').disabled = false;
+  busy(true);
   delete document.body.dataset.fought;
   for (const worker of workers) handOut(worker);
 }
@@ -163,9 +172,8 @@ workers.forEach((worker, index) => {
   // A worker that fails (out of memory, say) ends the batch with a message, not a page
   // that waits for it for ever.
   worker.onerror = (event) => {
-    run = null;
-    $('stop').disabled = true;
-    $('fight').disabled = !battleFile;
+    run = sweep = null;
+    busy(false);
     showMessages(`The battle could not be fought: ${event.message || 'the page ran out of memory'}.`);
   };
   worker.onmessage = (event) => {
@@ -189,8 +197,7 @@ workers.forEach((worker, index) => {
       $('progress-text').textContent = `${run.fought} of ${run.battles}`;
       handOut(worker);
     } else if (answer.kind === 'merged') {
-      $('stop').disabled = true;
-      $('fight').disabled = false;
+      busy(false);
       if (answer.error) {
         showMessages(`The workers' results do not add up: ${answer.error}`);
         return;
@@ -200,6 +207,29 @@ workers.forEach((worker, index) => {
       $('progress-text').textContent = `${fought.battles} battles fought on ${cores}${fought.stopped ? ' (stopped)' : ''}`;
       showState(answer);
       document.body.dataset.fought = String(fought.battles);
+    } else if (answer.kind === 'sweep-values') {
+      if (answer.error) {
+        showMessages(`The sweep's values: ${answer.error}.`);
+        sweep = null;
+        busy(false);
+        return;
+      }
+      sweep.values = answer.values;
+      $('progress').max = sweep.values.length * sweep.battles;
+      for (const each of workers) handOutValue(each);
+    } else if (answer.kind === 'sweep-point') {
+      --sweep.busy;
+      if (answer.error) {
+        showMessages(`The sweep stopped: ${answer.error}.`);
+        sweep.stopping = true;
+      } else {
+        sweep.points[answer.index] = answer.point;
+        sweep.fought += sweep.battles;
+        $('progress').value = sweep.fought;
+        $('progress-text').textContent = `${sweep.fought} of ${$('progress').max}`;
+        drawSweep();
+      }
+      handOutValue(worker);
     } else if (answer.kind === 'battle-file') {
       showMessages('');
       download(answer.text);
@@ -213,6 +243,84 @@ function download(text, name = battleName.endsWith('.txt') ? battleName : 'battl
   link.download = name;
   link.click();
   setTimeout(() => URL.revokeObjectURL(link.href), 0);
+}
+
+// A sweep: each value a batch of its own, on a fresh copy of the battle with the seed,
+// handed out to the workers in order.
+function startSweep() {
+  const [raceName, group] = $('sweep-group').value.split('/');
+  const race = report.races.findIndex((r) => r.name === raceName);
+  const battles = Math.floor(Number($('sweep-battles').value));
+  const seed = Math.floor(Number($('seed').value));
+  if (race < 0 || !(battles >= 1 && battles <= 100000000) || !(seed >= 0 && seed <= Number.MAX_SAFE_INTEGER)) {
+    showMessages('Choose a group; the battles a value must be from 1 to 100000000 and the seed a whole number from 0.');
+    return;
+  }
+  showMessages('');
+  const field = $('sweep-field').value;
+  sweep = { race, group: Number(group), field, battles, seed, values: [], next: 0, busy: 0, fought: 0, points: [], stopping: false,
+    label: `${$('sweep-group').selectedOptions[0].textContent}, ${$('sweep-field').selectedOptions[0].textContent}` };
+  $('progress').value = 0;
+  $('progress-text').textContent = '';
+  busy(true);
+  delete document.body.dataset.swept;
+  workers[0].postMessage({ kind: 'sweep-values', field, from: Number($('sweep-from').value), to: Number($('sweep-to').value),
+    step: Number($('sweep-step').value) });
+}
+
+function handOutValue(worker) {
+  if (sweep.stopping || sweep.next >= sweep.values.length) {
+    if (sweep.busy === 0) {
+      const done = sweep.points.filter(Boolean).length;
+      $('progress-text').textContent = `${done} of ${sweep.values.length} values swept${sweep.stopping ? ' (stopped)' : ''}`;
+      document.body.dataset.swept = String(done);
+      sweep.finished = true;
+      busy(false);
+    }
+    return;
+  }
+  const index = sweep.next++;
+  worker.postMessage({ kind: 'sweep-point', index, race: sweep.race, group: sweep.group, field: sweep.field,
+    value: sweep.values[index], battles: sweep.battles, seed: sweep.seed });
+  ++sweep.busy;
+}
+
+function drawSweep() {
+  const points = sweep.points.filter(Boolean);
+  const races = points.length > 0 ? points[0].races.map((race) => race.name) : [];
+  const colours = ['#3b7dd8', '#d8813b', '#3ba55c', '#b03bd8', '#d83b5a', '#6b6b6b'];
+  const datasets = races.flatMap((name, r) => {
+    const colour = colours[r % colours.length];
+    const line = (label, pick, dashed) => ({
+      label, borderColor: colour, backgroundColor: colour, borderDash: dashed ? [4, 4] : [], pointRadius: dashed ? 0 : 3,
+      borderWidth: dashed ? 1 : 2, data: points.map((point) => ({ x: point.value, y: 100 * pick(point.races[r].survival) })),
+    });
+    return [line(name, (s) => s.probability, false), line(`${name} 95 % interval`, (s) => s.low, true),
+      line(`${name} 95 % interval (high)`, (s) => s.high, true)];
+  });
+  const config = {
+    type: 'line',
+    data: { datasets },
+    options: {
+      animation: false,
+      plugins: {
+        title: { display: true, text: `Survival against ${sweep.label}` },
+        legend: { labels: { filter: (item) => !item.text.endsWith('(high)') } },
+      },
+      scales: {
+        x: { type: 'linear', title: { display: true, text: sweep.label } },
+        y: { min: 0, max: 100, title: { display: true, text: 'Battles with ships left (%)' } },
+      },
+    },
+  };
+  if (sweepChart) sweepChart.destroy();
+  sweepChart = new Chart($('sweep-chart'), config);
+  const percent = (value) => (100 * value).toFixed(1);
+  showTable($('sweep-table'), [['Race', ...points.map((point) => String(point.value))],
+    ...races.map((name, r) => [name, ...points.map((point) => {
+      const s = point.races[r].survival;
+      return `${percent(s.probability)} (${percent(s.low)}–${percent(s.high)})`;
+    })])]);
 }
 
 // Sharing: the battle file deflated into the fragment, with the seed and the number of
@@ -275,7 +383,9 @@ $('paste-load').addEventListener('click', () => load($('paste-text').value, 'pas
 $('fight').addEventListener('click', fight);
 $('stop').addEventListener('click', () => {
   if (run) run.stopping = true;
+  if (sweep) sweep.stopping = true;
 });
+$('sweep-run').addEventListener('click', startSweep);
 $('group-choice').addEventListener('change', drawGroupChart);
 $('save-report').addEventListener('click', () => download(reportText, battleName.replace(/\.txt$/, '') + '-report.json'));
 // The battle file with the results shown: one worker fights the same battles alone,

@@ -14,6 +14,7 @@
 #include "model/battle.h"
 #include "model/forcestable.h"
 #include "model/messages.h"
+#include "model/sweep.h"
 #include "model/tablerow.h"
 #include "textio/reader.h"
 #include "textio/report.h"
@@ -137,6 +138,41 @@ const char* SkirmaMerge(const char* reports)
 const char* SkirmaFixed(double value, int decimals)
 {
     return Answer(Format("%.*f", decimals, value));
+}
+
+// The values of a sweep of the field from `from` to `to` by `step`, as a JSON array, or
+// "error: " and why the range is refused.
+const char* SkirmaSweepValues(const char* field, double from, double to, double step)
+{
+    SweepField sweepField = SweepField::Ships;
+    if (!FindSweepField(field, sweepField))
+        return Answer(std::string("error: no field ") + field);
+    std::vector<double> values;
+    const std::string refused = SweepValues(sweepField, from, to, step, values);
+    if (!refused.empty())
+        return Answer("error: " + refused);
+    std::string text = "[";
+    for (const double value : values)
+        text += (text.size() > 1 ? "," : "") + Format("%.17g", value);
+    return Answer(text + "]");
+}
+
+// The sweep report of one value of the field of a group (indices from 0): battles
+// seeded battles on a fresh copy of the battle, as each value of skirma-cli's --sweep
+// is fought; or "error: " and why not.
+const char* SkirmaSweepPoint(int race, int group, const char* field, double value, int battles, double seed)
+{
+    CSweep sweep;
+    if (!battle || race < 0 || race >= battle->raceTable.raceCount || group < 0 ||
+        group >= static_cast<int>(battle->raceTable.races[race]->groups.size()) ||
+        !FindSweepField(field, sweep.field) || battles < 1)
+        return Answer("error: no such group or field");
+    sweep.race = race;
+    sweep.group = group;
+    sweep.values = {value};
+    CSweepRunner runner(*battle, sweep, battles, CSeededDraws{static_cast<std::uint64_t>(seed), 1, 0});
+    runner.Run();
+    return Answer(Written([&](std::FILE* f) { return WriteSweepReport(*battle, sweep, runner.Points(), f); }));
 }
 
 const char* SkirmaBattleFile()

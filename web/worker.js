@@ -15,6 +15,8 @@ const ready = SkirmaModule().then((module) => {
     fixed: module.cwrap('SkirmaFixed', 'string', ['number', 'number']),
     battleFile: module.cwrap('SkirmaBattleFile', 'string', []),
     forces: module.cwrap('SkirmaForcesTable', 'string', []),
+    sweepValues: module.cwrap('SkirmaSweepValues', 'string', ['string', 'number', 'number', 'number']),
+    sweepPoint: module.cwrap('SkirmaSweepPoint', 'string', ['number', 'number', 'string', 'number', 'number', 'number']),
   };
 });
 
@@ -65,6 +67,14 @@ self.onmessage = async (event) => {
     }
     const report = JSON.parse(text);
     self.postMessage({ kind: 'merged', text, report, ...tables(report) });
+  } else if (job.kind === 'sweep-values') {
+    const text = core.sweepValues(job.field, job.from, job.to, job.step);
+    self.postMessage(text.startsWith('error: ') ? { kind: 'sweep-values', error: text.slice(7) }
+      : { kind: 'sweep-values', values: JSON.parse(text) });
+  } else if (job.kind === 'sweep-point') {
+    const text = core.sweepPoint(job.race, job.group, job.field, job.value, job.battles, job.seed);
+    self.postMessage(text.startsWith('error: ') ? { kind: 'sweep-point', index: job.index, error: text.slice(7) }
+      : { kind: 'sweep-point', index: job.index, point: JSON.parse(text).points[0] });
   } else if (job.kind === 'battle-file') {
     if (job.battles > 0) core.fightRange(0, job.battles, job.seed);
     self.postMessage({ kind: 'battle-file', text: core.battleFile() });
