@@ -1,6 +1,7 @@
 #include "cli/commandline.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "model/portability.h"
 
@@ -11,6 +12,9 @@ const char* const kUsage =
     "  --battles FROM..TO\n"
     "                   fight the seeded battles FROM to TO-1 of the seed's sequence (seed 1\n"
     "                   unless --seed is given): a share of a run that --merge adds up\n"
+    "  --until W[:CAP]  fight until every race's 95 % survival interval is at most +-W\n"
+    "                   percentage points and every group's standard error of Av at most W/100\n"
+    "                   of its ships, or CAP battles (1000000 unless given) have been fought\n"
     "  --detailed LOG   fight one battle writing the detailed combat log to LOG\n"
     "  --clear          Clear Statistics\n"
     "  --save OUT       write the battle file with its results to OUT (\"-\": standard output)\n"
@@ -22,6 +26,15 @@ const char* const kUsage =
     "                   number from 1, or its design), each time on a fresh copy of the battle;\n"
     "                   FIELD is ships, drive, weapons, shields or cargo, STEP 1 unless given.\n"
     "                   --report and --report-csv then write every value, after the last one\n"
+    "  --find RACE/GROUP/FIELD[=FROM..TO[:STEP]] --goal GOAL\n"
+    "                   the value of the field at which the goal starts or stops holding, GOAL\n"
+    "                   one of 'RACE survives >= P%', 'RACE destroyed >= P%' or\n"
+    "                   'RACE/GROUP keeps >= K'; every value fights the same seeded battles\n"
+    "                   until its 95 % interval is on one side of the threshold, at most the\n"
+    "                   battles of --fight N (1000000 unless given). Ships are searched as\n"
+    "                   whole numbers from 0 up to a bound found by doubling, technology by\n"
+    "                   STEP 0.01 unless given. Prints the answer; --report and --report-csv\n"
+    "                   write every value tried\n"
     "  --help           show this text\n"
     "Without commands it runs --fight 1000 --save - (with --sweep: --fight 1000 --report -).\n"
     "Options, for every battle of the run, wherever they stand after the battle file:\n"
@@ -55,6 +68,11 @@ constexpr CCommandName kCommands[] = {
 constexpr const char* kSweep = "--sweep";
 constexpr const char* kBattles = "--battles";
 constexpr const char* kMerge = "--merge";
+constexpr const char* kFind = "--find";
+constexpr const char* kGoal = "--goal";
+constexpr const char* kUntil = "--until";
+// The most battles of --until, and of a value of --find, unless --fight gives another.
+constexpr int kDefaultCap = 1000000;
 
 const CCommandName* FindCommand(const std::string& word)
 {
@@ -114,46 +132,140 @@ bool ParseNumber(const std::string& text, double& number)
     return !text.empty() && error == std::errc() && stop == end;
 }
 
-// RACE/GROUP/FIELD=FROM..TO[:STEP]. The race ends at the first slash and the field
-// begins after the last, so a design name may hold a slash. Empty, or what is wrong.
+// RACE/GROUP/FIELD. The race ends at the first slash and the field begins after the
+// last, so a design name may hold a slash. False when it is not of that form.
+bool ParseTarget(const std::string& target, CSweepOption& sweep, std::string& field)
+{
+    const std::size_t first = target.find('/');
+    const std::size_t last = target.rfind('/');
+    if (first == std::string::npos || first == last)
+        return false;
+    sweep.race = target.substr(0, first);
+    sweep.group = target.substr(first + 1, last - first - 1);
+    field = target.substr(last + 1);
+    return !sweep.race.empty() && !sweep.group.empty();
+}
+
+// FROM..TO[:STEP] into numbers; the step is defaultStep unless given. Empty, or what is wrong.
+std::string ParseRange(const std::string& option, const std::string& range, double defaultStep,
+                       double numbers[3])
+{
+    const std::size_t dots = range.find("..");
+    if (dots == std::string::npos)
+        return option + ": '" + range + "' is not FROM..TO[:STEP]";
+    const std::size_t colon = range.find(':', dots);
+    const std::string parts[] = {
+        range.substr(0, dots), range.substr(dots + 2, colon == std::string::npos ? colon : colon - dots - 2),
+        colon == std::string::npos ? "" : range.substr(colon + 1)};
+    numbers[2] = defaultStep;
+    for (int i = 0; i < 3; ++i)
+        if ((i < 2 || colon != std::string::npos) && !ParseNumber(parts[i], numbers[i]))
+            return option + ": '" + parts[i] + "' in '" + range + "' is not a number";
+    return {};
+}
+
+// RACE/GROUP/FIELD=FROM..TO[:STEP]. Empty, or what is wrong.
 std::string ParseSweep(const std::string& text, CSweepOption& sweep)
 {
     const std::string form = "--sweep needs RACE/GROUP/FIELD=FROM..TO[:STEP], not '" + text + "'";
     const std::size_t equals = text.rfind('=');
-    if (equals == std::string::npos)
-        return form;
-    const std::string target = text.substr(0, equals);
-    const std::size_t first = target.find('/');
-    const std::size_t last = target.rfind('/');
-    if (first == std::string::npos || first == last)
-        return form;
-    sweep.race = target.substr(0, first);
-    sweep.group = target.substr(first + 1, last - first - 1);
-    const std::string field = target.substr(last + 1);
-    if (sweep.race.empty() || sweep.group.empty())
+    std::string field;
+    if (equals == std::string::npos || !ParseTarget(text.substr(0, equals), sweep, field))
         return form;
     if (!FindSweepField(field, sweep.field))
         return "--sweep: no field '" + field + "'; the fields are ships, drive, weapons, shields and cargo";
-
-    const std::string range = text.substr(equals + 1);
-    const std::size_t dots = range.find("..");
-    if (dots == std::string::npos)
-        return form;
-    const std::size_t colon = range.find(':', dots);
-    const std::string parts[] = {
-        range.substr(0, dots), range.substr(dots + 2, colon == std::string::npos ? colon : colon - dots - 2),
-        colon == std::string::npos ? "1" : range.substr(colon + 1)};
     double numbers[3];
-    for (int i = 0; i < 3; ++i)
-        if (!ParseNumber(parts[i], numbers[i]))
-            return "--sweep: '" + parts[i] + "' in '" + range + "' is not a number";
+    if (const std::string wrong = ParseRange("--sweep", text.substr(equals + 1), 1, numbers); !wrong.empty())
+        return wrong;
     const std::string refused = SweepValues(sweep.field, numbers[0], numbers[1], numbers[2], sweep.values);
     return refused.empty() ? refused : "--sweep: " + refused;
 }
 
+// RACE/GROUP/FIELD[=FROM..TO[:STEP]] of --find. Empty, or what is wrong.
+std::string ParseFind(const std::string& text, CFindOption& find)
+{
+    const std::string form = "--find needs RACE/GROUP/FIELD[=FROM..TO[:STEP]], not '" + text + "'";
+    const std::size_t equals = text.rfind('=');
+    std::string field;
+    if (!ParseTarget(text.substr(0, equals), find.target, field))
+        return form;
+    if (!FindSweepField(field, find.target.field))
+        return "--find: no field '" + field + "'; the fields are ships, drive, weapons, shields and cargo";
+    const bool ships = find.target.field == SweepField::Ships;
+    find.step = ships ? 1 : 0.01;
+    if (equals == std::string::npos)
+        return {};
+    double numbers[3];
+    if (const std::string wrong = ParseRange("--find", text.substr(equals + 1), find.step, numbers);
+        !wrong.empty())
+        return wrong;
+    // Each end is checked as a sweep's value; the range may hold any number of values.
+    std::vector<double> ends;
+    for (const double end : {numbers[0], numbers[1]})
+        if (const std::string refused = SweepValues(find.target.field, end, end, 1, ends); !refused.empty())
+            return "--find: " + refused;
+    if (numbers[0] > numbers[1])
+        return "--find: the range must not end below its start, not '" + text.substr(equals + 1) + "'";
+    if (!(numbers[2] > 0 && std::isfinite(numbers[2])) || (ships && numbers[2] != std::floor(numbers[2])))
+        return "--find: the step must be above 0 (a whole number for ships), not '" +
+               text.substr(text.rfind(':') + 1) + "'";
+    find.from = numbers[0];
+    find.to = numbers[1];
+    find.step = numbers[2];
+    return {};
+}
+
+// RACE survives >= P%, RACE destroyed >= P%, RACE/GROUP keeps >= K. Empty, or what is wrong.
+std::string ParseGoal(const std::string& text, CFindOption& find)
+{
+    const std::string form = "--goal needs 'RACE survives >= P%', 'RACE destroyed >= P%' or "
+                             "'RACE/GROUP keeps >= K', not '" +
+                             text + "'";
+    const std::size_t at = text.find(">=");
+    if (at == std::string::npos)
+        return form;
+    std::string subject = text.substr(0, at);
+    std::string amount = text.substr(at + 2);
+    const auto trim = [](std::string& word) {
+        word.erase(0, word.find_first_not_of(' '));
+        word.erase(word.find_last_not_of(' ') + 1);
+    };
+    trim(subject);
+    trim(amount);
+    const std::size_t space = subject.rfind(' ');
+    if (space == std::string::npos)
+        return form;
+    const std::string kind = subject.substr(space + 1);
+    find.goalRace = subject.substr(0, space);
+    trim(find.goalRace);
+    const bool percent = !amount.empty() && amount.back() == '%';
+    if (percent)
+        amount.pop_back();
+    trim(amount);
+    double number = 0;
+    if (!ParseNumber(amount, number) || find.goalRace.empty())
+        return form;
+    if (kind == "keeps") {
+        const std::size_t slash = find.goalRace.find('/');
+        if (slash == std::string::npos || percent || !(number >= 0))
+            return form;
+        find.goalGroup = find.goalRace.substr(slash + 1);
+        find.goalRace.erase(slash);
+        find.goal.kind = GoalKind::Keeps;
+        find.goal.threshold = number;
+        return {};
+    }
+    if ((kind != "survives" && kind != "destroyed") || !percent || !(number >= 0 && number <= 100))
+        return form;
+    find.goal.kind = kind == "survives" ? GoalKind::Survives : GoalKind::Destroyed;
+    find.goal.threshold = number / 100;
+    return {};
+}
+
 bool IsOption(const std::string& word)
 {
-    return FindCommand(word) != nullptr || word == kSweep || word == kBattles || IsSeedOption(word);
+    return FindCommand(word) != nullptr || word == kSweep || word == kBattles || word == kFind ||
+           word == kGoal || word == kUntil || IsSeedOption(word);
 }
 
 // FROM..TO of --battles, at most 2147483647 battles. Empty, or what is wrong.
@@ -199,6 +311,36 @@ std::string CheckSweepCommands(const std::vector<CCliCommand>& commands)
                     : "--sweep writes its results with --report or --report-csv; neither is given";
 }
 
+// W[:CAP] of --until.
+std::string ParseUntil(const std::string& text, CCliCommand& command)
+{
+    const std::size_t colon = text.find(':');
+    const std::string width = text.substr(0, colon);
+    if (!ParseNumber(width, command.width) || !(command.width > 0 && command.width <= 100) ||
+        (colon != std::string::npos && !ParseCount(text.substr(colon + 1), command.count)))
+        return "--until needs W[:CAP], W the half width of the intervals in percentage points (above 0, "
+               "at most 100) and CAP the most battles (from 1 to 2147483647), not '" +
+               text + "'";
+    return {};
+}
+
+// A goal search fights by itself: the checks that need the whole line.
+std::string CheckFind(const CCommandLine& line)
+{
+    const CFindOption& find = *line.find;
+    if (find.target.race.empty())
+        return "--goal needs --find RACE/GROUP/FIELD[=FROM..TO[:STEP]]: what to search";
+    if (!find.goalGiven)
+        return "--find needs --goal: what the value must achieve";
+    if (line.sweep)
+        return "--find and --sweep cannot be used together";
+    for (const CCliCommand& command : line.commands)
+        if (command.kind != CCliCommand::Fight && command.kind != CCliCommand::Report &&
+            command.kind != CCliCommand::ReportCsv)
+            return "--find takes only --fight N (the most battles of a value), --report and --report-csv";
+    return {};
+}
+
 } // namespace
 
 CCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
@@ -225,6 +367,31 @@ CCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
             continue;
         }
         const bool sweep = arguments[i] == kSweep;
+        if (arguments[i] == kFind || arguments[i] == kGoal || arguments[i] == kUntil) {
+            if (i + 1 == arguments.size()) {
+                line.error = arguments[i] + " needs a value";
+                return line;
+            }
+            const std::string& option = arguments[i];
+            const std::string& value = arguments[++i];
+            if (option == kUntil) {
+                CCliCommand command{CCliCommand::Until, kDefaultCap, ""};
+                line.error = ParseUntil(value, command);
+                line.commands.push_back(command);
+            } else {
+                if (!line.find)
+                    line.find.emplace();
+                if (option == kFind) {
+                    line.error = ParseFind(value, *line.find);
+                } else {
+                    line.error = ParseGoal(value, *line.find);
+                    line.find->goalGiven = true;
+                }
+            }
+            if (!line.error.empty())
+                return line;
+            continue;
+        }
         if (arguments[i] == kBattles) {
             if (i + 1 == arguments.size()) {
                 line.error = "--battles needs a value";
@@ -270,11 +437,13 @@ CCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
         }
         line.commands.push_back(command);
     }
-    if (line.commands.empty()) {
+    if (line.commands.empty() && !line.find) {
         line.commands.push_back({CCliCommand::Fight, 1000, ""});
         line.commands.push_back({line.sweep ? CCliCommand::Report : CCliCommand::Save, 0, "-"});
     }
     if (line.sweep)
         line.error = CheckSweepCommands(line.commands);
+    if (line.find)
+        line.error = CheckFind(line);
     return line;
 }

@@ -6,15 +6,17 @@
 #include <vector>
 
 #include "model/batchrunner.h"
+#include "model/goalsearch.h"
 #include "model/sweep.h"
 
 // What skirma-cli is asked to do: a battle file and commands run on it from left to right.
 struct CCliCommand {
-    enum Kind { Fight, Battles, Detailed, Clear, Save, Import, Report, ReportCsv };
+    enum Kind { Fight, Battles, Until, Detailed, Clear, Save, Import, Report, ReportCsv };
     Kind kind;
-    int count = 0;                 // battles, for Fight and Battles
+    int count = 0;                 // battles, for Fight and Battles; the most, for Until
     std::string path;              // the log, the output or the ship data file
     std::uint64_t firstBattle = 0; // for Battles: its battles are firstBattle.. of the seed's sequence
+    double width = 0;              // for Until: the half width of the intervals, in percentage points
 };
 
 // --sweep RACE/GROUP/FIELD=FROM..TO[:STEP]: the command list runs once for each value,
@@ -24,6 +26,19 @@ struct CSweepOption {
     std::string group; // its number within the race, from 1, or its design's name
     SweepField field = SweepField::Ships;
     std::vector<double> values;
+};
+
+// --find RACE/GROUP/FIELD[=FROM..TO[:STEP]] --goal GOAL: a goal search instead of
+// the commands; --fight N caps the battles of a value, --report and --report-csv write
+// every value tried.
+struct CFindOption {
+    CSweepOption target; // its values are not used
+    std::optional<double> from, to;
+    double step = 1;
+    std::string goalRace;
+    std::string goalGroup; // for keeps
+    CGoal goal;            // its race and group found in the battle
+    bool goalGiven = false;
 };
 
 // skirma-cli --merge OUT REPORT...: no battle file, the reports' sum written to OUT.
@@ -38,6 +53,7 @@ struct CCommandLine {
     std::optional<CMergeOption> merge;
     std::string battleFile;
     std::optional<CSweepOption> sweep;
+    std::optional<CFindOption> find;
     std::vector<CCliCommand> commands;
     // How the battles of the run draw: from the one generator of the run, or, with
     // --seed or --threads, each from a stream of its own made from the seed and its number.

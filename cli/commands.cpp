@@ -6,6 +6,7 @@
 #include "cli/progress.h"
 #include "model/batchrunner.h"
 #include "model/battle.h"
+#include "model/untilprecise.h"
 #include "textio/combatlog.h"
 #include "textio/import.h"
 #include "textio/report.h"
@@ -61,6 +62,13 @@ int RunCommand(CBattle& battle, const CCliCommand& command, std::optional<CSeede
             return 2;
         }
         FightBatch(battle, command.count, draws);
+        return 0;
+    }
+    case CCliCommand::Until: {
+        CProgress progress(command.count);
+        CUntilPreciseRunner(battle, command.width / 100, command.count, draws).Run([&progress](int fought) {
+            progress.Done(fought);
+        });
         return 0;
     }
     case CCliCommand::Detailed:

@@ -6,6 +6,7 @@
 #include "cli/climessages.h"
 #include "cli/commandline.h"
 #include "cli/commands.h"
+#include "cli/findrun.h"
 #include "cli/mergerun.h"
 #include "cli/sweeprun.h"
 #include "model/battle.h"
@@ -33,7 +34,10 @@ int main(int argc, char** argv)
     // A file that holds no battle has been reported as a warning; the commands still run.
     if (ReadBattleFile(battle, line.battleFile) < 0)
         return FileError(line.battleFile, "cannot read the battle file", errno);
-    if (line.sweep) {
+    if (line.find) {
+        if (const int status = RunFind(battle, *line.find, line.commands, line.draws); status != 0)
+            return status;
+    } else if (line.sweep) {
         if (const int status = RunSweep(battle, *line.sweep, line.commands, line.draws); status != 0)
             return status;
     } else {

@@ -8,10 +8,6 @@
 #include "model/battle.h"
 #include "textio/report.h"
 
-namespace {
-
-// The race and group that the option names: the group by its number from 1, or by a
-// design that only one of the race's groups has. Empty, or what is wrong.
 std::string FindSweepGroup(const CBattle& battle, const CSweepOption& option, CSweep& sweep)
 {
     sweep.race = battle.FindRace(option.race);
@@ -41,6 +37,8 @@ std::string FindSweepGroup(const CBattle& battle, const CSweepOption& option, CS
                "; name the group by its number";
     return {};
 }
+
+namespace {
 
 bool IsReport(const CCliCommand& command)
 {

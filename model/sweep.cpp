@@ -100,8 +100,13 @@ std::string SweepValues(SweepField field, double from, double to, double step, s
     if (steps + 1 > kMaxSweepValues)
         return "a sweep has at most " + std::to_string(kMaxSweepValues) + " values, not " + Number(steps + 1);
     for (int i = 0; i <= static_cast<int>(steps); ++i)
-        values.push_back(std::min(to, Rounded(from + i * step)));
+        values.push_back(std::min(to, SweepStepValue(from, step, i)));
     return {};
+}
+
+double SweepStepValue(double from, double step, std::int64_t index)
+{
+    return Rounded(from + static_cast<double>(index) * step);
 }
 
 void PrepareSweepValue(const CBattle& base, const CSweep& sweep, double value, CBattle& battle)

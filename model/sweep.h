@@ -37,6 +37,8 @@ inline constexpr int kMaxSweepValues = 1000;
 // the field's range (ships: whole numbers from 0 to 2147483647; technology: from 0),
 // more than kMaxSweepValues values.
 std::string SweepValues(SweepField field, double from, double to, double step, std::vector<double>& values);
+// Value number index from `from` by `step`, rounded as SweepValues rounds.
+double SweepStepValue(double from, double step, std::int64_t index);
 
 struct CSweep {
     int race = 0;  // index in the race table

@@ -6,6 +6,7 @@
 
 #include "model/battle.h"
 #include "model/figures.h"
+#include "model/goalsearch.h"
 #include "model/shipmath.h"
 #include "model/statistics.h"
 #include "model/sweep.h"
@@ -140,6 +141,22 @@ Json ValueJson(SweepField field, double value)
 const CGroup& SweptGroup(const CBattle& battle, const CSweep& sweep)
 {
     return *battle.raceTable.races[sweep.race]->groups[sweep.group];
+}
+
+// Every race's survival and every group's average and percentiles at a value.
+Json RacesJson(const CSweepPoint& point)
+{
+    Json races = Json::array();
+    for (const CSweepPoint::Race& race : point.races) {
+        Json groups = Json::array();
+        for (const CSweepPoint::Group& group : race.groups)
+            groups.push_back({{"number", group.number},
+                              {"design", group.design},
+                              {"average", group.average},
+                              {"percentiles", PercentilesJson(group.p5, group.p50, group.p95)}});
+        races.push_back({{"name", race.name}, {"survival", SurvivalJson(race.survival)}, {"groups", groups}});
+    }
+    return races;
 }
 
 } // namespace
@@ -290,23 +307,73 @@ bool WriteSweepReport(const CBattle& battle, const CSweep& sweep, const std::vec
                      {"field", SweepFieldName(sweep.field)},
                      {"values", std::move(values)}};
     Json pointsJson = Json::array();
-    for (const CSweepPoint& point : points) {
-        Json races = Json::array();
-        for (const CSweepPoint::Race& race : point.races) {
-            Json groups = Json::array();
-            for (const CSweepPoint::Group& group : race.groups)
-                groups.push_back({{"number", group.number},
-                                  {"design", group.design},
-                                  {"average", group.average},
-                                  {"percentiles", PercentilesJson(group.p5, group.p50, group.p95)}});
-            races.push_back(
-                {{"name", race.name}, {"survival", SurvivalJson(race.survival)}, {"groups", groups}});
-        }
-        pointsJson.push_back(
-            {{"value", ValueJson(sweep.field, point.value)}, {"battles", point.battles}, {"races", races}});
-    }
+    for (const CSweepPoint& point : points)
+        pointsJson.push_back({{"value", ValueJson(sweep.field, point.value)},
+                              {"battles", point.battles},
+                              {"races", RacesJson(point)}});
     json["points"] = std::move(pointsJson);
     return WriteJson(json, out);
+}
+
+bool WriteGoalReport(const CBattle& battle, const CGoalSearch& search, std::FILE* out)
+{
+    const CGoal& goal = search.Goal();
+    const CGoalSearchSettings& settings = search.Settings();
+    const CSweep& target = settings.target;
+    const CGoalAnswer answer = search.Answer();
+    Json json;
+    json["report"] = "goal";
+    json["version"] = kReportVersion;
+    json["goal"] = {{"race", battle.raceTable.races[goal.race]->name},
+                    {"kind", GoalKindName(goal.kind)},
+                    {"group", goal.kind == GoalKind::Keeps ? Json(goal.group + 1) : Json(nullptr)},
+                    {"threshold", goal.threshold}};
+    json["search"] = {{"race", battle.raceTable.races[target.race]->name},
+                      {"group", target.group + 1},
+                      {"design", SweptGroup(battle, target).typeName},
+                      {"field", SweepFieldName(target.field)},
+                      {"step", ValueJson(target.field, settings.step)},
+                      {"cap", settings.cap},
+                      {"seed", settings.draws.seed}};
+    const bool located = answer.kind == GoalAnswerKind::Boundary || answer.kind == GoalAnswerKind::Unclear;
+    json["answer"] = {{"kind", GoalAnswerKindName(answer.kind)},
+                      {"text", GoalAnswerText(battle, search)},
+                      {"holdsAbove", located ? Json(answer.holdsAbove) : Json(nullptr)},
+                      {"met", located ? ValueJson(target.field, answer.met) : Json(nullptr)},
+                      {"notMet", located ? ValueJson(target.field, answer.notMet) : Json(nullptr)}};
+    Json pointsJson = Json::array();
+    for (const CGoalValue& value : search.Values())
+        pointsJson.push_back({{"value", ValueJson(target.field, value.value)},
+                              {"battles", value.battles},
+                              {"goal",
+                               {{"estimate", value.estimate},
+                                {"low", value.low},
+                                {"high", value.high},
+                                {"outcome", GoalOutcomeName(value.outcome)}}},
+                              {"races", RacesJson(value.point)}});
+    json["points"] = std::move(pointsJson);
+    return WriteJson(json, out);
+}
+
+bool WriteGoalReportCsv(const CGoalSearch& search, std::FILE* out)
+{
+    const SweepField field = search.Settings().target.field;
+    CCsvRow heading;
+    heading.Text(SweepFieldName(field));
+    for (const char* name : {"battles", "estimate", "low", "high", "outcome"})
+        heading.Text(name);
+    heading.Write(out);
+    for (const CGoalValue& value : search.Values()) {
+        CCsvRow row;
+        if (field == SweepField::Ships)
+            row.Number(static_cast<std::int64_t>(value.value));
+        else
+            row.Number(value.value);
+        row.Number(value.battles).Number(value.estimate).Number(value.low).Number(value.high);
+        row.Text(GoalOutcomeName(value.outcome));
+        row.Write(out);
+    }
+    return Flushed(out);
 }
 
 bool WriteSweepReportCsv(const CSweep& sweep, const std::vector<CSweepPoint>& points, std::FILE* out)

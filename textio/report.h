@@ -67,5 +67,12 @@ bool WriteReportCsv(const CBattle& battle, std::FILE* out);
 // average and percentiles, for each value.
 bool WriteSweepReport(const CBattle& battle, const CSweep& sweep, const std::vector<CSweepPoint>& points,
                       std::FILE* out);
+// A goal search: the goal, the answer and every value tried with its battles, the goal's
+// figure and interval, and the figures of every race and group as in a sweep.
+class CGoalSearch;
+bool WriteGoalReport(const CBattle& battle, const CGoalSearch& search, std::FILE* out);
+// One row per value tried.
+bool WriteGoalReportCsv(const CGoalSearch& search, std::FILE* out);
+
 // One row per value and group.
 bool WriteSweepReportCsv(const CSweep& sweep, const std::vector<CSweepPoint>& points, std::FILE* out);

@@ -1,0 +1,75 @@
+#include "cli/findrun.h"
+
+#include <cstdio>
+#include <string>
+
+#include "cli/commands.h"
+#include "cli/progress.h"
+#include "cli/sweeprun.h"
+#include "model/battle.h"
+#include "model/goalsearch.h"
+#include "textio/report.h"
+
+namespace {
+
+// The goal's race and, for keeps, its group, found in the battle. Empty, or what is wrong.
+std::string FindGoal(const CBattle& battle, const CFindOption& option, CGoal& goal)
+{
+    CSweepOption named;
+    named.race = option.goalRace;
+    named.group = option.goalGroup;
+    CSweep found;
+    if (option.goal.kind == GoalKind::Keeps) {
+        if (std::string error = FindSweepGroup(battle, named, found); !error.empty())
+            return error;
+    } else if ((found.race = battle.FindRace(option.goalRace)) == -1) {
+        return "the battle has no race '" + option.goalRace + "'";
+    }
+    goal.race = found.race;
+    goal.group = found.group;
+    return {};
+}
+
+} // namespace
+
+int RunFind(const CBattle& battle, const CFindOption& option, const std::vector<CCliCommand>& commands,
+            const std::optional<CSeededDraws>& draws)
+{
+    CGoalSearchSettings settings;
+    settings.target.field = option.target.field;
+    settings.from = option.from;
+    settings.to = option.to;
+    settings.step = option.step;
+    settings.draws = draws.value_or(CSeededDraws{});
+    for (const CCliCommand& command : commands)
+        if (command.kind == CCliCommand::Fight)
+            settings.cap = command.count;
+    CGoal goal = option.goal;
+    std::string error = FindSweepGroup(battle, option.target, settings.target);
+    if (error.empty())
+        error = FindGoal(battle, option, goal);
+    if (!error.empty()) {
+        std::fprintf(stderr, "skirma-cli: --find: %s\n", error.c_str());
+        return 2;
+    }
+    CGoalSearch search(battle, goal, settings);
+    search.Run();
+    // The answer goes to standard output unless a report does.
+    bool reportedThere = false;
+    for (const CCliCommand& command : commands)
+        reportedThere = reportedThere || (command.kind != CCliCommand::Fight && command.path == "-");
+    if (!reportedThere)
+        std::printf("%s\n", GoalAnswerText(battle, search).c_str());
+    for (const CCliCommand& command : commands) {
+        int status = 0;
+        if (command.kind == CCliCommand::Report)
+            status = WriteOutput(command.path, "cannot write the report",
+                                 [&](std::FILE* out) { return WriteGoalReport(battle, search, out); });
+        else if (command.kind == CCliCommand::ReportCsv)
+            status = WriteOutput(command.path, "cannot write the CSV report",
+                                 [&](std::FILE* out) { return WriteGoalReportCsv(search, out); });
+        if (status != 0)
+            return status;
+    }
+    return 0;
+}
