@@ -122,6 +122,31 @@ await check('a sweep shows the survival that skirma-cli --sweep gives for each v
   await page.close();
 });
 
+await check('a goal search gives the answer of skirma-cli --find', async () => {
+  const page = await newPage();
+  await page.click('#example');
+  await page.waitForSelector('#forces tr:nth-child(2)');
+  await page.click('#sweep-section summary');
+  await page.click('#goal-section summary');
+  await page.selectOption('#sweep-group', 'Zorg/0');
+  await page.selectOption('#sweep-field', 'ships');
+  await page.fill('#sweep-from', '0');
+  await page.fill('#sweep-to', '40');
+  await page.fill('#sweep-step', '1');
+  await page.selectOption('#goal-race', '1');
+  await page.selectOption('#goal-kind', 'destroyed');
+  await page.fill('#goal-threshold', '95');
+  await page.fill('#goal-cap', '20000');
+  await page.fill('#seed', '3');
+  await page.click('#goal-run');
+  await page.waitForSelector('body[data-goal]', { timeout: 120000 });
+  const answer = cliText(path.join(examples, 'skirmish.txt'), '--seed', '3', '--find', 'Zorg/1/ships=0..40', '--goal',
+    'Xan destroyed >= 95%', '--fight', '20000');
+  assert.equal(await page.textContent('#goal-answer'), answer.trim());
+  await page.screenshot({ path: path.join(screenshots, 'web-goal.png'), fullPage: true });
+  await page.close();
+});
+
 await check('a share link shows the same battle and figures', async () => {
   const page = await newPage(shared);
   await page.waitForSelector('body[data-fought="1000"]', { timeout: 120000 });

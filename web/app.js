@@ -11,6 +11,8 @@ let run = null; // the batch being fought: its battles, seed, next share and the
 let fought = { battles: 0, seed: 1 }; // what the results shown describe
 let sweep = null; // the sweep being fought: its group, field, values, next value and points
 let sweepChart = null;
+let goal = null; // the goal search being fought
+let goalChart = null;
 let battleName = 'battle.txt';
 let report = null;
 let reportText = '';
@@ -18,11 +20,11 @@ let survivalChart = null;
 let groupChart = null;
 let fightAfterLoad = null;
 
-// A table as rows of cells: heading rows start with "Race" or "Turns"; a column of
+// A table as rows of cells: heading rows start with "Race", "Turns" or "Value"; a column of
 // words is aligned left, a column of figures right.
 function showTable(table, rows) {
   table.replaceChildren();
-  const heading = (cells) => cells[0] === 'Race' || cells[0] === 'Turns';
+  const heading = (cells) => ['Race', 'Turns', 'Value'].includes(cells[0]);
   const words = new Set();
   for (const cells of rows.filter((cells) => !heading(cells)))
     cells.forEach((cell, column) => {
@@ -51,10 +53,15 @@ function showState(state) {
   reportText = state.text || '';
   $('save').disabled = $('share').disabled = $('fight').disabled = !battleFile;
   $('save-report').disabled = !reportText;
-  document.querySelector('.charts').hidden = !(report && report.battles > 0);
-  $('sweep-run').disabled = !battleFile;
+  $('fight-charts').hidden = !(report && report.battles > 0);
+  $('sweep-run').disabled = $('goal-run').disabled = !battleFile;
   drawCharts();
   chooseGroups($('sweep-group'));
+  chooseGroups($('goal-group'));
+  const races = $('goal-race');
+  const chosen = races.value;
+  races.replaceChildren(...(report ? report.races : []).map((race, index) => new Option(race.name, String(index))));
+  if ([...races.options].some((option) => option.value === chosen)) races.value = chosen;
 }
 
 // The groups of the battle as choices, RACE/INDEX, keeping the one chosen.
@@ -67,7 +74,7 @@ function chooseGroups(choice) {
 }
 
 function busy(running) {
-  $('fight').disabled = $('sweep-run').disabled = running || !battleFile;
+  $('fight').disabled = $('sweep-run').disabled = $('goal-run').disabled = running || !battleFile;
   $('stop').disabled = !running;
 }
 
@@ -230,6 +237,16 @@ workers.forEach((worker, index) => {
         drawSweep();
       }
       handOutValue(worker);
+    } else if (answer.kind === 'goal-progress') {
+      $('progress-text').textContent = `${answer.fought} battles fought`;
+    } else if (answer.kind === 'goal') {
+      goal = null;
+      busy(false);
+      if (answer.error) {
+        showMessages(`The goal search: ${answer.error}.`);
+        return;
+      }
+      showGoal(answer.report);
     } else if (answer.kind === 'battle-file') {
       showMessages('');
       download(answer.text);
@@ -287,6 +304,7 @@ function handOutValue(worker) {
 
 function drawSweep() {
   const points = sweep.points.filter(Boolean);
+  $('sweep-charts').hidden = points.length === 0;
   const races = points.length > 0 ? points[0].races.map((race) => race.name) : [];
   const colours = ['#3b7dd8', '#d8813b', '#3ba55c', '#b03bd8', '#d83b5a', '#6b6b6b'];
   const datasets = races.flatMap((name, r) => {
@@ -321,6 +339,73 @@ function drawSweep() {
       const s = point.races[r].survival;
       return `${percent(s.probability)} (${percent(s.low)}–${percent(s.high)})`;
     })])]);
+}
+
+// A goal search, fought by one worker in slices.
+function startGoal() {
+  const [raceName, group] = $('sweep-group').value.split('/');
+  const race = report.races.findIndex((r) => r.name === raceName);
+  const kind = $('goal-kind').value;
+  const [goalRaceName, goalGroup] = $('goal-group').value.split('/');
+  const goalRace = kind === 'keeps' ? report.races.findIndex((r) => r.name === goalRaceName) : Number($('goal-race').value);
+  const threshold = Number($('goal-threshold').value);
+  const cap = Math.floor(Number($('goal-cap').value));
+  const seed = Math.floor(Number($('seed').value));
+  if (race < 0 || goalRace < 0 || !Number.isFinite(threshold) || !(cap >= 1 && cap <= 100000000) ||
+      !(seed >= 0 && seed <= Number.MAX_SAFE_INTEGER)) {
+    showMessages('Choose the groups; the threshold must be a number, the battles a value from 1 to 100000000.');
+    return;
+  }
+  showMessages('');
+  $('goal-answer').textContent = '';
+  goal = {};
+  busy(true);
+  delete document.body.dataset.goal;
+  $('progress').removeAttribute('value');
+  $('progress-text').textContent = '';
+  workers[0].postMessage({
+    kind: 'goal', race, group: Number(group), field: $('sweep-field').value, from: Number($('sweep-from').value),
+    to: Number($('sweep-to').value), step: Number($('sweep-step').value), ranged: $('goal-ranged').checked, goal: kind,
+    goalRace, goalGroup: Number(goalGroup), threshold: kind === 'keeps' ? threshold : threshold / 100, cap, seed,
+  });
+}
+
+function showGoal(found) {
+  $('goal-answer').textContent = found.answer.text;
+  $('goal-charts').hidden = false;
+  $('progress').max = 1;
+  $('progress').value = 1;
+  $('progress-text').textContent = `${found.points.reduce((sum, point) => sum + point.battles, 0)} battles fought`;
+  const points = [...found.points].sort((a, b) => a.value - b.value);
+  const keeps = found.goal.kind === 'keeps';
+  const scale = keeps ? 1 : 100;
+  const figure = keeps ? 'Ships kept on average' : found.goal.kind === 'destroyed' ? 'Destroyed in (%)' : 'Survives in (%)';
+  const line = (label, pick, dashed) => ({
+    label, borderColor: '#3b7dd8', backgroundColor: '#3b7dd8', borderDash: dashed ? [4, 4] : [], pointRadius: dashed ? 0 : 3,
+    borderWidth: dashed ? 1 : 2, data: points.map((point) => ({ x: point.value, y: scale * pick(point.goal) })),
+  });
+  const field = `${found.search.race} ${found.search.group}: ${found.search.design}, ${found.search.field}`;
+  const config = {
+    type: 'line',
+    data: {
+      datasets: [line(figure, (g) => g.estimate, false), line('95 % interval', (g) => g.low, true),
+        line('95 % interval (high)', (g) => g.high, true),
+        { label: 'Goal', borderColor: '#d83b5a', pointRadius: 0, borderWidth: 1,
+          data: points.map((point) => ({ x: point.value, y: scale * found.goal.threshold })) }],
+    },
+    options: {
+      animation: false,
+      plugins: { title: { display: true, text: `Goal search: ${found.answer.kind}` }, legend: { labels: { filter: (item) => !item.text.endsWith('(high)') } } },
+      scales: { x: { type: 'linear', title: { display: true, text: field } }, y: { title: { display: true, text: figure } } },
+    },
+  };
+  if (goalChart) goalChart.destroy();
+  goalChart = new Chart($('goal-chart'), config);
+  const shown = (value) => (scale * value).toFixed(keeps ? 3 : 1);
+  showTable($('goal-table'), [['Value', 'Battles', figure, '95 % interval', 'Goal'],
+    ...points.map((point) => [String(point.value), String(point.battles), shown(point.goal.estimate),
+      `${shown(point.goal.low)}–${shown(point.goal.high)}`, point.goal.outcome])]);
+  document.body.dataset.goal = found.answer.kind;
 }
 
 // Sharing: the battle file deflated into the fragment, with the seed and the number of
@@ -384,6 +469,13 @@ $('fight').addEventListener('click', fight);
 $('stop').addEventListener('click', () => {
   if (run) run.stopping = true;
   if (sweep) sweep.stopping = true;
+  if (goal) workers[0].postMessage({ kind: 'goal-stop' });
+});
+$('goal-run').addEventListener('click', startGoal);
+$('goal-kind').addEventListener('change', () => {
+  const keeps = $('goal-kind').value === 'keeps';
+  $('goal-group').hidden = !keeps;
+  $('goal-race').hidden = keeps;
 });
 $('sweep-run').addEventListener('click', startSweep);
 $('group-choice').addEventListener('change', drawGroupChart);

@@ -2,17 +2,19 @@
 // from text, fought in shares of a seeded run, written back as text; the reports of the
 // shares and their sum. Every function returns a text that stays valid until the next call.
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/batchrunner.h"
 #include "model/battle.h"
 #include "model/forcestable.h"
+#include "model/goalsearch.h"
 #include "model/messages.h"
 #include "model/sweep.h"
 #include "model/tablerow.h"
@@ -40,6 +42,7 @@ private:
 
 CCollectedMessages messages;
 std::unique_ptr<CBattle> battle;
+std::unique_ptr<CGoalSearch> search;
 std::string answer;
 
 // The file the page's text passes through: the reader and writers work on files.
@@ -172,7 +175,72 @@ const char* SkirmaSweepPoint(int race, int group, const char* field, double valu
     sweep.values = {value};
     CSweepRunner runner(*battle, sweep, battles, CSeededDraws{static_cast<std::uint64_t>(seed), 1, 0});
     runner.Run();
-    return Answer(Written([&](std::FILE* f) { return WriteSweepReport(*battle, sweep, runner.Points(), f); }));
+    return Answer(
+        Written([&](std::FILE* f) { return WriteSweepReport(*battle, sweep, runner.Points(), f); }));
+}
+
+// Starts a goal search: the value of the field of the target group (indices from 0)
+// from `from` to `to` by `step` (without a range, ships from 0 up to a bound found by
+// doubling) at which the goal holds: "survives" or "destroyed" of the goal race in at
+// least the threshold's share of the battles, or "keeps" at least the threshold's ships
+// on average in the goal race's group. Empty, or "error: " and why not.
+const char* SkirmaGoalStart(int race, int group, const char* field, double from, double to, double step,
+                            int ranged, const char* kind, int goalRace, int goalGroup, double threshold,
+                            int cap, double seed)
+{
+    const auto isGroup = [](int r, int g) {
+        return r >= 0 && r < battle->raceTable.raceCount && g >= 0 &&
+               g < static_cast<int>(battle->raceTable.races[r]->groups.size());
+    };
+    CGoalSearchSettings settings;
+    CGoal goal;
+    const std::string goalKind = kind;
+    goal.kind = goalKind == "keeps"       ? GoalKind::Keeps
+                : goalKind == "destroyed" ? GoalKind::Destroyed
+                                          : GoalKind::Survives;
+    if (!battle || !isGroup(race, group) || !FindSweepField(field, settings.target.field) ||
+        (goal.kind == GoalKind::Keeps ? !isGroup(goalRace, goalGroup)
+                                      : goalRace < 0 || goalRace >= battle->raceTable.raceCount) ||
+        cap < 1 || !(step > 0) || (ranged != 0 && !(from <= to)))
+        return Answer("error: no such group, race or field, or a range that ends below its start");
+    settings.target.race = race;
+    settings.target.group = group;
+    if (ranged != 0) {
+        settings.from = from;
+        settings.to = to;
+    }
+    settings.step = step;
+    settings.cap = cap;
+    settings.draws = CSeededDraws{static_cast<std::uint64_t>(seed), 1, 0};
+    goal.race = goalRace;
+    goal.group = goalGroup;
+    goal.threshold = threshold;
+    search = std::make_unique<CGoalSearch>(*battle, goal, settings);
+    return Answer("");
+}
+
+// Fights the search for about that many milliseconds; the battles fought so far, or -1
+// when the search is over.
+double SkirmaGoalRun(int milliseconds)
+{
+    if (!search || search->Finished())
+        return -1;
+    search->RunFor(std::chrono::milliseconds(milliseconds));
+    return search->Finished() ? -1 : static_cast<double>(search->Fought());
+}
+
+void SkirmaGoalStop()
+{
+    if (search)
+        search->Stop();
+}
+
+// The goal report: the answer and every value tried.
+const char* SkirmaGoalReport()
+{
+    if (!search || !battle)
+        return Answer("");
+    return Answer(Written([](std::FILE* f) { return WriteGoalReport(*battle, *search, f); }));
 }
 
 const char* SkirmaBattleFile()

@@ -17,6 +17,11 @@ const ready = SkirmaModule().then((module) => {
     forces: module.cwrap('SkirmaForcesTable', 'string', []),
     sweepValues: module.cwrap('SkirmaSweepValues', 'string', ['string', 'number', 'number', 'number']),
     sweepPoint: module.cwrap('SkirmaSweepPoint', 'string', ['number', 'number', 'string', 'number', 'number', 'number']),
+    goalStart: module.cwrap('SkirmaGoalStart', 'string', ['number', 'number', 'string', 'number', 'number', 'number',
+      'number', 'string', 'number', 'number', 'number', 'number', 'number']),
+    goalRun: module.cwrap('SkirmaGoalRun', 'number', ['number']),
+    goalStop: module.cwrap('SkirmaGoalStop', null, []),
+    goalReport: module.cwrap('SkirmaGoalReport', 'string', []),
   };
 });
 
@@ -75,6 +80,26 @@ self.onmessage = async (event) => {
     const text = core.sweepPoint(job.race, job.group, job.field, job.value, job.battles, job.seed);
     self.postMessage(text.startsWith('error: ') ? { kind: 'sweep-point', index: job.index, error: text.slice(7) }
       : { kind: 'sweep-point', index: job.index, point: JSON.parse(text).points[0] });
+  } else if (job.kind === 'goal') {
+    const error = core.goalStart(job.race, job.group, job.field, job.from, job.to, job.step, job.ranged ? 1 : 0,
+      job.goal, job.goalRace, job.goalGroup, job.threshold, job.cap, job.seed);
+    if (error) {
+      self.postMessage({ kind: 'goal', error: error.slice(7) });
+      return;
+    }
+    // Slices of a tenth of a second, so that a stop comes between them.
+    const slice = () => {
+      const fought = core.goalRun(100);
+      if (fought >= 0) {
+        self.postMessage({ kind: 'goal-progress', fought });
+        setTimeout(slice, 0);
+      } else {
+        self.postMessage({ kind: 'goal', report: JSON.parse(core.goalReport()) });
+      }
+    };
+    slice();
+  } else if (job.kind === 'goal-stop') {
+    core.goalStop();
   } else if (job.kind === 'battle-file') {
     if (job.battles > 0) core.fightRange(0, job.battles, job.seed);
     self.postMessage({ kind: 'battle-file', text: core.battleFile() });
