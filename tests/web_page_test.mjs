@@ -95,7 +95,8 @@ await check('1000 battles of the example show and save what skirma-cli --seed gi
   await page.close();
 });
 
-await check('a sweep shows the survival that skirma-cli --sweep gives for each value', async () => {
+// The example with Zorg's Fighters from 0 to 40 ships by the step chosen, and seed 3.
+async function exampleSweptByFighters(step) {
   const page = await newPage();
   await page.click('#example');
   await page.waitForSelector('#forces tr:nth-child(2)');
@@ -104,9 +105,14 @@ await check('a sweep shows the survival that skirma-cli --sweep gives for each v
   await page.selectOption('#sweep-field', 'ships');
   await page.fill('#sweep-from', '0');
   await page.fill('#sweep-to', '40');
-  await page.fill('#sweep-step', '10');
-  await page.fill('#sweep-battles', '100');
+  await page.fill('#sweep-step', String(step));
   await page.fill('#seed', '3');
+  return page;
+}
+
+await check('a sweep shows the survival that skirma-cli --sweep gives for each value', async () => {
+  const page = await exampleSweptByFighters(10);
+  await page.fill('#sweep-battles', '100');
   await page.click('#sweep-run');
   await page.waitForSelector('body[data-swept="5"]', { timeout: 120000 });
   const example = path.join(examples, 'skirmish.txt');
@@ -123,21 +129,12 @@ await check('a sweep shows the survival that skirma-cli --sweep gives for each v
 });
 
 await check('a goal search gives the answer of skirma-cli --find', async () => {
-  const page = await newPage();
-  await page.click('#example');
-  await page.waitForSelector('#forces tr:nth-child(2)');
-  await page.click('#sweep-section summary');
+  const page = await exampleSweptByFighters(1);
   await page.click('#goal-section summary');
-  await page.selectOption('#sweep-group', 'Zorg/0');
-  await page.selectOption('#sweep-field', 'ships');
-  await page.fill('#sweep-from', '0');
-  await page.fill('#sweep-to', '40');
-  await page.fill('#sweep-step', '1');
   await page.selectOption('#goal-race', '1');
   await page.selectOption('#goal-kind', 'destroyed');
   await page.fill('#goal-threshold', '95');
   await page.fill('#goal-cap', '20000');
-  await page.fill('#seed', '3');
   await page.click('#goal-run');
   await page.waitForSelector('body[data-goal]', { timeout: 120000 });
   const answer = cliText(path.join(examples, 'skirmish.txt'), '--seed', '3', '--find', 'Zorg/1/ships=0..40', '--goal',
