@@ -431,8 +431,11 @@ double UnmemoisedPow(double x, double y)
     const DD t = Mul(Ln(x), y);
     if (!(std::fabs(t.hi) < 708))
         return std::pow(x, y);
+    // Measured against MPFR, the double-double result is within 2^-95 of x^y for |t| up
+    // to 708 (2^-97 for the cube roots of every binade, 2^-104 for the kill powers);
+    // its error grows with |t|, and the bound leaves a margin of 2^5 and more.
     int k = 0;
-    const double rounded = RoundedIfClear(Exp(t, k), 0x1p-90);
+    const double rounded = RoundedIfClear(Exp(t, k), 0x1p-90 * (1 + std::fabs(t.hi) / 128));
     if (rounded == 0)
         return AccuratePow(x, y);
     return std::ldexp(rounded, k);
