@@ -47,11 +47,11 @@ async function fight(page, battles, seed) {
 async function downloaded(page, button) {
   const download = page.waitForEvent('download');
   await page.click(button);
-  return fs.readFileSync(await (await download).path(), 'utf8');
+  return fs.readFileSync(await (await download).path());
 }
 
-const cliText = (...args) =>
-  execFileSync(cli, args, { encoding: 'utf8', maxBuffer: 1 << 26, stdio: ['ignore', 'pipe', 'ignore'] });
+const cliBytes = (...args) => execFileSync(cli, args, { maxBuffer: 1 << 26, stdio: ['ignore', 'pipe', 'ignore'] });
+const cliText = (...args) => cliBytes(...args).toString('utf8');
 
 let shared = '';
 let shownResults = null;
@@ -84,8 +84,8 @@ await check('1000 battles of the example show and save what skirma-cli --seed gi
   // The workers' shares add up to the bytes of one run.
   const cores = await page.evaluate(() => navigator.hardwareConcurrency);
   assert.match(await page.textContent('#progress-text'), cores > 1 ? /on \d+ cores/ : /on one core/);
-  assert.equal(await downloaded(page, '#save-report'), cliText(example, '--seed', '7', '--fight', '1000', '--report', '-'));
-  assert.equal(await downloaded(page, '#save'), cliText(example, '--seed', '7', '--fight', '1000', '--save', '-'));
+  assert.deepEqual(await downloaded(page, '#save-report'), cliBytes(example, '--seed', '7', '--fight', '1000', '--report', '-'));
+  assert.deepEqual(await downloaded(page, '#save'), cliBytes(example, '--seed', '7', '--fight', '1000', '--save', '-'));
   await page.screenshot({ path: path.join(screenshots, 'web-results.png'), fullPage: true });
 
   await page.click('#share');
@@ -157,18 +157,22 @@ await check('pasted tables of a turn report and a dropped file are read', async 
   await page.fill('#paste-text', fs.readFileSync(path.join(corpus, 'pasted-report.txt'), 'utf8'));
   await page.click('#paste-load');
   await page.waitForSelector('#forces tr:nth-child(2)');
-  const pasted = cliText(path.join(corpus, 'pasted-report.txt'), '--save', '-');
-  assert.equal(await downloaded(page, '#save'), pasted);
+  const pasted = cliBytes(path.join(corpus, 'pasted-report.txt'), '--save', '-');
+  assert.deepEqual(await downloaded(page, '#save'), pasted);
 
-  const text = fs.readFileSync(path.join(corpus, 'many-races.txt'), 'utf8');
-  await page.evaluate((content) => {
-    const transfer = new DataTransfer();
-    transfer.items.add(new File([content], 'many-races.txt', { type: 'text/plain' }));
-    document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
-  }, text);
-  await page.waitForFunction(() => document.getElementById('battle-name').textContent === 'many-races.txt');
-  await page.waitForFunction((count) => document.querySelectorAll('#forces tr').length === count,
-    cliText(path.join(corpus, 'many-races.txt'), '--report-csv', '-').trim().split('\n').length);
+  // Dropped files are read byte for byte: names with NUL and bytes that are not UTF-8.
+  for (const name of ['many-races.txt', 'names-with-nul.txt']) {
+    const bytes = [...fs.readFileSync(path.join(corpus, name))];
+    await page.evaluate(([content, fileName]) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([new Uint8Array(content)], fileName, { type: 'text/plain' }));
+      document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }, [bytes, name]);
+    await page.waitForFunction((fileName) => document.getElementById('battle-name').textContent === fileName, name);
+    await page.waitForFunction((count) => document.querySelectorAll('#forces tr').length === count,
+      cliText(path.join(corpus, name), '--report-csv', '-').trim().split('\n').length);
+    assert.deepEqual(await downloaded(page, '#save'), cliBytes(path.join(corpus, name), '--save', '-'), name);
+  }
   await page.close();
 });
 

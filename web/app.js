@@ -6,7 +6,7 @@
 const $ = (id) => document.getElementById(id);
 const workers = Array.from({ length: Math.max(1, Math.min(navigator.hardwareConcurrency || 1, 32)) },
   () => new Worker('worker.js'));
-let battleFile = '';
+let battleFile = null; // the bytes of the battle file read, without results
 let run = null; // the batch being fought: its battles, seed, next share and the shares' reports
 let fought = { battles: 0, seed: 1 }; // what the results shown describe
 let sweep = null; // the sweep being fought: its group, field, values, next value and points
@@ -126,11 +126,12 @@ function drawGroupChart() {
   groupChart = new Chart($('group-chart'), config);
 }
 
-function load(text, name) {
+// Reads the bytes of a battle file (or of pasted tables) in every worker.
+function load(bytes, name) {
   battleName = name || 'battle.txt';
   $('battle-name').textContent = battleName;
-  battleFile = '';
-  for (const worker of workers) worker.postMessage({ kind: 'load', text });
+  battleFile = null;
+  for (const worker of workers) worker.postMessage({ kind: 'load', bytes });
 }
 
 function fight() {
@@ -249,14 +250,14 @@ workers.forEach((worker, index) => {
       showGoal(answer.report);
     } else if (answer.kind === 'battle-file') {
       showMessages('');
-      download(answer.text);
+      download(answer.bytes);
     }
   };
 });
 
-function download(text, name = battleName.endsWith('.txt') ? battleName : 'battle.txt') {
+function download(content, name = battleName.endsWith('.txt') ? battleName : 'battle.txt') {
   const link = document.createElement('a');
-  link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+  link.href = URL.createObjectURL(new Blob([content], { type: 'text/plain' }));
   link.download = name;
   link.click();
   setTimeout(() => URL.revokeObjectURL(link.href), 0);
@@ -410,19 +411,19 @@ function showGoal(found) {
 
 // Sharing: the battle file deflated into the fragment, with the seed and the number of
 // battles, so that the link shows the same battle and fights the same battles.
-async function deflated(text) {
-  const stream = new Blob([text]).stream().pipeThrough(new CompressionStream('deflate-raw'));
-  const bytes = new Uint8Array(await new Response(stream).arrayBuffer());
+async function deflated(bytes) {
+  const stream = new Blob([bytes]).stream().pipeThrough(new CompressionStream('deflate-raw'));
+  const packed = new Uint8Array(await new Response(stream).arrayBuffer());
   let binary = '';
-  for (const byte of bytes) binary += String.fromCharCode(byte);
+  for (const byte of packed) binary += String.fromCharCode(byte);
   return btoa(binary).replaceAll('+', '-').replaceAll('/', '_').replace(/=+$/, '');
 }
 
 async function inflated(base64) {
   const binary = atob(base64.replaceAll('-', '+').replaceAll('_', '/'));
-  const bytes = Uint8Array.from(binary, (c) => c.charCodeAt(0));
-  const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
-  return new Response(stream).text();
+  const packed = Uint8Array.from(binary, (c) => c.charCodeAt(0));
+  const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
+  return new Uint8Array(await new Response(stream).arrayBuffer());
 }
 
 async function shareLink() {
@@ -434,9 +435,9 @@ async function openFragment() {
   const fragment = new URLSearchParams(location.hash.slice(1));
   if (!fragment.has('battle')) return false;
   try {
-    const text = await inflated(fragment.get('battle'));
+    const bytes = await inflated(fragment.get('battle'));
     if (fragment.has('battles')) fightAfterLoad = { battles: fragment.get('battles'), seed: fragment.get('seed') || '1' };
-    load(text, 'shared battle');
+    load(bytes, 'shared battle');
   } catch (error) {
     showMessages(`The link holds no battle that can be read (${error.message}).`);
   }
@@ -445,9 +446,9 @@ async function openFragment() {
 
 function readFile(file) {
   const reader = new FileReader();
-  reader.onload = () => load(reader.result, file.name);
+  reader.onload = () => load(new Uint8Array(reader.result), file.name);
   reader.onerror = () => showMessages(`${file.name} could not be read.`);
-  reader.readAsText(file);
+  reader.readAsArrayBuffer(file);
 }
 
 $('open').addEventListener('change', (event) => {
@@ -456,7 +457,7 @@ $('open').addEventListener('change', (event) => {
 });
 $('example').addEventListener('click', async () => {
   const response = await fetch('skirmish.txt');
-  load(await response.text(), 'skirmish.txt');
+  load(new Uint8Array(await response.arrayBuffer()), 'skirmish.txt');
 });
 $('paste-toggle').addEventListener('click', () => {
   const section = $('paste');
@@ -464,7 +465,7 @@ $('paste-toggle').addEventListener('click', () => {
   $('paste-toggle').setAttribute('aria-expanded', String(!section.hidden));
   if (!section.hidden) $('paste-text').focus();
 });
-$('paste-load').addEventListener('click', () => load($('paste-text').value, 'pasted tables'));
+$('paste-load').addEventListener('click', () => load(new TextEncoder().encode($('paste-text').value), 'pasted tables'));
 $('fight').addEventListener('click', fight);
 $('stop').addEventListener('click', () => {
   if (run) run.stopping = true;

@@ -45,8 +45,10 @@ std::unique_ptr<CBattle> battle;
 std::unique_ptr<CGoalSearch> search;
 std::string answer;
 
-// The file the page's text passes through: the reader and writers work on files.
-const char* const kScratch = "/battle.txt";
+// The files the page's bytes pass through, byte for byte: the battle file it reads and
+// the one it saves.
+const char* const kBattleIn = "/battle.txt";
+const char* const kBattleOut = "/saved.txt";
 
 const char* Answer(std::string text)
 {
@@ -81,18 +83,14 @@ template <class Write> std::string Written(Write write)
 
 extern "C" {
 
-// Reads a battle from the text of a battle file or of tables pasted from a turn report;
-// the messages it gave, empty when none.
-const char* SkirmaLoad(const char* text)
+// Reads a battle from the file /battle.txt that the page wrote: a battle file, or tables
+// pasted from a turn report. The messages it gave, empty when none.
+const char* SkirmaLoad()
 {
-    if (std::FILE* file = std::fopen(kScratch, "wb")) {
-        std::fputs(text, file);
-        std::fclose(file);
-    }
     battle = std::make_unique<CBattle>();
     battle->messages = &messages;
-    if (ReadBattleFile(*battle, kScratch) == kNoBattle && messages.Take().empty())
-        messages.ShowMessage("No battle in the text.");
+    if (ReadBattleFile(*battle, kBattleIn) < 0)
+        messages.ShowMessage("The battle could not be read.");
     return Answer(messages.Take());
 }
 
@@ -243,9 +241,16 @@ const char* SkirmaGoalReport()
     return Answer(Written([](std::FILE* f) { return WriteGoalReport(*battle, *search, f); }));
 }
 
-const char* SkirmaBattleFile()
+// Writes the battle file with its results to /saved.txt, for the page to take; false
+// when there is none to write.
+int SkirmaSaveBattleFile()
 {
-    return Answer(battle ? BattleText(*battle).value_or("") : "");
+    const std::optional<std::string> text = battle ? BattleText(*battle) : std::nullopt;
+    std::FILE* file = text ? std::fopen(kBattleOut, "wb") : nullptr;
+    if (file == nullptr)
+        return 0;
+    const bool written = std::fwrite(text->data(), 1, text->size(), file) == text->size();
+    return std::fclose(file) == 0 && written ? 1 : 0;
 }
 
 // The forces table (with results when battles were fought), tab-separated.

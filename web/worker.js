@@ -8,12 +8,16 @@ let core = null;
 let forces = [];
 const ready = SkirmaModule().then((module) => {
   core = {
-    load: module.cwrap('SkirmaLoad', 'string', ['string']),
+    // The battle file's bytes pass through files of the module, byte for byte.
+    load: (bytes) => {
+      module.FS.writeFile('/battle.txt', bytes);
+      return module.cwrap('SkirmaLoad', 'string', [])();
+    },
+    battleFile: () => (module.cwrap('SkirmaSaveBattleFile', 'number', [])() ? module.FS.readFile('/saved.txt') : new Uint8Array()),
     fightRange: module.cwrap('SkirmaFightRange', 'number', ['number', 'number', 'number']),
     report: module.cwrap('SkirmaReport', 'string', ['number', 'number']),
     merge: module.cwrap('SkirmaMerge', 'string', ['string']),
     fixed: module.cwrap('SkirmaFixed', 'string', ['number', 'number']),
-    battleFile: module.cwrap('SkirmaBattleFile', 'string', []),
     forces: module.cwrap('SkirmaForcesTable', 'string', []),
     sweepValues: module.cwrap('SkirmaSweepValues', 'string', ['string', 'number', 'number', 'number']),
     sweepPoint: module.cwrap('SkirmaSweepPoint', 'string', ['number', 'number', 'string', 'number', 'number', 'number']),
@@ -57,7 +61,7 @@ self.onmessage = async (event) => {
   await ready;
   const job = event.data;
   if (job.kind === 'load') {
-    const messages = core.load(job.text);
+    const messages = core.load(job.bytes);
     forces = rows(core.forces());
     const report = JSON.parse(core.report(0, 1));
     self.postMessage({ kind: 'loaded', messages, battleFile: core.battleFile(), report, ...tables(report) });
@@ -102,6 +106,6 @@ self.onmessage = async (event) => {
     core.goalStop();
   } else if (job.kind === 'battle-file') {
     if (job.battles > 0) core.fightRange(0, job.battles, job.seed);
-    self.postMessage({ kind: 'battle-file', text: core.battleFile() });
+    self.postMessage({ kind: 'battle-file', bytes: core.battleFile() });
   }
 };
