@@ -118,8 +118,9 @@ double SplitBase(double x, int& e)
     return m;
 }
 
-// ln x as e ln 2 + 2 atanh((m - 1) / (m + 1)), relative error below 2^-100.
-DD Ln(double x)
+// ln x as e ln 2 + 2 atanh((m - 1) / (m + 1)), relative error below 2^-100: slow, for
+// the tables of the fast path.
+DD SeriesLn(double x)
 {
     int e = 0;
     const double m = SplitBase(x, e);
@@ -138,8 +139,8 @@ DD Ln(double x)
 }
 
 // exp t = 2^k exp(r), exp(r) = (exp(r / 2^8))^(2^8), kept as exp(...) - 1 while it is
-// squared so that its small part keeps its bits.
-DD Exp(DD t, int& k)
+// squared so that its small part keeps its bits: slow, for the tables of the fast path.
+DD SeriesExp(DD t, int& k)
 {
     k = static_cast<int>(std::floor(t.hi / kLn2.hi + 0.5));
     DD r = Add(t, Negated(TwoProduct(k, kLn2.hi)));
@@ -153,6 +154,86 @@ DD Exp(DD t, int& k)
     for (int i = 0; i < kExpHalvings; ++i)
         expm1 = Add(Mul(expm1, 2.0), Mul(expm1, expm1));
     return Add(DD{1, 0}, expm1);
+}
+
+// The fast path's tables. ln: m = (1 + i/256) (1 + r) with c_i, a 14-bit double near
+// 1 / (1 + i/256) (exactly 1 for i = 0, so that ln x keeps its relative precision near
+// 1), r = m c_i - 1 exact and |r| < 2^-8.4, and -ln c_i. exp: 2^(j/256).
+constexpr int kLnSteps = 256;
+constexpr int kLowestLnStep = -76;  // sqrt(1/2) = 1 - 75.0/256
+constexpr int kHighestLnStep = 107; // sqrt(2) = 1 + 106.0/256
+constexpr int kExpSteps = 256;
+
+struct PathTables {
+    std::array<double, kHighestLnStep - kLowestLnStep + 1> lnFactor;
+    std::array<DD, kHighestLnStep - kLowestLnStep + 1> minusLnFactor;
+    std::array<DD, kExpSteps> exp2Step;
+
+    PathTables()
+    {
+        for (int i = kLowestLnStep; i <= kHighestLnStep; ++i) {
+            const double c = std::round(8192 / (1 + i / static_cast<double>(kLnSteps))) / 8192;
+            lnFactor[i - kLowestLnStep] = c;
+            minusLnFactor[i - kLowestLnStep] = c == 1 ? DD{0, 0} : Negated(SeriesLn(c));
+        }
+        for (int j = 0; j < kExpSteps; ++j) {
+            int k = 0;
+            const DD e = SeriesExp(Mul(kLn2, j / static_cast<double>(kExpSteps)), k);
+            exp2Step[j] = {std::ldexp(e.hi, k), std::ldexp(e.lo, k)};
+        }
+    }
+};
+
+const PathTables& Tables()
+{
+    static const PathTables tables;
+    return tables;
+}
+
+// ln x = e ln 2 - ln c_i + 2 atanh(r / (2 + r)); measured against MPFR, relative error
+// below 2^-100.
+DD Ln(double x)
+{
+    int e = 0;
+    const double m = SplitBase(x, e);
+    const int i = static_cast<int>(std::floor((m - 1) * kLnSteps + 0.5));
+    const PathTables& tables = Tables();
+    const DD p = TwoProduct(m, tables.lnFactor[i - kLowestLnStep]); // exact
+    const DD r = TwoSum(p.hi - 1, p.lo);                            // p.hi - 1 is exact
+    const DD s = Div(r, Add(DD{2, 0}, r));                          // |s| < 2^-9.4
+    const DD z = Mul(s, s);
+    // z^k / (2k + 1) for k <= 5 makes the rest below 2^-110; from k = 3 on doubles suffice.
+    const double tail = (1.0 / 7 + z.hi * (1.0 / 9 + z.hi * (1.0 / 11))) * z.hi;
+    const SeriesCoefficients& c = Coefficients();
+    DD sum = Add(c.oddReciprocal[2], DD{tail, 0});
+    for (int k = 1; k >= 0; --k)
+        sum = Add(c.oddReciprocal[k], Mul(sum, z));
+    const DD lnM = Add(tables.minusLnFactor[i - kLowestLnStep], Mul(Mul(s, sum), 2.0));
+    const DD eLn2 = Add(TwoProduct(e, kLn2.hi), TwoProduct(e, kLn2.lo));
+    return Add(eLn2, lnM);
+}
+
+// exp t = 2^k 2^(j/256) exp(r), |r| <= ln 2 / 512, exp(r) - 1 by its series.
+DD Exp(DD t, int& k)
+{
+    const DD step{kLn2.hi / kExpSteps, kLn2.lo / kExpSteps}; // exact scalings
+    const int n = static_cast<int>(std::floor(t.hi / step.hi + 0.5));
+    const int j = ((n % kExpSteps) + kExpSteps) % kExpSteps;
+    k = (n - j) / kExpSteps;
+    DD r = Add(t, Negated(TwoProduct(n, step.hi)));
+    r = Add(r, Negated(TwoProduct(n, step.lo)));
+    // r^n / n! for n <= 10 makes the rest below 2^-116 of exp(r) - 1; from n = 7 on
+    // doubles suffice.
+    const SeriesCoefficients& c = Coefficients();
+    double tail = c.inverseFactorial[10].hi;
+    for (int m = 9; m >= 7; --m)
+        tail = c.inverseFactorial[m].hi + tail * r.hi;
+    DD sum{tail, 0};
+    for (int m = 6; m >= 1; --m)
+        sum = Add(c.inverseFactorial[m], Mul(sum, r));
+    const DD expm1 = Mul(sum, r);
+    const DD& power = Tables().exp2Step[j];
+    return Add(power, Mul(power, expm1));
 }
 
 // The double nearest to v if the interval v ± bound v holds no middle between two
