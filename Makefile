@@ -5,6 +5,9 @@ PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock
             libgl-dev libx11-dev fonts-dejavu-core
 # The Debian package and the checks of what it installs (make package, its test).
 PACKAGES += dpkg-dev file lintian desktop-file-utils appstream man-db bash-completion
+# The check of the correctly rounded powers; the WebAssembly build, node and the
+# browser of the web page's tests.
+PACKAGES += libmpfr-dev emscripten nodejs chromium
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -54,3 +57,22 @@ package: deps
 	cmake --preset package
 	cmake --build --preset package
 	cd build/package && cpack
+# The web page: the core for WebAssembly (Debian's emscripten, whose optimiser finds
+# Debian's node modules through NODE_PATH), Chart.js and the browser test's driver
+# from web/package-lock.json, the site in build/web/site.
+.PHONY: web web-serve npm-deps
+npm-deps: deps
+	@command -v npm >/dev/null || $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends npm
+	cd web && npm ci --no-audit --no-fund
+
+web: npm-deps
+	emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DSKIRMA_GUI=OFF -DSKIRMA_TESTS=OFF \
+	  -Dnlohmann_json_DIR=$(CURDIR)/web/cmake
+	NODE_PATH=/usr/share/nodejs cmake --build build/web -j $(JOBS)
+
+web-serve: web
+	@echo "Skirma on http://localhost:8022/"
+	cd build/web/site && python3 -m http.server 8022 --bind 127.0.0.1
+
+# The tests compare the WebAssembly build with the native one and drive the page.
+test core-test: web

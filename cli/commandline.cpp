@@ -1,6 +1,9 @@
 #include "cli/commandline.h"
 
 #include <charconv>
+#include <cmath>
+
+#include "model/portability.h"
 
 const char* const kUsage =
     "Usage: skirma-cli BATTLE_FILE [COMMAND ...]\n"
@@ -135,7 +138,7 @@ bool ParseSeedOption(const std::vector<std::string>& arguments, std::size_t& i, 
 bool ParseNumber(const std::string& text, double& number)
 {
     const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, number);
+    const auto [stop, error] = portable::FromChars(text.data(), end, number);
     return !text.empty() && error == std::errc() && stop == end;
 }
 

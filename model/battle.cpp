@@ -1,10 +1,10 @@
 #include "model/battle.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 #include "model/battlerandom.h"
+#include "model/roundedpow.h"
 #include "model/shipmath.h"
 
 CBattle::CBattle(CBattleRandom& random) : random_(random) {}
@@ -301,7 +301,7 @@ bool CBattle::ShotKills(const CGroup& attacker, const CGroup& target)
     if (defence == 0)
         return true;
     const double ratio = Attack(attacker.weaponsTech, attacker.type->weapons) / defence;
-    return std::pow(kKillBase, RandomExponent()) < ratio;
+    return RoundedPow(kKillBase, RandomExponent()) < ratio;
 }
 
 double CBattle::RandomExponent()

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <unordered_map>
 
 #include "model/battle.h"
 #include "model/checkedalloc.h"
 #include "model/killpowers.h"
+#include "model/portability.h"
 #include "model/shipmath.h"
 
 namespace {
@@ -18,7 +18,7 @@ constexpr std::size_t kPairTableLimit = std::size_t{1} << 20;
 
 std::uint64_t Bits(double value)
 {
-    return std::bit_cast<std::uint64_t>(value);
+    return portable::BitCast<std::uint64_t>(value);
 }
 
 std::uint64_t Bits(const void* pointer)

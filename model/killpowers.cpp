@@ -1,12 +1,12 @@
 #include "model/killpowers.h"
 
 #include <algorithm>
-#include <cmath>
+
+#include "model/killpowertable.h"
 
 CKillPowers::CKillPowers()
 {
-    for (int k = 0; k < kSpan; ++k)
-        power_[k] = std::pow(kKillBase, ExponentOf(k));
+    std::copy(kKillPowerTable, kKillPowerTable + kSpan, power_);
     for (int k = 1; k < kSpan; ++k)
         increasing_ = increasing_ && power_[k - 1] < power_[k];
 }

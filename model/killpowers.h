@@ -1,13 +1,14 @@
 #pragma once
 
+#include "model/killpowertable.h"
 #include "model/shipmath.h"
 
-// 4.0 raised to every exponent that RandomExponent can give, indexed by the draw mod
-// 20000. The powers rise with the index, so a shot with a given ratio kills exactly
-// when the draw mod 20000 is below the number of powers under that ratio.
+// 4.0 raised to every exponent that RandomExponent can give, as RoundedPow rounds it,
+// indexed by the draw mod 20000. The powers rise with the index, so a shot with a given
+// ratio kills exactly when the draw mod 20000 is below the number of powers under that ratio.
 class CKillPowers {
 public:
-    static constexpr int kSpan = 20000;
+    static constexpr int kSpan = kKillPowerCount;
 
     CKillPowers();
     // The kill threshold below is exact only when the powers strictly increase.

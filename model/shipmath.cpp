@@ -1,8 +1,7 @@
 #include "model/shipmath.h"
 
-#include <cmath>
-
 #include "model/group.h"
+#include "model/roundedpow.h"
 #include "model/shiptype.h"
 
 double ModelWeaponsMass(double attacks, double weapons)
@@ -56,7 +55,7 @@ double Defence(double shieldsTech, double shields, double mass, double exponent)
 {
     if (mass == 0)
         return 0;
-    return shieldsTech * shields * kShieldFactor / std::pow(mass, exponent);
+    return shieldsTech * shields * kShieldFactor / RoundedPow(mass, exponent);
 }
 
 double StoredDefence(const CGroup& group)
@@ -67,7 +66,7 @@ double StoredDefence(const CGroup& group)
 
 double CubeRoot(double x)
 {
-    return std::pow(x, kCubeRootExponent);
+    return RoundedPow(x, kCubeRootExponent);
 }
 
 namespace {
@@ -89,7 +88,7 @@ double CombatDefence(const CGroup& target, bool shieldsBeforeCargo)
 // it never kills.
 double SmallestKillPower()
 {
-    static const double power = std::pow(kKillBase, ExponentOf(0));
+    static const double power = RoundedPow(kKillBase, ExponentOf(0));
     return power;
 }
 

@@ -1,7 +1,8 @@
 #include "textio/csv.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "model/portability.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ CCsvRow& CCsvRow::Number(double value)
     if (!std::isfinite(value))
         return Empty();
     char text[32];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    const auto [end, error] = portable::ToChars(text, text + sizeof text, value);
     cells_.emplace_back(text, error == std::errc() ? end : text);
     return *this;
 }

@@ -1,0 +1,59 @@
+#pragma once
+
+// What the core needs from the standard library beyond what every one it is built with
+// offers: the libc++ of the WebAssembly tool chain has neither std::bit_cast nor the
+// floating-point std::to_chars and std::from_chars. Where the library has them they are
+// used; the replacements give the same results.
+
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <system_error>
+#include <type_traits>
+#include <version>
+
+#if defined(__cpp_lib_bit_cast)
+#include <bit>
+#endif
+
+namespace portable {
+
+template <class To, class From> To BitCast(const From& from)
+{
+    static_assert(sizeof(To) == sizeof(From) && std::is_trivially_copyable_v<From>);
+#if defined(__cpp_lib_bit_cast)
+    return std::bit_cast<To>(from);
+#else
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+#endif
+}
+
+// The shortest text that reads back as the value, fixed or scientific, whichever is
+// shorter (fixed on a tie), as std::to_chars writes it.
+std::to_chars_result ShortestToChars(char* first, char* last, double value);
+
+// A number in the form std::from_chars reads by default (no leading space or plus sign,
+// no hexadecimal prefix), by strtod in the "C" locale.
+std::from_chars_result ParseDouble(const char* first, const char* last, double& value);
+
+inline std::to_chars_result ToChars(char* first, char* last, double value)
+{
+#if defined(__cpp_lib_to_chars)
+    return std::to_chars(first, last, value);
+#else
+    return ShortestToChars(first, last, value);
+#endif
+}
+
+inline std::from_chars_result FromChars(const char* first, const char* last, double& value)
+{
+#if defined(__cpp_lib_to_chars)
+    return std::from_chars(first, last, value);
+#else
+    return ParseDouble(first, last, value);
+#endif
+}
+
+} // namespace portable

@@ -1,0 +1,263 @@
+// The core as the web page calls it, in each of its workers: one battle in memory, read
+// from text, fought in shares of a seeded run, written back as text; the reports of the
+// shares and their sum. Every function returns a text that stays valid until the next call.
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/batchrunner.h"
+#include "model/battle.h"
+#include "model/battlerandom.h"
+#include "model/forcestable.h"
+#include "model/goalsearch.h"
+#include "model/messages.h"
+#include "model/sweep.h"
+#include "model/tablerow.h"
+#include "textio/reader.h"
+#include "textio/report.h"
+#include "textio/reportmerge.h"
+#include "textio/writer.h"
+
+namespace {
+
+// The messages of the last call, one a line, for the page to show.
+class CCollectedMessages : public CMessageSink {
+public:
+    void ShowMessage(const std::string& text) override { text_ += text + "\n"; }
+    bool AskYesNo(const std::string& text) override
+    {
+        text_ += text + "\n";
+        return false;
+    }
+    std::string Take() { return std::move(text_); }
+
+private:
+    std::string text_;
+};
+
+CCollectedMessages messages;
+// The classic generator of the page's battles; they are all seeded, so it never draws.
+CBattleRandom classic;
+std::unique_ptr<CBattle> battle;
+std::unique_ptr<CGoalSearch> search;
+std::string answer;
+
+// The files the page's bytes pass through, byte for byte: the battle file it reads and
+// the one it saves.
+const char* const kBattleIn = "/battle.txt";
+const char* const kBattleOut = "/saved.txt";
+
+const char* Answer(std::string text)
+{
+    answer = std::move(text);
+    return answer.c_str();
+}
+
+std::string ReadBack(const char* path)
+{
+    std::string text;
+    if (std::FILE* file = std::fopen(path, "rb")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+            text.append(buffer, n);
+        std::fclose(file);
+    }
+    return text;
+}
+
+template <class Write> std::string Written(Write write)
+{
+    const char* const path = "/written.txt";
+    std::FILE* file = std::fopen(path, "wb");
+    if (file == nullptr)
+        return {};
+    const bool written = write(file);
+    std::fclose(file);
+    return written ? ReadBack(path) : std::string();
+}
+
+} // namespace
+
+extern "C" {
+
+// Reads a battle from the file /battle.txt that the page wrote: a battle file, or tables
+// pasted from a turn report. The messages it gave, empty when none.
+const char* SkirmaLoad()
+{
+    battle = std::make_unique<CBattle>(classic);
+    battle->messages = &messages;
+    if (ReadBattleFile(*battle, kBattleIn) == ReadResult::Unreadable)
+        messages.ShowMessage("The battle could not be read.");
+    return Answer(messages.Take());
+}
+
+// Fights battles first.. first+count-1 of the seed's sequence, from cleared
+// statistics: each battle draws from the stream of the seed and its number, so shares of
+// a run fought apart add up to the run (SkirmaMerge). The number fought, which is fewer
+// only when the battle cannot be fought.
+int SkirmaFightRange(double first, int count, double seed)
+{
+    if (!battle || count < 1 || !(first >= 0))
+        return 0;
+    battle->ClearStatistics();
+    const CSeededDraws draws{static_cast<std::uint64_t>(seed), 1, static_cast<std::uint64_t>(first)};
+    CBatchRunner runner(*battle, count, draws);
+    runner.Run();
+    return runner.Fought();
+}
+
+// The report of the battles fought since SkirmaFightRange(first, ..., seed).
+const char* SkirmaReport(double first, double seed)
+{
+    if (!battle)
+        return Answer("");
+    const std::optional<CSeededDraws> draws =
+        CSeededDraws{static_cast<std::uint64_t>(seed), 1, static_cast<std::uint64_t>(first)};
+    return Answer(Written([&draws](std::FILE* f) { return WriteReport(*battle, draws, f); }));
+}
+
+// The reports of shares of one run, each ended by a record separator (0x1e), added up:
+// the report of all their battles, or "error: " and why they do not add up.
+const char* SkirmaMerge(const char* reports)
+{
+    std::vector<std::string> texts;
+    for (const char* start = reports; *start != '\0';) {
+        const char* end = std::strchr(start, '\x1e');
+        if (end == nullptr)
+            end = start + std::strlen(start);
+        texts.emplace_back(start, end);
+        start = *end == '\0' ? end : end + 1;
+    }
+    const CReportMerge merge = MergeReports(texts);
+    return Answer(merge.error.empty() ? merge.text : "error: " + merge.error);
+}
+
+// A figure as the tables write it: fixed with that many decimals.
+const char* SkirmaFixed(double value, int decimals)
+{
+    return Answer(Format("%.*f", decimals, value));
+}
+
+// The values of a sweep of the field from `from` to `to` by `step`, as a JSON array, or
+// "error: " and why the range is refused.
+const char* SkirmaSweepValues(const char* field, double from, double to, double step)
+{
+    SweepField sweepField = SweepField::Ships;
+    if (!FindSweepField(field, sweepField))
+        return Answer(std::string("error: no field ") + field);
+    std::vector<double> values;
+    const std::string refused = SweepValues(sweepField, from, to, step, values);
+    if (!refused.empty())
+        return Answer("error: " + refused);
+    std::string text = "[";
+    for (const double value : values)
+        text += (text.size() > 1 ? "," : "") + Format("%.17g", value);
+    return Answer(text + "]");
+}
+
+// The sweep report of one value of the field of a group (indices from 0): battles
+// seeded battles on a fresh copy of the battle, as each value of skirma-cli's --sweep
+// is fought; or "error: " and why not.
+const char* SkirmaSweepPoint(int race, int group, const char* field, double value, int battles, double seed)
+{
+    CSweep sweep;
+    if (!battle || race < 0 || race >= battle->Races().raceCount || group < 0 ||
+        group >= static_cast<int>(battle->Races().races[race]->groups.size()) ||
+        !FindSweepField(field, sweep.field) || battles < 1)
+        return Answer("error: no such group or field");
+    sweep.race = race;
+    sweep.group = group;
+    sweep.values = {value};
+    CSweepRunner runner(*battle, sweep, battles, CSeededDraws{static_cast<std::uint64_t>(seed), 1, 0});
+    runner.Run();
+    return Answer(
+        Written([&](std::FILE* f) { return WriteSweepReport(*battle, sweep, runner.Points(), f); }));
+}
+
+// Starts a goal search: the value of the field of the target group (indices from 0)
+// from `from` to `to` by `step` (without a range, ships from 0 up to a bound found by
+// doubling) at which the goal holds: "survives" or "destroyed" of the goal race in at
+// least the threshold's share of the battles, or "keeps" at least the threshold's ships
+// on average in the goal race's group. Empty, or "error: " and why not.
+const char* SkirmaGoalStart(int race, int group, const char* field, double from, double to, double step,
+                            int ranged, const char* kind, int goalRace, int goalGroup, double threshold,
+                            int cap, double seed)
+{
+    const auto isGroup = [](int r, int g) {
+        return r >= 0 && r < battle->Races().raceCount && g >= 0 &&
+               g < static_cast<int>(battle->Races().races[r]->groups.size());
+    };
+    CGoalSearchSettings settings;
+    CGoal goal;
+    const std::string goalKind = kind;
+    goal.kind = goalKind == "keeps"       ? GoalKind::Keeps
+                : goalKind == "destroyed" ? GoalKind::Destroyed
+                                          : GoalKind::Survives;
+    if (!battle || !isGroup(race, group) || !FindSweepField(field, settings.target.field) ||
+        (goal.kind == GoalKind::Keeps ? !isGroup(goalRace, goalGroup)
+                                      : goalRace < 0 || goalRace >= battle->Races().raceCount) ||
+        cap < 1 || !(step > 0) || (ranged != 0 && !(from <= to)))
+        return Answer("error: no such group, race or field, or a range that ends below its start");
+    settings.target.race = race;
+    settings.target.group = group;
+    if (ranged != 0) {
+        settings.from = from;
+        settings.to = to;
+    }
+    settings.step = step;
+    settings.cap = cap;
+    settings.draws = CSeededDraws{static_cast<std::uint64_t>(seed), 1, 0};
+    goal.race = goalRace;
+    goal.group = goalGroup;
+    goal.threshold = threshold;
+    search = std::make_unique<CGoalSearch>(*battle, goal, settings);
+    return Answer("");
+}
+
+// Fights the search for about that many milliseconds; the battles fought so far, or -1
+// when the search is over.
+double SkirmaGoalRun(int milliseconds)
+{
+    if (!search || search->Finished())
+        return -1;
+    search->RunFor(std::chrono::milliseconds(milliseconds));
+    return search->Finished() ? -1 : static_cast<double>(search->Fought());
+}
+
+void SkirmaGoalStop()
+{
+    if (search)
+        search->Stop();
+}
+
+// The goal report: the answer and every value tried.
+const char* SkirmaGoalReport()
+{
+    if (!search || !battle)
+        return Answer("");
+    return Answer(Written([](std::FILE* f) { return WriteGoalReport(*battle, *search, f); }));
+}
+
+// Writes the battle file with its results to /saved.txt, for the page to take; false
+// when there is none to write.
+int SkirmaSaveBattleFile()
+{
+    std::FILE* file = battle ? std::fopen(kBattleOut, "wb") : nullptr;
+    if (file == nullptr)
+        return 0;
+    const bool written = WriteBattle(*battle, file);
+    return std::fclose(file) == 0 && written ? 1 : 0;
+}
+
+// The forces table (with results when battles were fought), tab-separated.
+const char* SkirmaForcesTable()
+{
+    return Answer(battle ? CForcesTable(*battle).TabSeparatedText() : "");
+}
+}
