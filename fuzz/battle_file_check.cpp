@@ -105,6 +105,12 @@ std::string CheckRoundTrip(const CBattle& battle, const std::string& folder)
     CBattle second(battle.Random());
     second.messages = &quiet;
     Read(second, folder + "/once.txt");
+    // What the writer writes, the reader takes without a word; a race called Your is
+    // reported whenever it is met, and the file of a battle without races holds none.
+    for (const std::string& message : quiet.messages)
+        if (message != "'Your' race not specified.\n" &&
+            (battle.Races().raceCount > 0 || message.find(" holds no battle: ") == std::string::npos))
+            Fail("the battle's file reads back with a message: " + message);
     ExpectWritableNumbers(second);
     const std::string twice = Written(second, folder + "/twice.txt");
     CBattle third(battle.Random());

@@ -21,11 +21,12 @@ class CBattle;
 void CheckBattleFile(const std::uint8_t* data, std::size_t size, const std::string& folder);
 
 // The round trip of a battle through its file: written, read, written, read, written.
-// Once written, the numbers are rounded as the file shows them; from then on every
-// battle comes back the same, since the reader takes no name that the writer cannot
-// write back: the second and third files are byte for byte the same, and so are the
-// forces of the battles read from the first and second. Returns
-// the forces read from the first file.
+// The first file reads back without a message (but for a race called Your, and the
+// file of a battle without races, which holds no battle). Once
+// written, the numbers are rounded as the file shows them; from then on every battle
+// comes back the same, since the reader takes no name that the writer cannot write back: the second and third
+// files are byte for byte the same, and so are the forces of the battles read from the first and second.
+// Returns the forces read from the first file.
 std::string CheckRoundTrip(const CBattle& battle, const std::string& folder);
 
 // Every race with its relations toward the others, its designs and its groups, numbers

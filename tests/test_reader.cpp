@@ -302,7 +302,7 @@ TEST_F(Reader, NamesAndCountsThatNoFileHoldsAreReportedWhereTheyEnter)
         std::string(81, 'L') +
         " 1 0 0 1 0\nProbe 1 3000000000 0 1 0\n\n"
         "Zorg Groups\n-10 Drone 1 0 1 1\n99999999999 Drone 1 0 1 1\n4 Drone 1 0 1 1 ResearchCOL\n" +
-        std::string("5 Dr\0one 1 0 1 1\n\n", 18) + "\t\t Groups\n1 Drone 1 0 1 1\n";
+        std::string("5 Dr\0one 1 0 1 1\n7\n\n", 20) + "\t\t Groups\n1 Drone 1 0 1 1\n";
     EXPECT_EQ(Read(file), ReadResult::Read);
     EXPECT_EQ(RaceNames(), std::vector<std::string>{"Zorg"});
     EXPECT_EQ(Designs(), (std::vector<std::string>{"Zorg/Drone 1 0 0 1 0", "Zorg/Probe 1 0 0 1 0"}));
@@ -326,7 +326,9 @@ TEST_F(Reader, NamesAndCountsThatNoFileHoldsAreReportedWhereTheyEnter)
                  "\"Research\"); the group has none\nLine: 4 Drone 1 0 1 1 ResearchCOL",
             at + "13: a NUL character is read as a space\nLine: 5 Dr one 1 0 1 1",
             "Error!  Could not find ship type Dr in data file",
-            at + "15: the race name '' cannot be written to a battle file (it is empty); its table is "
+            at + "14: the design name '' cannot be written to a battle file (it is empty); the row is passed "
+                 "over\nLine: 7",
+            at + "16: the race name '' cannot be written to a battle file (it is empty); its table is "
                  "passed over\nLine: Groups"}));
 }
 

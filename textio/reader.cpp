@@ -67,6 +67,10 @@ void ReadGroupsRow(CBattle& battle, ReadState& state, const std::string& line, c
         return;
     const std::string* typeName = WordAt(words, 1);
     const std::string* cargoType = WordAt(words, 6);
+    // A row without a design would save as a row whose first number reads as its design.
+    if (!WritableName(state, line, "design name", typeName != nullptr ? *typeName : std::string(),
+                      "the row is passed over"))
+        return;
     if (cargoType != nullptr && !WritableName(state, line, "cargo type", *cargoType, "the group has none"))
         cargoType = nullptr;
     bool& unwritable = state.unwritable;
