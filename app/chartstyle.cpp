@@ -4,16 +4,32 @@
 #include <QChart>
 #include <QChartView>
 #include <QFont>
+#include <QFontMetrics>
 #include <QLegend>
 
-QChartView* NewChartView(const QString& name, const QSize& minimum)
+namespace {
+
+class CChartView : public QChartView {
+public:
+    using QChartView::QChartView;
+    QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(font());
+        return QSize(72 * metrics.averageCharWidth(), 22 * metrics.height());
+    }
+    QSize minimumSizeHint() const override { return sizeHint() / 3; }
+};
+
+} // namespace
+
+QChartView* NewChartView(const QString& name)
 {
     auto* chart = new QChart;
     chart->legend()->setAlignment(Qt::AlignBottom);
-    auto* view = new QChartView(chart);
+    auto* view = new CChartView(chart);
     view->setObjectName(name);
     view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(minimum);
+    view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     return view;
 }
 

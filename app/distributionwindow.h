@@ -38,7 +38,9 @@ private:
     void ShowGroup();
     void ShowSurvival();
 
+    QWidget* content_;
     QComboBox* groups_;
+    QLabel* state_;
     QChart* chart_;
     QBarSeries* bars_ = nullptr;
     QTableWidget* survival_;

@@ -17,6 +17,7 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QUndoGroup;
 
 // The main window: menus, toolbar, status bar and the area of the document windows,
 // which is the one list of them. Commands of a document go to the active one; the
@@ -70,6 +71,7 @@ signals:
     void helpRequested();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -82,6 +84,7 @@ private:
     // Whether the window may close: the last window of a modified document asks first.
     bool ConfirmWindowClose(CSkirmaSplitter& window);
     void DocumentTitleChanged();
+    void ShowStatusMessage(const QString& text);
     // A sweep of the sending document has ended: a window shows its result.
     void SweepFinished(const CSweepResult& result);
     void AddFiguresWindow(CFiguresWindow* window);
@@ -90,7 +93,8 @@ private:
     void NumberWindows(const CSkirmaDoc& document);
 
     struct Actions;
-    QAction* Add(QAction*& action, const QString& text, const QString& statusTip, const QString& icon = {});
+    QAction* Add(QAction*& action, const char* name, const QString& text, const QString& statusTip,
+                 const QString& icon = {});
     void CreateActions();
     void CreateMenus();
     void CreateToolBar();
@@ -99,12 +103,19 @@ private:
     void FillWindowMenu();
     void ArrangeIcons();
     void NextPane(bool previous);
-    // Edit > Copy: the active pane as tab-separated text with its headings.
-    void CopyActivePane();
+    // Edit > Copy: the active pane as tab-separated text with its headings, or the
+    // table of the active window of figures.
+    void CopyActive();
+    // Window > Cascade: the windows overlapping, each at the size its content wants.
+    void Cascade();
     void NewWindow();
     template <class Command> void ForActiveDocument(Command command);
 
+    static constexpr int kStatusMessageMs = 5000;
+
     const CBatchDriver& batches_;
+    QUndoGroup* undoGroup_ = nullptr;
+    bool settingTitle_ = false;
     QMdiArea* mdiArea_ = nullptr;
     std::unique_ptr<Actions> actions_;
     QFont displayFont_;

@@ -7,7 +7,8 @@
 #include "dialogs/dialogtemplate.h"
 #include "dialogs/fieldexchange.h"
 
-CSimulationsDlg::CSimulationsDlg(QWidget* parent, bool allCores) : QDialog(parent), allCores_(allCores)
+CSimulationsDlg::CSimulationsDlg(QWidget* parent, int simulations, bool allCores)
+    : QDialog(parent), simulations_(simulations), allCores_(allCores)
 {
     const CDialogTemplate t(this, QStringLiteral("Battle Simulations"), 185, 58);
     t.Label(QStringLiteral("Simulations"), 13, 18, 40, 7);

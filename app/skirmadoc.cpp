@@ -1,10 +1,12 @@
 #include "app/skirmadoc.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
 
 #include "app/batchdriver.h"
+#include "app/battlechange.h"
 #include "app/battlecommands.h"
 #include "app/figuretext.h"
 #include "app/filedialogs.h"
@@ -12,6 +14,7 @@
 #include "app/simulationsdlg.h"
 #include "app/sweepdlg.h"
 #include "dialogs/editors.h"
+#include "model/battlecopy.h"
 #include "textio/combatlog.h"
 #include "textio/reader.h"
 #include "textio/writer.h"
@@ -20,10 +23,14 @@ CSkirmaDoc::CSkirmaDoc(QWidget* dialogParent, CMessageSink& messages, CBatchDriv
     : dialogParent_(dialogParent), batches_(batches)
 {
     battle.messages = &messages;
+    connect(&undoStack_, &QUndoStack::cleanChanged, this,
+            [this](bool clean) { emit modifiedChanged(!clean); });
 }
 
 CSkirmaDoc::~CSkirmaDoc()
 {
+    // The stack tells of its clearing as it goes, to a document that is gone by then.
+    disconnect(&undoStack_, nullptr, this, nullptr);
     batches_.Forget(battle);
 }
 
@@ -40,20 +47,16 @@ void CSkirmaDoc::SetPathName(const QString& path)
     emit pathNameChanged(path);
 }
 
-void CSkirmaDoc::SetModified(bool modified)
+void CSkirmaDoc::SetSaved()
 {
-    if (modified == modified_)
-        return;
-    modified_ = modified;
-    emit modifiedChanged(modified);
+    undoStack_.setClean();
 }
 
 bool CSkirmaDoc::SaveModified()
 {
-    if (!modified_)
+    if (!IsModified())
         return true;
-    switch (ShowMessageBox(dialogParent_, QMessageBox::Warning,
-                           QStringLiteral("Save changes to %1?").arg(title_),
+    switch (ShowMessageBox(dialogParent_, QMessageBox::Warning, tr("Save changes to %1?").arg(title_),
                            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel)) {
     case QMessageBox::Save:
         return OnFileSave();
@@ -64,15 +67,43 @@ bool CSkirmaDoc::SaveModified()
     }
 }
 
-bool CSkirmaDoc::EditForces(const std::function<bool()>& edit)
+std::unique_ptr<CBattle> CSkirmaDoc::Snapshot() const
 {
-    const std::optional<std::string> before = BattleText(battle);
+    auto snapshot = std::make_unique<CBattle>();
+    CopyBattle(battle, *snapshot);
+    return snapshot;
+}
+
+namespace {
+
+// Every design, also those of races the battle does not hold, which its file leaves out.
+QString DesignsText(const CBattle& battle)
+{
+    QString text;
+    for (const CShipType& type : battle.ShipTypes())
+        text += QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
+                    .arg(QString::fromStdString(type.race), QString::fromStdString(type.name))
+                    .arg(type.drive, 0, 'g', 17)
+                    .arg(type.attacks)
+                    .arg(type.weapons, 0, 'g', 17)
+                    .arg(type.shields, 0, 'g', 17)
+                    .arg(type.cargo, 0, 'g', 17);
+    return text;
+}
+
+} // namespace
+
+bool CSkirmaDoc::EditForces(const QString& text, const std::function<bool()>& edit)
+{
+    std::unique_ptr<CBattle> before = Snapshot();
+    const std::optional<std::string> beforeText = BattleText(battle);
     const bool redraw = edit();
-    const std::optional<std::string> after = BattleText(battle);
+    const std::optional<std::string> afterText = BattleText(battle);
     // When either text is missing, a change cannot be ruled out.
-    const bool changed = !before || !after || *before != *after;
+    const bool changed =
+        !beforeText || !afterText || *beforeText != *afterText || DesignsText(*before) != DesignsText(battle);
     if (changed)
-        SetModified(true);
+        undoStack_.push(new CBattleChange(battle, std::move(before), text, [this] { UpdateAllViews(); }));
     if (redraw)
         UpdateAllViews();
     return changed;
@@ -87,19 +118,22 @@ void CSkirmaDoc::UpdateAllViews()
 
 void CSkirmaDoc::OnNewDocument()
 {
-    PromptShipImport(battle, dialogParent_);
+    EditForces(tr("Import Ship Designs"), [this] {
+        PromptShipImport(battle, dialogParent_);
+        return false;
+    });
 }
 
 bool CSkirmaDoc::OnOpenDocument(const QString& path)
 {
     battle.Clear();
-    SetModified(false);
+    undoStack_.clear();
     const int read = ReadBattleFile(battle, QFile::encodeName(path).toStdString());
     if (read == 0)
         return true;
     // A file that holds no battle has been reported by the reader.
     if (read < 0)
-        ShowFileFailure(dialogParent_, QStringLiteral("The battle file %1 cannot be read"), path, errno);
+        ShowFileFailure(dialogParent_, tr("The battle file %1 cannot be read"), path, errno);
     return false;
 }
 
@@ -107,7 +141,7 @@ bool CSkirmaDoc::OnSaveDocument(const QString& path)
 {
     if (WriteBattleFile(battle, QFile::encodeName(path).toStdString()) == 0)
         return true;
-    ShowFileFailure(dialogParent_, QStringLiteral("The battle file %1 cannot be saved"), path, errno);
+    ShowFileFailure(dialogParent_, tr("The battle file %1 cannot be saved"), path, errno);
     return false;
 }
 
@@ -115,8 +149,9 @@ bool CSkirmaDoc::DoSave(const QString& path)
 {
     if (!OnSaveDocument(path))
         return false; // the document keeps its path, title and changes
-    SetModified(false);
+    SetSaved();
     SetPathName(path);
+    emit statusMessage(tr("Saved %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }
 
@@ -128,8 +163,8 @@ bool CSkirmaDoc::OnFileSave()
 bool CSkirmaDoc::OnFileSaveAs()
 {
     const QString proposed = pathName_.isEmpty() ? title_ : pathName_;
-    const QString path = RunFileDialog(dialogParent_, FileDialogMode::Save, QStringLiteral("Save As"),
-                                       AllFilesFilter(), {}, proposed);
+    const QString path =
+        RunFileDialog(dialogParent_, FileDialogMode::Save, tr("Save As"), AllFilesFilter(), {}, proposed);
     return !path.isEmpty() && DoSave(path);
 }
 
@@ -142,22 +177,29 @@ void CSkirmaDoc::OnForcesDoubleClick()
 
 void CSkirmaDoc::OnClearStatistics()
 {
-    EditForces([this] {
+    EditForces(tr("Clear Statistics"), [this] {
         battle.ClearStatistics();
         return true;
     });
+    emit statusMessage(tr("Statistics cleared"));
 }
 
 void CSkirmaDoc::OnFight()
 {
-    CSimulationsDlg dialog(dialogParent_, batches_.AllCores());
+    CSimulationsDlg dialog(dialogParent_, batches_.LastCount(), batches_.AllCores());
     if (dialog.exec() != QDialog::Accepted)
         return;
     batches_.SetAllCores(dialog.AllCores());
-    // A batch fights at least one battle, however early it is stopped.
-    batches_.Start(dialog.Simulations(), battle, [this] {
-        SetModified(true);
+    batches_.SetLastCount(dialog.Simulations());
+    // A batch fights at least one battle, however early it is stopped; the battles
+    // fought are a step that can be undone.
+    std::shared_ptr<CBattle> before = Snapshot();
+    const int foughtBefore = battle.raceTable.battleCount;
+    batches_.Start(dialog.Simulations(), battle, [this, before, foughtBefore] {
+        const int fought = battle.raceTable.battleCount - foughtBefore;
+        undoStack_.push(new CBattleChange(battle, before, tr("Fight"), [this] { UpdateAllViews(); }));
         UpdateAllViews();
+        emit statusMessage(tr("Battles fought: %1").arg(fought));
     });
 }
 
@@ -166,9 +208,8 @@ void CSkirmaDoc::OnSweep()
     const CRaceTable& table = battle.raceTable;
     if (std::none_of(table.races.begin(), table.races.end(),
                      [](const auto& race) { return race->groupCount > 0; })) {
-        ShowMessageBox(
-            dialogParent_, QMessageBox::Information,
-            QStringLiteral("The battle has no group to sweep. Add one with Forces > Groups > New first."));
+        ShowMessageBox(dialogParent_, QMessageBox::Information,
+                       tr("The battle has no group to sweep. Add one with Forces > Groups > New first."));
         return;
     }
     CSweepDlg dialog(battle, dialogParent_);
@@ -188,32 +229,36 @@ void CSkirmaDoc::OnSweep()
 
 void CSkirmaDoc::OnDetailedFight()
 {
-    const QString path = RunFileDialog(dialogParent_, FileDialogMode::Save, QStringLiteral("Save As"),
-                                       TextFileFilters(), QStringLiteral("txt"), {});
+    const QString path = RunFileDialog(dialogParent_, FileDialogMode::Save, tr("Save As"), TextFileFilters(),
+                                       QStringLiteral("txt"), {});
     if (path.isEmpty())
         return;
+    std::shared_ptr<CBattle> before = Snapshot();
     const int fought = Fight(battle, 1, QFile::encodeName(path).toStdString());
+    const int error = errno;
     if (fought == -1) {
-        ShowFileFailure(dialogParent_, QStringLiteral("The combat log %1 cannot be created"), path, errno);
+        ShowFileFailure(dialogParent_, tr("The combat log %1 cannot be created"), path, error);
         return;
     }
     // The panes show the battle at once, as after a batch.
-    const int error = errno;
-    SetModified(true);
+    undoStack_.push(
+        new CBattleChange(battle, std::move(before), tr("Detailed Fight"), [this] { UpdateAllViews(); }));
     UpdateAllViews();
     if (fought == kLogIncomplete) {
         ShowFileFailure(dialogParent_,
-                        QStringLiteral("The battle was fought and counts in the statistics, but its combat "
-                                       "log %1 could not be written"),
+                        tr("The battle was fought and counts in the statistics, but its combat log %1 could "
+                           "not be written"),
                         path, error);
         return;
     }
-    ShowMessageBox(dialogParent_, QMessageBox::Information, QStringLiteral("Battle simulation complete."));
+    ShowMessageBox(dialogParent_, QMessageBox::Information,
+                   tr("Battle simulation complete. Every shot of it is in the combat log %1.")
+                       .arg(QDir::toNativeSeparators(path)));
 }
 
 void CSkirmaDoc::OnRaces()
 {
-    EditForces([this] {
+    EditForces(tr("Races"), [this] {
         EditRaces(battle, dialogParent_);
         return true;
     });
@@ -222,7 +267,7 @@ void CSkirmaDoc::OnRaces()
 void CSkirmaDoc::OnShips()
 {
     // A changed design shows in its groups' rows at once.
-    const bool changed = EditForces([this] {
+    const bool changed = EditForces(tr("Ship Design"), [this] {
         EditShipDesign(battle, dialogParent_);
         return false;
     });
@@ -232,18 +277,26 @@ void CSkirmaDoc::OnShips()
 
 void CSkirmaDoc::OnGroupsNew()
 {
-    EditForces([this] { return EditGroup(battle, true, 0, 0, dialogParent_) != 0; });
+    EditForces(tr("New Group"), [this] { return EditGroup(battle, true, 0, 0, dialogParent_) != 0; });
 }
 
 void CSkirmaDoc::OnGroupsEdit()
 {
-    EditForces([this] { return EditSelectedGroup(battle, dialogParent_); });
+    EditForces(tr("Edit Group"), [this] { return EditSelectedGroup(battle, dialogParent_); });
 }
 
 void CSkirmaDoc::OnGroupsDelete()
 {
-    EditForces([this] {
+    EditForces(tr("Delete Group"), [this] {
         battle.DeleteSelectedGroup();
+        return true;
+    });
+}
+
+void CSkirmaDoc::OnPaste(const QString& text)
+{
+    EditForces(tr("Paste"), [this, &text] {
+        PasteForces(battle, text, dialogParent_);
         return true;
     });
 }

@@ -1,8 +1,10 @@
 #include "app/tableview.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <limits>
 
 #include "app/paintercanvas.h"
@@ -93,6 +95,26 @@ void CTableView::OnUpdate()
     UpdateScrollBars();
 }
 
+QSize CTableView::sizeHint() const
+{
+    constexpr int kFewRows = 3;
+    const CTextMetrics metrics = FontMetrics();
+    const int frame = 2 * frameWidth();
+    const int headings = HeadingRows() * metrics.height + 1;
+    const int rows = std::max(extent_.height(), kFewRows * metrics.height);
+    // The scroll bars are counted: the table is as tall as it is wide only in a window
+    // that has room for both.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    return QSize(extent_.width() + frame + bar, headings + rows + frame + bar);
+}
+
+QSize CTableView::minimumSizeHint() const
+{
+    // A small pane scrolls: its window never forces the workspace to grow.
+    const CTextMetrics metrics = FontMetrics();
+    return QSize(10 * metrics.aveCharWidth, (HeadingRows() + 2) * metrics.height);
+}
+
 void CTableView::UpdateScrollBars()
 {
     // A page is a tenth of the extent and a line a tenth of a page.
@@ -171,6 +193,56 @@ void CForcesView::mousePressEvent(QMouseEvent* event)
     const QPoint at = event->position().toPoint() + ScrollPosition();
     if (table_.SelectAt(at.x(), at.y()))
         Document().UpdateAllViews();
+}
+
+void CForcesView::keyPressEvent(QKeyEvent* event)
+{
+    const int selected = table_.SelectedIndex();
+    const int line = std::max(1, FontMetrics().height);
+    const int page = std::max(1, viewport()->height() / line - 1);
+    switch (event->key()) {
+    case Qt::Key_Up:
+        SelectByKey(selected < 0 ? 0 : selected - 1);
+        break;
+    case Qt::Key_Down:
+        SelectByKey(selected + 1);
+        break;
+    case Qt::Key_Home:
+        SelectByKey(0);
+        break;
+    case Qt::Key_End:
+        SelectByKey(table_.GroupCount() - 1);
+        break;
+    case Qt::Key_PageUp:
+        SelectByKey(selected < 0 ? 0 : selected - page);
+        break;
+    case Qt::Key_PageDown:
+        SelectByKey(selected < 0 ? 0 : selected + page);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (table_.SelectedIndex() >= 0)
+            Document().OnGroupsEdit();
+        break;
+    default:
+        CTableView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void CForcesView::SelectByKey(int index)
+{
+    if (!table_.SelectIndex(index))
+        return;
+    const int line = FontMetrics().height;
+    const int top = table_.SelectedRow() * line;
+    QScrollBar* bar = verticalScrollBar();
+    if (top < bar->value())
+        bar->setValue(top);
+    else if (top + line > bar->value() + viewport()->height())
+        bar->setValue(top + line - viewport()->height());
+    Document().UpdateAllViews();
 }
 
 void CForcesView::mouseDoubleClickEvent(QMouseEvent* event)

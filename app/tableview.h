@@ -34,6 +34,10 @@ public:
     // The document's redraw: repaint, measure the font again and set the extent.
     void OnUpdate();
     QSize Extent() const { return extent_; }
+    // Room for the whole table with its headings, and at least a few rows, so that a
+    // window can open at the size its content needs.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     // The top left corner of the visible part, in table coordinates.
     QPoint ScrollPosition() const;
 
@@ -76,8 +80,14 @@ protected:
     void FontChanged(const CTextMetrics& metrics) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Up, Down, Home, End, Page Up and Page Down move the selection; Return and Enter
+    // edit the selected group.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Selects the group of that number and scrolls its row into view.
+    void SelectByKey(int index);
+
     CForcesTable table_;
 };
 

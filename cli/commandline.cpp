@@ -25,7 +25,8 @@ const char* const kUsage =
     "                   1 when only --threads is given); the same S gives the same results\n"
     "  --threads N      fight seeded battles on N threads (0, the default: one per core);\n"
     "                   the results do not depend on N\n"
-    "Without them every battle draws from the one generator of the run, which starts at 1.\n"
+    "Without them every battle draws from the one generator of the run, which starts at 1;\n"
+    "a sweep's battles are always seeded (--seed 1 unless given).\n"
     "Exit status: 0 done, 1 a file could not be opened, read or written, 2 usage error.\n";
 
 namespace {

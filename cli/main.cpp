@@ -31,7 +31,10 @@ int main(int argc, char** argv)
     if (ReadBattleFile(battle, line.battleFile) < 0)
         return FileError(line.battleFile, "cannot read the battle file", errno);
     if (line.sweep) {
-        if (const int status = RunSweep(battle, *line.sweep, line.commands, line.draws); status != 0)
+        // A sweep is always seeded, so that the figures of a value depend neither on the
+        // values before it nor on the order of the run: the same seed, 1 unless given.
+        const CSeededDraws draws = line.draws.value_or(CSeededDraws{});
+        if (const int status = RunSweep(battle, *line.sweep, line.commands, draws); status != 0)
             return status;
     } else {
         for (const CCliCommand& command : line.commands)

@@ -5,7 +5,7 @@
 
 #include "model/battle.h"
 
-void CopyForces(const CBattle& from, CBattle& to)
+void CopyBattle(const CBattle& from, CBattle& to)
 {
     to.Clear();
     to.messages = from.messages;
@@ -16,6 +16,7 @@ void CopyForces(const CBattle& from, CBattle& to)
         auto copy = std::make_unique<CRace>();
         copy->name = race->name;
         std::copy(std::begin(race->atWar), std::end(race->atWar), std::begin(copy->atWar));
+        copy->survivedBattles = race->survivedBattles;
         for (const auto& group : race->groups) {
             auto groupCopy = std::make_unique<CGroup>(*group);
             groupCopy->type = to.FindShipType(group->type->name, group->type->race);
@@ -24,6 +25,21 @@ void CopyForces(const CBattle& from, CBattle& to)
         copy->groupCount = static_cast<int>(copy->groups.size());
         to.raceTable.races.push_back(std::move(copy));
     }
-    to.raceTable.raceCount = static_cast<int>(to.raceTable.races.size());
+    CRaceTable& table = to.raceTable;
+    table.raceCount = static_cast<int>(table.races.size());
+    table.battleCount = from.raceTable.battleCount;
+    table.lengthSum = from.raceTable.lengthSum;
+    table.shortestBattle = from.raceTable.shortestBattle;
+    table.longestBattle = from.raceTable.longestBattle;
+    table.lengthHistory = from.raceTable.lengthHistory;
+    to.selectedRace = from.selectedRace;
+    to.selectedGroup = from.selectedGroup;
+}
+
+void CopyForces(const CBattle& from, CBattle& to)
+{
+    CopyBattle(from, to);
     to.ClearStatistics();
+    to.selectedRace = -1;
+    to.selectedGroup = -1;
 }

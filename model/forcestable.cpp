@@ -1,5 +1,6 @@
 #include "model/forcestable.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <string>
@@ -99,6 +100,52 @@ bool CForcesTable::SelectAt(int /*x*/, int y)
         ++r; // blank row
     }
     return true;
+}
+
+int CForcesTable::GroupCount() const
+{
+    int groups = 0;
+    for (const auto& race : battle_.raceTable.races)
+        groups += race->groupCount;
+    return groups;
+}
+
+int CForcesTable::SelectedIndex() const
+{
+    if (!battle_.HasSelection())
+        return -1;
+    int index = battle_.selectedGroup;
+    for (int i = 0; i < battle_.selectedRace; ++i)
+        index += battle_.raceTable.races[i]->groupCount;
+    return index;
+}
+
+bool CForcesTable::SelectIndex(int index)
+{
+    const int groups = GroupCount();
+    if (groups == 0)
+        return false;
+    index = std::clamp(index, 0, groups - 1);
+    const CRaceTable& table = battle_.raceTable;
+    for (int i = 0; i < table.raceCount; ++i) {
+        if (index < table.races[i]->groupCount) {
+            battle_.selectedRace = i;
+            battle_.selectedGroup = index;
+            return true;
+        }
+        index -= table.races[i]->groupCount;
+    }
+    return false;
+}
+
+int CForcesTable::SelectedRow() const
+{
+    if (!battle_.HasSelection())
+        return -1;
+    int row = 0;
+    for (int i = 0; i < battle_.selectedRace; ++i)
+        row += battle_.raceTable.races[i]->groupCount + 2;
+    return row + 1 + battle_.selectedGroup;
 }
 
 void CForcesTable::DrawHeadings(CTextCanvas& canvas)

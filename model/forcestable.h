@@ -29,6 +29,14 @@ public:
     int ForcesRowCount() const;
     // Selects the group of the row at y, or none; true: the panes need redrawing.
     bool SelectAt(int x, int y);
+    // The groups of all races counted in the order of their rows, from 0: the number of
+    // them, the selected one (-1 when none), and a selection by it, held to the first
+    // and the last group; false when the battle has no group.
+    int GroupCount() const;
+    int SelectedIndex() const;
+    bool SelectIndex(int index);
+    // The row of the selected group; -1 when none is selected.
+    int SelectedRow() const;
 
     static void DrawHeadings(CTextCanvas& canvas);
     // The headings and a line per group, tab-separated, for a spreadsheet.

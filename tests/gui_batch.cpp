@@ -1,9 +1,11 @@
 // Batches of battles fought in idle time, the progress box, and the other Battle commands.
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -27,7 +29,7 @@ protected:
     {
         const QString path = config.filePath(name);
         modals.AnswerFileDialog(path);
-        Choose(Main(), {"&File", "Save &As..."});
+        Trigger(Main(), "fileSaveAs");
         return Bytes(path);
     }
 
@@ -48,9 +50,16 @@ protected:
 
     void StopAfter(int k, bool allCores);
 
-    // The progress box's "battle/battles".
+    // The progress box's "battle/battles", from its bar, which its text repeats.
     static QString Progress() { return ProgressText("battle") + "/" + ProgressText("battles"); }
-    static QString ProgressText(const char* field) { return Find<QLabel>(ProgressBox(), field)->text(); }
+    static QString ProgressText(const char* field)
+    {
+        const auto* bar = Find<QProgressBar>(ProgressBox(), "bar");
+        const int value = QString(field) == "battle" ? bar->value() : bar->maximum();
+        EXPECT_EQ(Find<QLabel>(ProgressBox(), "battleText")->text(),
+                  QStringLiteral("Battle %1 of %2").arg(bar->value()).arg(bar->maximum()));
+        return QString::number(value);
+    }
 };
 
 TEST_F(Batch, ABatchOfOne)
@@ -125,7 +134,7 @@ TEST_F(Batch, StopAfterKBattlesKeepsExactlyK)
 {
     for (const bool allCores : {false, true}) {
         SCOPED_TRACE(allCores ? "on every core" : "one after the other");
-        Choose(Main(), {"&Battle", "&Clear Statistics"});
+        Trigger(Main(), "clearStatistics");
         StopAfter(7, allCores);
     }
 }
@@ -164,7 +173,7 @@ TEST_F(Batch, TicksFightManyBattlesAndStopComesBetweenThem)
 {
     for (const bool allCores : {false, true}) {
         SCOPED_TRACE(allCores ? "on every core" : "one after the other");
-        Choose(Main(), {"&Battle", "&Clear Statistics"});
+        Trigger(Main(), "clearStatistics");
         int ticks = 0;
         QTimer otherEvents;
         otherEvents.setInterval(0);
@@ -257,12 +266,12 @@ TEST_F(Batch, StatisticsGrowAcrossBatchesUntilCleared)
     EXPECT_EQ(Races().battleCount, 7);
 
     QSignalSpy redraws(document, &CSkirmaDoc::viewsUpdated);
-    Choose(Main(), {"&Battle", "&Clear Statistics"});
+    Trigger(Main(), "clearStatistics");
     EXPECT_EQ(redraws.count(), 1);
     EXPECT_EQ(Races().battleCount, 0);
     EXPECT_EQ(Record(*window->ForcesView()).RowTexts(1).size(), 8u);
     EXPECT_EQ(Record(*window->ResultView()).RowTexts(0), (std::vector<std::string>{"Results"}));
-    Choose(Main(), {"&Battle", "&Clear Statistics"});
+    Trigger(Main(), "clearStatistics");
     EXPECT_EQ(redraws.count(), 2) << "redrawn also without battles";
 }
 
@@ -289,7 +298,7 @@ TEST(BatchSettings, UseAllProcessorCoresIsRememberedInASectionOfItsOwn)
             QTest::mouseClick(allCoresBox, Qt::LeftButton, {}, QPoint(4, 4));
             dialog.accept();
         });
-        Choose(*app.MainFrame(), {"&Battle", "&Fight..."});
+        Trigger(*app.MainFrame(), "fight");
         EXPECT_EQ(shown, !allCores);
         EXPECT_EQ(app.Batches().AllCores(), allCores);
         ASSERT_TRUE(RunUntil([&] { return !app.Batches().Active(); }));
@@ -315,7 +324,7 @@ TEST_F(Batch, TheSimulationsDialogTakesOneTo20000)
          {Case{"0", "Please enter an integer between 1 and 20000."},
           Case{"20001", "Please enter an integer between 1 and 20000."}, Case{"", "Please enter an integer."},
           Case{"12x", "Please enter an integer."}, Case{" 20000 ", ""}, Case{"1", ""}}) {
-        CSimulationsDlg dialog(&Main(), false);
+        CSimulationsDlg dialog(&Main(), 1, false);
         EXPECT_EQ(dialog.windowTitle(), "Battle Simulations");
         auto* field = Find<QLineEdit>(dialog, "simulations");
         EXPECT_EQ(field->text(), "1");
@@ -338,7 +347,7 @@ TEST_F(Batch, TheSimulationsDialogTakesOneTo20000)
 TEST_F(Batch, CancelStartsNoBatch)
 {
     modals.Cancel<CSimulationsDlg>();
-    Choose(Main(), {"&Battle", "&Fight..."});
+    Trigger(Main(), "fight");
     EXPECT_FALSE(app.Batches().Active());
     EXPECT_EQ(app.Batches().BattlesRemaining(), 0);
 }
@@ -350,9 +359,10 @@ TEST_F(Batch, DetailedFightWritesTheLogAndRedrawsThePanes)
     QString title, message;
     modals.AnswerFileDialog(typed, &title);
     modals.AnswerBox(QMessageBox::Ok, &message);
-    Choose(Main(), {"&Battle", "&Detailed Fight..."});
+    Trigger(Main(), "detailedFight");
     EXPECT_EQ(title, "Save As");
-    EXPECT_EQ(message, "Battle simulation complete.");
+    EXPECT_EQ(message, "Battle simulation complete. Every shot of it is in the combat log " +
+                           QDir::toNativeSeparators(typed + ".txt") + ".");
     EXPECT_TRUE(QFile::exists(typed + ".txt")) << "the default extension is added";
     EXPECT_GT(QFile(typed + ".txt").size(), 0);
     EXPECT_EQ(Races().battleCount, 1);
@@ -374,7 +384,7 @@ TEST_F(Batch, DetailedFightAsksBeforeOverwriting)
         EXPECT_TRUE(dialog.isVisible()) << "No keeps the file dialog open";
     });
     modals.AnswerBox(QMessageBox::No); // do not replace it
-    Choose(Main(), {"&Battle", "&Detailed Fight..."});
+    Trigger(Main(), "detailedFight");
     EXPECT_EQ(Races().battleCount, 0);
     QFile file(existing);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -387,7 +397,7 @@ TEST_F(Batch, ALogThatCannotBeCreatedIsReportedAndNoBattleIsFought)
     QString message;
     modals.AnswerFileDialog(path);
     modals.AnswerBox(QMessageBox::Ok, &message);
-    Choose(Main(), {"&Battle", "&Detailed Fight..."});
+    Trigger(Main(), "detailedFight");
     EXPECT_EQ(message, "The combat log " + path + " cannot be created: No such file or directory.");
     EXPECT_EQ(Races().battleCount, 0);
 }
@@ -405,7 +415,7 @@ TEST_F(Batch, ALogThatCannotBeWrittenWholeIsReportedAndTheBattleCounts)
     modals.AnswerBox(QMessageBox::Yes); // replace it?
     modals.AnswerBox(QMessageBox::Ok, &message);
     WithFileSizeLimit(1000, [this] {
-        Choose(Main(), {"&Battle", "&Detailed Fight..."});
+        Trigger(Main(), "detailedFight");
         return 0;
     });
     EXPECT_EQ(message, "The battle was fought and counts in the statistics, but its combat log " + path +

@@ -24,7 +24,7 @@ void ChooseFont(ModalAnswers& modals, CMainFrame& main, int pixelSize)
         dialog.setCurrentFont(chosen);
         dialog.accept();
     });
-    Choose(main, {"&View", "&Font"});
+    Trigger(main, "font");
 }
 
 TEST_F(Panes, TheExampleFileInBothPanes)
@@ -85,7 +85,7 @@ TEST_F(Panes, AClickSelectsAGroupInEveryWindowAndElsewhereClearsIt)
     EXPECT_EQ(document->battle.selectedRace, 1);
     EXPECT_EQ(document->battle.selectedGroup, 1);
     EXPECT_EQ(redraws.count(), 1);
-    EXPECT_TRUE(MenuAction(Main(), {"&Forces", "&Groups", "&Edit"})->isEnabled());
+    EXPECT_TRUE(ActionNamed(Main(), "groupsEdit")->isEnabled());
     CRecordingCanvas drawn = Record(*forces);
     ASSERT_EQ(drawn.inverted.size(), 1u);
     EXPECT_EQ(drawn.inverted[0].top, 8 * 13);
@@ -98,8 +98,8 @@ TEST_F(Panes, AClickSelectsAGroupInEveryWindowAndElsewhereClearsIt)
         ClickRow(row);
         EXPECT_FALSE(document->battle.HasSelection()) << "row " << row;
         EXPECT_TRUE(Record(*forces).inverted.empty());
-        EXPECT_FALSE(MenuAction(Main(), {"&Forces", "&Groups", "&Edit"})->isEnabled());
-        EXPECT_FALSE(MenuAction(Main(), {"&Forces", "&Groups", "&Delete"})->isEnabled());
+        EXPECT_FALSE(ActionNamed(Main(), "groupsEdit")->isEnabled());
+        EXPECT_FALSE(ActionNamed(Main(), "groupsDelete")->isEnabled());
     }
 }
 
@@ -132,7 +132,7 @@ TEST_F(Panes, ADoubleClickOnAHeadingOpensNothing)
 TEST_F(Panes, DeleteRemovesTheSelectedGroupAndSelectsTheNext)
 {
     ClickRow(1);
-    Choose(Main(), {"&Forces", "&Groups", "&Delete"});
+    Trigger(Main(), "groupsDelete");
     const CRace& zorg = *document->battle.raceTable.races[0];
     ASSERT_EQ(zorg.groupCount, 3);
     EXPECT_EQ(zorg.groups[0]->typeName, "Cruiser");
@@ -142,10 +142,10 @@ TEST_F(Panes, DeleteRemovesTheSelectedGroupAndSelectsTheNext)
     EXPECT_EQ(forces->Extent().height(), 15 * QFontMetrics(app.DisplayFont(), forces->viewport()).height());
 
     ClickRow(3); // Zorg's last group: Hauler
-    Choose(Main(), {"&Forces", "&Groups", "&Delete"});
+    Trigger(Main(), "groupsDelete");
     EXPECT_EQ(zorg.groupCount, 2);
     EXPECT_FALSE(document->battle.HasSelection()) << "no group follows the last one";
-    EXPECT_FALSE(MenuAction(Main(), {"&Forces", "&Groups", "&Delete"})->isEnabled());
+    EXPECT_FALSE(ActionNamed(Main(), "groupsDelete")->isEnabled());
     EXPECT_TRUE(Record(*forces).inverted.empty());
 }
 
@@ -157,7 +157,7 @@ TEST_F(Panes, AFontChangeRepaintsAtOnceAndMeasuresAtTheNextUpdate)
     EXPECT_EQ(app.DisplayFont().family(), "DejaVu Sans Mono");
     EXPECT_EQ(forces->Extent(), before) << "measured again only at the next update";
 
-    Choose(Main(), {"&Battle", "&Clear Statistics"});
+    Trigger(Main(), "clearStatistics");
     const QFontMetrics metrics(app.DisplayFont(), forces->viewport());
     EXPECT_EQ(forces->Extent(), QSize(136 * metrics.averageCharWidth() + 10, 16 * metrics.height()));
     EXPECT_NE(forces->Extent(), before);
@@ -167,23 +167,23 @@ TEST_F(Panes, ForcesCommandsRedrawAsTheirTableSays)
 {
     // Every editor here is cancelled.
     QSignalSpy redraws(document, &CSkirmaDoc::viewsUpdated);
-    auto chooseClosing = [&](const QStringList& item) {
+    auto chooseClosing = [&](const char* action) {
         RunUntil([] { return QApplication::activeModalWidget() == nullptr; }, 100);
         QTimer::singleShot(0, [] {
             if (QWidget* modal = QApplication::activeModalWidget())
                 modal->close();
         });
-        Choose(Main(), item);
+        Trigger(Main(), action);
     };
-    chooseClosing({"&Forces", "&Races"});
+    chooseClosing("races");
     EXPECT_EQ(redraws.count(), 1) << "Races redraws whatever the dialog did";
-    chooseClosing({"&Forces", "&Ships"});
+    chooseClosing("ships");
     EXPECT_EQ(redraws.count(), 1) << "a cancelled Ships dialog redraws nothing";
-    chooseClosing({"&Forces", "&Groups", "&New"});
+    chooseClosing("groupsNew");
     EXPECT_EQ(redraws.count(), 1) << "a cancelled group editor redraws nothing";
     ClickRow(1);
     EXPECT_EQ(redraws.count(), 2);
-    chooseClosing({"&Forces", "&Groups", "&Edit"});
+    chooseClosing("groupsEdit");
     EXPECT_EQ(redraws.count(), 2);
     modals.Cancel(); // the group editor that the double click opens
     ClickRow(1, true);
@@ -194,13 +194,16 @@ TEST_F(Panes, CancelInTheFontDialogChangesNothing)
 {
     const QFont before = app.DisplayFont();
     modals.Cancel<QFontDialog>();
-    Choose(Main(), {"&View", "&Font"});
+    Trigger(Main(), "font");
     EXPECT_EQ(app.DisplayFont(), before);
     EXPECT_EQ(app.FontDescription().height, 0);
 }
 
 TEST_F(Panes, HeadingsStayAboveTheTablesAndScrollSidewaysWithThem)
 {
+    // Narrower and lower than the tables, so that both scroll.
+    window->resize(400, 300);
+    QApplication::processEvents();
     const int line = QFontMetrics(app.DisplayFont(), forces->viewport()).height();
     for (const auto& [pane, rows] : {std::pair<CTableView*, int>{forces, 1}, {results, 2}}) {
         QWidget* strip = Find<QWidget>(*pane, "headings");
@@ -269,10 +272,10 @@ TEST_F(Panes, CopyPutsTheActivePaneOnTheClipboardForASpreadsheet)
 
     // From the menu the pane that last had the keyboard is copied.
     QApplication::clipboard()->clear();
-    Choose(Main(), {"&Edit", "&Copy"});
+    Trigger(Main(), "copy");
     EXPECT_EQ(QApplication::clipboard()->text(), results_);
     QTest::keyClick(results, Qt::Key_F6);
-    Choose(Main(), {"&Edit", "&Copy"});
+    Trigger(Main(), "copy");
     EXPECT_TRUE(QApplication::clipboard()->text().startsWith("Race\t#\tType\t"));
 }
 

@@ -1,6 +1,7 @@
 #include "textio/reader.h"
 
 #include <cerrno>
+#include <cstdio>
 
 #include "model/battle.h"
 #include "textio/linereader.h"
@@ -76,11 +77,8 @@ void ReadRelationRow(CBattle& battle, ReadState& state, const std::string& line,
         battle.raceTable.races[a]->atWar[b] = atWar;
 }
 
-} // namespace
-
-int ReadBattleFile(CBattle& battle, const std::string& path)
+int ReadBattleLines(CBattle& battle, CLineReader& lines, const std::string& name)
 {
-    CLineReader lines(path, *battle.messages);
     ReadState state(lines);
     std::string line;
     while (lines.Next(line)) {
@@ -117,9 +115,25 @@ int ReadBattleFile(CBattle& battle, const std::string& path)
         return -1;
     }
     if (!state.found) {
-        battle.messages->ShowMessage("File " + path +
+        battle.messages->ShowMessage("File " + name +
                                      " holds no battle: no race, ship design or group was found.");
         return kNoBattle;
     }
     return 0;
+}
+
+} // namespace
+
+int ReadBattleFile(CBattle& battle, const std::string& path)
+{
+    CLineReader lines(path, *battle.messages);
+    return ReadBattleLines(battle, lines, path);
+}
+
+int ReadBattleText(CBattle& battle, const std::string& text, const std::string& name)
+{
+    // An empty buffer is not a stream fmemopen can make.
+    std::string buffer = text.empty() ? std::string("\n") : text;
+    CLineReader lines(fmemopen(buffer.data(), buffer.size(), "rb"), name, *battle.messages);
+    return ReadBattleLines(battle, lines, name);
 }

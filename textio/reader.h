@@ -16,3 +16,7 @@ inline constexpr int kNoBattle = 1;
 // file cannot be opened or read to its end, with errno telling why (what was read
 // stays).
 int ReadBattleFile(CBattle& battle, const std::string& path);
+
+// The same for text held in memory (tables copied from a turn report); the messages
+// name it by name.
+int ReadBattleText(CBattle& battle, const std::string& text, const std::string& name);
