@@ -38,9 +38,9 @@ private:
     CTableView& view_;
 };
 
-CTableView::CTableView(CSkirmaDoc& document, const QFont& displayFont, int widthInCharacters, QWidget* parent)
+CTableView::CTableView(CSkirmaDoc& document, const QFont& displayFont, QWidget* parent)
     : QAbstractScrollArea(parent), document_(document), displayFont_(displayFont),
-      widthInCharacters_(widthInCharacters), headings_(new CHeadingStrip(*this))
+      headings_(new CHeadingStrip(*this))
 {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setBackgroundRole(QPalette::Base);
@@ -90,7 +90,7 @@ void CTableView::OnUpdate()
     viewport()->update();
     const CTextMetrics metrics = FontMetrics();
     const qint64 height = static_cast<qint64>(RowCount()) * metrics.height;
-    extent_ = QSize(widthInCharacters_ * metrics.aveCharWidth + 10,
+    extent_ = QSize(WidthInCharacters() * metrics.aveCharWidth + 10,
                     static_cast<int>(std::min<qint64>(height, std::numeric_limits<int>::max())));
     UpdateScrollBars();
 }
@@ -147,7 +147,7 @@ void CTableView::paintEvent(QPaintEvent*)
 }
 
 CForcesView::CForcesView(CSkirmaDoc& document, const QFont& displayFont, QWidget* parent)
-    : CTableView(document, displayFont, CForcesTable::kWidthInCharacters, parent), table_(document.battle)
+    : CTableView(document, displayFont, parent), table_(document.battle)
 {
     setObjectName(QStringLiteral("forces"));
     table_.SetMetrics(FontMetrics());
@@ -163,7 +163,7 @@ void CForcesView::DrawOn(CTextCanvas& canvas)
 
 void CForcesView::DrawHeadingsOn(CTextCanvas& canvas) const
 {
-    CForcesTable::DrawHeadings(canvas);
+    table_.DrawHeadings(canvas);
 }
 
 std::string CForcesView::TabSeparatedText() const
@@ -174,6 +174,11 @@ std::string CForcesView::TabSeparatedText() const
 int CForcesView::RowCount() const
 {
     return table_.ForcesRowCount();
+}
+
+int CForcesView::WidthInCharacters() const
+{
+    return table_.WidthInCharacters();
 }
 
 int CForcesView::HeadingRows() const
@@ -253,7 +258,7 @@ void CForcesView::mouseDoubleClickEvent(QMouseEvent* event)
 }
 
 CResultView::CResultView(CSkirmaDoc& document, const QFont& displayFont, QWidget* parent)
-    : CTableView(document, displayFont, CResultsTable::kWidthInCharacters, parent), table_(document.battle)
+    : CTableView(document, displayFont, parent), table_(document.battle)
 {
     setObjectName(QStringLiteral("results"));
     PlaceHeadings();
@@ -272,12 +277,17 @@ int CResultView::RowCount() const
 
 void CResultView::DrawHeadingsOn(CTextCanvas& canvas) const
 {
-    CResultsTable::DrawHeadings(canvas);
+    table_.DrawHeadings(canvas);
 }
 
 std::string CResultView::TabSeparatedText() const
 {
     return table_.TabSeparatedText();
+}
+
+int CResultView::WidthInCharacters() const
+{
+    return table_.WidthInCharacters();
 }
 
 int CResultView::HeadingRows() const

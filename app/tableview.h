@@ -17,7 +17,7 @@ class CSkirmaDoc;
 class CTableView : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    CTableView(CSkirmaDoc& document, const QFont& displayFont, int widthInCharacters, QWidget* parent);
+    CTableView(CSkirmaDoc& document, const QFont& displayFont, QWidget* parent);
 
     CSkirmaDoc& Document() const { return document_; }
     const QFont& DisplayFont() const { return displayFont_; }
@@ -43,6 +43,7 @@ public:
 
 protected:
     virtual int RowCount() const = 0;
+    virtual int WidthInCharacters() const = 0;
     virtual int HeadingRows() const = 0;
     // Called once the derived pane is complete: the strip takes the height of its lines.
     void PlaceHeadings();
@@ -59,7 +60,6 @@ private:
 
     CSkirmaDoc& document_;
     QFont displayFont_;
-    int widthInCharacters_;
     QSize extent_;
     QWidget* headings_;
 };
@@ -76,6 +76,7 @@ public:
 
 protected:
     int RowCount() const override;
+    int WidthInCharacters() const override;
     int HeadingRows() const override;
     void FontChanged(const CTextMetrics& metrics) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -102,6 +103,7 @@ public:
 
 protected:
     int RowCount() const override;
+    int WidthInCharacters() const override;
     int HeadingRows() const override;
 
 private:

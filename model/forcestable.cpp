@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "model/battle.h"
 #include "model/shipmath.h"
@@ -27,7 +28,6 @@ constexpr CTableColumn kColumns[] = {
     {110, TextAlign::Right, "Hit%"},  {116, TextAlign::Right, "Def%"},   {126, TextAlign::Right, "Shots"},
     {136, TextAlign::Right, "Kills"},
 };
-static_assert(std::end(kColumns)[-1].anchor == CForcesTable::kWidthInCharacters);
 
 CTableCells GroupCells(const CGroup& group, int battleCount)
 {
@@ -50,11 +50,33 @@ CTableCells GroupCells(const CGroup& group, int battleCount)
 
 } // namespace
 
+struct CForcesTable::CRows {
+    std::vector<CTableCells> cells; // a row per group, in the order of the rows
+    CColumnLayout layout;
+};
+
+CForcesTable::CRows CForcesTable::Rows() const
+{
+    CRows rows;
+    const CRaceTable& table = battle_.raceTable;
+    for (const auto& race : table.races)
+        for (const auto& group : race->groups)
+            rows.cells.push_back(GroupCells(*group, table.battleCount));
+    rows.layout = LayOutColumns(kColumns, rows.cells);
+    return rows;
+}
+
+int CForcesTable::WidthInCharacters() const
+{
+    return Rows().layout.width;
+}
+
 void CForcesTable::DrawForces(CTextCanvas& canvas, const CRect& client)
 {
     metrics_ = canvas.MeasureFont();
     const CRaceTable& table = battle_.raceTable;
-    const int battleCount = table.battleCount;
+    const CRows rows = Rows();
+    std::size_t next = 0;
     std::int64_t r = 0;
     for (int i = 0; i < table.raceCount; ++i) {
         const CRace& race = *table.races[i];
@@ -64,7 +86,7 @@ void CForcesTable::DrawForces(CTextCanvas& canvas, const CRect& client)
         for (int j = 0; j < race.groupCount; ++j) {
             CTableRow row(canvas, metrics_, r);
             const TextAlign kept = canvas.SetTextAlign(TextAlign::Right);
-            row.Cells(kColumns, GroupCells(*race.groups[j], battleCount));
+            row.Cells(kColumns, rows.layout, rows.cells[next++]);
             if (i == battle_.selectedRace && j == battle_.selectedGroup)
                 canvas.InvertRect(CRect{client.left, row.Top(), client.right, row.Top() + metrics_.height});
             canvas.SetTextAlign(kept);
@@ -148,10 +170,10 @@ int CForcesTable::SelectedRow() const
     return row + 1 + battle_.selectedGroup;
 }
 
-void CForcesTable::DrawHeadings(CTextCanvas& canvas)
+void CForcesTable::DrawHeadings(CTextCanvas& canvas) const
 {
     const TextAlign kept = canvas.SetTextAlign(TextAlign::Left);
-    CTableRow(canvas, canvas.MeasureFont(), 0).Headings(kColumns);
+    CTableRow(canvas, canvas.MeasureFont(), 0).Headings(kColumns, Rows().layout);
     canvas.SetTextAlign(kept);
 }
 

@@ -71,7 +71,8 @@ TEST_F(Panes, ExtentsAreMeasuredInTheDisplayFont)
 {
     const QFontMetrics metrics(app.DisplayFont(), forces->viewport());
     EXPECT_EQ(forces->Extent(), QSize(136 * metrics.averageCharWidth() + 10, 16 * metrics.height()));
-    EXPECT_EQ(results->Extent(), QSize(84 * metrics.averageCharWidth() + 10, 4 * metrics.height()));
+    // Up to the end of the last column: "Mass%" at 91.
+    EXPECT_EQ(results->Extent(), QSize(91 * metrics.averageCharWidth() + 10, 4 * metrics.height()));
     QScrollBar* bar = forces->horizontalScrollBar();
     EXPECT_EQ(bar->pageStep(), forces->Extent().width() / 10);
     EXPECT_EQ(bar->singleStep(), forces->Extent().width() / 100);
