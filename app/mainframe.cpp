@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QProxyStyle>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -29,6 +30,24 @@
 #include "dialogs/dialogstyle.h"
 #include "model/battle.h"
 #include "res/resources.h"
+
+namespace {
+
+// A maximized window keeps its title bar, with its title and its modified mark, instead
+// of moving its buttons into the menu bar and its title into the main window's, where
+// the main window's own title would name the document a second time.
+class CSubWindowStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override
+    {
+        if (hint == QStyle::SH_Workspace_FillSpaceOnMaximize)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+} // namespace
 
 struct CMainFrame::Actions {
     // File
@@ -80,6 +99,8 @@ CMainFrame::CMainFrame(const CBatchDriver& batches) : batches_(batches), actions
 {
     setWindowTitle(tr(kAppTitle));
     setWindowIcon(WindowIcon(QStringLiteral("skirma")));
+    subWindowStyle_ = new CSubWindowStyle;
+    subWindowStyle_->setParent(this);
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setObjectName(QStringLiteral("documentArea"));
     // Windows beyond the workspace are scrolled to: they never make the main window grow.
@@ -507,6 +528,7 @@ CSkirmaSplitter* CMainFrame::CreateDocumentWindow(std::shared_ptr<CSkirmaDoc> do
     CSkirmaDoc& shown = *document;
     auto* window = new CSkirmaSplitter(std::move(document), displayFont_);
     mdiArea_->addSubWindow(window);
+    window->setStyle(subWindowStyle_);
     window->FitInto(mdiArea_->viewport()->size());
     connect(window, &CSkirmaSplitter::closed, this, &CMainFrame::WindowClosed);
     connect(&shown, &CSkirmaDoc::viewsUpdated, this, &CMainFrame::RefreshCommands, Qt::UniqueConnection);
@@ -559,6 +581,7 @@ void CMainFrame::NumberWindows(const CSkirmaDoc& document)
 void CMainFrame::AddFiguresWindow(CFiguresWindow* window)
 {
     mdiArea_->addSubWindow(window);
+    window->setStyle(subWindowStyle_);
     // As large as its content wants, within the workspace.
     window->resize(
         window->sizeHint().boundedTo(mdiArea_->viewport()->size()).expandedTo(window->minimumSizeHint()));
@@ -758,23 +781,9 @@ void CMainFrame::RefreshCommands()
 void CMainFrame::RefreshTitle()
 {
     CSkirmaDoc* document = ActiveDocument();
-    const QString title =
-        document != nullptr ? tr("%1 - %2[*]").arg(tr(kAppTitle), document->Title()) : tr(kAppTitle);
-    settingTitle_ = true;
-    if (windowTitle() != title)
-        setWindowTitle(title);
+    setWindowTitle(document != nullptr ? tr("%1 - %2[*]").arg(tr(kAppTitle), document->Title())
+                                       : tr(kAppTitle));
     setWindowModified(document != nullptr && document->IsModified());
-    settingTitle_ = false;
-}
-
-void CMainFrame::changeEvent(QEvent* event)
-{
-    QMainWindow::changeEvent(event);
-    // A maximized document window puts its own title after the main window's, and its
-    // modified state on it: the title names the active document once, with its mark.
-    if ((event->type() == QEvent::WindowTitleChange || event->type() == QEvent::ModifiedChange) &&
-        !settingTitle_ && mdiArea_ != nullptr)
-        RefreshTitle();
 }
 
 namespace {

@@ -17,6 +17,7 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QStyle;
 class QUndoGroup;
 
 // The main window: menus, toolbar, status bar and the area of the document windows,
@@ -71,7 +72,6 @@ signals:
     void helpRequested();
 
 protected:
-    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -115,7 +115,7 @@ private:
 
     const CBatchDriver& batches_;
     QUndoGroup* undoGroup_ = nullptr;
-    bool settingTitle_ = false;
+    QStyle* subWindowStyle_ = nullptr;
     QMdiArea* mdiArea_ = nullptr;
     std::unique_ptr<Actions> actions_;
     QFont displayFont_;

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <limits>
 
 #include "dialogs/dialogtemplate.h"
 #include "dialogs/editors.h"
@@ -110,7 +111,8 @@ bool CGroupDlg::ReadFields()
     reader.Real(cargoCarriedEdit_, cargoCarried);
     reader.Real(cargoTechEdit_, cargoTech);
     reader.Real(driveTechEdit_, driveTech);
-    reader.Int(shipsEdit_, ships);
+    // A group of no ships stays a placeholder; fewer would take ships from its race.
+    reader.Int(shipsEdit_, ships, 0, std::numeric_limits<int>::max());
     reader.Real(shieldTechEdit_, shieldTech);
     reader.Real(weaponTechEdit_, weaponTech);
     if (!reader.Ok())

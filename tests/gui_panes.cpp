@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "tests/guitest.h"
+#include "textio/writer.h"
 
 namespace {
 
@@ -278,6 +279,61 @@ TEST_F(Panes, CopyPutsTheActivePaneOnTheClipboardForASpreadsheet)
     QTest::keyClick(results, Qt::Key_F6);
     Trigger(Main(), "copy");
     EXPECT_TRUE(QApplication::clipboard()->text().startsWith("Race\t#\tType\t"));
+}
+
+// The forces pane by the keyboard alone: Up, Down, Home, End and the page keys move
+// the selection over the groups of every race and scroll it into view, Return edits
+// the group, Delete deletes it and Ctrl+Z brings it back: the keys as the window gets
+// them, through its shortcuts.
+TEST_F(Panes, TheKeyboardSelectsEditsAndDeletesGroups)
+{
+    window->resize(500, 220); // rows below the visible ones
+    QApplication::processEvents();
+    forces->setFocus();
+    ASSERT_TRUE(HasFocusSoon(forces));
+    const CBattle& battle = document->battle;
+    auto selected = [&battle] { return std::pair{battle.selectedRace, battle.selectedGroup}; };
+    struct Step {
+        Qt::Key key;
+        std::pair<int, int> selection;
+    };
+    // Zorg has four groups, Xan three, Quelt three.
+    for (const Step& step :
+         {Step{Qt::Key_Down, {0, 0}}, Step{Qt::Key_Down, {0, 1}}, Step{Qt::Key_Up, {0, 0}},
+          Step{Qt::Key_Up, {0, 0}}, Step{Qt::Key_End, {2, 2}}, Step{Qt::Key_Home, {0, 0}},
+          Step{Qt::Key_PageDown, {0, 0}}, Step{Qt::Key_End, {2, 2}}, Step{Qt::Key_PageUp, {2, 2}}}) {
+        const std::pair<int, int> before = selected();
+        QTest::keyClick(Main().windowHandle(), step.key);
+        if (step.key == Qt::Key_PageDown || step.key == Qt::Key_PageUp) {
+            EXPECT_NE(selected(), before) << "a page moves by the rows that the pane shows";
+            continue;
+        }
+        EXPECT_EQ(selected(), step.selection) << step.key;
+        const int line = forces->Table().Metrics().height;
+        const int top = forces->Table().SelectedRow() * line - forces->verticalScrollBar()->value();
+        EXPECT_GE(top, 0) << step.key;
+        EXPECT_LE(top + line, forces->viewport()->height()) << step.key;
+    }
+
+    QString title;
+    modals.Answer([&title](QDialog& dialog) {
+        title = dialog.windowTitle();
+        dialog.reject();
+    });
+    QTest::keyClick(Main().windowHandle(), Qt::Key_Home);
+    QTest::keyClick(Main().windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(title, "Edit Battle Group");
+    Main().activateWindow(); // the dialog had the keyboard
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+
+    const std::optional<std::string> before = BattleText(battle);
+    QTest::keyClick(Main().windowHandle(), Qt::Key_Delete);
+    EXPECT_EQ(battle.raceTable.races[0]->groupCount, 3);
+    EXPECT_TRUE(document->IsModified());
+    QTest::keySequence(Main().windowHandle(), QKeySequence(QKeySequence::Undo));
+    EXPECT_EQ(battle.raceTable.races[0]->groupCount, 4);
+    EXPECT_EQ(BattleText(battle), before);
+    EXPECT_FALSE(document->IsModified());
 }
 
 } // namespace
