@@ -1,6 +1,8 @@
 #include "app/simulationsdlg.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -10,18 +12,23 @@
 CSimulationsDlg::CSimulationsDlg(QWidget* parent, int simulations, bool allCores)
     : QDialog(parent), simulations_(simulations), allCores_(allCores)
 {
-    const CDialogTemplate t(this, QStringLiteral("Battle Simulations"), 185, 58);
-    t.Label(QStringLiteral("Simulations"), 13, 18, 40, 7);
-    field_ = t.Edit("simulations", 61, 15, 40, 12);
+    const CDialogTemplate t(this, tr("Battle Simulations"));
+    field_ = t.Edit("simulations", 40);
     field_->setText(FormatIntField(simulations_));
-    allCoresBox_ = t.CheckBox("allCores", QStringLiteral("Use all processor cores"), 13, 38, 110, 10);
+    allCoresBox_ = t.CheckBox("allCores", tr("&Use all processor cores"));
     allCoresBox_->setChecked(allCores_);
-    allCoresBox_->setToolTip(
-        QStringLiteral("Every battle draws from a stream of its own, so that the battles can be "
-                       "fought at once; the same batch gives the same results every time"));
-    QPushButton* ok = t.Button("ok", QStringLiteral("OK"), 129, 6, 50, 14);
+    allCoresBox_->setToolTip(tr("Every battle draws from a stream of its own, so that the battles can be "
+                                "fought at once; the same batch gives the same results every time"));
+    QPushButton* ok = t.Button("ok", tr("OK"));
     ok->setDefault(true);
-    QPushButton* cancel = t.Button("cancel", QStringLiteral("Cancel"), 129, 23, 50, 14);
+    QPushButton* cancel = t.Button("cancel", tr("Cancel"));
+    auto* layout = new QGridLayout;
+    layout->addWidget(t.Label(tr("&Simulations"), field_), 0, 0);
+    layout->addWidget(field_, 0, 1);
+    layout->addWidget(allCoresBox_, 1, 0, 1, 2);
+    layout->addLayout(t.ButtonColumn({ok, cancel}), 0, 2, 3, 1);
+    layout->setRowStretch(2, 1);
+    t.SetLayout(layout);
     connect(ok, &QPushButton::clicked, this, &CSimulationsDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &CSimulationsDlg::reject);
     field_->setFocus();

@@ -150,6 +150,9 @@ CForcesView::CForcesView(CSkirmaDoc& document, const QFont& displayFont, QWidget
     : CTableView(document, displayFont, parent), table_(document.battle)
 {
     setObjectName(QStringLiteral("forces"));
+    setAccessibleName(tr("Forces"));
+    setAccessibleDescription(
+        tr("A row per group of every race; Up and Down select a group, Return edits it"));
     table_.SetMetrics(FontMetrics());
     PlaceHeadings();
     OnUpdate();
@@ -261,6 +264,8 @@ CResultView::CResultView(CSkirmaDoc& document, const QFont& displayFont, QWidget
     : CTableView(document, displayFont, parent), table_(document.battle)
 {
     setObjectName(QStringLiteral("results"));
+    setAccessibleName(tr("Results"));
+    setAccessibleDescription(tr("The battle lengths, then a row per race"));
     PlaceHeadings();
     OnUpdate();
 }

@@ -1,5 +1,6 @@
 // The editing dialogs opened from their menu commands on the example battle in the
 // main window, and what the panes show after each command.
+#include <QAccessible>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -257,6 +258,29 @@ TEST_F(ForcesCommands, ARaceAddedAndDeletedLeavesEveryGroupItsDesign)
         Choose(Find<QComboBox>(d, "shipType"), "Fighter");
         EXPECT_EQ(DesignFields(d), "2.5 1 1.2 1. 0. 1. 1. 1. 1.");
     });
+}
+
+// Every dialog of the Forces and Battle menus stands on Qt's layouts, and each of its
+// controls has a name that assistive technology reads: its label's, without the
+// mnemonic, or its own text.
+TEST_F(ForcesCommands, EveryDialogIsLaidOutAndNamesItsControls)
+{
+    for (const char* action : {"groupsNew", "ships", "races", "fight", "sweep"}) {
+        Run(action, [action](QDialog& d) {
+            EXPECT_NE(d.layout(), nullptr) << action;
+            EXPECT_EQ(CutLabels(d), QStringList()) << action;
+            for (QWidget* control : d.findChildren<QWidget*>()) {
+                if (control->focusPolicy() == Qt::NoFocus || !control->isVisibleTo(&d) ||
+                    control->objectName().isEmpty())
+                    continue;
+                QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+                ASSERT_NE(accessible, nullptr);
+                EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty())
+                    << action << ": " << control->objectName().toStdString();
+            }
+            d.reject();
+        });
+    }
 }
 
 } // namespace
