@@ -429,7 +429,9 @@ TEST_F(MainWindow, F1ShowsTheUserGuideWithEveryColumn)
             EXPECT_TRUE(guide.contains("\n" + QString::fromStdString(heading.text) + "\n"))
                 << pane->objectName().toStdString() << ": " << heading.text;
     }
-    help->close();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+    QTest::keyClick(help->windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(help->isVisible()) << "Escape closes the guide";
     Trigger(Main(), "contents");
     EXPECT_EQ(TopLevel<CHelpWindow>(), help);
     EXPECT_TRUE(help->isVisible());
