@@ -15,7 +15,7 @@ public:
     QSize sizeHint() const override
     {
         const QFontMetrics metrics(font());
-        return QSize(72 * metrics.averageCharWidth(), 22 * metrics.height());
+        return QSize(64 * metrics.averageCharWidth(), 18 * metrics.height());
     }
     QSize minimumSizeHint() const override { return sizeHint() / 3; }
 };

@@ -64,7 +64,10 @@ CDistributionWindow::CDistributionWindow(std::shared_ptr<CSkirmaDoc> document, c
     QChartView* chartView = NewChartView(QStringLiteral("histogram"));
     chartView->setAccessibleName(tr("Histogram of the ships left"));
     chart_ = chartView->chart();
-    layout->addWidget(chartView, 1);
+    // The figures beside the chart, so that the races' table below has the height.
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(chartView, 1);
+    layout->addLayout(middle, 1);
 
     auto* figures = new QFormLayout;
     for (const auto& [name, text] : kFigures) {
@@ -76,7 +79,11 @@ CDistributionWindow::CDistributionWindow(std::shared_ptr<CSkirmaDoc> document, c
         value->setAccessibleName(label->text().remove('&').remove(':'));
         figures->addRow(label, value);
     }
-    layout->addLayout(figures);
+    auto* figuresColumn = new QVBoxLayout;
+    figuresColumn->addStretch();
+    figuresColumn->addLayout(figures);
+    figuresColumn->addStretch();
+    middle->addLayout(figuresColumn);
 
     auto* survivalTitle =
         new QLabel(tr("&Survival of each race: the probability of keeping at least one ship, "
@@ -98,7 +105,7 @@ CDistributionWindow::CDistributionWindow(std::shared_ptr<CSkirmaDoc> document, c
     survival_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     survival_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     survival_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    survival_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    survival_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     layout->addWidget(survival_);
     SetContent(content_);
 

@@ -273,7 +273,7 @@ void CMainFrame::CreateActions()
     onDocument(a.groupsEdit, &CSkirmaDoc::OnGroupsEdit);
     // Delete in the forces pane, where the selection is; it can be undone.
     Add(a.groupsDelete, "groupsDelete", tr("&Delete"), tr("Delete an existing group of ships"))
-        ->setShortcuts(QKeySequence::Delete);
+        ->setShortcut(QKeySequence(Qt::Key_Delete));
     onDocument(a.groupsDelete, &CSkirmaDoc::OnGroupsDelete);
 
     Add(a.newWindow, "newWindow", tr("&New Window"), tr("Open another window for the active document"));
@@ -450,6 +450,10 @@ void CMainFrame::CreateStatusBar()
     auto* ready = new QLabel(tr("Ready"));
     ready->setObjectName(QStringLiteral("Ready"));
     bar->addWidget(ready, 1);
+    // The battles that the active document's figures are made of.
+    battles_ = new QLabel;
+    battles_->setObjectName(QStringLiteral("battlesFought"));
+    bar->addPermanentWidget(battles_);
     for (auto [label, text] :
          {std::pair{&capsLock_, "CAP"}, std::pair{&numLock_, "NUM"}, std::pair{&scrollLock_, "SCRL"}}) {
         *label = new QLabel(tr(text));
@@ -776,6 +780,8 @@ void CMainFrame::RefreshCommands()
     a.fileSaveAs->setStatusTip(csv ? tr("Save the figures of the sweep as CSV with a new name")
                                    : tr("Save the active document with a new name"));
     undoGroup_->setActiveStack(open ? &document->UndoStack() : nullptr);
+    battles_->setText(open ? tr("Battles fought: %1").arg(document->battle.raceTable.battleCount)
+                           : QString());
 }
 
 void CMainFrame::RefreshTitle()

@@ -32,11 +32,6 @@ CShipDesignDlg::CShipDesignDlg(CBattle& battle, QWidget* parent)
     const CDialogTemplate t(this, tr("Ship Design"));
     raceList_ = t.DropDownList("race", 106, 11);
     designBox_ = t.DropDownList("shipType", 107, 9, true);
-    auto* names = new QGridLayout;
-    names->addWidget(t.Label(tr("&Race"), raceList_), 0, 0, Qt::AlignRight);
-    names->addWidget(raceList_, 0, 1);
-    names->addWidget(t.Label(tr("Ship &Type"), designBox_), 1, 0);
-    names->addWidget(designBox_, 1, 1);
 
     // The design's values and the tech levels of its ships, and what they give.
     driveEdit_ = t.Edit("drive", 40);
@@ -49,7 +44,12 @@ CShipDesignDlg::CShipDesignDlg(CBattle& battle, QWidget* parent)
     cargoEdit_ = t.Edit("cargo", 40);
     cargoTechEdit_ = t.Edit("cargoTech", 40);
     auto* values = new QGridLayout;
-    values->addWidget(t.Label(tr("Tech")), 0, 2);
+    values->addWidget(t.Label(tr("&Race"), raceList_), 0, 0);
+    values->addWidget(raceList_, 0, 1, 1, 3);
+    values->addWidget(t.Label(tr("Ship &Type"), designBox_), 1, 0);
+    values->addWidget(designBox_, 1, 1, 1, 3);
+    constexpr int kFirstRow = 3;
+    values->addWidget(t.Label(tr("Tech")), kFirstRow - 1, 2);
     struct Row {
         QString text;
         QLineEdit* value;
@@ -67,16 +67,16 @@ CShipDesignDlg::CShipDesignDlg(CBattle& battle, QWidget* parent)
     };
     for (int r = 0; r < static_cast<int>(std::size(rows)); ++r) {
         const Row& row = rows[r];
-        values->addWidget(t.Label(row.text, row.value), r + 1, 0);
-        values->addWidget(row.value, r + 1, 1);
+        values->addWidget(t.Label(row.text, row.value), kFirstRow + r, 0);
+        values->addWidget(row.value, kFirstRow + r, 1);
         if (row.tech != nullptr) {
-            values->addWidget(row.tech, r + 1, 2);
+            values->addWidget(row.tech, kFirstRow + r, 2);
             row.tech->setAccessibleName(tr("%1 tech").arg(QString(row.text).remove('&')));
         }
         if (row.derived != nullptr) {
             QLabel* derived = t.ValueLabel(row.derived, row.derivedName);
             SetValueLabel(row.derivedIndex, derived);
-            values->addWidget(derived, r + 1, 3);
+            values->addWidget(derived, kFirstRow + r, 3);
         }
     }
 
@@ -114,10 +114,9 @@ CShipDesignDlg::CShipDesignDlg(CBattle& battle, QWidget* parent)
     buttons->addWidget(cancelButton_);
     buttons->addStretch();
     auto* layout = new QGridLayout;
-    layout->addLayout(names, 0, 0);
-    layout->addLayout(values, 1, 0);
-    layout->addLayout(ship, 1, 1);
-    layout->addLayout(buttons, 2, 0, 1, 2);
+    layout->addLayout(values, 0, 0);
+    layout->addLayout(ship, 0, 1);
+    layout->addLayout(buttons, 1, 0, 1, 2);
     t.SetLayout(layout);
 
     SetKeyboardOrder({raceList_, driveEdit_, driveTechEdit_, attacksEdit_, weaponsEdit_, weaponTechEdit_,

@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
@@ -24,15 +25,6 @@ using namespace guitest;
 
 class Batch : public ExampleTest {
 protected:
-    // The battle saved as File > Save As writes it.
-    QByteArray Saved(const QString& name)
-    {
-        const QString path = config.filePath(name);
-        modals.AnswerFileDialog(path);
-        Trigger(Main(), "fileSaveAs");
-        return Bytes(path);
-    }
-
     // What skirma-cli saves after the commands on the example.
     QByteArray SavedByCli(QStringList arguments)
     {
@@ -91,6 +83,8 @@ TEST_F(Batch, ABatchOfOne)
     EXPECT_EQ(redraws.count(), 1);
     EXPECT_EQ(Record(*window->ForcesView()).RowTexts(1).size(), 16u) << "the statistics columns appear";
     EXPECT_EQ(Record(*window->ResultView()).RowTexts(0).size(), 4u);
+    EXPECT_EQ(Find<QLabel>(*Main().statusBar(), "battlesFought")->text(), "Battles fought: 1")
+        << "the number of battles fought stays in view";
 }
 
 TEST_F(Batch, ThePanesShowTheFiguresOfTheBattlesFought)
@@ -112,7 +106,7 @@ TEST_F(Batch, ThePanesShowTheFiguresOfTheBattlesFought)
                                                              "0.00", "0.00", "0.00"}));
 
     // Saved, the window's battle is the file that skirma-cli writes after the same battles.
-    EXPECT_EQ(Saved("window.txt"), SavedByCli({"--fight", "3"}));
+    EXPECT_EQ(SavedAs("window.txt"), SavedByCli({"--fight", "3"}));
 }
 
 // On every core the window fights seeded battles: its file is the one skirma-cli saves
@@ -126,8 +120,8 @@ TEST_F(Batch, OnEveryCoreTheBatchIsTheSeededOneOfSkirmaCli)
     ASSERT_TRUE(WaitForTheBatch());
     EXPECT_EQ(Races().battleCount, 500);
     EXPECT_EQ(CBattleRandom::state, 1u) << "seeded battles leave the generator alone";
-    EXPECT_EQ(Saved("window.txt"), SavedByCli({"--seed", QString::number(CBatchDriver::kSeed), "--threads",
-                                               "0", "--fight", "500"}));
+    EXPECT_EQ(SavedAs("window.txt"), SavedByCli({"--seed", QString::number(CBatchDriver::kSeed), "--threads",
+                                                 "0", "--fight", "500"}));
 }
 
 TEST_F(Batch, StopAfterKBattlesKeepsExactlyK)

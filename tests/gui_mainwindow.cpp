@@ -125,7 +125,7 @@ TEST_F(MainWindow, EveryActionHasANameAStatusTextAndItsKeys)
         {"ships", QKeySequence(Qt::CTRL | Qt::Key_T)},
         {"groupsNew", QKeySequence(Qt::CTRL | Qt::Key_G)},
         {"groupsEdit", QKeySequence(Qt::CTRL | Qt::Key_E)},
-        {"groupsDelete", QKeySequence::Delete},
+        {"groupsDelete", QKeySequence(Qt::Key_Delete)},
         {"closeWindow", QKeySequence(Qt::CTRL | Qt::Key_F4)},
     };
     QList<QKeySequence> seen;

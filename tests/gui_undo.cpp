@@ -15,15 +15,6 @@ using namespace guitest;
 
 class Undo : public ExampleTest {
 protected:
-    // File > Save As to a file of the test; its bytes.
-    QByteArray SavedAs(const QString& name)
-    {
-        const QString path = config.filePath(name);
-        modals.AnswerFileDialog(path);
-        Trigger(Main(), "fileSaveAs");
-        return Bytes(path);
-    }
-
     void Select(int race, int group)
     {
         document->battle.selectedRace = race;

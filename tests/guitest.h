@@ -209,6 +209,15 @@ protected:
         window = Main().ActiveWindow();
     }
 
+    // File > Save As to a file of the test's folder; the bytes it wrote.
+    QByteArray SavedAs(const QString& name)
+    {
+        const QString path = config.filePath(name);
+        modals.AnswerFileDialog(path);
+        Trigger(Main(), "fileSaveAs");
+        return Bytes(path);
+    }
+
     CSkirmaDoc* document = nullptr;
     CSkirmaSplitter* window = nullptr;
 };
