@@ -11,22 +11,25 @@ namespace {
 
 class CChartView : public QChartView {
 public:
-    using QChartView::QChartView;
+    CChartView(QChart* chart, int lines) : QChartView(chart), lines_(lines) {}
     QSize sizeHint() const override
     {
         const QFontMetrics metrics(font());
-        return QSize(64 * metrics.averageCharWidth(), 18 * metrics.height());
+        return QSize(64 * metrics.averageCharWidth(), lines_ * metrics.height());
     }
     QSize minimumSizeHint() const override { return sizeHint() / 3; }
+
+private:
+    int lines_;
 };
 
 } // namespace
 
-QChartView* NewChartView(const QString& name)
+QChartView* NewChartView(const QString& name, int lines)
 {
     auto* chart = new QChart;
     chart->legend()->setAlignment(Qt::AlignBottom);
-    auto* view = new CChartView(chart);
+    auto* view = new CChartView(chart, lines);
     view->setObjectName(name);
     view->setRenderHint(QPainter::Antialiasing);
     view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

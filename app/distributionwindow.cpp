@@ -61,7 +61,7 @@ CDistributionWindow::CDistributionWindow(std::shared_ptr<CSkirmaDoc> document, c
     state_->setWordWrap(true);
     layout->addWidget(state_);
 
-    QChartView* chartView = NewChartView(QStringLiteral("histogram"));
+    QChartView* chartView = NewChartView(QStringLiteral("histogram"), 18);
     chartView->setAccessibleName(tr("Histogram of the ships left"));
     chart_ = chartView->chart();
     // The figures beside the chart, so that the races' table below has the height.

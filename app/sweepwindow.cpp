@@ -66,7 +66,7 @@ CSweepWindow::CSweepWindow(std::shared_ptr<CSkirmaDoc> document, CSweepResult re
     setObjectName(QStringLiteral("sweep"));
     SetSubject(tr("Sweep of %1 %2").arg(result_.groupName, SweepFieldText(result_.sweep.field).toLower()));
     auto* splitter = new QSplitter(Qt::Vertical);
-    QChartView* view = NewChartView(QStringLiteral("chart"));
+    QChartView* view = NewChartView(QStringLiteral("chart"), 26);
     chart_ = view->chart();
     splitter->addWidget(view);
     view->setAccessibleName(tr("Survival probability of each race against the value"));
