@@ -201,8 +201,8 @@ void CRelationsDlg::Add()
 {
     // The relation arrays have room for MAX_RACE races and no more.
     if (battle_.Races().raceCount >= MAX_RACE) {
-        ShowDialogMessage(this, QStringLiteral("The battle already holds %1 races, as many as it can. "
-                                               "Delete a race before adding another.")
+        ShowDialogMessage(this, tr("The battle already holds %1 races, as many as it can. "
+                                   "Delete a race before adding another.")
                                     .arg(MAX_RACE));
         return;
     }

@@ -231,8 +231,8 @@ void CShipDesignDlg::accept()
     if (!ReadFields())
         return;
     if (battle_.FindRace(raceName) == -1) {
-        ShowDialogMessage(this, QStringLiteral("The battle has no race to own the design. "
-                                               "Add a race with Forces > Races first."));
+        ShowDialogMessage(
+            this, tr("The battle has no race to own the design. Add a race with Forces > Races first."));
         raceList_->setFocus();
         return;
     }
