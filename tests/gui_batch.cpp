@@ -60,10 +60,12 @@ TEST_F(Batch, ABatchOfOne)
         QString battle, battles;
         bool mainEnabled = true;
         bool boxVisible = false;
+        QPoint offCentre;
     } seen;
     QObject::connect(&app.Batches(), &CBatchDriver::battleFought, &app, [&] {
         seen = {ProgressText("battle"), ProgressText("battles"), Main().isEnabled(),
-                ProgressBox().isVisible()};
+                ProgressBox().isVisible(),
+                ProgressBox().frameGeometry().center() - Main().frameGeometry().center()};
     });
     QSignalSpy redraws(document, &CSkirmaDoc::viewsUpdated);
 
@@ -77,6 +79,7 @@ TEST_F(Batch, ABatchOfOne)
     EXPECT_EQ(seen.battles, "1");
     EXPECT_FALSE(seen.mainEnabled) << "the main window is disabled while the battle is fought";
     EXPECT_TRUE(seen.boxVisible);
+    EXPECT_LE(seen.offCentre.manhattanLength(), 4) << "the box stands in the middle of the main window";
     EXPECT_EQ(Races().battleCount, 1);
     EXPECT_TRUE(Main().isEnabled());
     EXPECT_TRUE(TopLevels<CProgressDlg>().isEmpty());
@@ -417,6 +420,35 @@ TEST_F(Batch, ALogThatCannotBeWrittenWholeIsReportedAndTheBattleCounts)
     EXPECT_EQ(Races().battleCount, 1);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "the old log\n");
+}
+
+// The Fight dialog proposes the count asked for last.
+TEST_F(Batch, TheSimulationsDialogRemembersTheLastCount)
+{
+    Fight("300");
+    ASSERT_TRUE(WaitForTheBatch());
+    QString proposed;
+    modals.Answer<CSimulationsDlg>([&proposed](CSimulationsDlg& dialog) {
+        proposed = Find<QLineEdit>(dialog, "simulations")->text();
+        dialog.reject();
+    });
+    Trigger(Main(), "fight");
+    EXPECT_EQ(proposed, "300");
+}
+
+// The time left of a batch, from the time the part done took.
+TEST(ProgressBox, TimeLeft)
+{
+    struct Case {
+        qint64 elapsedMs;
+        int done, total;
+        QString text;
+    };
+    for (const Case& c :
+         {Case{500, 10, 100, ""}, Case{2000, 100, 200, "about 2 s"}, Case{10000, 100, 1000, "about 2 min"},
+          Case{60000, 1, 100, "about 1 h 39 min"}, Case{5000, 100, 100, ""}})
+        EXPECT_EQ(CProgressDlg::TimeLeftText(c.elapsedMs, c.done, c.total), c.text)
+            << c.elapsedMs << " " << c.done << " " << c.total;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -239,7 +240,13 @@ TEST_F(Figures, SweepChartsAndTablesEveryValue)
         axes << axis->titleText();
     EXPECT_EQ(axes, (QStringList{"Ships of Zorg group 1 (Fighter)", "Survival (%)"}));
 
-    // File > Save As on the window writes the CSV that skirma-cli writes.
+    // Edit > Copy puts the table on the clipboard; File > Save As, which names the CSV
+    // while the window is active, writes the CSV that skirma-cli writes.
+    Trigger(Main(), "copy");
+    const QStringList copied = QApplication::clipboard()->text().split('\n');
+    EXPECT_EQ(copied[0].split('\t').mid(0, 3), (QStringList{"Ships", "Battles", "Zorg (%)"}));
+    EXPECT_EQ(copied[1].split('\t')[2], Cell(table, 0, 2));
+    EXPECT_EQ(ActionNamed(Main(), "fileSaveAs")->text(), "Save Sweep &As CSV...");
     const QString saved = config.filePath("sweep.csv");
     modals.AnswerFileDialog(saved);
     Trigger(Main(), "fileSaveAs");

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QUndoStack>
 
 #include "tests/guitest.h"
@@ -64,6 +66,8 @@ TEST_F(Undo, EveryChangeUndoesAndRedoesToTheSavedFiles)
     Trigger(Main(), "paste");
     const QByteArray edited = SavedAs("edited.txt");
     EXPECT_FALSE(document->IsModified());
+    EXPECT_EQ(Main().statusBar()->currentMessage(),
+              "Saved " + QDir::toNativeSeparators(config.filePath("edited.txt")));
 
     EXPECT_EQ(UndoAll("undo"), 7);
     EXPECT_TRUE(document->IsModified()) << "away from the file last saved";
