@@ -1,7 +1,10 @@
 #include "app/aboutdlg.h"
 
+#include <QHBoxLayout>
 #include <QIcon>
+#include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "dialogs/dialogtemplate.h"
 #include "model/version.h"
@@ -9,13 +12,18 @@
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 {
-    const CDialogTemplate t(this, QStringLiteral("About Skirma"), 217, 65);
-    t.Icon("icon", WindowIcon(QStringLiteral("skirma")), 11, 17, 18, 20);
-    t.Label(QStringLiteral("Orvane Battle Simulator Version %1").arg(QLatin1String(kSkirmaVersion)), 40, 10,
-            115, 8);
-    t.Label(QStringLiteral("Battle odds for Orvane"), 40, 26, 99, 8);
-    t.Label(QStringLiteral("Copyright (C) Skirma team"), 40, 42, 104, 8);
-    QPushButton* ok = t.Button("ok", QStringLiteral("OK"), 176, 6, 32, 14);
+    const CDialogTemplate t(this, tr("About Skirma"));
+    auto* lines = new QVBoxLayout;
+    for (const QString& line : {tr("Orvane Battle Simulator Version %1").arg(QLatin1String(kSkirmaVersion)),
+                                tr("Battle odds for Orvane"), tr("Copyright (C) Skirma team")})
+        lines->addWidget(t.Label(line));
+    lines->addStretch();
+    QPushButton* ok = t.Button("ok", tr("OK"));
     ok->setDefault(true);
+    auto* layout = new QHBoxLayout;
+    layout->addWidget(t.Icon("icon", WindowIcon(QStringLiteral("skirma"))));
+    layout->addLayout(lines);
+    layout->addLayout(t.ButtonColumn({ok}));
+    t.SetLayout(layout);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }

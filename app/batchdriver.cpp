@@ -85,10 +85,15 @@ std::optional<CSeededDraws> CBatchDriver::Draws() const
     return allCores_ ? std::optional<CSeededDraws>(CSeededDraws{kSeed, 0}) : std::nullopt;
 }
 
+CSeededDraws CBatchDriver::SweepDraws() const
+{
+    return CSeededDraws{kSeed, allCores_ ? 0 : 1};
+}
+
 void CBatchDriver::StartSweep(const CBattle& battle, CSweep sweep, int battlesPerValue,
                               std::function<void(const CSweepRunner&)> ended)
 {
-    auto runner = std::make_unique<CSweepRunner>(battle, std::move(sweep), battlesPerValue, Draws());
+    auto runner = std::make_unique<CSweepRunner>(battle, std::move(sweep), battlesPerValue, SweepDraws());
     StartJob(std::make_unique<RunnerJob<CSweepRunner>>(std::move(runner), std::move(ended)), battle);
 }
 

@@ -38,11 +38,17 @@ public:
     // Whether the batches started from now on run on every processor core.
     void SetAllCores(bool allCores);
     bool AllCores() const { return allCores_; }
+    // The number of battles of the last batch asked for, which the next one proposes.
+    void SetLastCount(int count) { lastCount_ = count; }
+    int LastCount() const { return lastCount_; }
 
     // Starts a batch of count battles of the battle; ended runs when it is over.
     void Start(int count, CBattle& battle, std::function<void()> ended);
     // Starts a sweep of the battle (the sweep fights copies of it); ended gets the sweep
-    // when it is over, finished or stopped. The sweep has at most INT_MAX battles.
+    // when it is over, finished or stopped. The sweep has at most INT_MAX battles. Its
+    // battles are always seeded, so that the figures of a value depend neither on the
+    // values swept before it nor on the battles fought before the sweep; on one thread
+    // unless the batches run on every core.
     void StartSweep(const CBattle& battle, CSweep sweep, int battlesPerValue,
                     std::function<void(const CSweepRunner&)> ended);
     // Starts a batch of the battle that fights until its figures are precise to the width
@@ -77,6 +83,7 @@ private:
     void StartJob(std::unique_ptr<Job> job, const CBattle& battle);
     // Seeded draws on every core, when the batches run there.
     std::optional<CSeededDraws> Draws() const;
+    CSeededDraws SweepDraws() const;
 
     std::function<QWidget*()> mainWindow_;
     QTimer idleTimer_;
@@ -87,4 +94,5 @@ private:
     // and would give it back to its first pane, in whatever document that is.
     QPointer<QWidget> focus_;
     bool allCores_ = false;
+    int lastCount_ = 1;
 };

@@ -1,6 +1,9 @@
 #include "app/battlecommands.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QString>
 #include <cerrno>
 
 #include "app/filedialogs.h"
@@ -8,15 +11,48 @@
 #include "dialogs/editors.h"
 #include "model/battle.h"
 #include "textio/import.h"
+#include "textio/reader.h"
+
+namespace {
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("BattleCommands", text);
+}
+
+int DesignCount(const CBattle& battle)
+{
+    return static_cast<int>(battle.ShipTypes().size());
+}
+
+int GroupCount(const CBattle& battle)
+{
+    int groups = 0;
+    for (const auto& race : battle.Races().races)
+        groups += race->groupCount;
+    return groups;
+}
+
+} // namespace
 
 void PromptShipImport(CBattle& battle, QWidget* parent)
 {
-    if (!battle.messages->AskYesNo("Import Ship Data from File?"))
+    if (!battle.messages->AskYesNo(Tr("Import Ship Data from File?").toStdString()))
         return;
-    const QString path = RunFileDialog(parent, FileDialogMode::Open, QStringLiteral("Open"),
-                                       TextFileFilters(), QStringLiteral("txt"), {});
-    if (!path.isEmpty() && ImportShipData(battle, QFile::encodeName(path).toStdString()) != 0)
-        ShowFileFailure(parent, QStringLiteral("The ship data file %1 cannot be read"), path, errno);
+    const QString path =
+        RunFileDialog(parent, FileDialogMode::Open, Tr("Open"), TextFileFilters(), QStringLiteral("txt"), {});
+    if (path.isEmpty())
+        return;
+    const int before = DesignCount(battle);
+    if (ImportShipData(battle, QFile::encodeName(path).toStdString()) != 0) {
+        ShowFileFailure(parent, Tr("The ship data file %1 cannot be read"), path, errno);
+        return;
+    }
+    ShowMessageBox(parent, QMessageBox::Information,
+                   Tr("Ship designs read from %1: %2.\n\nThe designs of a race appear in the lists of "
+                      "the dialogs once the race is added with Forces > Races.")
+                       .arg(QDir::toNativeSeparators(path))
+                       .arg(DesignCount(battle) - before));
 }
 
 bool EditSelectedGroup(CBattle& battle, QWidget* parent)
@@ -24,4 +60,19 @@ bool EditSelectedGroup(CBattle& battle, QWidget* parent)
     if (!battle.HasSelection())
         return false;
     return EditGroup(battle, false, battle.selectedRace, battle.selectedGroup, parent);
+}
+
+void PasteForces(CBattle& battle, const QString& text, QWidget* parent)
+{
+    const int races = battle.Races().raceCount;
+    const int designs = DesignCount(battle);
+    const int groups = GroupCount(battle);
+    // A text without a table has been reported by the reader.
+    if (ReadBattleText(battle, text.toStdString(), Tr("Clipboard").toStdString()) != ReadResult::Read)
+        return;
+    ShowMessageBox(parent, QMessageBox::Information,
+                   Tr("Added from the Clipboard: races %1, ship designs %2, groups %3.")
+                       .arg(battle.Races().raceCount - races)
+                       .arg(DesignCount(battle) - designs)
+                       .arg(GroupCount(battle) - groups));
 }

@@ -4,16 +4,35 @@
 #include <QChart>
 #include <QChartView>
 #include <QFont>
+#include <QFontMetrics>
 #include <QLegend>
 
-QChartView* NewChartView(const QString& name, const QSize& minimum)
+namespace {
+
+class CChartView : public QChartView {
+public:
+    CChartView(QChart* chart, int lines) : QChartView(chart), lines_(lines) {}
+    QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(font());
+        return QSize(64 * metrics.averageCharWidth(), lines_ * metrics.height());
+    }
+    QSize minimumSizeHint() const override { return sizeHint() / 3; }
+
+private:
+    int lines_;
+};
+
+} // namespace
+
+QChartView* NewChartView(const QString& name, int lines)
 {
     auto* chart = new QChart;
     chart->legend()->setAlignment(Qt::AlignBottom);
-    auto* view = new QChartView(chart);
+    auto* view = new CChartView(chart, lines);
     view->setObjectName(name);
     view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(minimum);
+    view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     return view;
 }
 

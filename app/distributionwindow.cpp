@@ -25,12 +25,12 @@
 namespace {
 
 const char* const kFigures[][2] = {
-    {"battles", "Battles fought"},
-    {"average", "Average ships left"},
-    {"standardError", "Standard error"},
-    {"p5", "5th percentile"},
-    {"p50", "Median"},
-    {"p95", "95th percentile"},
+    {"battles", QT_TRANSLATE_NOOP("CDistributionWindow", "&Battles fought:")},
+    {"average", QT_TRANSLATE_NOOP("CDistributionWindow", "A&verage ships left:")},
+    {"standardError", QT_TRANSLATE_NOOP("CDistributionWindow", "Standard &error:")},
+    {"p5", QT_TRANSLATE_NOOP("CDistributionWindow", "&5th percentile:")},
+    {"p50", QT_TRANSLATE_NOOP("CDistributionWindow", "&Median:")},
+    {"p95", QT_TRANSLATE_NOOP("CDistributionWindow", "9&5th percentile:")},
 };
 
 } // namespace
@@ -39,14 +39,15 @@ CDistributionWindow::CDistributionWindow(std::shared_ptr<CSkirmaDoc> document, c
     : CFiguresWindow(std::move(document))
 {
     setObjectName(QStringLiteral("distribution"));
-    setWindowTitle(QStringLiteral("%1 - Distribution").arg(Document().Title()));
-    auto* content = new QWidget;
-    auto* layout = new QVBoxLayout(content);
+    SetSubject(tr("Distribution"));
+    content_ = new QWidget;
+    auto* layout = new QVBoxLayout(content_);
 
     auto* choice = new QHBoxLayout;
-    auto* groupLabel = new QLabel(QStringLiteral("&Group:"));
+    auto* groupLabel = new QLabel(tr("&Group:"));
     groups_ = new QComboBox;
     groups_->setObjectName(QStringLiteral("groups"));
+    groups_->setAccessibleName(tr("Group"));
     groups_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     groupLabel->setBuddy(groups_);
     choice->addWidget(groupLabel);
@@ -54,58 +55,77 @@ CDistributionWindow::CDistributionWindow(std::shared_ptr<CSkirmaDoc> document, c
     choice->addStretch();
     layout->addLayout(choice);
 
-    QChartView* chartView = NewChartView(QStringLiteral("histogram"), QSize(520, 300));
+    // What the chart shows, or why it shows nothing, in as many lines as the width needs.
+    state_ = new QLabel;
+    state_->setObjectName(QStringLiteral("state"));
+    state_->setWordWrap(true);
+    layout->addWidget(state_);
+
+    QChartView* chartView = NewChartView(QStringLiteral("histogram"), 18);
+    chartView->setAccessibleName(tr("Histogram of the ships left"));
     chart_ = chartView->chart();
-    layout->addWidget(chartView, 1);
+    // The figures beside the chart, so that the races' table below has the height.
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(chartView, 1);
+    layout->addLayout(middle, 1);
 
     auto* figures = new QFormLayout;
     for (const auto& [name, text] : kFigures) {
         auto* value = new QLabel;
         value->setObjectName(QString::fromLatin1(name));
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        figures->addRow(QString::fromLatin1(text) + ':', value);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        auto* label = new QLabel(tr(text));
+        label->setBuddy(value);
+        value->setAccessibleName(label->text().remove('&').remove(':'));
+        figures->addRow(label, value);
     }
-    layout->addLayout(figures);
+    auto* figuresColumn = new QVBoxLayout;
+    figuresColumn->addStretch();
+    figuresColumn->addLayout(figures);
+    figuresColumn->addStretch();
+    middle->addLayout(figuresColumn);
 
     auto* survivalTitle =
-        new QLabel(QStringLiteral("Survival of each race: the probability of keeping at least "
-                                  "one ship, with its 95 % interval"));
+        new QLabel(tr("&Survival of each race: the probability of keeping at least one ship, "
+                      "with its 95 % interval"));
     survivalTitle->setWordWrap(true);
     layout->addWidget(survivalTitle);
     survival_ = new QTableWidget(0, 4);
     survival_->setObjectName(QStringLiteral("survival"));
-    survival_->setHorizontalHeaderLabels({QStringLiteral("Race"), QStringLiteral("Survived battles"),
-                                          QStringLiteral("Survival (%)"),
-                                          QStringLiteral("95 % interval (%)")});
+    survival_->setAccessibleName(tr("Survival of each race"));
+    survivalTitle->setBuddy(survival_);
+    survival_->setHorizontalHeaderLabels(
+        {tr("Race"), tr("Survived battles"), tr("Survival (%)"), tr("95 % interval (%)")});
     survival_->verticalHeader()->hide();
     survival_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     survival_->setSelectionMode(QAbstractItemView::NoSelection);
     survival_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    // As tall as its rows: the chart takes the room that is left.
+    // Every race's row: the chart takes the room that is left, and the window scrolls
+    // when even that is not enough.
     survival_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-    survival_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    survival_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    survival_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    survival_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     layout->addWidget(survival_);
-    setWidget(content);
+    SetContent(content_);
 
     connect(groups_, &QComboBox::currentIndexChanged, this, &CDistributionWindow::ShowGroup);
     connect(&Document(), &CSkirmaDoc::viewsUpdated, this, &CDistributionWindow::Refresh);
-    connect(&Document(), &CSkirmaDoc::titleChanged, this,
-            [this] { setWindowTitle(QStringLiteral("%1 - Distribution").arg(Document().Title())); });
     SetDisplayFont(displayFont);
     Refresh();
-    resize(640, 640);
 }
 
 QLabel* CDistributionWindow::Figure(const QString& name) const
 {
-    return widget()->findChild<QLabel*>(name);
+    return content_->findChild<QLabel*>(name);
 }
 
 void CDistributionWindow::SetDisplayFont(const QFont& font)
 {
     displayFont_ = font;
-    widget()->setFont(font);
+    content_->setFont(font);
     SetChartFont(*chart_, font);
+    survival_->resizeRowsToContents();
 }
 
 void CDistributionWindow::Refresh()
@@ -147,27 +167,29 @@ void CDistributionWindow::ShowGroup()
     }
     bars_ = nullptr;
     for (const auto& [name, text] : kFigures)
-        Figure(QString::fromLatin1(name))->setText(QStringLiteral("n/a"));
+        Figure(QString::fromLatin1(name))->setText(tr("n/a"));
+    chart_->setTitle(QString());
 
     const CBattle& battle = Document().battle;
     const QPoint chosen = groups_->currentData().toPoint();
     if (groups_->currentIndex() < 0) {
-        chart_->setTitle(QStringLiteral("The battle has no group"));
+        state_->setText(tr("The battle has no group."));
         return;
     }
     const CRace& race = *battle.Races().races[chosen.x()];
     const CGroup& group = *race.groups[chosen.y()];
     const CGroupFigures figures = BattleFigures(battle).races[chosen.x()].groups[chosen.y()];
     const CDistribution& left = figures.shipsLeft;
+    Figure(QStringLiteral("battles"))->setText(QString::number(left.Total()));
     if (left.Empty()) {
-        chart_->setTitle(
-            QStringLiteral("Ships left of %1: no battles fought yet").arg(GroupListText(race, chosen.y())));
+        state_->setText(tr("Ships left of %1: no battles fought yet.").arg(GroupListText(race, chosen.y())));
         return;
     }
-    chart_->setTitle(QStringLiteral("Ships left of %1").arg(GroupListText(race, chosen.y())));
+    state_->setText(
+        tr("Ships left of %1 after each of the battles fought.").arg(GroupListText(race, chosen.y())));
 
     bars_ = new QBarSeries;
-    auto* set = new QBarSet(QStringLiteral("Battles (%1 fought)").arg(left.Total()));
+    auto* set = new QBarSet(tr("Battles (%1 fought)").arg(left.Total()));
     const std::int64_t top = std::max<std::int64_t>(group.ships, left.Largest());
     const std::vector<CDistribution::Bin> bins = left.Bins(0, top, kMaxBars);
     // Bar i stands at x = i. A label under every bar would not fit beside its
@@ -189,19 +211,18 @@ void CDistributionWindow::ShowGroup()
     bars_->append(set);
     bars_->setBarWidth(0.9);
     chart_->addSeries(bars_);
-    x->setTitleText(QStringLiteral("Ships left after the battle"));
+    x->setTitleText(tr("Ships left after the battle"));
     auto* y = new QValueAxis;
     y->setRange(0, static_cast<qreal>(most));
     y->setLabelFormat(QStringLiteral("%d"));
     y->applyNiceNumbers();
-    y->setTitleText(QStringLiteral("Battles"));
+    y->setTitleText(tr("Battles"));
     chart_->addAxis(x, Qt::AlignBottom);
     chart_->addAxis(y, Qt::AlignLeft);
     bars_->attachAxis(x);
     bars_->attachAxis(y);
     SetChartFont(*chart_, displayFont_);
 
-    Figure(QStringLiteral("battles"))->setText(QString::number(left.Total()));
     Figure(QStringLiteral("average"))->setText(QString::asprintf("%.3f", figures.average));
     if (left.HasStandardError())
         Figure(QStringLiteral("standardError"))->setText(QString::asprintf("%.3f", left.StandardError()));
@@ -220,7 +241,7 @@ void CDistributionWindow::ShowSurvival()
         const CRace& race = *table.races[r];
         const CRaceFigures& raceFigures = figures.races[r];
         QStringList cells = {QString::fromStdString(race.name), QString::number(raceFigures.survivedBattles),
-                             QStringLiteral("n/a"), QStringLiteral("n/a")};
+                             tr("n/a"), tr("n/a")};
         if (raceFigures.fought) {
             cells[2] = PercentText(raceFigures.survival.probability);
             cells[3] = IntervalText(raceFigures.survival.interval);

@@ -28,7 +28,7 @@ public:
 
     // At most this many bars: beyond one per number of ships, bars of equal width.
     static constexpr int kMaxBars = 21;
-    static constexpr int kMaxLabels = 11;
+    static constexpr int kMaxLabels = 6;
 
 private:
     // The figures shown of the group, by name: "battles", "average", "standardError",
@@ -38,7 +38,9 @@ private:
     void ShowGroup();
     void ShowSurvival();
 
+    QWidget* content_;
     QComboBox* groups_;
+    QLabel* state_;
     QChart* chart_;
     QBarSeries* bars_ = nullptr;
     QTableWidget* survival_;

@@ -57,7 +57,7 @@ CExactOddsWindow::CExactOddsWindow(std::shared_ptr<CSkirmaDoc> document, const Q
     choice->addStretch();
     layout->addLayout(choice);
 
-    QChartView* chartView = NewChartView(QStringLiteral("histogram"), QSize(480, 300));
+    QChartView* chartView = NewChartView(QStringLiteral("histogram"), 18);
     chart_ = chartView->chart();
     layout->addWidget(chartView, 1);
 

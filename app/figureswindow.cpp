@@ -1,11 +1,59 @@
 #include "app/figureswindow.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
+
 #include "app/skirmadoc.h"
+
+namespace {
+
+class CContentArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override
+    {
+        const int frame = 2 * frameWidth();
+        return widget()->sizeHint() + QSize(frame, frame);
+    }
+    QSize minimumSizeHint() const override
+    {
+        // Scroll bars beside a quarter of the content, at the least.
+        const QSize content = widget()->minimumSizeHint() / 4;
+        return content +
+               QSize(verticalScrollBar()->sizeHint().width(), horizontalScrollBar()->sizeHint().height());
+    }
+};
+
+} // namespace
 
 CFiguresWindow::CFiguresWindow(std::shared_ptr<CSkirmaDoc> document) : document_(std::move(document))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(QIcon(QStringLiteral(":/icons/document.xpm")));
+    setWindowModified(document_->IsModified());
+    connect(document_.get(), &CSkirmaDoc::modifiedChanged, this, &QWidget::setWindowModified);
+    connect(document_.get(), &CSkirmaDoc::titleChanged, this, &CFiguresWindow::ShowTitle);
+}
+
+void CFiguresWindow::SetSubject(const QString& subject)
+{
+    subject_ = subject;
+    ShowTitle();
+}
+
+void CFiguresWindow::SetContent(QWidget* content)
+{
+    auto* area = new CContentArea;
+    area->setObjectName(QStringLiteral("content"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(content);
+    setWidget(area);
+}
+
+void CFiguresWindow::ShowTitle()
+{
+    setWindowTitle(tr("%1[*] - %2").arg(document_->Title(), subject_));
 }
 
 CFiguresWindow::~CFiguresWindow() = default;

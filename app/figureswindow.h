@@ -25,7 +25,24 @@ public:
     // window has a file of its own.
     virtual void OnFileSave();
     virtual void OnFileSaveAs();
+    // Whether Save As writes the window's CSV rather than the battle.
+    virtual bool SavesCsv() const { return false; }
+
+    // Edit > Copy while the window is active: its table as tab-separated text.
+    virtual bool CanCopy() const { return false; }
+    virtual QString TabSeparatedText() const { return {}; }
+
+protected:
+    // The title: the document's, with its modified mark, then what the window shows;
+    // it follows the document's title.
+    void SetSubject(const QString& subject);
+    // The window shows the content in a scroll area that wants the content's whole
+    // size: a window too small for it scrolls instead of cutting a row.
+    void SetContent(QWidget* content);
 
 private:
+    void ShowTitle();
+
     std::shared_ptr<CSkirmaDoc> document_;
+    QString subject_;
 };

@@ -1,11 +1,13 @@
 #include "app/figuretext.h"
 
+#include <QCoreApplication>
+
 #include "model/interval.h"
 #include "model/race.h"
 
 QString GroupText(const CRace& race, int group)
 {
-    return QStringLiteral("%1 group %2 (%3)")
+    return QCoreApplication::translate("FigureText", "%1 group %2 (%3)")
         .arg(QString::fromStdString(race.name))
         .arg(group + 1)
         .arg(QString::fromStdString(race.groups[group]->typeName));
@@ -14,7 +16,7 @@ QString GroupText(const CRace& race, int group)
 QString GroupListText(const CRace& race, int group)
 {
     const CGroup& shown = *race.groups[group];
-    return QStringLiteral("%1 group %2 (%3 %4)")
+    return QCoreApplication::translate("FigureText", "%1 group %2 (%3 %4)")
         .arg(QString::fromStdString(race.name))
         .arg(group + 1)
         .arg(shown.ships)
@@ -25,15 +27,15 @@ QString SweepFieldText(SweepField field)
 {
     switch (field) {
     case SweepField::Ships:
-        return QStringLiteral("Ships");
+        return QCoreApplication::translate("FigureText", "Ships");
     case SweepField::Drive:
-        return QStringLiteral("Drive technology");
+        return QCoreApplication::translate("FigureText", "Drive technology");
     case SweepField::Weapons:
-        return QStringLiteral("Weapons technology");
+        return QCoreApplication::translate("FigureText", "Weapons technology");
     case SweepField::Shields:
-        return QStringLiteral("Shields technology");
+        return QCoreApplication::translate("FigureText", "Shields technology");
     case SweepField::Cargo:
-        return QStringLiteral("Cargo technology");
+        return QCoreApplication::translate("FigureText", "Cargo technology");
     }
     return {};
 }

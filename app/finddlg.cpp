@@ -1,6 +1,8 @@
 #include "app/finddlg.h"
 
 #include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPoint>
@@ -20,30 +22,46 @@ constexpr int kMostCap = 100000000;
 
 CFindDlg::CFindDlg(const CBattle& battle, QWidget* parent) : QDialog(parent), battle_(battle)
 {
-    const CDialogTemplate t(this, tr("Find: What Do I Need?"), 262, 138);
-    t.Label(tr("Group"), 7, 9, 40, 8);
-    groups_ = t.DropDownList("group", 52, 7, 146, 90);
-    t.Label(tr("Field"), 7, 26, 40, 8);
-    fields_ = t.DropDownList("field", 52, 24, 100, 90);
-    t.Label(tr("From"), 7, 43, 40, 8);
-    from_ = t.Edit("from", 52, 41, 36, 12);
-    t.Label(tr("to"), 94, 43, 12, 8);
-    to_ = t.Edit("to", 108, 41, 36, 12);
-    t.Label(tr("step"), 150, 43, 18, 8);
-    step_ = t.Edit("step", 170, 41, 28, 12);
-    t.Label(tr("Goal"), 7, 64, 40, 8);
-    goalRaces_ = t.DropDownList("goalRace", 52, 62, 70, 90);
-    goalKinds_ = t.DropDownList("goalKind", 126, 62, 72, 90);
-    t.Label(tr("Its group"), 7, 81, 40, 8);
-    goalGroups_ = t.DropDownList("goalGroup", 52, 79, 146, 90);
-    t.Label(tr("At least"), 7, 98, 40, 8);
-    threshold_ = t.Edit("threshold", 52, 96, 36, 12);
-    unit_ = t.Label(tr("% of the battles"), 92, 98, 110, 8);
-    t.Label(tr("Most battles a value"), 7, 119, 80, 8);
-    cap_ = t.Edit("cap", 92, 117, 50, 12);
-    QPushButton* ok = t.Button("ok", tr("OK"), 206, 6, 50, 14);
-    QPushButton* cancel = t.Button("cancel", tr("Cancel"), 206, 23, 50, 14);
+    const CDialogTemplate t(this, tr("Find: What Do I Need?"));
+    groups_ = t.DropDownList("group", 146, 10);
+    fields_ = t.DropDownList("field", 100, 10);
+    from_ = t.Edit("from", 36);
+    to_ = t.Edit("to", 36);
+    step_ = t.Edit("step", 28);
+    goalRaces_ = t.DropDownList("goalRace", 70, 10);
+    goalKinds_ = t.DropDownList("goalKind", 72, 10);
+    goalGroups_ = t.DropDownList("goalGroup", 146, 10);
+    threshold_ = t.Edit("threshold", 36);
+    unit_ = t.Label(tr("% of the battles"));
+    cap_ = t.Edit("cap", 50);
+    QPushButton* ok = t.Button("ok", tr("OK"));
+    QPushButton* cancel = t.Button("cancel", tr("Cancel"));
     ok->setDefault(true);
+    auto* range = new QHBoxLayout;
+    range->addWidget(from_);
+    range->addWidget(t.Label(tr("&to"), to_));
+    range->addWidget(to_);
+    range->addWidget(t.Label(tr("&step"), step_));
+    range->addWidget(step_);
+    auto* goal = new QHBoxLayout;
+    goal->addWidget(goalRaces_);
+    goal->addWidget(goalKinds_);
+    auto* threshold = new QHBoxLayout;
+    threshold->addWidget(threshold_);
+    threshold->addWidget(unit_);
+    threshold->addStretch();
+    auto* form = new QFormLayout;
+    form->addRow(t.Label(tr("&Group"), groups_), groups_);
+    form->addRow(t.Label(tr("&Field"), fields_), fields_);
+    form->addRow(t.Label(tr("F&rom"), from_), range);
+    form->addRow(t.Label(tr("G&oal"), goalRaces_), goal);
+    form->addRow(t.Label(tr("Its gro&up"), goalGroups_), goalGroups_);
+    form->addRow(t.Label(tr("At &least"), threshold_), threshold);
+    form->addRow(t.Label(tr("&Most battles a value"), cap_), cap_);
+    auto* layout = new QHBoxLayout;
+    layout->addLayout(form);
+    layout->addLayout(t.ButtonColumn({ok, cancel}));
+    t.SetLayout(layout);
     SetKeyboardOrder({groups_, fields_, from_, to_, step_, goalRaces_, goalKinds_, goalGroups_, threshold_,
                       cap_, ok, cancel});
     connect(ok, &QPushButton::clicked, this, &CFindDlg::accept);

@@ -40,7 +40,7 @@ CFindWindow::CFindWindow(std::shared_ptr<CSkirmaDoc> document, CFindResult resul
     answer_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(answer_);
     auto* splitter = new QSplitter(Qt::Vertical);
-    QChartView* view = NewChartView(QStringLiteral("chart"), QSize(520, 300));
+    QChartView* view = NewChartView(QStringLiteral("chart"), 26);
     chart_ = view->chart();
     splitter->addWidget(view);
     table_ = new QTableWidget;

@@ -1,5 +1,7 @@
 #include "app/helpwindow.h"
 
+#include <QKeySequence>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -8,7 +10,7 @@
 
 CHelpWindow::CHelpWindow()
 {
-    setWindowTitle(QStringLiteral("Skirma Help"));
+    setWindowTitle(tr("Skirma Help"));
     setWindowIcon(WindowIcon(QStringLiteral("skirma")));
     // Left open, it does not keep the program running once the main window has closed.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -24,6 +26,9 @@ CHelpWindow::CHelpWindow()
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser);
+    // Escape closes the guide, as it closes a dialog.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
     resize(720, 760);
 }
 

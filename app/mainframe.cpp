@@ -10,9 +10,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QProxyStyle>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+#include <QUndoGroup>
+#include <QUndoStack>
 
 #include "app/batchdriver.h"
 #include "app/distributionwindow.h"
@@ -31,6 +35,24 @@
 #include "model/battle.h"
 #include "res/resources.h"
 
+namespace {
+
+// A maximized window keeps its title bar, with its title and its modified mark, instead
+// of moving its buttons into the menu bar and its title into the main window's, where
+// the main window's own title would name the document a second time.
+class CSubWindowStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override
+    {
+        if (hint == QStyle::SH_Workspace_FillSpaceOnMaximize)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+} // namespace
+
 struct CMainFrame::Actions {
     // File
     QAction* fileNew = nullptr;
@@ -41,8 +63,9 @@ struct CMainFrame::Actions {
     QAction* recentPlaceholder = nullptr;
     QAction* recent[CRecentFileList::kSize] = {};
     QAction* exit = nullptr;
-    // Edit, and Print, which has only its key: no handler, always disabled
+    // Edit, and Print, which has only its key: no handler, always disabled (as Cut)
     QAction* undo = nullptr;
+    QAction* redo = nullptr;
     QAction* cut = nullptr;
     QAction* copy = nullptr;
     QAction* paste = nullptr;
@@ -67,6 +90,7 @@ struct CMainFrame::Actions {
     QAction* groupsDelete = nullptr;
     // Window
     QAction* newWindow = nullptr;
+    QAction* closeWindow = nullptr;
     QAction* cascade = nullptr;
     QAction* tile = nullptr;
     QAction* arrangeIcons = nullptr;
@@ -79,10 +103,15 @@ struct CMainFrame::Actions {
 
 CMainFrame::CMainFrame(const CBatchDriver& batches) : batches_(batches), actions_(std::make_unique<Actions>())
 {
-    setWindowTitle(kAppTitle);
+    setWindowTitle(tr(kAppTitle));
     setWindowIcon(WindowIcon(QStringLiteral("skirma")));
+    subWindowStyle_ = new CSubWindowStyle;
+    subWindowStyle_->setParent(this);
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setObjectName(QStringLiteral("documentArea"));
+    // Windows beyond the workspace are scrolled to: they never make the main window grow.
+    mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea_);
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] {
         RefreshCommands();
@@ -113,9 +142,11 @@ CMainFrame::~CMainFrame()
     }
 }
 
-QAction* CMainFrame::Add(QAction*& action, const QString& text, const QString& statusTip, const QString& icon)
+QAction* CMainFrame::Add(QAction*& action, const char* name, const QString& text, const QString& statusTip,
+                         const QString& icon)
 {
     action = new QAction(text, this);
+    action->setObjectName(QString::fromLatin1(name));
     action->setStatusTip(statusTip);
     // A toolbar button says what it does in the first sentence of its status text.
     action->setToolTip(statusTip.section(QStringLiteral(". "), 0, 0));
@@ -141,108 +172,149 @@ void CMainFrame::CreateActions()
         });
     };
 
-    Add(a.fileNew, "&New\tCtrl+N", "Create a new document", "new")->setShortcut(QKeySequence("Ctrl+N"));
+    Add(a.fileNew, "fileNew", tr("&New"), tr("Create a new document"), "new")
+        ->setShortcuts(QKeySequence::New);
     connect(a.fileNew, &QAction::triggered, this, &CMainFrame::newRequested);
-    Add(a.fileOpen, "&Open...\tCtrl+O", "Open an existing document", "open")
-        ->setShortcut(QKeySequence("Ctrl+O"));
+    Add(a.fileOpen, "fileOpen", tr("&Open..."), tr("Open an existing document"), "open")
+        ->setShortcuts(QKeySequence::Open);
     connect(a.fileOpen, &QAction::triggered, this, &CMainFrame::openRequested);
-    Add(a.fileClose, "&Close", "Close the active document");
+    Add(a.fileClose, "fileClose", tr("&Close"), tr("Close the active document"));
     connect(a.fileClose, &QAction::triggered, this,
             [this] { ForActiveDocument([this](CSkirmaDoc& document) { CloseDocument(document); }); });
     // A window of figures saves what it shows, or its document.
-    Add(a.fileSave, "&Save\tCtrl+S", "Save the active document", "save")->setShortcut(QKeySequence("Ctrl+S"));
+    Add(a.fileSave, "fileSave", tr("&Save"), tr("Save the active document"), "save")
+        ->setShortcuts(QKeySequence::Save);
     connect(a.fileSave, &QAction::triggered, this, [this] {
         if (CFiguresWindow* figures = ActiveFiguresWindow())
             figures->OnFileSave();
         else
             ForActiveDocument([](CSkirmaDoc& document) { document.OnFileSave(); });
     });
-    Add(a.fileSaveAs, "Save &As...", "Save the active document with a new name");
+    Add(a.fileSaveAs, "fileSaveAs", tr("Save &As..."), tr("Save the active document with a new name"))
+        ->setShortcuts(QKeySequence::SaveAs);
     connect(a.fileSaveAs, &QAction::triggered, this, [this] {
         if (CFiguresWindow* figures = ActiveFiguresWindow())
             figures->OnFileSaveAs();
         else
             ForActiveDocument([](CSkirmaDoc& document) { document.OnFileSaveAs(); });
     });
-    Add(a.recentPlaceholder, "Recent File", "Open this document")->setEnabled(false);
+    Add(a.recentPlaceholder, "recentFile", tr("Recent File"), tr("Open this document"))->setEnabled(false);
     for (int i = 0; i < CRecentFileList::kSize; ++i) {
-        Add(a.recent[i], QString(), "Open this document");
+        Add(a.recent[i], "", QString(), tr("Open this document"))
+            ->setObjectName(QStringLiteral("recentFile%1").arg(i + 1));
         connect(a.recent[i], &QAction::triggered, this, [this, i] { emit recentFileRequested(i); });
     }
-    Add(a.exit, "E&xit", "Quit the application; prompts to save documents");
+    Add(a.exit, "exit", tr("E&xit"), tr("Quit the application; prompts to save documents"))
+        ->setShortcuts(QKeySequence::Quit);
     connect(a.exit, &QAction::triggered, this, &QWidget::close);
 
-    Add(a.undo, "&Undo\tCtrl+Z", "Undo the last action")
-        ->setShortcuts({QKeySequence("Ctrl+Z"), QKeySequence("Alt+Backspace")});
-    Add(a.cut, "Cu&t\tCtrl+X", "Cut the selection and put it on the Clipboard", "cut")
-        ->setShortcuts({QKeySequence("Ctrl+X"), QKeySequence("Shift+Del")});
-    Add(a.copy, "&Copy\tCtrl+C", "Copy the active pane and put it on the Clipboard", "copy")
-        ->setShortcuts({QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Ins")});
-    connect(a.copy, &QAction::triggered, this, &CMainFrame::CopyActivePane);
-    Add(a.paste, "&Paste\tCtrl+V", "Insert Clipboard contents", "paste")
-        ->setShortcuts({QKeySequence("Ctrl+V"), QKeySequence("Shift+Ins")});
-    Add(a.print, "&Print...\tCtrl+P", "Print the active document")->setShortcut(QKeySequence("Ctrl+P"));
-    // Nothing to undo, cut, paste or print: these have no handler.
-    for (QAction* action : {a.undo, a.cut, a.paste, a.print})
+    // Undo and Redo act on the history of the active document and name its step.
+    undoGroup_ = new QUndoGroup(this);
+    a.undo = undoGroup_->createUndoAction(this, tr("&Undo"));
+    a.undo->setObjectName(QStringLiteral("undo"));
+    a.undo->setStatusTip(tr("Undo the last action"));
+    a.undo->setShortcuts({QKeySequence(QKeySequence::Undo), QKeySequence(Qt::ALT | Qt::Key_Backspace)});
+    addAction(a.undo);
+    a.redo = undoGroup_->createRedoAction(this, tr("&Redo"));
+    a.redo->setObjectName(QStringLiteral("redo"));
+    a.redo->setStatusTip(tr("Redo the last action undone"));
+    a.redo->setShortcuts(QKeySequence::Redo);
+    addAction(a.redo);
+    Add(a.cut, "cut", tr("Cu&t"), tr("Cut the selection and put it on the Clipboard"), "cut")
+        ->setShortcuts(QKeySequence::Cut);
+    Add(a.copy, "copy", tr("&Copy"), tr("Copy the active pane or table and put it on the Clipboard"), "copy")
+        ->setShortcuts(QKeySequence::Copy);
+    connect(a.copy, &QAction::triggered, this, &CMainFrame::CopyActive);
+    Add(a.paste, "paste", tr("&Paste"),
+        tr("Add the tables of a turn report on the Clipboard to the forces of the active document"), "paste")
+        ->setShortcuts(QKeySequence::Paste);
+    connect(a.paste, &QAction::triggered, this, [this] {
+        const QString text = QApplication::clipboard()->text();
+        ForActiveDocument([&text](CSkirmaDoc& document) { document.OnPaste(text); });
+    });
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::RefreshCommands);
+    Add(a.print, "print", tr("&Print..."), tr("Print the active document"))
+        ->setShortcuts(QKeySequence::Print);
+    // Nothing to cut or print: these have no handler.
+    for (QAction* action : {a.cut, a.print})
         action->setEnabled(false);
 
-    Add(a.font, "&Font", "Change the display font");
+    Add(a.font, "font", tr("&Font..."), tr("Change the display font"));
     connect(a.font, &QAction::triggered, this, &CMainFrame::fontRequested);
-    Add(a.toolBar, "&Toolbar", "Show or hide the toolbar")->setCheckable(true);
-    Add(a.statusBar, "&Status Bar", "Show or hide the status bar")->setCheckable(true);
+    Add(a.toolBar, "viewToolBar", tr("&Toolbar"), tr("Show or hide the toolbar"))->setCheckable(true);
+    Add(a.statusBar, "viewStatusBar", tr("&Status Bar"), tr("Show or hide the status bar"))
+        ->setCheckable(true);
 
-    Add(a.clearStatistics, "&Clear Statistics", "Clears the statics from previous battles");
+    Add(a.clearStatistics, "clearStatistics", tr("&Clear Statistics"),
+        tr("Clears the statistics from previous battles"));
     onDocument(a.clearStatistics, &CSkirmaDoc::OnClearStatistics);
-    Add(a.fight, "&Fight...", "Begin battle simulations", "fight");
+    Add(a.fight, "fight", tr("&Fight..."), tr("Begin battle simulations"), "fight")
+        ->setShortcut(QKeySequence(Qt::Key_F5));
     onDocument(a.fight, &CSkirmaDoc::OnFight);
-    Add(a.detailedFight, "&Detailed Fight...", "Begin a detailed battle simulation");
+    Add(a.detailedFight, "detailedFight", tr("&Detailed Fight..."), tr("Begin a detailed battle simulation"))
+        ->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F5));
     onDocument(a.detailedFight, &CSkirmaDoc::OnDetailedFight);
-    Add(a.distribution, "Dis&tribution",
-        "Show the distribution of the ships left and the survival intervals");
+    Add(a.distribution, "distribution", tr("Dis&tribution"),
+        tr("Show the distribution of the ships left and the survival intervals"))
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     connect(a.distribution, &QAction::triggered, this, [this] {
         if (std::shared_ptr<CSkirmaDoc> document = ActiveSharedDocument())
             ShowDistribution(std::move(document));
     });
-    Add(a.exactOdds, tr("&Exact Odds"), tr("Compute the exact odds of a small battle instead of fighting it"))
-        ->setObjectName(QStringLiteral("exactOdds"));
+    Add(a.exactOdds, "exactOdds", tr("&Exact Odds"),
+        tr("Compute the exact odds of a small battle instead of fighting it"));
     connect(a.exactOdds, &QAction::triggered, this, [this] {
         if (std::shared_ptr<CSkirmaDoc> document = ActiveSharedDocument())
             ShowExactOdds(std::move(document));
     });
-    Add(a.sweep, "S&weep...", "Fight the battle for each value of one field of a group");
+    Add(a.sweep, "sweep", tr("S&weep..."), tr("Fight the battle for each value of one field of a group"))
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
     onDocument(a.sweep, &CSkirmaDoc::OnSweep);
-    Add(a.find, "F&ind...", "What do I need? Find the value of a group's field that meets a goal")
-        ->setObjectName(QStringLiteral("battleFind"));
+    Add(a.find, "battleFind", tr("F&ind..."),
+        tr("What do I need? Find the value of a group's field that meets a goal"));
     onDocument(a.find, &CSkirmaDoc::OnFind);
 
-    Add(a.races, "&Races", "Information about races in battle");
+    Add(a.races, "races", tr("&Races..."), tr("Information about races in battle"))
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     onDocument(a.races, &CSkirmaDoc::OnRaces);
-    Add(a.ships, "&Ships", "Information about ships in battle");
+    Add(a.ships, "ships", tr("&Ships..."), tr("Information about ships in battle"))
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     onDocument(a.ships, &CSkirmaDoc::OnShips);
-    Add(a.groupsNew, "&New", "Add a new group of ships");
+    Add(a.groupsNew, "groupsNew", tr("&New..."), tr("Add a new group of ships"))
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     onDocument(a.groupsNew, &CSkirmaDoc::OnGroupsNew);
-    Add(a.groupsEdit, "&Edit", "Edit an existing group of ships");
+    Add(a.groupsEdit, "groupsEdit", tr("&Edit..."), tr("Edit an existing group of ships"))
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     onDocument(a.groupsEdit, &CSkirmaDoc::OnGroupsEdit);
-    Add(a.groupsDelete, "&Delete", "Delete an existing group of ships");
+    // Delete in the forces pane, where the selection is; it can be undone.
+    Add(a.groupsDelete, "groupsDelete", tr("&Delete"), tr("Delete an existing group of ships"))
+        ->setShortcut(QKeySequence(Qt::Key_Delete));
     onDocument(a.groupsDelete, &CSkirmaDoc::OnGroupsDelete);
 
-    Add(a.newWindow, "&New Window", "Open another window for the active document");
+    Add(a.newWindow, "newWindow", tr("&New Window"), tr("Open another window for the active document"));
     connect(a.newWindow, &QAction::triggered, this, &CMainFrame::NewWindow);
-    Add(a.cascade, "&Cascade", "Arrange windows so they overlap");
-    connect(a.cascade, &QAction::triggered, mdiArea_, &QMdiArea::cascadeSubWindows);
-    Add(a.tile, "&Tile", "Arrange windows as non-overlapping tiles");
+    Add(a.closeWindow, "closeWindow", tr("C&lose Window"), tr("Close the active window"))
+        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_F4)});
+    connect(a.closeWindow, &QAction::triggered, mdiArea_, &QMdiArea::closeActiveSubWindow);
+    Add(a.cascade, "cascade", tr("&Cascade"), tr("Arrange windows so they overlap"));
+    connect(a.cascade, &QAction::triggered, this, &CMainFrame::Cascade);
+    Add(a.tile, "tile", tr("&Tile"), tr("Arrange windows as non-overlapping tiles"));
     connect(a.tile, &QAction::triggered, mdiArea_, &QMdiArea::tileSubWindows);
-    Add(a.arrangeIcons, "&Arrange Icons", "Arrange icons at the bottom of the window");
+    Add(a.arrangeIcons, "arrangeIcons", tr("&Arrange Icons"),
+        tr("Arrange icons at the bottom of the window"));
     connect(a.arrangeIcons, &QAction::triggered, this, &CMainFrame::ArrangeIcons);
-    Add(a.nextPane, "Next Pane", "Switch to the next window pane")->setShortcut(QKeySequence(Qt::Key_F6));
+    Add(a.nextPane, "nextPane", tr("Next Pane"), tr("Switch to the next window pane"))
+        ->setShortcut(QKeySequence(Qt::Key_F6));
     connect(a.nextPane, &QAction::triggered, this, [this] { NextPane(false); });
-    Add(a.previousPane, "Previous Pane", "Switch back to the previous window pane")
+    Add(a.previousPane, "previousPane", tr("Previous Pane"), tr("Switch back to the previous window pane"))
         ->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6));
     connect(a.previousPane, &QAction::triggered, this, [this] { NextPane(true); });
 
-    Add(a.contents, "&Contents\tF1", "Open the user guide")->setShortcut(QKeySequence(Qt::Key_F1));
+    Add(a.contents, "contents", tr("&Contents"), tr("Open the user guide"))
+        ->setShortcuts(QKeySequence::HelpContents);
     connect(a.contents, &QAction::triggered, this, &CMainFrame::helpRequested);
-    Add(a.about, "&About Skirma...", "Display program information, version number and copyright", "about");
+    Add(a.about, "about", tr("&About Skirma..."),
+        tr("Display program information, version number and copyright"), "about");
     connect(a.about, &QAction::triggered, this, &CMainFrame::aboutRequested);
 }
 
@@ -255,51 +327,57 @@ void CMainFrame::CreateMenus()
             menu->addAction(recent);
     };
 
-    fileMenu_ = new QMenu("&File", this);
+    fileMenu_ = new QMenu(tr("&File"), this);
     fileMenu_->addActions({a.fileNew, a.fileOpen});
     fileMenu_->addSeparator();
     addRecentFiles(fileMenu_);
     fileMenu_->addSeparator();
     fileMenu_->addAction(a.exit);
 
-    documentFileMenu_ = new QMenu("&File", this);
+    documentFileMenu_ = new QMenu(tr("&File"), this);
     documentFileMenu_->addActions({a.fileNew, a.fileOpen, a.fileClose, a.fileSave, a.fileSaveAs});
     documentFileMenu_->addSeparator();
     addRecentFiles(documentFileMenu_);
     documentFileMenu_->addSeparator();
     documentFileMenu_->addAction(a.exit);
 
-    editMenu_ = new QMenu("&Edit", this);
-    editMenu_->addAction(a.undo);
+    editMenu_ = new QMenu(tr("&Edit"), this);
+    editMenu_->addActions({a.undo, a.redo});
     editMenu_->addSeparator();
     editMenu_->addActions({a.cut, a.copy, a.paste});
 
-    viewMenu_ = new QMenu("&View", this);
+    viewMenu_ = new QMenu(tr("&View"), this);
     viewMenu_->addActions({a.font, a.toolBar, a.statusBar});
 
-    battleMenu_ = new QMenu("&Battle", this);
+    battleMenu_ = new QMenu(tr("&Battle"), this);
     battleMenu_->addAction(a.clearStatistics);
     battleMenu_->addSeparator();
     battleMenu_->addActions({a.fight, a.detailedFight});
     battleMenu_->addSeparator();
     battleMenu_->addActions({a.distribution, a.exactOdds, a.sweep, a.find});
 
-    forcesMenu_ = new QMenu("&Forces", this);
+    forcesMenu_ = new QMenu(tr("&Forces"), this);
     forcesMenu_->addActions({a.races, a.ships});
-    QMenu* groups = forcesMenu_->addMenu("&Groups");
+    QMenu* groups = forcesMenu_->addMenu(tr("&Groups"));
+    groups->menuAction()->setObjectName(QStringLiteral("groups"));
     groups->addActions({a.groupsNew, a.groupsEdit, a.groupsDelete});
     // The selection decides Edit and Delete; it may have changed since the last refresh.
     connect(forcesMenu_, &QMenu::aboutToShow, this, &CMainFrame::RefreshCommands);
 
-    windowMenu_ = new QMenu("&Window", this);
+    windowMenu_ = new QMenu(tr("&Window"), this);
     connect(windowMenu_, &QMenu::aboutToShow, this, &CMainFrame::FillWindowMenu);
     FillWindowMenu();
 
-    helpMenu_ = new QMenu("&Help", this);
+    helpMenu_ = new QMenu(tr("&Help"), this);
     helpMenu_->addAction(a.contents);
     helpMenu_->addSeparator();
     helpMenu_->addAction(a.about);
 
+    for (auto [menu, name] : {std::pair{fileMenu_, "fileMenu"}, std::pair{documentFileMenu_, "fileMenu"},
+                              std::pair{editMenu_, "editMenu"}, std::pair{viewMenu_, "viewMenu"},
+                              std::pair{battleMenu_, "battleMenu"}, std::pair{forcesMenu_, "forcesMenu"},
+                              std::pair{windowMenu_, "windowMenu"}, std::pair{helpMenu_, "helpMenu"}})
+        menu->setObjectName(QString::fromLatin1(name));
     auto* mnemonics = new CMenuMnemonics(*menuBar());
     for (QMenu* menu : {fileMenu_, documentFileMenu_, editMenu_, viewMenu_, battleMenu_, forcesMenu_,
                         windowMenu_, helpMenu_})
@@ -329,10 +407,11 @@ void CMainFrame::FillWindowMenu()
     Actions& a = *actions_;
     // Created again each time: the entries name the open windows, the active one checked.
     for (QAction* action : windowMenu_->actions())
-        if (action != a.newWindow && action != a.cascade && action != a.tile && action != a.arrangeIcons)
+        if (action != a.newWindow && action != a.closeWindow && action != a.cascade && action != a.tile &&
+            action != a.arrangeIcons)
             delete action;
     windowMenu_->clear();
-    windowMenu_->addActions({a.newWindow, a.cascade, a.tile, a.arrangeIcons});
+    windowMenu_->addActions({a.newWindow, a.closeWindow, a.cascade, a.tile, a.arrangeIcons});
     std::vector<QMdiSubWindow*> windows;
     for (QMdiSubWindow* window : mdiArea_->subWindowList(QMdiArea::CreationOrder)) {
         auto* documentWindow = qobject_cast<CSkirmaSplitter*>(window);
@@ -349,7 +428,8 @@ void CMainFrame::FillWindowMenu()
         QString title = ShownTitle(*window);
         title.replace('&', "&&");
         QAction* entry = windowMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(title));
-        entry->setStatusTip(QStringLiteral("Activate this window"));
+        entry->setObjectName(QStringLiteral("window%1").arg(i + 1));
+        entry->setStatusTip(tr("Activate this window"));
         entry->setCheckable(true);
         entry->setChecked(window == active);
         connect(entry, &QAction::triggered, this, [this, window] { ActivateWindow(window); });
@@ -382,13 +462,17 @@ void CMainFrame::CreateStatusBar()
 {
     QStatusBar* bar = statusBar();
     // A normal widget of the status bar is covered while a menu prompt is shown.
-    auto* ready = new QLabel(QStringLiteral("Ready"));
+    auto* ready = new QLabel(tr("Ready"));
     ready->setObjectName(QStringLiteral("Ready"));
     bar->addWidget(ready, 1);
+    // The battles that the active document's figures are made of.
+    battles_ = new QLabel;
+    battles_->setObjectName(QStringLiteral("battlesFought"));
+    bar->addPermanentWidget(battles_);
     for (auto [label, text] :
          {std::pair{&capsLock_, "CAP"}, std::pair{&numLock_, "NUM"}, std::pair{&scrollLock_, "SCRL"}}) {
-        *label = new QLabel(text);
-        (*label)->setObjectName(text);
+        *label = new QLabel(tr(text));
+        (*label)->setObjectName(QString::fromLatin1(text));
         (*label)->setAlignment(Qt::AlignCenter);
         (*label)->setFrameShape(QFrame::Panel);
         (*label)->setFrameShadow(QFrame::Sunken);
@@ -460,18 +544,19 @@ void CMainFrame::SetDisplayFont(const QFont& font)
 
 CSkirmaSplitter* CMainFrame::CreateDocumentWindow(std::shared_ptr<CSkirmaDoc> document)
 {
-    const QSize area = mdiArea_->viewport()->size();
-    const int height = std::max(200, area.height() * 3 / 4);
     CSkirmaDoc& shown = *document;
-    auto* window = new CSkirmaSplitter(std::move(document), displayFont_, height);
-    window->resize(std::max(400, area.width() * 3 / 4), height);
+    auto* window = new CSkirmaSplitter(std::move(document), displayFont_);
     mdiArea_->addSubWindow(window);
+    window->setStyle(subWindowStyle_);
+    window->FitInto(mdiArea_->viewport()->size());
     connect(window, &CSkirmaSplitter::closed, this, &CMainFrame::WindowClosed);
     connect(&shown, &CSkirmaDoc::viewsUpdated, this, &CMainFrame::RefreshCommands, Qt::UniqueConnection);
     connect(&shown, &CSkirmaDoc::titleChanged, this, &CMainFrame::DocumentTitleChanged, Qt::UniqueConnection);
     connect(&shown, &CSkirmaDoc::modifiedChanged, this, &CMainFrame::RefreshTitle, Qt::UniqueConnection);
     connect(&shown, &CSkirmaDoc::sweepFinished, this, &CMainFrame::SweepFinished, Qt::UniqueConnection);
     connect(&shown, &CSkirmaDoc::findFinished, this, &CMainFrame::FindFinished, Qt::UniqueConnection);
+    connect(&shown, &CSkirmaDoc::statusMessage, this, &CMainFrame::ShowStatusMessage, Qt::UniqueConnection);
+    undoGroup_->addStack(&shown.UndoStack());
     NumberWindows(shown);
     ShowMenus();
     window->show();
@@ -515,10 +600,11 @@ void CMainFrame::NumberWindows(const CSkirmaDoc& document)
 
 void CMainFrame::AddFiguresWindow(CFiguresWindow* window)
 {
-    const QSize area = mdiArea_->viewport()->size();
-    window->resize(std::min(window->width(), area.width() * 9 / 10),
-                   std::min(window->height(), area.height() * 9 / 10));
     mdiArea_->addSubWindow(window);
+    window->setStyle(subWindowStyle_);
+    // As large as its content wants, within the workspace.
+    window->resize(
+        window->sizeHint().boundedTo(mdiArea_->viewport()->size()).expandedTo(window->minimumSizeHint()));
     window->show();
     ActivateWindow(window);
     RefreshCommands();
@@ -680,10 +766,44 @@ void CMainFrame::NewWindow()
         CreateDocumentWindow(std::move(document));
 }
 
-void CMainFrame::CopyActivePane()
+void CMainFrame::ShowStatusMessage(const QString& text)
+{
+    statusBar()->showMessage(text, kStatusMessageMs);
+}
+
+void CMainFrame::CopyActive()
 {
     if (CSkirmaSplitter* active = ActiveWindow())
         QApplication::clipboard()->setText(QString::fromStdString(active->ActivePane()->TabSeparatedText()));
+    else if (CFiguresWindow* figures = ActiveFiguresWindow(); figures != nullptr && figures->CanCopy())
+        QApplication::clipboard()->setText(figures->TabSeparatedText());
+}
+
+void CMainFrame::Cascade()
+{
+    // Each window a title bar below and to the right of the one before, as large as its
+    // content wants within the room left; back at the top left corner when the room
+    // left would be less than half the workspace.
+    const QSize area = mdiArea_->viewport()->size();
+    const int step = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) +
+                     2 * style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+    int k = 0;
+    for (QMdiSubWindow* window : mdiArea_->subWindowList(QMdiArea::StackingOrder)) {
+        if (!window->isVisible() || window->isMinimized())
+            continue;
+        if (window->isMaximized())
+            window->showNormal();
+        QPoint at(k * step, k * step);
+        if (at.x() > area.width() / 2 || at.y() > area.height() / 2) {
+            k = 0;
+            at = QPoint(0, 0);
+        }
+        const QSize room(area.width() - at.x(), area.height() - at.y());
+        window->setGeometry(
+            QRect(at, window->sizeHint().boundedTo(room).expandedTo(window->minimumSizeHint())));
+        window->raise();
+        ++k;
+    }
 }
 
 void CMainFrame::NextPane(bool previous)
@@ -712,20 +832,29 @@ void CMainFrame::RefreshCommands()
     const bool open = document != nullptr;
     for (QAction* action : {a.fileClose, a.fileSave, a.fileSaveAs, a.clearStatistics, a.fight,
                             a.detailedFight, a.distribution, a.exactOdds, a.sweep, a.find, a.races, a.ships,
-                            a.groupsNew, a.newWindow, a.cascade, a.tile, a.arrangeIcons})
+                            a.groupsNew, a.newWindow, a.closeWindow, a.cascade, a.tile, a.arrangeIcons})
         action->setEnabled(open);
     const bool selection = open && document->battle.HasSelection();
     a.groupsEdit->setEnabled(selection);
     a.groupsDelete->setEnabled(selection);
-    // Copy takes a pane, which only a document window has.
-    a.copy->setEnabled(ActiveWindow() != nullptr);
+    // Copy takes a pane, or the table of a window of figures that has one.
+    CFiguresWindow* figures = ActiveFiguresWindow();
+    a.copy->setEnabled(ActiveWindow() != nullptr || (figures != nullptr && figures->CanCopy()));
+    a.paste->setEnabled(open && !QApplication::clipboard()->text().isEmpty());
+    const bool csv = figures != nullptr && figures->SavesCsv();
+    a.fileSaveAs->setText(csv ? tr("Save Sweep &As CSV...") : tr("Save &As..."));
+    a.fileSaveAs->setStatusTip(csv ? tr("Save the figures of the sweep as CSV with a new name")
+                                   : tr("Save the active document with a new name"));
+    undoGroup_->setActiveStack(open ? &document->UndoStack() : nullptr);
+    battles_->setText(open ? tr("Battles fought: %1").arg(document->battle.Statistics().battleCount)
+                           : QString());
 }
 
 void CMainFrame::RefreshTitle()
 {
     CSkirmaDoc* document = ActiveDocument();
-    setWindowTitle(document != nullptr ? QStringLiteral("%1 - %2[*]").arg(kAppTitle, document->Title())
-                                       : QString(kAppTitle));
+    setWindowTitle(document != nullptr ? tr("%1 - %2[*]").arg(tr(kAppTitle), document->Title())
+                                       : tr(kAppTitle));
     setWindowModified(document != nullptr && document->IsModified());
 }
 

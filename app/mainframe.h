@@ -19,6 +19,8 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QStyle;
+class QUndoGroup;
 
 // The main window: menus, toolbar, status bar and the area of the document windows,
 // which is the one list of them. Commands of a document go to the active one; the
@@ -88,6 +90,7 @@ private:
     // Whether the window may close: the last window of a modified document asks first.
     bool ConfirmWindowClose(CSkirmaSplitter& window);
     void DocumentTitleChanged();
+    void ShowStatusMessage(const QString& text);
     // A sweep of the sending document has ended: a window shows its result.
     void SweepFinished(const CSweepResult& result);
     // A goal search of the sending document has ended: a window shows its answer.
@@ -100,7 +103,8 @@ private:
     void NumberWindows(const CSkirmaDoc& document);
 
     struct Actions;
-    QAction* Add(QAction*& action, const QString& text, const QString& statusTip, const QString& icon = {});
+    QAction* Add(QAction*& action, const char* name, const QString& text, const QString& statusTip,
+                 const QString& icon = {});
     void CreateActions();
     void CreateMenus();
     void CreateToolBar();
@@ -109,12 +113,19 @@ private:
     void FillWindowMenu();
     void ArrangeIcons();
     void NextPane(bool previous);
-    // Edit > Copy: the active pane as tab-separated text with its headings.
-    void CopyActivePane();
+    // Edit > Copy: the active pane as tab-separated text with its headings, or the
+    // table of the active window of figures.
+    void CopyActive();
+    // Window > Cascade: the windows overlapping, each at the size its content wants.
+    void Cascade();
     void NewWindow();
     template <class Command> void ForActiveDocument(Command command);
 
+    static constexpr int kStatusMessageMs = 5000;
+
     const CBatchDriver& batches_;
+    QUndoGroup* undoGroup_ = nullptr;
+    QStyle* subWindowStyle_ = nullptr;
     QMdiArea* mdiArea_ = nullptr;
     std::unique_ptr<Actions> actions_;
     QFont displayFont_;
@@ -129,6 +140,7 @@ private:
     QMenu* forcesMenu_ = nullptr;
     QMenu* windowMenu_ = nullptr;
     QMenu* helpMenu_ = nullptr;
+    QLabel* battles_ = nullptr;
     QLabel* capsLock_ = nullptr;
     QLabel* numLock_ = nullptr;
     QLabel* scrollLock_ = nullptr;

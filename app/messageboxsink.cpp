@@ -1,5 +1,7 @@
 #include "app/messageboxsink.h"
 
+#include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDir>
 #include <cstring>
 
@@ -8,7 +10,17 @@
 QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                                            QMessageBox::StandardButtons buttons)
 {
-    QMessageBox box(icon, kAppTitle, text, buttons, parent);
+    QMessageBox box(icon, QCoreApplication::translate("CMainFrame", kAppTitle), text, buttons, parent);
+    // Mnemonics on the answers of a question, so that a key gives each.
+    const std::pair<QMessageBox::StandardButton, const char*> answers[] = {
+        {QMessageBox::Save, QT_TRANSLATE_NOOP("MessageBox", "&Save")},
+        {QMessageBox::Discard, QT_TRANSLATE_NOOP("MessageBox", "&Discard")},
+        {QMessageBox::Yes, QT_TRANSLATE_NOOP("MessageBox", "&Yes")},
+        {QMessageBox::No, QT_TRANSLATE_NOOP("MessageBox", "&No")},
+    };
+    for (const auto& [button, label] : answers)
+        if (QAbstractButton* shown = box.button(button))
+            shown->setText(QCoreApplication::translate("MessageBox", label));
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

@@ -1,20 +1,47 @@
 #include "app/progressdlg.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include "dialogs/dialogstyle.h"
-#include "dialogs/dialogtemplate.h"
 
 CProgressDlg::CProgressDlg()
 {
-    const CDialogTemplate t(this, QStringLiteral("Simulation Running"), 191, 62);
-    t.Label(QStringLiteral("Running turn"), 28, 17, 44, 12);
-    battle_ = t.ValueLabel("battle", QStringLiteral("0"), 80, 17, 30, 7);
-    t.Label(QStringLiteral("of"), 116, 17, 8, 7);
-    battles_ = t.ValueLabel("battles", QStringLiteral("0"), 133, 17, 30, 7);
-    stop_ = t.Button("stop", QStringLiteral("Stop"), 70, 39, 50, 14);
+    setObjectName(QStringLiteral("progress"));
+    setWindowTitle(tr("Simulation Running"));
+    setFont(DialogFont());
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    auto* layout = new QVBoxLayout(this);
+    text_ = new QLabel;
+    text_->setObjectName(QStringLiteral("battleText"));
+    text_->setAlignment(Qt::AlignCenter);
+    layout->addWidget(text_);
+    bar_ = new QProgressBar;
+    bar_->setObjectName(QStringLiteral("bar"));
+    bar_->setAccessibleName(tr("Battles fought"));
+    bar_->setRange(0, 1);
+    bar_->setValue(0);
+    // As wide as forty letters, so that the bar moves in steps a person sees.
+    bar_->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
+    layout->addWidget(bar_);
+    timeLeft_ = new QLabel;
+    timeLeft_->setObjectName(QStringLiteral("timeLeft"));
+    timeLeft_->setAlignment(Qt::AlignCenter);
+    layout->addWidget(timeLeft_);
+    auto* buttons = new QHBoxLayout;
+    stop_ = new QPushButton(tr("&Stop"));
+    stop_->setObjectName(QStringLiteral("stop"));
+    buttons->addStretch();
+    buttons->addWidget(stop_);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    ShowBattle();
     connect(stop_, &QPushButton::clicked, this, [this] {
         ShowBattle();
         emit stopClicked();
@@ -23,11 +50,13 @@ CProgressDlg::CProgressDlg()
 
 void CProgressDlg::ShowOver(QWidget* window)
 {
-    const CDialogUnits units(font());
-    move(window->geometry().topLeft() + units.Rect(100, 100, 0, 0).topLeft());
+    adjustSize();
+    const QRect frame = window->frameGeometry();
+    move(frame.center() - QPoint(width() / 2, height() / 2));
     create();
     if (QWindow* handle = windowHandle(); handle != nullptr && window->windowHandle() != nullptr)
         handle->setTransientParent(window->windowHandle());
+    started_.start();
     show();
 }
 
@@ -38,13 +67,32 @@ void CProgressDlg::SetBattle(int battle, bool showNow)
         ShowBattle();
 }
 
-void CProgressDlg::ShowBattle()
-{
-    ShowValue(battle_, QString::number(battleNumber_));
-    shown_.restart();
-}
-
 void CProgressDlg::SetBattles(int battles)
 {
-    ShowValue(battles_, QString::number(battles));
+    battles_ = battles;
+    ShowBattle();
+}
+
+QString CProgressDlg::TimeLeftText(qint64 elapsedMs, int done, int total)
+{
+    if (elapsedMs < 1000 || done <= 0 || done >= total)
+        return {};
+    const double seconds = static_cast<double>(elapsedMs) / 1000.0 * (total - done) / done;
+    if (seconds < 60)
+        return tr("about %n s", nullptr, std::max(1, static_cast<int>(seconds + 0.5)));
+    if (seconds < 3600)
+        return tr("about %n min", nullptr, static_cast<int>(seconds / 60 + 0.5));
+    return tr("about %1 h %2 min")
+        .arg(static_cast<int>(seconds / 3600))
+        .arg(static_cast<int>(seconds / 60) % 60);
+}
+
+void CProgressDlg::ShowBattle()
+{
+    text_->setText(tr("Battle %1 of %2").arg(battleNumber_).arg(battles_));
+    bar_->setRange(0, std::max(1, battles_));
+    bar_->setValue(std::min(battleNumber_, std::max(1, battles_)));
+    const QString left = TimeLeftText(started_.isValid() ? started_.elapsed() : 0, battleNumber_, battles_);
+    timeLeft_->setText(left.isEmpty() ? tr("Time left: estimating") : tr("Time left: %1").arg(left));
+    shown_.restart();
 }

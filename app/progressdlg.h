@@ -4,9 +4,10 @@
 #include <QElapsedTimer>
 
 class QLabel;
+class QProgressBar;
 class QPushButton;
 
-// The box shown while a batch runs: the battle being fought, the size of the batch, and
+// The box shown while a batch runs: "Battle N of M" over a bar, the time left, and
 // Stop. It stays up until the batch ends: only Stop ends a batch early, so Escape and
 // the close box do nothing.
 class CProgressDlg : public QDialog {
@@ -14,15 +15,19 @@ class CProgressDlg : public QDialog {
 public:
     CProgressDlg();
 
-    // Shows the box above the window, at its place in the window, without becoming a
-    // child of it: the window is disabled while the box takes input.
+    // Shows the box centred over the window, without becoming a child of it: the
+    // window is disabled while the box takes input.
     void ShowOver(QWidget* window);
 
-    // The number of the battle about to be fought. A person reads the box at the pace of
-    // the screen, not at thousands of battles a second: between the first battle and
-    // the last the field shows a new number once a frame, and at Stop the number then.
+    // The battles fought so far. A person reads the box at the pace of the screen,
+    // not at thousands of battles a second: between the first battle and the last the
+    // box shows a new number once a frame, and at Stop the number then.
     void SetBattle(int battle, bool showNow);
     void SetBattles(int battles);
+
+    // "about 2 min": what is left of a batch of which the part done took the elapsed
+    // time; empty until a second has passed, when the rate means little.
+    static QString TimeLeftText(qint64 elapsedMs, int done, int total);
 
 public slots:
     // Escape and the close box come here: hidden, the box would leave a batch that
@@ -37,8 +42,11 @@ private:
 
     static constexpr int kFrameMs = 16;
     QElapsedTimer shown_;
+    QElapsedTimer started_;
     int battleNumber_ = 0;
-    QLabel* battle_;
-    QLabel* battles_;
+    int battles_ = 0;
+    QLabel* text_;
+    QProgressBar* bar_;
+    QLabel* timeLeft_;
     QPushButton* stop_;
 };

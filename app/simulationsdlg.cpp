@@ -1,35 +1,49 @@
 #include "app/simulationsdlg.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "dialogs/dialogtemplate.h"
 #include "dialogs/fieldexchange.h"
 
-CSimulationsDlg::CSimulationsDlg(QWidget* parent, bool allCores) : QDialog(parent), allCores_(allCores)
+CSimulationsDlg::CSimulationsDlg(QWidget* parent, int simulations, bool allCores)
+    : QDialog(parent), simulations_(simulations), allCores_(allCores)
 {
-    const CDialogTemplate t(this, QStringLiteral("Battle Simulations"), 185, 74);
-    t.Label(QStringLiteral("Simulations"), 13, 18, 40, 7);
-    field_ = t.Edit("simulations", 61, 15, 40, 12);
+    const CDialogTemplate t(this, tr("Battle Simulations"));
+    field_ = t.Edit("simulations", 40);
     field_->setText(FormatIntField(simulations_));
-    untilBox_ = t.CheckBox("until", tr("until precise to \u00b1"), 13, 36, 72, 10);
+    untilBox_ = t.CheckBox("until", tr("until &precise to \u00b1"));
     untilBox_->setToolTip(tr("Stop as soon as every race's 95 % survival interval is this narrow, and "
                              "every group's average as precise; the number above is then the most battles"));
-    widthField_ = t.Edit("width", 88, 35, 28, 12);
+    widthField_ = t.Edit("width", 28);
     widthField_->setAccessibleName(tr("Precision in percentage points"));
     widthField_->setText(FormatRealField(0.5));
-    t.Label(tr("%"), 119, 37, 10, 7);
     widthField_->setEnabled(false);
     connect(untilBox_, &QCheckBox::toggled, widthField_, &QWidget::setEnabled);
-    allCoresBox_ = t.CheckBox("allCores", QStringLiteral("Use all processor cores"), 13, 56, 110, 10);
+    allCoresBox_ = t.CheckBox("allCores", tr("&Use all processor cores"));
     allCoresBox_->setChecked(allCores_);
-    allCoresBox_->setToolTip(
-        QStringLiteral("Every battle draws from a stream of its own, so that the battles can be "
-                       "fought at once; the same batch gives the same results every time"));
-    QPushButton* ok = t.Button("ok", QStringLiteral("OK"), 129, 6, 50, 14);
+    allCoresBox_->setToolTip(tr("Every battle draws from a stream of its own, so that the battles can be "
+                                "fought at once; the same batch gives the same results every time"));
+    QPushButton* ok = t.Button("ok", tr("OK"));
     ok->setDefault(true);
-    QPushButton* cancel = t.Button("cancel", QStringLiteral("Cancel"), 129, 23, 50, 14);
+    QPushButton* cancel = t.Button("cancel", tr("Cancel"));
+    auto* until = new QHBoxLayout;
+    until->addWidget(untilBox_);
+    until->addWidget(widthField_);
+    until->addWidget(t.Label(tr("%")));
+    until->addStretch();
+    auto* layout = new QGridLayout;
+    layout->addWidget(t.Label(tr("&Simulations"), field_), 0, 0);
+    layout->addWidget(field_, 0, 1);
+    layout->addLayout(until, 1, 0, 1, 2);
+    layout->addWidget(allCoresBox_, 2, 0, 1, 2);
+    layout->addLayout(t.ButtonColumn({ok, cancel}), 0, 2, 4, 1);
+    layout->setRowStretch(3, 1);
+    t.SetLayout(layout);
     connect(ok, &QPushButton::clicked, this, &CSimulationsDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &CSimulationsDlg::reject);
     field_->setFocus();

@@ -6,15 +6,16 @@
 class QCheckBox;
 class QLineEdit;
 
-// Asks for the number of battles of a batch, from 1 to 20000, and whether the batch
-// runs on every processor core. With "until precise to ± W %" the number is the most
-// battles, and the batch stops as soon as every figure is that precise.
+// Asks for the number of battles of a batch, from 1 to 20000, proposing the given
+// one, and whether the batch runs on every processor core. With "until precise to
+// ± W %" the number is the most battles, and the batch stops as soon as every figure
+// is that precise.
 class CSimulationsDlg : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kMaxSimulations = 20000;
 
-    CSimulationsDlg(QWidget* parent, bool allCores);
+    CSimulationsDlg(QWidget* parent, int simulations, bool allCores);
     int Simulations() const { return simulations_; }
     bool AllCores() const { return allCores_; }
     // The half width that the intervals must reach, as a proportion; none: fight them all.

@@ -1,5 +1,7 @@
 #include "app/skirmaapp.h"
 
+#include <QCoreApplication>
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDialog>
@@ -188,7 +190,7 @@ void CSkirmaApp::OpenFiles(const QStringList& paths)
 QStringList CSkirmaApp::FilesOnCommandLine(const QStringList& arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Orvane Battle Simulator"));
+    parser.setApplicationDescription(QCoreApplication::translate("CSkirmaApp", "Orvane Battle Simulator"));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Battle files to open."),

@@ -1,10 +1,12 @@
 #include "app/skirmadoc.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
 
 #include "app/batchdriver.h"
+#include "app/battlechange.h"
 #include "app/battlecommands.h"
 #include "app/figuretext.h"
 #include "app/filedialogs.h"
@@ -13,6 +15,7 @@
 #include "app/simulationsdlg.h"
 #include "app/sweepdlg.h"
 #include "dialogs/editors.h"
+#include "model/battlecopy.h"
 #include "textio/combatlog.h"
 #include "textio/reader.h"
 #include "textio/writer.h"
@@ -22,10 +25,14 @@ CSkirmaDoc::CSkirmaDoc(QWidget* dialogParent, CMessageSink& messages, CBattleRan
     : battle(random), dialogParent_(dialogParent), batches_(batches)
 {
     battle.messages = &messages;
+    connect(&undoStack_, &QUndoStack::cleanChanged, this,
+            [this](bool clean) { emit modifiedChanged(!clean); });
 }
 
 CSkirmaDoc::~CSkirmaDoc()
 {
+    // The stack tells of its clearing as it goes, to a document that is gone by then.
+    disconnect(&undoStack_, nullptr, this, nullptr);
     batches_.Forget(battle);
 }
 
@@ -42,20 +49,16 @@ void CSkirmaDoc::SetPathName(const QString& path)
     emit pathNameChanged(path);
 }
 
-void CSkirmaDoc::SetModified(bool modified)
+void CSkirmaDoc::SetSaved()
 {
-    if (modified == modified_)
-        return;
-    modified_ = modified;
-    emit modifiedChanged(modified);
+    undoStack_.setClean();
 }
 
 bool CSkirmaDoc::SaveModified()
 {
-    if (!modified_)
+    if (!IsModified())
         return true;
-    switch (ShowMessageBox(dialogParent_, QMessageBox::Warning,
-                           QStringLiteral("Save changes to %1?").arg(title_),
+    switch (ShowMessageBox(dialogParent_, QMessageBox::Warning, tr("Save changes to %1?").arg(title_),
                            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel)) {
     case QMessageBox::Save:
         return OnFileSave();
@@ -66,13 +69,21 @@ bool CSkirmaDoc::SaveModified()
     }
 }
 
-bool CSkirmaDoc::EditForces(const std::function<bool()>& edit)
+std::unique_ptr<CBattle> CSkirmaDoc::Snapshot() const
 {
-    const std::uint64_t before = battle.Revision();
+    auto snapshot = std::make_unique<CBattle>(battle.Random());
+    CopyBattle(battle, *snapshot);
+    return snapshot;
+}
+
+bool CSkirmaDoc::EditForces(const QString& text, const std::function<bool()>& edit)
+{
+    std::unique_ptr<CBattle> before = Snapshot();
+    const std::uint64_t revision = battle.Revision();
     const bool redraw = edit();
-    const bool changed = battle.Revision() != before;
+    const bool changed = battle.Revision() != revision;
     if (changed)
-        SetModified(true);
+        undoStack_.push(new CBattleChange(battle, std::move(before), text, [this] { UpdateAllViews(); }));
     if (redraw)
         UpdateAllViews();
     return changed;
@@ -87,19 +98,22 @@ void CSkirmaDoc::UpdateAllViews()
 
 void CSkirmaDoc::OnNewDocument()
 {
-    PromptShipImport(battle, dialogParent_);
+    EditForces(tr("Import Ship Designs"), [this] {
+        PromptShipImport(battle, dialogParent_);
+        return false;
+    });
 }
 
 bool CSkirmaDoc::OnOpenDocument(const QString& path)
 {
     battle.Clear();
-    SetModified(false);
+    undoStack_.clear();
     const ReadResult read = ReadBattleFile(battle, QFile::encodeName(path).toStdString());
     if (read == ReadResult::Read)
         return true;
     // A file that holds no battle has been reported by the reader.
     if (read == ReadResult::Unreadable)
-        ShowFileFailure(dialogParent_, QStringLiteral("The battle file %1 cannot be read"), path, errno);
+        ShowFileFailure(dialogParent_, tr("The battle file %1 cannot be read"), path, errno);
     return false;
 }
 
@@ -107,7 +121,7 @@ bool CSkirmaDoc::OnSaveDocument(const QString& path)
 {
     if (WriteBattleFile(battle, QFile::encodeName(path).toStdString()) == 0)
         return true;
-    ShowFileFailure(dialogParent_, QStringLiteral("The battle file %1 cannot be saved"), path, errno);
+    ShowFileFailure(dialogParent_, tr("The battle file %1 cannot be saved"), path, errno);
     return false;
 }
 
@@ -115,8 +129,9 @@ bool CSkirmaDoc::DoSave(const QString& path)
 {
     if (!OnSaveDocument(path))
         return false; // the document keeps its path, title and changes
-    SetModified(false);
+    SetSaved();
     SetPathName(path);
+    emit statusMessage(tr("Saved %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }
 
@@ -128,8 +143,8 @@ bool CSkirmaDoc::OnFileSave()
 bool CSkirmaDoc::OnFileSaveAs()
 {
     const QString proposed = pathName_.isEmpty() ? title_ : pathName_;
-    const QString path = RunFileDialog(dialogParent_, FileDialogMode::Save, QStringLiteral("Save As"),
-                                       AllFilesFilter(), {}, proposed);
+    const QString path =
+        RunFileDialog(dialogParent_, FileDialogMode::Save, tr("Save As"), AllFilesFilter(), {}, proposed);
     return !path.isEmpty() && DoSave(path);
 }
 
@@ -142,23 +157,30 @@ void CSkirmaDoc::OnForcesDoubleClick()
 
 void CSkirmaDoc::OnClearStatistics()
 {
-    EditForces([this] {
+    EditForces(tr("Clear Statistics"), [this] {
         battle.ClearStatistics();
         return true;
     });
+    emit statusMessage(tr("Statistics cleared"));
 }
 
 void CSkirmaDoc::OnFight()
 {
-    CSimulationsDlg dialog(dialogParent_, batches_.AllCores());
+    CSimulationsDlg dialog(dialogParent_, batches_.LastCount(), batches_.AllCores());
     if (dialog.exec() != QDialog::Accepted)
         return;
     batches_.SetAllCores(dialog.AllCores());
-    const auto ended = [this] {
-        SetModified(true);
+    batches_.SetLastCount(dialog.Simulations());
+    // A batch fights at least one battle, however early it is stopped; the battles
+    // fought are a step that can be undone.
+    std::shared_ptr<CBattle> before = Snapshot();
+    const std::int64_t foughtBefore = battle.Statistics().battleCount;
+    const auto ended = [this, before, foughtBefore] {
+        const std::int64_t fought = battle.Statistics().battleCount - foughtBefore;
+        undoStack_.push(new CBattleChange(battle, before, tr("Fight"), [this] { UpdateAllViews(); }));
         UpdateAllViews();
+        emit statusMessage(tr("Battles fought: %1").arg(fought));
     };
-    // A batch fights at least one battle, however early it is stopped.
     if (const std::optional<double> width = dialog.UntilPrecise())
         batches_.StartUntil(*width, dialog.Simulations(), battle, ended);
     else
@@ -221,32 +243,36 @@ void CSkirmaDoc::OnFind()
 
 void CSkirmaDoc::OnDetailedFight()
 {
-    const QString path = RunFileDialog(dialogParent_, FileDialogMode::Save, QStringLiteral("Save As"),
-                                       TextFileFilters(), QStringLiteral("txt"), {});
+    const QString path = RunFileDialog(dialogParent_, FileDialogMode::Save, tr("Save As"), TextFileFilters(),
+                                       QStringLiteral("txt"), {});
     if (path.isEmpty())
         return;
+    std::shared_ptr<CBattle> before = Snapshot();
     const FightResult fought = Fight(battle, true, QFile::encodeName(path).toStdString());
+    const int error = errno;
     if (fought == FightResult::LogNotCreated) {
-        ShowFileFailure(dialogParent_, QStringLiteral("The combat log %1 cannot be created"), path, errno);
+        ShowFileFailure(dialogParent_, tr("The combat log %1 cannot be created"), path, error);
         return;
     }
     // The panes show the battle at once, as after a batch.
-    const int error = errno;
-    SetModified(true);
+    undoStack_.push(
+        new CBattleChange(battle, std::move(before), tr("Detailed Fight"), [this] { UpdateAllViews(); }));
     UpdateAllViews();
     if (fought == FightResult::LogIncomplete) {
         ShowFileFailure(dialogParent_,
-                        QStringLiteral("The battle was fought and counts in the statistics, but its combat "
-                                       "log %1 could not be written"),
+                        tr("The battle was fought and counts in the statistics, but its combat log %1 could "
+                           "not be written"),
                         path, error);
         return;
     }
-    ShowMessageBox(dialogParent_, QMessageBox::Information, QStringLiteral("Battle simulation complete."));
+    ShowMessageBox(dialogParent_, QMessageBox::Information,
+                   tr("Battle simulation complete. Every shot of it is in the combat log %1.")
+                       .arg(QDir::toNativeSeparators(path)));
 }
 
 void CSkirmaDoc::OnRaces()
 {
-    EditForces([this] {
+    EditForces(tr("Races"), [this] {
         EditRaces(battle, dialogParent_);
         return true;
     });
@@ -255,7 +281,7 @@ void CSkirmaDoc::OnRaces()
 void CSkirmaDoc::OnShips()
 {
     // A changed design shows in its groups' rows at once.
-    const bool changed = EditForces([this] {
+    const bool changed = EditForces(tr("Ship Design"), [this] {
         EditShipDesign(battle, dialogParent_);
         return false;
     });
@@ -265,18 +291,26 @@ void CSkirmaDoc::OnShips()
 
 void CSkirmaDoc::OnGroupsNew()
 {
-    EditForces([this] { return EditGroup(battle, true, 0, 0, dialogParent_); });
+    EditForces(tr("New Group"), [this] { return EditGroup(battle, true, 0, 0, dialogParent_); });
 }
 
 void CSkirmaDoc::OnGroupsEdit()
 {
-    EditForces([this] { return EditSelectedGroup(battle, dialogParent_); });
+    EditForces(tr("Edit Group"), [this] { return EditSelectedGroup(battle, dialogParent_); });
 }
 
 void CSkirmaDoc::OnGroupsDelete()
 {
-    EditForces([this] {
+    EditForces(tr("Delete Group"), [this] {
         battle.DeleteSelectedGroup();
+        return true;
+    });
+}
+
+void CSkirmaDoc::OnPaste(const QString& text)
+{
+    EditForces(tr("Paste"), [this, &text] {
+        PasteForces(battle, text, dialogParent_);
         return true;
     });
 }

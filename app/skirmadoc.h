@@ -2,7 +2,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QUndoStack>
 #include <functional>
+#include <memory>
 
 #include "app/findresult.h"
 #include "app/sweepresult.h"
@@ -14,8 +16,9 @@ class QWidget;
 
 // One open battle: its model, its file and title, and the commands of the Battle and
 // Forces menus. The document windows share it; it lives until the last one closes.
-// Every edit of the forces and every battle fought marks it modified, so that closing
-// it asks to save; opening and saving clear the mark.
+// Every edit of the forces, Clear Statistics and every batch fought is a step of its
+// undo stack; the document is modified while the stack is away from the state last
+// opened or saved, so that closing it then asks to save.
 class CSkirmaDoc : public QObject {
     Q_OBJECT
 public:
@@ -32,8 +35,12 @@ public:
     // The path of the file, and the file name as title.
     void SetPathName(const QString& path);
 
-    bool IsModified() const { return modified_; }
-    void SetModified(bool modified);
+    bool IsModified() const { return !undoStack_.isClean(); }
+    // The battle is as its file holds it: opened or saved.
+    void SetSaved();
+    QUndoStack& UndoStack() { return undoStack_; }
+    // A copy of the battle as it is now, forces and results, for a step of the stack.
+    std::unique_ptr<CBattle> Snapshot() const;
     // Asks whether to save the changes of a modified document, and saves them when the
     // user says so. True when the document may close: unmodified, saved, or its changes
     // discarded; false when the user cancels or the save fails.
@@ -67,6 +74,9 @@ public:
     void OnGroupsNew();
     void OnGroupsEdit();
     void OnGroupsDelete();
+    // Edit > Paste: tables of a turn report, read as a battle file would be, added to
+    // the forces.
+    void OnPaste(const QString& text);
 
 signals:
     void viewsUpdated();
@@ -78,18 +88,21 @@ signals:
     void findFinished(const CFindResult& result);
     // The document has been given a file, by opening or by saving.
     void pathNameChanged(const QString& path);
+    // A line for the status bar, telling what a command did.
+    void statusMessage(const QString& text);
 
 private:
     bool DoSave(const QString& path);
     // Whether the battle has a group; otherwise says why the command needs one.
     bool HasGroupFor(const QString& command);
     // Runs an editor of the forces, which returns whether the views must be redrawn.
-    // The document is modified when what it would save has changed; true then.
-    bool EditForces(const std::function<bool()>& edit);
+    // When what the document would save has changed, the change is a step of the undo
+    // stack under the text; true then.
+    bool EditForces(const QString& text, const std::function<bool()>& edit);
 
     QWidget* dialogParent_;
     CBatchDriver& batches_;
     QString title_;
     QString pathName_;
-    bool modified_ = false;
+    QUndoStack undoStack_;
 };

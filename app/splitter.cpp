@@ -7,7 +7,7 @@
 #include "app/tableview.h"
 #include "res/resources.h"
 
-CSkirmaSplitter::CSkirmaSplitter(std::shared_ptr<CSkirmaDoc> document, const QFont& displayFont, int height)
+CSkirmaSplitter::CSkirmaSplitter(std::shared_ptr<CSkirmaDoc> document, const QFont& displayFont)
     : document_(std::move(document))
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -18,7 +18,6 @@ CSkirmaSplitter::CSkirmaSplitter(std::shared_ptr<CSkirmaDoc> document, const QFo
     results_ = new CResultView(*document_, displayFont, splitter_);
     splitter_->addWidget(forces_);
     splitter_->addWidget(results_);
-    splitter_->setSizes({height / 2, height / 2});
     setWidget(splitter_);
     SetNumber(0);
     setWindowModified(document_->IsModified());
@@ -53,6 +52,19 @@ void CSkirmaSplitter::SetDisplayFont(const QFont& font)
 {
     forces_->SetDisplayFont(font);
     results_->SetDisplayFont(font);
+}
+
+void CSkirmaSplitter::FitInto(const QSize& area)
+{
+    const QSize wanted = sizeHint();
+    const QSize size = wanted.boundedTo(area).expandedTo(minimumSizeHint());
+    resize(size);
+    // What the frame and the bar between the panes take is what the window wants
+    // beyond what the panes want.
+    const int panes =
+        size.height() - (wanted.height() - forces_->sizeHint().height() - results_->sizeHint().height());
+    const int results = std::min(results_->sizeHint().height(), panes / 2);
+    splitter_->setSizes({panes - results, results});
 }
 
 void CSkirmaSplitter::SetNumber(int number)

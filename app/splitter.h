@@ -19,7 +19,7 @@ QString ShownTitle(const QWidget& window);
 class CSkirmaSplitter : public QMdiSubWindow {
     Q_OBJECT
 public:
-    CSkirmaSplitter(std::shared_ptr<CSkirmaDoc> document, const QFont& displayFont, int height);
+    CSkirmaSplitter(std::shared_ptr<CSkirmaDoc> document, const QFont& displayFont);
     ~CSkirmaSplitter() override;
 
     CSkirmaDoc& Document() const { return *document_; }
@@ -30,6 +30,9 @@ public:
     bool IsClosed() const { return closed_; }
 
     void SetDisplayFont(const QFont& font);
+    // The size the panes' tables need, as far as the area has room: the results pane
+    // keeps the rows of its table and the forces pane takes the rest.
+    void FitInto(const QSize& area);
 
     // Moves the keyboard focus to the other pane (F6, Shift+F6).
     void ActivateNextPane(bool previous);

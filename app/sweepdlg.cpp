@@ -1,6 +1,9 @@
 #include "app/sweepdlg.h"
 
 #include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPoint>
 #include <QPushButton>
@@ -14,22 +17,31 @@
 
 CSweepDlg::CSweepDlg(const CBattle& battle, QWidget* parent) : QDialog(parent), battle_(battle)
 {
-    const CDialogTemplate t(this, QStringLiteral("Sweep"), 262, 82);
-    t.Label(QStringLiteral("Group"), 7, 9, 40, 8);
-    groups_ = t.DropDownList("group", 52, 7, 146, 90);
-    t.Label(QStringLiteral("Field"), 7, 26, 40, 8);
-    fields_ = t.DropDownList("field", 52, 24, 100, 90);
-    t.Label(QStringLiteral("From"), 7, 43, 40, 8);
-    from_ = t.Edit("from", 52, 41, 36, 12);
-    t.Label(QStringLiteral("to"), 94, 43, 12, 8);
-    to_ = t.Edit("to", 108, 41, 36, 12);
-    t.Label(QStringLiteral("step"), 150, 43, 18, 8);
-    step_ = t.Edit("step", 170, 41, 28, 12);
-    t.Label(QStringLiteral("Battles per value"), 7, 62, 64, 8);
-    battles_ = t.Edit("battles", 76, 60, 40, 12);
-    QPushButton* ok = t.Button("ok", QStringLiteral("OK"), 206, 6, 50, 14);
-    QPushButton* cancel = t.Button("cancel", QStringLiteral("Cancel"), 206, 23, 50, 14);
+    const CDialogTemplate t(this, tr("Sweep"));
+    groups_ = t.DropDownList("group", 146, 10);
+    fields_ = t.DropDownList("field", 100, 10);
+    from_ = t.Edit("from", 36);
+    to_ = t.Edit("to", 36);
+    step_ = t.Edit("step", 28);
+    battles_ = t.Edit("battles", 40);
+    QPushButton* ok = t.Button("ok", tr("OK"));
+    QPushButton* cancel = t.Button("cancel", tr("Cancel"));
     ok->setDefault(true);
+    auto* range = new QHBoxLayout;
+    range->addWidget(from_);
+    range->addWidget(t.Label(tr("&to"), to_));
+    range->addWidget(to_);
+    range->addWidget(t.Label(tr("&step"), step_));
+    range->addWidget(step_);
+    auto* form = new QFormLayout;
+    form->addRow(t.Label(tr("&Group"), groups_), groups_);
+    form->addRow(t.Label(tr("&Field"), fields_), fields_);
+    form->addRow(t.Label(tr("F&rom"), from_), range);
+    form->addRow(t.Label(tr("&Battles per value"), battles_), battles_);
+    auto* layout = new QHBoxLayout;
+    layout->addLayout(form);
+    layout->addLayout(t.ButtonColumn({ok, cancel}));
+    t.SetLayout(layout);
     SetKeyboardOrder({groups_, fields_, from_, to_, step_, battles_, ok, cancel});
     connect(ok, &QPushButton::clicked, this, &CSweepDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &CSweepDlg::reject);

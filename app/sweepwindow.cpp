@@ -10,6 +10,8 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QScatterSeries>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QValueAxis>
@@ -31,8 +33,29 @@ const QColor kRaceColours[] = {QColor(31, 119, 180),  QColor(214, 39, 40),   QCo
                                QColor(255, 127, 14),  QColor(148, 103, 189), QColor(140, 86, 75),
                                QColor(227, 119, 194), QColor(127, 127, 127)};
 // Lines of races that survive alike lie on each other: each later race draws a
-// thinner line of another style, so that the earlier shows around it.
+// thinner line of another style and smaller markers of another shape, so that the
+// earlier shows around it.
 const Qt::PenStyle kRaceLines[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine};
+const QScatterSeries::MarkerShape kRaceMarkers[] = {
+    QScatterSeries::MarkerShapeCircle,   QScatterSeries::MarkerShapeRectangle,
+    QScatterSeries::MarkerShapeTriangle, QScatterSeries::MarkerShapeRotatedRectangle,
+    QScatterSeries::MarkerShapeStar,     QScatterSeries::MarkerShapePentagon};
+
+// The table of the values: as wide as its columns, and a dozen rows high at most; more
+// rows scroll.
+class CValuesTable : public QTableWidget {
+public:
+    QSize sizeHint() const override
+    {
+        constexpr int kRows = 12;
+        const int frame = 2 * frameWidth();
+        const int rows = std::min(rowCount(), kRows);
+        const int rowHeight = rowCount() > 0 ? this->rowHeight(0) : fontMetrics().height();
+        return QSize(horizontalHeader()->length() + frame + verticalScrollBar()->sizeHint().width(),
+                     horizontalHeader()->sizeHint().height() + rows * rowHeight + frame +
+                         horizontalScrollBar()->sizeHint().height());
+    }
+};
 
 } // namespace
 
@@ -41,18 +64,17 @@ CSweepWindow::CSweepWindow(std::shared_ptr<CSkirmaDoc> document, CSweepResult re
     : CFiguresWindow(std::move(document)), result_(std::move(result))
 {
     setObjectName(QStringLiteral("sweep"));
-    setWindowTitle(
-        QStringLiteral("%1 - Sweep of %2 %3")
-            .arg(Document().Title(), result_.groupName, SweepFieldText(result_.sweep.field).toLower()));
+    SetSubject(tr("Sweep of %1 %2").arg(result_.groupName, SweepFieldText(result_.sweep.field).toLower()));
     auto* splitter = new QSplitter(Qt::Vertical);
-    QChartView* view = NewChartView(QStringLiteral("chart"), QSize(520, 320));
+    QChartView* view = NewChartView(QStringLiteral("chart"), 26);
     chart_ = view->chart();
     splitter->addWidget(view);
-    table_ = new QTableWidget;
+    view->setAccessibleName(tr("Survival probability of each race against the value"));
+    table_ = new CValuesTable;
     table_->setObjectName(QStringLiteral("values"));
+    table_->setAccessibleName(tr("Figures of each value"));
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     splitter->addWidget(table_);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 0);
@@ -60,7 +82,6 @@ CSweepWindow::CSweepWindow(std::shared_ptr<CSkirmaDoc> document, CSweepResult re
     ShowChart();
     ShowTable();
     SetDisplayFont(displayFont);
-    resize(1020, 700);
 }
 
 void CSweepWindow::SetDisplayFont(const QFont& font)
@@ -76,9 +97,9 @@ void CSweepWindow::ShowChart()
 {
     const CSweep& sweep = result_.sweep;
     const bool stopped = result_.points.size() < sweep.values.size();
-    chart_->setTitle(QStringLiteral("Survival probability, %1 battles per value%2 (bands: 95 % intervals)")
+    chart_->setTitle(tr("Survival probability, %1 battles per value%2 (bands: 95 % intervals)")
                          .arg(result_.battlesPerValue)
-                         .arg(stopped ? QStringLiteral(", stopped after %1 of %2 values")
+                         .arg(stopped ? tr(", stopped after %1 of %2 values")
                                             .arg(result_.points.size())
                                             .arg(sweep.values.size())
                                       : QString()));
@@ -89,12 +110,12 @@ void CSweepWindow::ShowChart()
     if (sweep.values.size() >= 2 && sweep.values.size() <= 11)
         x->setTickCount(static_cast<int>(sweep.values.size()));
     x->setLabelFormat(QStringLiteral("%g"));
-    x->setTitleText(QStringLiteral("%1 of %2").arg(SweepFieldText(sweep.field), result_.groupName));
+    x->setTitleText(tr("%1 of %2").arg(SweepFieldText(sweep.field), result_.groupName));
     auto* y = new QValueAxis;
     y->setRange(0, 100);
     y->setTickCount(6);
     y->setLabelFormat(QStringLiteral("%d"));
-    y->setTitleText(QStringLiteral("Survival (%)"));
+    y->setTitleText(tr("Survival (%)"));
     chart_->addAxis(x, Qt::AlignBottom);
     chart_->addAxis(y, Qt::AlignLeft);
 
@@ -122,38 +143,48 @@ void CSweepWindow::ShowChart()
         band->setPen(Qt::NoPen);
         survival->setName(name);
         survival->setColor(colour);
-        survival->setPointsVisible(true);
         QPen pen = survival->pen();
         pen.setWidth(r == 0 ? 4 : 2);
         pen.setStyle(kRaceLines[r % std::size(kRaceLines)]);
         survival->setPen(pen);
+        auto* markers = new QScatterSeries;
+        markers->setName(name);
+        markers->setColor(colour);
+        markers->setBorderColor(colour.darker());
+        markers->setMarkerShape(kRaceMarkers[r % std::size(kRaceMarkers)]);
+        markers->setMarkerSize(std::max(6.0, 16.0 - 3.0 * static_cast<double>(r % 4)));
+        markers->append(survival->points());
         for (QAbstractSeries* series :
-             {static_cast<QAbstractSeries*>(band), static_cast<QAbstractSeries*>(survival)}) {
+             {static_cast<QAbstractSeries*>(band), static_cast<QAbstractSeries*>(survival),
+              static_cast<QAbstractSeries*>(markers)}) {
             chart_->addSeries(series);
             series->attachAxis(x);
             series->attachAxis(y);
         }
-        // The legend names the races; the title says what the bands are.
-        for (QLegendMarker* marker : chart_->legend()->markers(band))
-            marker->setVisible(false);
+        // The legend names the races once, by their lines; the title says what the bands are.
+        for (QAbstractSeries* unnamed :
+             {static_cast<QAbstractSeries*>(band), static_cast<QAbstractSeries*>(markers)})
+            for (QLegendMarker* marker : chart_->legend()->markers(unnamed))
+                marker->setVisible(false);
     }
 }
 
 void CSweepWindow::ShowTable()
 {
     const std::vector<CSweepPoint>& points = result_.points;
-    QStringList headings = {SweepFieldText(result_.sweep.field), QStringLiteral("Battles")};
+    // Headings of two lines, so that the table of many races stays narrow.
+    QStringList headings = {SweepFieldText(result_.sweep.field), tr("Battles")};
     if (!points.empty())
         for (const CSweepPoint::Race& race : points.front().races) {
             const QString name = QString::fromStdString(race.name);
-            headings << name + QStringLiteral(" (%)") << name + QStringLiteral(" 95 % interval");
+            headings << tr("%1\n(%)").arg(name) << tr("%1\n95 % interval").arg(name);
         }
     // The swept group's own figures.
     const QString design =
         points.empty() ? QString()
                        : QString::fromStdString(
                              points.front().races[result_.sweep.race].groups[result_.sweep.group].design);
-    headings << design + QStringLiteral(" average left") << design + QStringLiteral(" 5th\u201395th");
+    headings << tr("%1\naverage left").arg(design) << tr("%1\n5th\u201395th").arg(design);
     table_->setColumnCount(static_cast<int>(headings.size()));
     table_->setHorizontalHeaderLabels(headings);
     table_->setRowCount(static_cast<int>(points.size()));
@@ -183,7 +214,7 @@ bool CSweepWindow::SaveCsv(const QString& path)
         return WriteSweepReportCsv(result_.sweep, result_.points, out);
     });
     if (!saved) {
-        ShowFileFailure(this, QStringLiteral("The sweep cannot be saved to %1"), path, errno);
+        ShowFileFailure(this, tr("The sweep cannot be saved to %1"), path, errno);
         return false;
     }
     path_ = path;
@@ -206,8 +237,24 @@ void CSweepWindow::OnFileSaveAs()
         proposed =
             QFileInfo(battle.dir(), battle.completeBaseName() + QStringLiteral("-sweep.csv")).filePath();
     }
-    const QString path = RunFileDialog(this, FileDialogMode::Save, QStringLiteral("Save As"),
-                                       CsvFileFilters(), QStringLiteral("csv"), proposed);
+    const QString path = RunFileDialog(this, FileDialogMode::Save, tr("Save Sweep As CSV"), CsvFileFilters(),
+                                       QStringLiteral("csv"), proposed);
     if (!path.isEmpty())
         SaveCsv(path);
+}
+
+QString CSweepWindow::TabSeparatedText() const
+{
+    QString text;
+    QStringList line;
+    for (int c = 0; c < table_->columnCount(); ++c)
+        line << table_->horizontalHeaderItem(c)->text().replace('\n', ' ');
+    text += line.join('\t') + '\n';
+    for (int r = 0; r < table_->rowCount(); ++r) {
+        line.clear();
+        for (int c = 0; c < table_->columnCount(); ++c)
+            line << (table_->item(r, c) != nullptr ? table_->item(r, c)->text() : QString());
+        text += line.join('\t') + '\n';
+    }
+    return text;
 }

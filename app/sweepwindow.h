@@ -21,6 +21,9 @@ public:
     void SetDisplayFont(const QFont& font) override;
     void OnFileSave() override;
     void OnFileSaveAs() override;
+    bool SavesCsv() const override { return true; }
+    bool CanCopy() const override { return true; }
+    QString TabSeparatedText() const override;
 
     const CSweepResult& Result() const { return result_; }
     // Writes the CSV to the path as a save does; a message tells when it cannot.

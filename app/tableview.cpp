@@ -1,8 +1,10 @@
 #include "app/tableview.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <limits>
 
 #include "app/paintercanvas.h"
@@ -36,9 +38,9 @@ private:
     CTableView& view_;
 };
 
-CTableView::CTableView(CSkirmaDoc& document, const QFont& displayFont, int widthInCharacters, QWidget* parent)
+CTableView::CTableView(CSkirmaDoc& document, const QFont& displayFont, QWidget* parent)
     : QAbstractScrollArea(parent), document_(document), displayFont_(displayFont),
-      widthInCharacters_(widthInCharacters), headings_(new CHeadingStrip(*this))
+      headings_(new CHeadingStrip(*this))
 {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setBackgroundRole(QPalette::Base);
@@ -88,9 +90,29 @@ void CTableView::OnUpdate()
     viewport()->update();
     const CTextMetrics metrics = FontMetrics();
     const qint64 height = static_cast<qint64>(RowCount()) * metrics.height;
-    extent_ = QSize(widthInCharacters_ * metrics.aveCharWidth + 10,
+    extent_ = QSize(WidthInCharacters() * metrics.aveCharWidth + 10,
                     static_cast<int>(std::min<qint64>(height, std::numeric_limits<int>::max())));
     UpdateScrollBars();
+}
+
+QSize CTableView::sizeHint() const
+{
+    constexpr int kFewRows = 3;
+    const CTextMetrics metrics = FontMetrics();
+    const int frame = 2 * frameWidth();
+    const int headings = HeadingRows() * metrics.height + 1;
+    const int rows = std::max(extent_.height(), kFewRows * metrics.height);
+    // The scroll bars are counted: the table is as tall as it is wide only in a window
+    // that has room for both.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    return QSize(extent_.width() + frame + bar, headings + rows + frame + bar);
+}
+
+QSize CTableView::minimumSizeHint() const
+{
+    // A small pane scrolls: its window never forces the workspace to grow.
+    const CTextMetrics metrics = FontMetrics();
+    return QSize(10 * metrics.aveCharWidth, (HeadingRows() + 2) * metrics.height);
 }
 
 void CTableView::UpdateScrollBars()
@@ -125,9 +147,12 @@ void CTableView::paintEvent(QPaintEvent*)
 }
 
 CForcesView::CForcesView(CSkirmaDoc& document, const QFont& displayFont, QWidget* parent)
-    : CTableView(document, displayFont, CForcesTable::kWidthInCharacters, parent), table_(document.battle)
+    : CTableView(document, displayFont, parent), table_(document.battle)
 {
     setObjectName(QStringLiteral("forces"));
+    setAccessibleName(tr("Forces"));
+    setAccessibleDescription(
+        tr("A row per group of every race; Up and Down select a group, Return edits it"));
     table_.SetMetrics(FontMetrics());
     PlaceHeadings();
     OnUpdate();
@@ -141,7 +166,7 @@ void CForcesView::DrawOn(CTextCanvas& canvas)
 
 void CForcesView::DrawHeadingsOn(CTextCanvas& canvas) const
 {
-    CForcesTable::DrawHeadings(canvas);
+    table_.DrawHeadings(canvas);
 }
 
 std::string CForcesView::TabSeparatedText() const
@@ -152,6 +177,11 @@ std::string CForcesView::TabSeparatedText() const
 int CForcesView::RowCount() const
 {
     return table_.ForcesRowCount();
+}
+
+int CForcesView::WidthInCharacters() const
+{
+    return table_.WidthInCharacters();
 }
 
 int CForcesView::HeadingRows() const
@@ -173,6 +203,56 @@ void CForcesView::mousePressEvent(QMouseEvent* event)
         Document().UpdateAllViews();
 }
 
+void CForcesView::keyPressEvent(QKeyEvent* event)
+{
+    const int selected = table_.SelectedIndex();
+    const int line = std::max(1, FontMetrics().height);
+    const int page = std::max(1, viewport()->height() / line - 1);
+    switch (event->key()) {
+    case Qt::Key_Up:
+        SelectByKey(selected < 0 ? 0 : selected - 1);
+        break;
+    case Qt::Key_Down:
+        SelectByKey(selected + 1);
+        break;
+    case Qt::Key_Home:
+        SelectByKey(0);
+        break;
+    case Qt::Key_End:
+        SelectByKey(table_.GroupCount() - 1);
+        break;
+    case Qt::Key_PageUp:
+        SelectByKey(selected < 0 ? 0 : selected - page);
+        break;
+    case Qt::Key_PageDown:
+        SelectByKey(selected < 0 ? 0 : selected + page);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (table_.SelectedIndex() >= 0)
+            Document().OnGroupsEdit();
+        break;
+    default:
+        CTableView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void CForcesView::SelectByKey(int index)
+{
+    if (!table_.SelectIndex(index))
+        return;
+    const int line = FontMetrics().height;
+    const int top = table_.SelectedRow() * line;
+    QScrollBar* bar = verticalScrollBar();
+    if (top < bar->value())
+        bar->setValue(top);
+    else if (top + line > bar->value() + viewport()->height())
+        bar->setValue(top + line - viewport()->height());
+    Document().UpdateAllViews();
+}
+
 void CForcesView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // The first click of the pair has selected the group.
@@ -181,9 +261,11 @@ void CForcesView::mouseDoubleClickEvent(QMouseEvent* event)
 }
 
 CResultView::CResultView(CSkirmaDoc& document, const QFont& displayFont, QWidget* parent)
-    : CTableView(document, displayFont, CResultsTable::kWidthInCharacters, parent), table_(document.battle)
+    : CTableView(document, displayFont, parent), table_(document.battle)
 {
     setObjectName(QStringLiteral("results"));
+    setAccessibleName(tr("Results"));
+    setAccessibleDescription(tr("The battle lengths, then a row per race"));
     PlaceHeadings();
     OnUpdate();
 }
@@ -200,12 +282,17 @@ int CResultView::RowCount() const
 
 void CResultView::DrawHeadingsOn(CTextCanvas& canvas) const
 {
-    CResultsTable::DrawHeadings(canvas);
+    table_.DrawHeadings(canvas);
 }
 
 std::string CResultView::TabSeparatedText() const
 {
     return table_.TabSeparatedText();
+}
+
+int CResultView::WidthInCharacters() const
+{
+    return table_.WidthInCharacters();
 }
 
 int CResultView::HeadingRows() const

@@ -17,7 +17,7 @@ class CSkirmaDoc;
 class CTableView : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    CTableView(CSkirmaDoc& document, const QFont& displayFont, int widthInCharacters, QWidget* parent);
+    CTableView(CSkirmaDoc& document, const QFont& displayFont, QWidget* parent);
 
     CSkirmaDoc& Document() const { return document_; }
     const QFont& DisplayFont() const { return displayFont_; }
@@ -34,11 +34,16 @@ public:
     // The document's redraw: repaint, measure the font again and set the extent.
     void OnUpdate();
     QSize Extent() const { return extent_; }
+    // Room for the whole table with its headings, and at least a few rows, so that a
+    // window can open at the size its content needs.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     // The top left corner of the visible part, in table coordinates.
     QPoint ScrollPosition() const;
 
 protected:
     virtual int RowCount() const = 0;
+    virtual int WidthInCharacters() const = 0;
     virtual int HeadingRows() const = 0;
     // Called once the derived pane is complete: the strip takes the height of its lines.
     void PlaceHeadings();
@@ -55,7 +60,6 @@ private:
 
     CSkirmaDoc& document_;
     QFont displayFont_;
-    int widthInCharacters_;
     QSize extent_;
     QWidget* headings_;
 };
@@ -72,12 +76,19 @@ public:
 
 protected:
     int RowCount() const override;
+    int WidthInCharacters() const override;
     int HeadingRows() const override;
     void FontChanged(const CTextMetrics& metrics) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Up, Down, Home, End, Page Up and Page Down move the selection; Return and Enter
+    // edit the selected group.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Selects the group of that number and scrolls its row into view.
+    void SelectByKey(int index);
+
     CForcesTable table_;
 };
 
@@ -92,6 +103,7 @@ public:
 
 protected:
     int RowCount() const override;
+    int WidthInCharacters() const override;
     int HeadingRows() const override;
 
 private:

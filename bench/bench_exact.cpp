@@ -146,7 +146,7 @@ void PrintSizeSummary(const CSummaryReporter& reporter)
             CForces forces(sized.forces(n));
             const CExactOdds odds = ComputeExactOdds(forces.battle);
             int ships = 0;
-            for (const auto& race : forces.battle.raceTable.races)
+            for (const auto& race : forces.battle.Races().races)
                 for (const auto& group : race->groups)
                     ships += group->ships;
             std::printf("%-14s %5d %5.3fs %10zu %10d %9.3fs %9.3fs %10.1f\n", name.c_str(), ships, exact,
@@ -173,7 +173,7 @@ constexpr int kCompareBattles = 1000000;
 // deviations from the exact odds as z (survival) and chi-square over its degrees.
 void Compare(const char* generator, CBattle& battle, const CExactOdds& odds)
 {
-    const CRaceTable& table = battle.raceTable;
+    const CRaceTable& table = battle.Races();
     const double p = odds.races[0].survival;
     const double fought = RaceSurvival(*table.races[0], kCompareBattles).probability;
     const double z = (fought - p) / std::sqrt(p * (1 - p) / kCompareBattles);

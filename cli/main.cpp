@@ -34,7 +34,10 @@ int Run(const CCommandLine& line)
         if (const int status = RunFind(battle, *line.find, line.commands, line.draws); status != 0)
             return status;
     } else if (line.sweep) {
-        if (const int status = RunSweep(battle, *line.sweep, line.commands, line.draws); status != 0)
+        // A sweep is always seeded, so that the figures of a value depend neither on the
+        // values before it nor on the order of the run: the same seed, 1 unless given.
+        const CSeededDraws draws = line.draws.value_or(CSeededDraws{});
+        if (const int status = RunSweep(battle, *line.sweep, line.commands, draws); status != 0)
             return status;
     } else {
         std::optional<CSeededDraws> draws = line.draws;

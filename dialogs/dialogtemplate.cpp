@@ -7,20 +7,19 @@
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
 // The side of a dialog's icon, in pixels.
 constexpr int kIconSize = 32;
-// Height of one entry of an open drop-down list, in vertical dialog units.
-constexpr int kListEntryHeight = 8;
-// The width of a value label on its template, in pixels.
-constexpr char kTemplateWidth[] = "templateWidth";
-// A static text of at least this height (in vertical dialog units) holds two lines.
-constexpr int kTwoLines = 16;
+// The least width of a value label and of a button, in horizontal dialog units.
+constexpr int kValueWidth = 30;
+constexpr int kButtonWidth = 50;
 
 } // namespace
 
@@ -43,96 +42,74 @@ void SetKeyboardOrder(std::initializer_list<QWidget*> controls)
     }
 }
 
-CDialogTemplate::CDialogTemplate(QDialog* dialog, const QString& caption, int width, int height)
+CDialogTemplate::CDialogTemplate(QDialog* dialog, const QString& caption)
     : dialog_(dialog), units_(DialogFont())
 {
     dialog->setWindowTitle(caption);
     dialog->setFont(DialogFont());
-    dialog->setFixedSize(units_.Rect(0, 0, width, height).size());
-    // A modal frame with a caption and a system menu: no help button, no resizing.
+    // A modal frame with a caption and a system menu: no help button.
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 }
 
-QGroupBox* CDialogTemplate::GroupBox(const QString& text, int x, int y, int width, int height) const
+QGroupBox* CDialogTemplate::GroupBox(const QString& text) const
 {
-    auto* box = new QGroupBox(text, dialog_);
-    units_.Place(box, x, y, width, height);
-    return box;
+    return new QGroupBox(text);
 }
 
-QLabel* CDialogTemplate::Icon(const char* name, const QIcon& icon, int x, int y, int width, int height) const
+QLabel* CDialogTemplate::Icon(const char* name, const QIcon& icon) const
 {
-    auto* label = new QLabel(dialog_);
+    auto* label = new QLabel;
     label->setObjectName(name);
     label->setPixmap(icon.pixmap(kIconSize, kIconSize));
-    label->setGeometry(QRect(units_.Rect(x, y, width, height).topLeft(), QSize(kIconSize, kIconSize)));
+    label->setAlignment(Qt::AlignTop);
     return label;
 }
 
-QLabel* CDialogTemplate::Label(const QString& text, int x, int y, int width, int height) const
+QLabel* CDialogTemplate::Label(const QString& text, QWidget* buddy) const
 {
-    return MakeLabel(text, x, y, width, height, Qt::AlignLeft);
-}
-
-QLabel* CDialogTemplate::RightLabel(const QString& text, int x, int y, int width, int height) const
-{
-    return MakeLabel(text, x, y, width, height, Qt::AlignRight);
-}
-
-QLabel* CDialogTemplate::MakeLabel(const QString& text, int x, int y, int width, int height,
-                                   Qt::Alignment alignment) const
-{
-    auto* label = new QLabel(text, dialog_);
-    label->setAlignment(alignment | Qt::AlignTop);
-    QRect place = units_.Rect(x, y, width, height);
-    const QFontMetrics metrics(dialog_->font());
-    if (height >= kTwoLines) {
-        label->setWordWrap(true);
-    } else {
-        // The template was measured with another font: a one-line text that needs more
-        // room grows away from its anchor instead of being cut or wrapped.
-        const int needed = metrics.horizontalAdvance(text);
-        if (needed > place.width()) {
-            if (alignment & Qt::AlignRight)
-                place.setLeft(place.right() + 1 - needed);
-            else
-                place.setWidth(needed);
-        }
-        place.setHeight(qMax(place.height(), metrics.height()));
+    auto* label = new QLabel(text);
+    if (buddy != nullptr) {
+        label->setBuddy(buddy);
+        buddy->setAccessibleName(QString(text).remove('&'));
     }
-    label->setGeometry(place);
     return label;
 }
 
-QLabel* CDialogTemplate::ValueLabel(const char* name, const QString& text, int x, int y, int width,
-                                    int height) const
+QLabel* CDialogTemplate::ValueLabel(const char* name, const QString& accessibleName) const
 {
-    QLabel* label = MakeLabel(text, x, y, width, height, Qt::AlignLeft);
+    auto* label = new QLabel;
     label->setObjectName(name);
-    label->setProperty(kTemplateWidth, units_.Rect(x, y, width, height).width());
+    label->setAccessibleName(accessibleName);
+    label->setMinimumWidth(units_.Rect(0, 0, kValueWidth, 0).width());
     return label;
 }
 
 void ShowValue(QLabel* label, const QString& text)
 {
     label->setText(text);
-    const int needed = label->fontMetrics().horizontalAdvance(text);
-    label->resize(qMax(label->property(kTemplateWidth).toInt(), needed), label->height());
+    // A figure wider than the label widens the dialog at once, not at the next event.
+    if (label->sizeHint().width() <= label->width())
+        return;
+    for (QWidget* holder = label->parentWidget(); holder != nullptr; holder = holder->parentWidget()) {
+        if (QLayout* layout = holder->layout())
+            layout->activate();
+        if (holder->isWindow())
+            break;
+    }
 }
 
-QLineEdit* CDialogTemplate::Edit(const char* name, int x, int y, int width, int height) const
+QLineEdit* CDialogTemplate::Edit(const char* name, int width) const
 {
-    auto* edit = new QLineEdit(dialog_);
+    auto* edit = new QLineEdit;
     edit->setObjectName(name);
-    units_.Place(edit, x, y, width, height);
+    edit->setMinimumWidth(units_.Rect(0, 0, width, 0).width());
     return edit;
 }
 
-QComboBox* CDialogTemplate::DropDownList(const char* name, int x, int y, int width, int height,
-                                         bool editable) const
+QComboBox* CDialogTemplate::DropDownList(const char* name, int width, int entries, bool editable) const
 {
-    auto* list = new QComboBox(dialog_);
+    auto* list = new QComboBox;
     list->setObjectName(name);
     if (editable) {
         list->setEditable(true);
@@ -144,35 +121,48 @@ QComboBox* CDialogTemplate::DropDownList(const char* name, int x, int y, int wid
         list->lineEdit()->disconnect(SIGNAL(returnPressed()));
         list->lineEdit()->disconnect(SIGNAL(editingFinished()));
     }
-    const QRect closed = units_.Rect(x, y, width, height);
-    list->setGeometry(closed.x(), closed.y(), closed.width(), list->sizeHint().height());
-    list->setMaxVisibleItems(qMax(1, height / kListEntryHeight - 1));
+    list->setMinimumWidth(units_.Rect(0, 0, width, 0).width());
+    list->setMaxVisibleItems(qMax(1, entries));
     return list;
 }
 
-QListWidget* CDialogTemplate::List(const char* name, int x, int y, int width, int height) const
+QListWidget* CDialogTemplate::List(const char* name, int width, int height) const
 {
-    auto* list = new QListWidget(dialog_);
+    auto* list = new QListWidget;
     list->setObjectName(name);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
-    units_.Place(list, x, y, width, height);
+    list->setMinimumSize(units_.Rect(0, 0, width, height).size());
     return list;
 }
 
-QPushButton* CDialogTemplate::Button(const char* name, const QString& text, int x, int y, int width,
-                                     int height) const
+QPushButton* CDialogTemplate::Button(const char* name, const QString& text) const
 {
-    auto* button = new QPushButton(text, dialog_);
+    auto* button = new QPushButton(text);
     button->setObjectName(name);
-    units_.Place(button, x, y, width, height);
+    button->setAutoDefault(false);
+    // As wide as the templates' buttons at the least.
+    button->setMinimumWidth(units_.Rect(0, 0, kButtonWidth, 0).width());
     return button;
 }
 
-QCheckBox* CDialogTemplate::CheckBox(const char* name, const QString& text, int x, int y, int width,
-                                     int height) const
+QCheckBox* CDialogTemplate::CheckBox(const char* name, const QString& text) const
 {
-    auto* box = new QCheckBox(text, dialog_);
+    auto* box = new QCheckBox(text);
     box->setObjectName(name);
-    units_.Place(box, x, y, width, height);
     return box;
+}
+
+QVBoxLayout* CDialogTemplate::ButtonColumn(std::initializer_list<QPushButton*> buttons) const
+{
+    auto* column = new QVBoxLayout;
+    for (QPushButton* button : buttons)
+        column->addWidget(button);
+    column->addStretch();
+    return column;
+}
+
+void CDialogTemplate::SetLayout(QLayout* layout) const
+{
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    dialog_->setLayout(layout);
 }

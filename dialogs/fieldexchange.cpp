@@ -1,5 +1,7 @@
 #include "dialogs/fieldexchange.h"
 
+#include <QCoreApplication>
+
 #include <QLineEdit>
 #include <QMessageBox>
 #include <charconv>
@@ -31,7 +33,8 @@ QString NumberText(const QString& text)
 
 QString TooLong(int maxLength)
 {
-    return QStringLiteral("Please enter no more than %1 characters.").arg(maxLength);
+    return QCoreApplication::translate("FieldExchange", "Please enter no more than %1 characters.")
+        .arg(maxLength);
 }
 
 // A zero is a number only when it is written with the digit 0 first, so that an
@@ -175,7 +178,7 @@ bool CFieldReader::Int(QLineEdit* field, int& value)
     if (NumberText(field->text()).size() > kNumberFieldLength)
         return Fail(field, TooLong(kNumberFieldLength));
     if (!ParseIntField(field->text(), value))
-        return Fail(field, QStringLiteral("Please enter an integer."));
+        return Fail(field, QCoreApplication::translate("FieldExchange", "Please enter an integer."));
     return true;
 }
 
@@ -185,8 +188,9 @@ bool CFieldReader::Int(QLineEdit* field, int& value, int min, int max)
     if (!Int(field, read))
         return false;
     if (read < min || read > max)
-        return Fail(field, QStringLiteral("Please enter an integer between %1 and %2.")
-                               .arg(FormatIntField(min), FormatIntField(max)));
+        return Fail(field,
+                    QCoreApplication::translate("FieldExchange", "Please enter an integer between %1 and %2.")
+                        .arg(FormatIntField(min), FormatIntField(max)));
     value = read;
     return true;
 }
@@ -198,7 +202,7 @@ bool CFieldReader::ReadReal(QLineEdit* field, double& value)
     if (NumberText(field->text()).size() > kNumberFieldLength)
         return Fail(field, TooLong(kNumberFieldLength));
     if (!ParseRealField(field->text(), value))
-        return Fail(field, QStringLiteral("Please enter a number."));
+        return Fail(field, QCoreApplication::translate("FieldExchange", "Please enter a number."));
     return true;
 }
 
@@ -213,8 +217,9 @@ bool CFieldReader::Real(QLineEdit* field, double& value, double min, double max)
     if (!ReadReal(field, read))
         return false;
     if (!(read >= min && read <= max))
-        return Fail(field, QStringLiteral("Please enter a number between %1 and %2.")
-                               .arg(FormatRealField(min), FormatRealField(max)));
+        return Fail(field,
+                    QCoreApplication::translate("FieldExchange", "Please enter a number between %1 and %2.")
+                        .arg(FormatRealField(min), FormatRealField(max)));
     value = read;
     return true;
 }
@@ -228,12 +233,14 @@ bool CFieldReader::Name(QLineEdit* field, std::string& value, int maxLength, Emp
     if (text.toUcs4().size() > maxLength)
         return Fail(field, TooLong(maxLength));
     if (text.isEmpty() && empty == EmptyName::Refused)
-        return Fail(field, QStringLiteral("Please enter a name."));
+        return Fail(field, QCoreApplication::translate("FieldExchange", "Please enter a name."));
     for (const QChar c : text)
         if (c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == '[' ||
             c == ',' || c == ']')
-            return Fail(field, QStringLiteral("Please enter a name of one word, without spaces, tabs, "
-                                              "\"[\", \",\" or \"]\": a battle file splits names at them."));
+            return Fail(field,
+                        QCoreApplication::translate(
+                            "FieldExchange", "Please enter a name of one word, without spaces, tabs, "
+                                             "\"[\", \",\" or \"]\": a battle file splits names at them."));
     value = text.toStdString();
     return true;
 }

@@ -1,9 +1,15 @@
 #include "dialogs/groupdlg.h"
 
 #include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <iterator>
+#include <limits>
 
 #include "dialogs/dialogtemplate.h"
 #include "dialogs/editors.h"
@@ -15,39 +21,76 @@
 CGroupDlg::CGroupDlg(CBattle& battle, bool isNew, QWidget* parent)
     : CEditorDialog(kValueLabels, parent), newGroup(isNew), battle_(battle)
 {
-    const CDialogTemplate t(this, QStringLiteral("Edit Battle Group"), 297, 214);
-    t.GroupBox(QStringLiteral("Basic Group Data"), 17, 6, 191, 82);
-    t.Label(QStringLiteral("Race"), 28, 22, 22, 7);
-    raceList_ = t.DropDownList("race", 80, 22, 115, 61);
-    t.Label(QStringLiteral("Ship Type"), 28, 42, 37, 10);
-    designList_ = t.DropDownList("shipType", 80, 40, 115, 69);
-    t.Label(QStringLiteral("Number of Ships"), 28, 65, 55, 10);
-    shipsEdit_ = t.Edit("ships", 95, 63, 54, 12);
-    t.GroupBox(QStringLiteral("Ship Data"), 16, 98, 235, 100);
-    t.Label(QStringLiteral("Tech"), 115, 110, 27, 7);
-    t.Label(QStringLiteral("Drive"), 31, 124, 30, 7);
-    SetValueLabel(kDrive, t.ValueLabel("drive", QStringLiteral("1.0"), 71, 124, 30, 7));
-    driveTechEdit_ = t.Edit("driveTech", 109, 122, 40, 12);
-    t.Label(QStringLiteral("Attacks"), 31, 138, 30, 7);
-    SetValueLabel(kAttacks, t.ValueLabel("attacks", QStringLiteral("1.0"), 71, 138, 30, 7));
-    t.Label(QStringLiteral("Weapon"), 31, 152, 30, 11);
-    SetValueLabel(kWeapons, t.ValueLabel("weapons", QStringLiteral("1.0"), 71, 152, 30, 7));
-    weaponTechEdit_ = t.Edit("weaponTech", 109, 149, 40, 12);
-    SetValueLabel(kAttack, t.ValueLabel("attack", QStringLiteral("Static"), 158, 151, 30, 7));
-    t.Label(QStringLiteral("Shields"), 31, 166, 30, 7);
-    SetValueLabel(kShields, t.ValueLabel("shields", QStringLiteral("1.0"), 71, 166, 30, 7));
-    shieldTechEdit_ = t.Edit("shieldTech", 109, 163, 40, 12);
-    SetValueLabel(kDefence, t.ValueLabel("defence", QStringLiteral("Static"), 158, 165, 30, 7));
-    t.Label(QStringLiteral("Cargo"), 31, 180, 30, 11);
-    SetValueLabel(kCargo, t.ValueLabel("cargo", QStringLiteral("1.0"), 71, 180, 30, 7));
-    cargoTechEdit_ = t.Edit("cargoTech", 109, 178, 40, 12);
-    SetValueLabel(kCapacity, t.ValueLabel("cargoCapacity", QStringLiteral("Static"), 158, 181, 30, 7));
-    t.Label(QStringLiteral("Cargo Carried"), 196, 158, 26, 17);
-    cargoCarriedEdit_ = t.Edit("cargoCarried", 196, 178, 40, 12);
-    copyButton_ = t.Button("copy", QStringLiteral("Copy"), 228, 12, 50, 14);
-    okButton_ = t.Button("ok", QStringLiteral("OK"), 228, 60, 50, 14);
-    cancelButton_ = t.Button("cancel", QStringLiteral("Cancel"), 228, 78, 50, 14);
+    const CDialogTemplate t(this, TitleFor(isNew));
+    raceList_ = t.DropDownList("race", 115, 7);
+    designList_ = t.DropDownList("shipType", 115, 8);
+    shipsEdit_ = t.Edit("ships", 54);
+    auto* basic = t.GroupBox(tr("Basic Group Data"));
+    auto* basicGrid = new QGridLayout(basic);
+    basicGrid->addWidget(t.Label(tr("&Race"), raceList_), 0, 0);
+    basicGrid->addWidget(raceList_, 0, 1);
+    basicGrid->addWidget(t.Label(tr("Ship &Type"), designList_), 1, 0);
+    basicGrid->addWidget(designList_, 1, 1);
+    basicGrid->addWidget(t.Label(tr("&Number of Ships"), shipsEdit_), 2, 0);
+    basicGrid->addWidget(shipsEdit_, 2, 1, Qt::AlignLeft);
+
+    // The design's values, the tech levels typed, and what one ship of them gets.
+    auto* data = t.GroupBox(tr("Ship Data"));
+    auto* grid = new QGridLayout(data);
+    driveTechEdit_ = t.Edit("driveTech", 40);
+    weaponTechEdit_ = t.Edit("weaponTech", 40);
+    shieldTechEdit_ = t.Edit("shieldTech", 40);
+    cargoTechEdit_ = t.Edit("cargoTech", 40);
+    cargoCarriedEdit_ = t.Edit("cargoCarried", 40);
+    grid->addWidget(t.Label(tr("Tech")), 0, 2);
+    struct Row {
+        QString text;
+        const char* value;
+        int valueIndex;
+        QLineEdit* tech;
+        const char* derived;
+        int derivedIndex;
+        QString derivedName;
+    };
+    const Row rows[] = {
+        {tr("&Drive"), "drive", kDrive, driveTechEdit_, nullptr, 0, {}},
+        {tr("Attacks"), "attacks", kAttacks, nullptr, nullptr, 0, {}},
+        {tr("&Weapon"), "weapons", kWeapons, weaponTechEdit_, "attack", kAttack, tr("Attack")},
+        {tr("&Shields"), "shields", kShields, shieldTechEdit_, "defence", kDefence, tr("Defence")},
+        {tr("C&argo"), "cargo", kCargo, cargoTechEdit_, "cargoCapacity", kCapacity, tr("Cargo capacity")},
+    };
+    for (int r = 0; r < static_cast<int>(std::size(rows)); ++r) {
+        const Row& row = rows[r];
+        QLabel* value = t.ValueLabel(row.value, QString(row.text).remove('&'));
+        SetValueLabel(row.valueIndex, value);
+        grid->addWidget(t.Label(row.text, row.tech), r + 1, 0);
+        grid->addWidget(value, r + 1, 1);
+        if (row.tech != nullptr) {
+            grid->addWidget(row.tech, r + 1, 2);
+            row.tech->setAccessibleName(tr("%1 tech").arg(QString(row.text).remove('&')));
+        }
+        if (row.derived != nullptr) {
+            QLabel* derived = t.ValueLabel(row.derived, row.derivedName);
+            SetValueLabel(row.derivedIndex, derived);
+            grid->addWidget(derived, r + 1, 3);
+        }
+    }
+    grid->addWidget(t.Label(tr("Cargo &Carried"), cargoCarriedEdit_), 4, 4, Qt::AlignBottom);
+    grid->addWidget(cargoCarriedEdit_, 5, 4);
+
+    copyButton_ = t.Button("copy", tr("C&opy"));
+    okButton_ = t.Button("ok", tr("OK"));
+    cancelButton_ = t.Button("cancel", tr("Cancel"));
     okButton_->setDefault(true);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(copyButton_);
+    buttons->addSpacing(copyButton_->sizeHint().height() * 2);
+    buttons->addLayout(t.ButtonColumn({okButton_, cancelButton_}));
+    auto* layout = new QGridLayout;
+    layout->addWidget(basic, 0, 0);
+    layout->addLayout(buttons, 0, 1);
+    layout->addWidget(data, 1, 0, 1, 2);
+    t.SetLayout(layout);
 
     SetKeyboardOrder({raceList_, designList_, shipsEdit_, driveTechEdit_, weaponTechEdit_, shieldTechEdit_,
                       cargoTechEdit_, cargoCarriedEdit_, copyButton_, okButton_, cancelButton_});
@@ -110,7 +153,8 @@ bool CGroupDlg::ReadFields()
     reader.Real(cargoCarriedEdit_, cargoCarried);
     reader.Real(cargoTechEdit_, cargoTech);
     reader.Real(driveTechEdit_, driveTech);
-    reader.Int(shipsEdit_, ships);
+    // A group of no ships stays a placeholder; fewer would take ships from its race.
+    reader.Int(shipsEdit_, ships, 0, std::numeric_limits<int>::max());
     reader.Real(shieldTechEdit_, shieldTech);
     reader.Real(weaponTechEdit_, weaponTech);
     if (!reader.Ok())
@@ -161,6 +205,12 @@ void CGroupDlg::Copy()
 {
     newGroup = true;
     raceList_->setEnabled(true);
+    setWindowTitle(TitleFor(true));
+}
+
+QString CGroupDlg::TitleFor(bool newGroup)
+{
+    return newGroup ? tr("New Battle Group") : tr("Edit Battle Group");
 }
 
 void CGroupDlg::Recalculate()
@@ -188,20 +238,18 @@ void CGroupDlg::accept()
     // gets the defence of the values it is given.
     ShowFigures();
     if (battle_.FindRace(raceName) == -1) {
-        ShowDialogMessage(this, QStringLiteral("The battle has no race to own the group. "
-                                               "Add a race with Forces > Races first."));
+        ShowDialogMessage(
+            this, tr("The battle has no race to own the group. Add a race with Forces > Races first."));
         raceList_->setFocus();
         return;
     }
     if (ChosenDesign() == nullptr) {
         const QString race = QString::fromStdString(raceName);
-        ShowDialogMessage(this, designList_->count() == 0
-                                    ? QStringLiteral("The race %1 has no ship design. "
-                                                     "Add one with Forces > Ships first.")
-                                          .arg(race)
-                                    : QStringLiteral("The race %1 has no ship design %2. "
-                                                     "Please choose another ship type.")
-                                          .arg(race, QString::fromStdString(designName)));
+        ShowDialogMessage(
+            this, designList_->count() == 0
+                      ? tr("The race %1 has no ship design. Add one with Forces > Ships first.").arg(race)
+                      : tr("The race %1 has no ship design %2. Please choose another ship type.")
+                            .arg(race, QString::fromStdString(designName)));
         designList_->setFocus();
         return;
     }

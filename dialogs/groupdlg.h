@@ -10,7 +10,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-// "Edit Battle Group": the race, design, number of ships, technology levels and cargo
+// "Edit Battle Group", or "New Battle Group": the race, design, number of ships, technology levels and cargo
 // of one group, with the design's values and the attack, defence and cargo capacity
 // of one ship shown while the player types. Copy turns the editing of a group into
 // the making of a new one.
@@ -57,6 +57,7 @@ private:
     void DesignChosen();
     void RaceChosen();
     void Copy();
+    static QString TitleFor(bool newGroup);
 
     CBattle& battle_;
 

@@ -1,5 +1,7 @@
 #include "dialogs/racenamedlg.h"
 
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -14,12 +16,17 @@ constexpr int kMaxNameLength = 20;
 
 CRaceNameDlg::CRaceNameDlg(QWidget* parent) : QDialog(parent)
 {
-    const CDialogTemplate t(this, QStringLiteral("Dialog"), 241, 57);
-    t.Label(QStringLiteral("Race name"), 21, 25, 41, 7);
-    nameEdit_ = t.Edit("raceName", 72, 22, 91, 12);
-    QPushButton* ok = t.Button("ok", QStringLiteral("OK"), 175, 11, 50, 14);
-    QPushButton* cancel = t.Button("cancel", QStringLiteral("Cancel"), 175, 28, 50, 14);
+    const CDialogTemplate t(this, tr("Add Race"));
+    nameEdit_ = t.Edit("raceName", 91);
+    QPushButton* ok = t.Button("ok", tr("OK"));
+    QPushButton* cancel = t.Button("cancel", tr("Cancel"));
     ok->setDefault(true);
+    auto* layout = new QGridLayout;
+    layout->addWidget(t.Label(tr("Race &name"), nameEdit_), 0, 0);
+    layout->addWidget(nameEdit_, 0, 1);
+    layout->addLayout(t.ButtonColumn({ok, cancel}), 0, 2, 2, 1);
+    layout->setRowStretch(1, 1);
+    t.SetLayout(layout);
     SetKeyboardOrder({nameEdit_, ok, cancel});
     connect(ok, &QPushButton::clicked, this, &CRaceNameDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &CRaceNameDlg::reject);

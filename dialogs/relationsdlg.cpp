@@ -1,10 +1,14 @@
 #include "dialogs/relationsdlg.h"
 
 #include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 
 #include "dialogs/dialogtemplate.h"
 #include "dialogs/editors.h"
@@ -38,20 +42,40 @@ bool HasSelection(const QListWidget* list)
 
 CRelationsDlg::CRelationsDlg(CBattle& battle, QWidget* parent) : CTemplateDialog(parent), battle_(battle)
 {
-    const CDialogTemplate t(this, QStringLiteral("Race Relations"), 278, 170);
-    t.Label(QStringLiteral("Race"), 42, 23, 19, 8);
-    raceList_ = t.DropDownList("race", 67, 22, 116, 90);
-    t.Label(QStringLiteral("At Peace"), 10, 89, 31, 8);
-    peaceList_ = t.List("atPeace", 10, 102, 97, 56);
-    warButton_ = t.Button("war", QStringLiteral("War >>"), 112, 108, 50, 14);
-    peaceButton_ = t.Button("peace", QStringLiteral("<< Peace"), 112, 137, 50, 15);
-    t.Label(QStringLiteral("At War"), 167, 89, 24, 8);
-    warList_ = t.List("atWar", 167, 102, 97, 56);
-    addButton_ = t.Button("add", QStringLiteral("Add"), 218, 54, 50, 14);
-    deleteButton_ = t.Button("delete", QStringLiteral("Delete"), 218, 72, 50, 14);
-    okButton_ = t.Button("ok", QStringLiteral("OK"), 219, 5, 50, 14);
-    cancelButton_ = t.Button("cancel", QStringLiteral("Cancel"), 219, 23, 50, 14);
+    const CDialogTemplate t(this, tr("Race Relations"));
+    raceList_ = t.DropDownList("race", 116, 10);
+    peaceList_ = t.List("atPeace", 97, 56);
+    warButton_ = t.Button("war", tr("&War >>"));
+    peaceButton_ = t.Button("peace", tr("<< &Peace"));
+    warList_ = t.List("atWar", 97, 56);
+    addButton_ = t.Button("add", tr("&Add..."));
+    deleteButton_ = t.Button("delete", tr("&Delete"));
+    okButton_ = t.Button("ok", tr("OK"));
+    cancelButton_ = t.Button("cancel", tr("Cancel"));
     okButton_->setDefault(true);
+
+    auto* race = new QHBoxLayout;
+    race->addWidget(t.Label(tr("&Race"), raceList_));
+    race->addWidget(raceList_, 1);
+    auto* moves = new QVBoxLayout;
+    moves->addStretch();
+    moves->addWidget(warButton_);
+    moves->addWidget(peaceButton_);
+    moves->addStretch();
+    auto* buttons = t.ButtonColumn({okButton_, cancelButton_});
+    buttons->insertSpacing(2, okButton_->sizeHint().height());
+    buttons->insertWidget(3, addButton_);
+    buttons->insertWidget(4, deleteButton_);
+    auto* layout = new QGridLayout;
+    layout->addLayout(race, 0, 0, 1, 3);
+    layout->addLayout(buttons, 0, 3, 3, 1);
+    layout->setRowMinimumHeight(0, okButton_->sizeHint().height() * 3);
+    layout->addWidget(t.Label(tr("At P&eace"), peaceList_), 1, 0);
+    layout->addWidget(t.Label(tr("A&t War"), warList_), 1, 2);
+    layout->addWidget(peaceList_, 2, 0);
+    layout->addLayout(moves, 2, 1);
+    layout->addWidget(warList_, 2, 2);
+    t.SetLayout(layout);
 
     SetKeyboardOrder({raceList_, peaceList_, warButton_, peaceButton_, warList_, addButton_, deleteButton_,
                       okButton_, cancelButton_});
@@ -139,7 +163,7 @@ void CRelationsDlg::SaveRelations()
 void CRelationsDlg::RaceChosen()
 {
     if (HasChanges()) {
-        QMessageBox question(QMessageBox::Question, kAppTitle, QStringLiteral("Save changes to relations?"),
+        QMessageBox question(QMessageBox::Question, kAppTitle, tr("Save changes to relations?"),
                              QMessageBox::Yes | QMessageBox::No, this);
         question.setDefaultButton(QMessageBox::Yes);
         if (question.exec() == QMessageBox::Yes)
@@ -176,8 +200,8 @@ void CRelationsDlg::Add()
 {
     // The relation arrays have room for MAX_RACE races and no more.
     if (battle_.Races().raceCount >= MAX_RACE) {
-        ShowDialogMessage(this, QStringLiteral("The battle already holds %1 races, as many as it can. "
-                                               "Delete a race before adding another.")
+        ShowDialogMessage(this, tr("The battle already holds %1 races, as many as it can. "
+                                   "Delete a race before adding another.")
                                     .arg(MAX_RACE));
         return;
     }

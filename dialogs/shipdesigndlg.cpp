@@ -1,9 +1,16 @@
 #include "dialogs/shipdesigndlg.h"
 
 #include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <iterator>
 
 #include "dialogs/dialogtemplate.h"
 #include "dialogs/editors.h"
@@ -22,45 +29,95 @@ constexpr int kMaxNameLength = 20;
 CShipDesignDlg::CShipDesignDlg(CBattle& battle, QWidget* parent)
     : CEditorDialog(kValueLabels, parent), battle_(battle)
 {
-    const CDialogTemplate t(this, QStringLiteral("Ship Design"), 281, 194);
-    t.RightLabel(QStringLiteral("Race"), 28, 11, 25, 7);
-    raceList_ = t.DropDownList("race", 58, 8, 106, 92);
-    t.Label(QStringLiteral("Ship Type"), 22, 30, 33, 9);
-    designBox_ = t.DropDownList("shipType", 59, 27, 107, 78, true);
-    t.Label(QStringLiteral("Tech"), 114, 46, 23, 10);
-    t.Label(QStringLiteral("Drive"), 22, 62, 30, 7);
-    driveEdit_ = t.Edit("drive", 58, 59, 40, 14);
-    driveTechEdit_ = t.Edit("driveTech", 105, 59, 40, 14);
-    t.Label(QStringLiteral("Attacks"), 22, 81, 30, 7);
-    attacksEdit_ = t.Edit("attacks", 58, 78, 40, 14);
-    t.Label(QStringLiteral("Weapon"), 22, 98, 30, 10);
-    weaponsEdit_ = t.Edit("weapons", 58, 96, 40, 14);
-    weaponTechEdit_ = t.Edit("weaponTech", 105, 96, 40, 14);
-    SetValueLabel(kAttack, t.ValueLabel("attack", QStringLiteral("Static"), 151, 100, 30, 7));
-    t.Label(QStringLiteral("Shield"), 22, 117, 30, 7);
-    shieldsEdit_ = t.Edit("shields", 58, 114, 40, 14);
-    shieldTechEdit_ = t.Edit("shieldTech", 105, 114, 40, 14);
-    t.Label(QStringLiteral("Cargo"), 22, 134, 30, 10);
-    cargoEdit_ = t.Edit("cargo", 58, 132, 40, 14);
-    cargoTechEdit_ = t.Edit("cargoTech", 105, 132, 40, 14);
-    SetValueLabel(kCapacity, t.ValueLabel("cargoCapacity", QStringLiteral("Static"), 151, 135, 30, 7));
-    t.GroupBox(QStringLiteral("Unloaded"), 183, 47, 79, 53);
-    t.Label(QStringLiteral("Mass"), 189, 60, 23, 8);
-    SetValueLabel(kUnloadedMass, t.ValueLabel("unloadedMass", QStringLiteral("Static"), 220, 60, 30, 8));
-    t.Label(QStringLiteral("Speed"), 189, 72, 27, 12);
-    SetValueLabel(kUnloadedSpeed, t.ValueLabel("unloadedSpeed", QStringLiteral("Static"), 220, 72, 30, 7));
-    t.Label(QStringLiteral("Shield"), 189, 84, 26, 10);
-    SetValueLabel(kUnloadedShield, t.ValueLabel("unloadedShield", QStringLiteral("Static"), 220, 84, 30, 7));
-    t.GroupBox(QStringLiteral("Loaded"), 183, 103, 79, 53);
-    t.Label(QStringLiteral("Mass"), 189, 116, 23, 8);
-    SetValueLabel(kLoadedMass, t.ValueLabel("loadedMass", QStringLiteral("Static"), 220, 116, 30, 8));
-    t.Label(QStringLiteral("Speed"), 189, 128, 28, 11);
-    SetValueLabel(kLoadedSpeed, t.ValueLabel("loadedSpeed", QStringLiteral("Static"), 220, 128, 30, 7));
-    t.Label(QStringLiteral("Shield"), 189, 142, 25, 11);
-    SetValueLabel(kLoadedShield, t.ValueLabel("loadedShield", QStringLiteral("Static"), 220, 142, 30, 7));
-    okButton_ = t.Button("ok", QStringLiteral("OK"), 85, 169, 50, 14);
-    cancelButton_ = t.Button("cancel", QStringLiteral("Cancel"), 146, 169, 50, 14);
+    const CDialogTemplate t(this, tr("Ship Design"));
+    raceList_ = t.DropDownList("race", 106, 11);
+    designBox_ = t.DropDownList("shipType", 107, 9, true);
+
+    // The design's values and the tech levels of its ships, and what they give.
+    driveEdit_ = t.Edit("drive", 40);
+    driveTechEdit_ = t.Edit("driveTech", 40);
+    attacksEdit_ = t.Edit("attacks", 40);
+    weaponsEdit_ = t.Edit("weapons", 40);
+    weaponTechEdit_ = t.Edit("weaponTech", 40);
+    shieldsEdit_ = t.Edit("shields", 40);
+    shieldTechEdit_ = t.Edit("shieldTech", 40);
+    cargoEdit_ = t.Edit("cargo", 40);
+    cargoTechEdit_ = t.Edit("cargoTech", 40);
+    auto* values = new QGridLayout;
+    values->addWidget(t.Label(tr("&Race"), raceList_), 0, 0);
+    values->addWidget(raceList_, 0, 1, 1, 3);
+    values->addWidget(t.Label(tr("Ship &Type"), designBox_), 1, 0);
+    values->addWidget(designBox_, 1, 1, 1, 3);
+    constexpr int kFirstRow = 3;
+    values->addWidget(t.Label(tr("Tech")), kFirstRow - 1, 2);
+    struct Row {
+        QString text;
+        QLineEdit* value;
+        QLineEdit* tech;
+        const char* derived;
+        int derivedIndex;
+        QString derivedName;
+    };
+    const Row rows[] = {
+        {tr("&Drive"), driveEdit_, driveTechEdit_, nullptr, 0, {}},
+        {tr("&Attacks"), attacksEdit_, nullptr, nullptr, 0, {}},
+        {tr("&Weapon"), weaponsEdit_, weaponTechEdit_, "attack", kAttack, tr("Attack")},
+        {tr("&Shield"), shieldsEdit_, shieldTechEdit_, nullptr, 0, {}},
+        {tr("&Cargo"), cargoEdit_, cargoTechEdit_, "cargoCapacity", kCapacity, tr("Cargo capacity")},
+    };
+    for (int r = 0; r < static_cast<int>(std::size(rows)); ++r) {
+        const Row& row = rows[r];
+        values->addWidget(t.Label(row.text, row.value), kFirstRow + r, 0);
+        values->addWidget(row.value, kFirstRow + r, 1);
+        if (row.tech != nullptr) {
+            values->addWidget(row.tech, kFirstRow + r, 2);
+            row.tech->setAccessibleName(tr("%1 tech").arg(QString(row.text).remove('&')));
+        }
+        if (row.derived != nullptr) {
+            QLabel* derived = t.ValueLabel(row.derived, row.derivedName);
+            SetValueLabel(row.derivedIndex, derived);
+            values->addWidget(derived, kFirstRow + r, 3);
+        }
+    }
+
+    // Mass, speed and shield of one ship, empty and with a full hold.
+    auto* ship = new QVBoxLayout;
+    const struct {
+        QString title;
+        const char* names[3];
+        int indices[3];
+    } boxes[] = {{tr("Unloaded"),
+                  {"unloadedMass", "unloadedSpeed", "unloadedShield"},
+                  {kUnloadedMass, kUnloadedSpeed, kUnloadedShield}},
+                 {tr("Loaded"),
+                  {"loadedMass", "loadedSpeed", "loadedShield"},
+                  {kLoadedMass, kLoadedSpeed, kLoadedShield}}};
+    for (const auto& box : boxes) {
+        QGroupBox* group = t.GroupBox(box.title);
+        auto* form = new QFormLayout(group);
+        const QString texts[] = {tr("Mass"), tr("Speed"), tr("Shield")};
+        for (int i = 0; i < 3; ++i) {
+            QLabel* value = t.ValueLabel(box.names[i], tr("%1 %2").arg(box.title, texts[i].toLower()));
+            SetValueLabel(box.indices[i], value);
+            form->addRow(texts[i], value);
+        }
+        ship->addWidget(group);
+    }
+    ship->addStretch();
+
+    okButton_ = t.Button("ok", tr("OK"));
+    cancelButton_ = t.Button("cancel", tr("Cancel"));
     okButton_->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(okButton_);
+    buttons->addWidget(cancelButton_);
+    buttons->addStretch();
+    auto* layout = new QGridLayout;
+    layout->addLayout(values, 0, 0);
+    layout->addLayout(ship, 0, 1);
+    layout->addLayout(buttons, 1, 0, 1, 2);
+    t.SetLayout(layout);
 
     SetKeyboardOrder({raceList_, driveEdit_, driveTechEdit_, attacksEdit_, weaponsEdit_, weaponTechEdit_,
                       shieldsEdit_, shieldTechEdit_, cargoEdit_, cargoTechEdit_, okButton_, cancelButton_,
@@ -185,8 +242,8 @@ void CShipDesignDlg::accept()
         return;
     }
     if (battle_.FindRace(raceName) == -1) {
-        ShowDialogMessage(this, QStringLiteral("The battle has no race to own the design. "
-                                               "Add a race with Forces > Races first."));
+        ShowDialogMessage(
+            this, tr("The battle has no race to own the design. Add a race with Forces > Races first."));
         raceList_->setFocus();
         return;
     }

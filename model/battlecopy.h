@@ -2,8 +2,12 @@
 
 class CBattle;
 
-// Makes to a battle of the same forces as from: its races and relations, designs and
-// groups, in their order, with its statistics cleared as Clear Statistics clears them
-// (the ships left of the last battle stay), and no selection. Whatever to held before
-// is gone; from is not changed. Messages go where from's go.
+// Makes to a battle of the same forces and results as from: its races and relations,
+// designs and groups, in their order, the statistics of the battles fought and the
+// selection. Whatever to held before is gone; from is not changed. Messages go where
+// from's go.
+void CopyBattle(const CBattle& from, CBattle& to);
+
+// The same forces with the statistics cleared as Clear Statistics clears them (the
+// ships left of the last battle stay), and no selection.
 void CopyForces(const CBattle& from, CBattle& to);

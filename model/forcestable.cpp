@@ -1,8 +1,10 @@
 #include "model/forcestable.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "model/battle.h"
 #include "model/figures.h"
@@ -26,7 +28,6 @@ constexpr CTableColumn kColumns[] = {
     {110, TextAlign::Right, "Hit%"},  {116, TextAlign::Right, "Def%"},   {126, TextAlign::Right, "Shots"},
     {136, TextAlign::Right, "Kills"},
 };
-static_assert(std::end(kColumns)[-1].anchor == CForcesTable::kWidthInCharacters);
 
 CTableCells GroupCells(const CGroup& group, const CGroupFigures& figures)
 {
@@ -48,11 +49,34 @@ CTableCells GroupCells(const CGroup& group, const CGroupFigures& figures)
 
 } // namespace
 
+struct CForcesTable::CRows {
+    std::vector<CTableCells> cells; // a row per group, in the order of the rows
+    CColumnLayout layout;
+};
+
+CForcesTable::CRows CForcesTable::Rows() const
+{
+    CRows rows;
+    const CRaceTable& table = battle_.Races();
+    const CBattleFigures figures = BattleFigures(battle_);
+    for (int i = 0; i < table.raceCount; ++i)
+        for (int j = 0; j < table.races[i]->groupCount; ++j)
+            rows.cells.push_back(GroupCells(*table.races[i]->groups[j], figures.races[i].groups[j]));
+    rows.layout = LayOutColumns(kColumns, rows.cells);
+    return rows;
+}
+
+int CForcesTable::WidthInCharacters() const
+{
+    return Rows().layout.width;
+}
+
 void CForcesTable::DrawForces(CTextCanvas& canvas, const CRect& client)
 {
     metrics_ = canvas.MeasureFont();
     const CRaceTable& table = battle_.Races();
-    const CBattleFigures figures = BattleFigures(battle_);
+    const CRows rows = Rows();
+    std::size_t next = 0;
     std::int64_t r = 0;
     for (int i = 0; i < table.raceCount; ++i) {
         const CRace& race = *table.races[i];
@@ -62,7 +86,7 @@ void CForcesTable::DrawForces(CTextCanvas& canvas, const CRect& client)
         for (int j = 0; j < race.groupCount; ++j) {
             CTableRow row(canvas, metrics_, r);
             const TextAlign kept = canvas.SetTextAlign(TextAlign::Right);
-            row.Cells(kColumns, GroupCells(*race.groups[j], figures.races[i].groups[j]));
+            row.Cells(kColumns, rows.layout, rows.cells[next++]);
             if (i == battle_.selectedRace && j == battle_.selectedGroup)
                 canvas.InvertRect(CRect{client.left, row.Top(), client.right, row.Top() + metrics_.height});
             canvas.SetTextAlign(kept);
@@ -100,10 +124,56 @@ bool CForcesTable::SelectAt(int /*x*/, int y)
     return true;
 }
 
-void CForcesTable::DrawHeadings(CTextCanvas& canvas)
+int CForcesTable::GroupCount() const
+{
+    int groups = 0;
+    for (const auto& race : battle_.Races().races)
+        groups += race->groupCount;
+    return groups;
+}
+
+int CForcesTable::SelectedIndex() const
+{
+    if (!battle_.HasSelection())
+        return -1;
+    int index = battle_.selectedGroup;
+    for (int i = 0; i < battle_.selectedRace; ++i)
+        index += battle_.Races().races[i]->groupCount;
+    return index;
+}
+
+bool CForcesTable::SelectIndex(int index)
+{
+    const int groups = GroupCount();
+    if (groups == 0)
+        return false;
+    index = std::clamp(index, 0, groups - 1);
+    const CRaceTable& table = battle_.Races();
+    for (int i = 0; i < table.raceCount; ++i) {
+        if (index < table.races[i]->groupCount) {
+            battle_.selectedRace = i;
+            battle_.selectedGroup = index;
+            return true;
+        }
+        index -= table.races[i]->groupCount;
+    }
+    return false;
+}
+
+int CForcesTable::SelectedRow() const
+{
+    if (!battle_.HasSelection())
+        return -1;
+    int row = 0;
+    for (int i = 0; i < battle_.selectedRace; ++i)
+        row += battle_.Races().races[i]->groupCount + 2;
+    return row + 1 + battle_.selectedGroup;
+}
+
+void CForcesTable::DrawHeadings(CTextCanvas& canvas) const
 {
     const TextAlign kept = canvas.SetTextAlign(TextAlign::Left);
-    CTableRow(canvas, canvas.MeasureFont(), 0).Headings(kColumns);
+    CTableRow(canvas, canvas.MeasureFont(), 0).Headings(kColumns, Rows().layout);
     canvas.SetTextAlign(kept);
 }
 

@@ -12,7 +12,6 @@ class CBattle;
 // with.
 class CForcesTable {
 public:
-    static constexpr int kWidthInCharacters = 136;
     // The heading line above the table names its columns, at their anchors.
     static constexpr int kHeadingRows = 1;
 
@@ -29,12 +28,26 @@ public:
     int ForcesRowCount() const;
     // Selects the group of the row at y, or none; true: the panes need redrawing.
     bool SelectAt(int x, int y);
+    // The groups of all races counted in the order of their rows, from 0: the number of
+    // them, the selected one (-1 when none), and a selection by it, held to the first
+    // and the last group; false when the battle has no group.
+    int GroupCount() const;
+    int SelectedIndex() const;
+    bool SelectIndex(int index);
+    // The row of the selected group; -1 when none is selected.
+    int SelectedRow() const;
 
-    static void DrawHeadings(CTextCanvas& canvas);
+    void DrawHeadings(CTextCanvas& canvas) const;
+    // How wide the table is with the values it shows, in character widths.
+    int WidthInCharacters() const;
     // The headings and a line per group, tab-separated, for a spreadsheet.
     std::string TabSeparatedText() const;
 
 private:
+    struct CRows;
+    // The cells of every group, and where the columns stand for them.
+    CRows Rows() const;
+
     CBattle& battle_;
     CTextMetrics metrics_;
 };

@@ -1,9 +1,11 @@
 #include "model/resultstable.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/battle.h"
 #include "model/figures.h"
@@ -56,16 +58,41 @@ CTableCells RaceCells(const CRace& race, const CRaceFigures& figures)
 
 } // namespace
 
+struct CResultsTable::CRows {
+    CTableCells lengths;
+    std::vector<CTableCells> races;
+    CColumnLayout lengthLayout;
+    CColumnLayout raceLayout;
+};
+
+CResultsTable::CRows CResultsTable::Rows() const
+{
+    CRows rows;
+    const CRaceTable& table = battle_.Races();
+    const CBattleFigures figures = BattleFigures(battle_);
+    rows.lengths = LengthCells(figures);
+    for (int i = 0; i < table.raceCount; ++i)
+        rows.races.push_back(RaceCells(*table.races[i], figures.races[i]));
+    rows.lengthLayout = LayOutColumns(kLengthColumns, std::span(&rows.lengths, 1));
+    rows.raceLayout = LayOutColumns(kRaceColumns, rows.races);
+    return rows;
+}
+
+int CResultsTable::WidthInCharacters() const
+{
+    const CRows rows = Rows();
+    return std::max(rows.lengthLayout.width, rows.raceLayout.width);
+}
+
 void CResultsTable::DrawResults(CTextCanvas& canvas) const
 {
     const CTextMetrics metrics = canvas.MeasureFont();
-    const CRaceTable& table = battle_.Races();
-    const CBattleFigures figures = BattleFigures(battle_);
+    const CRows rows = Rows();
     const TextAlign kept = canvas.SetTextAlign(TextAlign::Left);
-    CTableRow(canvas, metrics, 0).Cells(kLengthColumns, LengthCells(figures));
-    for (int i = 0; i < table.raceCount; ++i)
+    CTableRow(canvas, metrics, 0).Cells(kLengthColumns, rows.lengthLayout, rows.lengths);
+    for (std::size_t i = 0; i < rows.races.size(); ++i)
         CTableRow(canvas, metrics, 1 + static_cast<std::int64_t>(i))
-            .Cells(kRaceColumns, RaceCells(*table.races[i], figures.races[i]));
+            .Cells(kRaceColumns, rows.raceLayout, rows.races[i]);
     canvas.SetTextAlign(kept);
 }
 
@@ -74,12 +101,13 @@ int CResultsTable::ResultsRowCount() const
     return battle_.Races().raceCount + 1;
 }
 
-void CResultsTable::DrawHeadings(CTextCanvas& canvas)
+void CResultsTable::DrawHeadings(CTextCanvas& canvas) const
 {
     const CTextMetrics metrics = canvas.MeasureFont();
+    const CRows rows = Rows();
     const TextAlign kept = canvas.SetTextAlign(TextAlign::Left);
-    CTableRow(canvas, metrics, 0).Headings(kLengthColumns);
-    CTableRow(canvas, metrics, 1).Headings(kRaceColumns);
+    CTableRow(canvas, metrics, 0).Headings(kLengthColumns, rows.lengthLayout);
+    CTableRow(canvas, metrics, 1).Headings(kRaceColumns, rows.raceLayout);
     canvas.SetTextAlign(kept);
 }
 

@@ -9,7 +9,6 @@ class CBattle;
 // The table of the results pane: the battle lengths, then a row per race.
 class CResultsTable {
 public:
-    static constexpr int kWidthInCharacters = 84;
     // Two heading lines: the battle lengths of the first row, then the races' columns.
     static constexpr int kHeadingRows = 2;
 
@@ -18,10 +17,16 @@ public:
     void DrawResults(CTextCanvas& canvas) const;
     int ResultsRowCount() const;
 
-    static void DrawHeadings(CTextCanvas& canvas);
+    void DrawHeadings(CTextCanvas& canvas) const;
+    // How wide the table is with the values it shows, in character widths.
+    int WidthInCharacters() const;
     // The battle lengths and a line per race, with their headings, tab-separated.
     std::string TabSeparatedText() const;
 
 private:
+    struct CRows;
+    // The cells of both kinds of row, and where their columns stand for them.
+    CRows Rows() const;
+
     const CBattle& battle_;
 };

@@ -1,7 +1,10 @@
 #include "model/tablerow.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 std::string Format(const char* format, ...)
 {
@@ -29,17 +32,45 @@ void CTableRow::Draw(TextAlign align, int anchor, const std::string& text)
     canvas_.DrawText(anchor * width_, top_, text);
 }
 
-void CTableRow::Cells(std::span<const CTableColumn> columns, const CTableCells& cells)
+CColumnLayout LayOutColumns(std::span<const CTableColumn> columns, std::span<const CTableCells> rows)
+{
+    CColumnLayout layout;
+    int shift = 0;
+    int end = -1; // where the column before ends; the first needs a blank before it
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const CTableColumn& column = columns[i];
+        std::size_t widest = std::strlen(column.heading);
+        for (const CTableCells& cells : rows)
+            if (i < cells.size() && cells[i])
+                widest = std::max(widest, cells[i]->size() + std::strlen(column.suffix));
+        const int width = static_cast<int>(std::min<std::size_t>(widest, INT_MAX / 4));
+        int anchor = column.anchor + shift;
+        if (column.align == TextAlign::Right) {
+            anchor = std::max(anchor, end + 1 + width);
+            end = anchor;
+        } else {
+            anchor = std::max(anchor, end + 1);
+            end = anchor + width;
+        }
+        shift = anchor - column.anchor;
+        layout.anchors.push_back(anchor);
+    }
+    layout.width = std::max(end, columns.empty() ? 0 : columns.back().anchor + shift);
+    return layout;
+}
+
+void CTableRow::Cells(std::span<const CTableColumn> columns, const CColumnLayout& layout,
+                      const CTableCells& cells)
 {
     for (std::size_t i = 0; i < columns.size() && i < cells.size(); ++i)
         if (cells[i])
-            Draw(columns[i].align, columns[i].anchor, *cells[i] + columns[i].suffix);
+            Draw(columns[i].align, layout.anchors[i], *cells[i] + columns[i].suffix);
 }
 
-void CTableRow::Headings(std::span<const CTableColumn> columns)
+void CTableRow::Headings(std::span<const CTableColumn> columns, const CColumnLayout& layout)
 {
-    for (const CTableColumn& column : columns)
-        Draw(column.align, column.anchor, column.heading);
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        Draw(columns[i].align, layout.anchors[i], columns[i].heading);
 }
 
 void CTabSeparatedText::Headings(std::span<const CTableColumn> columns, const char* first)

@@ -24,6 +24,16 @@ struct CTableColumn {
 // The texts of one row, a cell per column; a cell without a value is not drawn.
 using CTableCells = std::vector<std::optional<std::string>>;
 
+// Where the columns of a table stand for the rows it shows, in character widths: each
+// at its anchor, or further right by as much as the widest texts of the columns before
+// it need, so that at least one blank parts neighbouring columns and the first column
+// from the left edge; width is where the last one ends.
+struct CColumnLayout {
+    std::vector<int> anchors;
+    int width = 0;
+};
+CColumnLayout LayOutColumns(std::span<const CTableColumn> columns, std::span<const CTableCells> rows);
+
 // Draws texts on one row of a table, anchored in character widths.
 class CTableRow {
 public:
@@ -33,9 +43,9 @@ public:
     void Right(int anchor, const std::string& text) { Draw(TextAlign::Right, anchor, text); }
     void Draw(TextAlign align, int anchor, const std::string& text);
     // Each cell that has a value at its column, from left to right.
-    void Cells(std::span<const CTableColumn> columns, const CTableCells& cells);
+    void Cells(std::span<const CTableColumn> columns, const CColumnLayout& layout, const CTableCells& cells);
     // The headings of the columns.
-    void Headings(std::span<const CTableColumn> columns);
+    void Headings(std::span<const CTableColumn> columns, const CColumnLayout& layout);
     int Top() const { return top_; }
 
 private:

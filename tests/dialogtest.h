@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -102,9 +103,12 @@ inline QStringList CutLabels(const QDialog& dialog)
 {
     QStringList cut;
     for (const QLabel* label : dialog.findChildren<QLabel*>()) {
-        const bool fits = label->wordWrap()
-                              ? label->heightForWidth(label->width()) <= label->height()
-                              : label->fontMetrics().horizontalAdvance(label->text()) <= label->width();
+        // A mnemonic's "&" is not shown.
+        QString shown = label->text();
+        if (label->buddy() != nullptr)
+            shown.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
+        const bool fits = label->wordWrap() ? label->heightForWidth(label->width()) <= label->height()
+                                            : label->fontMetrics().horizontalAdvance(shown) <= label->width();
         if (!fits)
             cut << label->text();
     }

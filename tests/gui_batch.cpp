@@ -1,11 +1,14 @@
 // Batches of battles fought in idle time, the progress box, and the other Battle commands.
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
@@ -22,15 +25,6 @@ using namespace guitest;
 
 class Batch : public ExampleTest {
 protected:
-    // The battle saved as File > Save As writes it.
-    QByteArray Saved(const QString& name)
-    {
-        const QString path = config.filePath(name);
-        modals.AnswerFileDialog(path);
-        Choose(Main(), {"&File", "Save &As..."});
-        return Bytes(path);
-    }
-
     // What skirma-cli saves after the commands on the example.
     QByteArray SavedByCli(QStringList arguments)
     {
@@ -48,9 +42,16 @@ protected:
 
     void StopAfter(int k, bool allCores);
 
-    // The progress box's "battle/battles".
+    // The progress box's "battle/battles", from its bar, which its text repeats.
     static QString Progress() { return ProgressText("battle") + "/" + ProgressText("battles"); }
-    static QString ProgressText(const char* field) { return Find<QLabel>(ProgressBox(), field)->text(); }
+    static QString ProgressText(const char* field)
+    {
+        const auto* bar = Find<QProgressBar>(ProgressBox(), "bar");
+        const int value = QString(field) == "battle" ? bar->value() : bar->maximum();
+        EXPECT_EQ(Find<QLabel>(ProgressBox(), "battleText")->text(),
+                  QStringLiteral("Battle %1 of %2").arg(bar->value()).arg(bar->maximum()));
+        return QString::number(value);
+    }
 };
 
 TEST_F(Batch, ABatchOfOne)
@@ -59,10 +60,12 @@ TEST_F(Batch, ABatchOfOne)
         QString battle, battles;
         bool mainEnabled = true;
         bool boxVisible = false;
+        QPoint offCentre;
     } seen;
     QObject::connect(&app.Batches(), &CBatchDriver::battleFought, &app, [&] {
         seen = {ProgressText("battle"), ProgressText("battles"), Main().isEnabled(),
-                ProgressBox().isVisible()};
+                ProgressBox().isVisible(),
+                ProgressBox().frameGeometry().center() - Main().frameGeometry().center()};
     });
     QSignalSpy redraws(document, &CSkirmaDoc::viewsUpdated);
 
@@ -76,12 +79,15 @@ TEST_F(Batch, ABatchOfOne)
     EXPECT_EQ(seen.battles, "1");
     EXPECT_FALSE(seen.mainEnabled) << "the main window is disabled while the battle is fought";
     EXPECT_TRUE(seen.boxVisible);
+    EXPECT_LE(seen.offCentre.manhattanLength(), 4) << "the box stands in the middle of the main window";
     EXPECT_EQ(document->battle.Statistics().battleCount, 1);
     EXPECT_TRUE(Main().isEnabled());
     EXPECT_TRUE(TopLevels<CProgressDlg>().isEmpty());
     EXPECT_EQ(redraws.count(), 1);
     EXPECT_EQ(Record(*window->ForcesView()).RowTexts(1).size(), 16u) << "the statistics columns appear";
     EXPECT_EQ(Record(*window->ResultView()).RowTexts(0).size(), 4u);
+    EXPECT_EQ(Find<QLabel>(*Main().statusBar(), "battlesFought")->text(), "Battles fought: 1")
+        << "the number of battles fought stays in view";
 }
 
 TEST_F(Batch, ThePanesShowTheFiguresOfTheBattlesFought)
@@ -102,7 +108,7 @@ TEST_F(Batch, ThePanesShowTheFiguresOfTheBattlesFought)
                                                              "0.00", "0.00", "0.00"}));
 
     // Saved, the window's battle is the file that skirma-cli writes after the same battles.
-    EXPECT_EQ(Saved("window.txt"), SavedByCli({"--fight", "3"}));
+    EXPECT_EQ(SavedAs("window.txt"), SavedByCli({"--fight", "3"}));
 }
 
 // On every core the window fights seeded battles: its file is the one skirma-cli saves
@@ -115,8 +121,8 @@ TEST_F(Batch, OnEveryCoreTheBatchIsTheSeededOneOfSkirmaCli)
     ASSERT_TRUE(WaitForTheBatch());
     EXPECT_EQ(document->battle.Statistics().battleCount, 500);
     EXPECT_EQ(document->battle.Random().state, 1u) << "seeded battles leave the generator alone";
-    EXPECT_EQ(Saved("window.txt"), SavedByCli({"--seed", QString::number(CBatchDriver::kSeed), "--threads",
-                                               "0", "--fight", "500"}));
+    EXPECT_EQ(SavedAs("window.txt"), SavedByCli({"--seed", QString::number(CBatchDriver::kSeed), "--threads",
+                                                 "0", "--fight", "500"}));
 }
 
 // The classic generator is one stream for the whole run: a second document's battles
@@ -130,14 +136,14 @@ TEST_F(Batch, EveryDocumentContinuesTheOneStreamOfTheRun)
     ASSERT_NE(Open(second), nullptr);
     Fight("3");
     ASSERT_TRUE(WaitForTheBatch());
-    EXPECT_EQ(Saved("window.txt"), SavedByCli({"--fight", "3", "--clear", "--fight", "3"}));
+    EXPECT_EQ(SavedAs("window.txt"), SavedByCli({"--fight", "3", "--clear", "--fight", "3"}));
 }
 
 TEST_F(Batch, StopAfterKBattlesKeepsExactlyK)
 {
     for (const bool allCores : {false, true}) {
         SCOPED_TRACE(allCores ? "on every core" : "one after the other");
-        Choose(Main(), {"&Battle", "&Clear Statistics"});
+        Trigger(Main(), "clearStatistics");
         StopAfter(7, allCores);
     }
 }
@@ -183,7 +189,7 @@ TEST_F(Batch, TicksFightManyBattlesAndStopComesBetweenThem)
 {
     for (const bool allCores : {false, true}) {
         SCOPED_TRACE(allCores ? "on every core" : "one after the other");
-        Choose(Main(), {"&Battle", "&Clear Statistics"});
+        Trigger(Main(), "clearStatistics");
         int ticks = 0;
         QTimer otherEvents;
         otherEvents.setInterval(0);
@@ -279,12 +285,12 @@ TEST_F(Batch, StatisticsGrowAcrossBatchesUntilCleared)
     EXPECT_EQ(document->battle.Statistics().battleCount, 7);
 
     QSignalSpy redraws(document, &CSkirmaDoc::viewsUpdated);
-    Choose(Main(), {"&Battle", "&Clear Statistics"});
+    Trigger(Main(), "clearStatistics");
     EXPECT_EQ(redraws.count(), 1);
     EXPECT_EQ(document->battle.Statistics().battleCount, 0);
     EXPECT_EQ(Record(*window->ForcesView()).RowTexts(1).size(), 8u);
     EXPECT_EQ(Record(*window->ResultView()).RowTexts(0), (std::vector<std::string>{"Results"}));
-    Choose(Main(), {"&Battle", "&Clear Statistics"});
+    Trigger(Main(), "clearStatistics");
     EXPECT_EQ(redraws.count(), 2) << "redrawn also without battles";
 }
 
@@ -311,7 +317,7 @@ TEST(BatchSettings, UseAllProcessorCoresIsRememberedInASectionOfItsOwn)
             QTest::mouseClick(allCoresBox, Qt::LeftButton, {}, QPoint(4, 4));
             dialog.accept();
         });
-        Choose(*app.MainFrame(), {"&Battle", "&Fight..."});
+        Trigger(*app.MainFrame(), "fight");
         EXPECT_EQ(shown, !allCores);
         EXPECT_EQ(app.Batches().AllCores(), allCores);
         ASSERT_TRUE(RunUntil([&] { return !app.Batches().Active(); }));
@@ -337,7 +343,7 @@ TEST_F(Batch, TheSimulationsDialogTakesOneTo20000)
          {Case{"0", "Please enter an integer between 1 and 20000."},
           Case{"20001", "Please enter an integer between 1 and 20000."}, Case{"", "Please enter an integer."},
           Case{"12x", "Please enter an integer."}, Case{" 20000 ", ""}, Case{"1", ""}}) {
-        CSimulationsDlg dialog(&Main(), false);
+        CSimulationsDlg dialog(&Main(), 1, false);
         EXPECT_EQ(dialog.windowTitle(), "Battle Simulations");
         auto* field = Find<QLineEdit>(dialog, "simulations");
         EXPECT_EQ(field->text(), "1");
@@ -360,7 +366,7 @@ TEST_F(Batch, TheSimulationsDialogTakesOneTo20000)
 TEST_F(Batch, CancelStartsNoBatch)
 {
     modals.Cancel<CSimulationsDlg>();
-    Choose(Main(), {"&Battle", "&Fight..."});
+    Trigger(Main(), "fight");
     EXPECT_FALSE(app.Batches().Active());
     EXPECT_EQ(app.Batches().BattlesRemaining(), 0);
 }
@@ -372,9 +378,10 @@ TEST_F(Batch, DetailedFightWritesTheLogAndRedrawsThePanes)
     QString title, message;
     modals.AnswerFileDialog(typed, &title);
     modals.AnswerBox(QMessageBox::Ok, &message);
-    Choose(Main(), {"&Battle", "&Detailed Fight..."});
+    Trigger(Main(), "detailedFight");
     EXPECT_EQ(title, "Save As");
-    EXPECT_EQ(message, "Battle simulation complete.");
+    EXPECT_EQ(message, "Battle simulation complete. Every shot of it is in the combat log " +
+                           QDir::toNativeSeparators(typed + ".txt") + ".");
     EXPECT_TRUE(QFile::exists(typed + ".txt")) << "the default extension is added";
     EXPECT_GT(QFile(typed + ".txt").size(), 0);
     EXPECT_EQ(document->battle.Statistics().battleCount, 1);
@@ -396,7 +403,7 @@ TEST_F(Batch, DetailedFightAsksBeforeOverwriting)
         EXPECT_TRUE(dialog.isVisible()) << "No keeps the file dialog open";
     });
     modals.AnswerBox(QMessageBox::No); // do not replace it
-    Choose(Main(), {"&Battle", "&Detailed Fight..."});
+    Trigger(Main(), "detailedFight");
     EXPECT_EQ(document->battle.Statistics().battleCount, 0);
     QFile file(existing);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -409,7 +416,7 @@ TEST_F(Batch, ALogThatCannotBeCreatedIsReportedAndNoBattleIsFought)
     QString message;
     modals.AnswerFileDialog(path);
     modals.AnswerBox(QMessageBox::Ok, &message);
-    Choose(Main(), {"&Battle", "&Detailed Fight..."});
+    Trigger(Main(), "detailedFight");
     EXPECT_EQ(message, "The combat log " + path + " cannot be created: No such file or directory.");
     EXPECT_EQ(document->battle.Statistics().battleCount, 0);
 }
@@ -427,7 +434,7 @@ TEST_F(Batch, ALogThatCannotBeWrittenWholeIsReportedAndTheBattleCounts)
     modals.AnswerBox(QMessageBox::Yes); // replace it?
     modals.AnswerBox(QMessageBox::Ok, &message);
     WithFileSizeLimit(1000, [this] {
-        Choose(Main(), {"&Battle", "&Detailed Fight..."});
+        Trigger(Main(), "detailedFight");
         return 0;
     });
     EXPECT_EQ(message, "The battle was fought and counts in the statistics, but its combat log " + path +
@@ -435,6 +442,35 @@ TEST_F(Batch, ALogThatCannotBeWrittenWholeIsReportedAndTheBattleCounts)
     EXPECT_EQ(document->battle.Statistics().battleCount, 1);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "the old log\n");
+}
+
+// The Fight dialog proposes the count asked for last.
+TEST_F(Batch, TheSimulationsDialogRemembersTheLastCount)
+{
+    Fight("300");
+    ASSERT_TRUE(WaitForTheBatch());
+    QString proposed;
+    modals.Answer<CSimulationsDlg>([&proposed](CSimulationsDlg& dialog) {
+        proposed = Find<QLineEdit>(dialog, "simulations")->text();
+        dialog.reject();
+    });
+    Trigger(Main(), "fight");
+    EXPECT_EQ(proposed, "300");
+}
+
+// The time left of a batch, from the time the part done took.
+TEST(ProgressBox, TimeLeft)
+{
+    struct Case {
+        qint64 elapsedMs;
+        int done, total;
+        QString text;
+    };
+    for (const Case& c :
+         {Case{500, 10, 100, ""}, Case{2000, 100, 200, "about 2 s"}, Case{10000, 100, 1000, "about 2 min"},
+          Case{60000, 1, 100, "about 1 h 39 min"}, Case{5000, 100, 100, ""}})
+        EXPECT_EQ(CProgressDlg::TimeLeftText(c.elapsedMs, c.done, c.total), c.text)
+            << c.elapsedMs << " " << c.done << " " << c.total;
 }
 
 } // namespace

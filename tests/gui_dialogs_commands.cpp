@@ -1,5 +1,6 @@
 // The editing dialogs opened from their menu commands on the example battle in the
 // main window, and what the panes show after each command.
+#include <QAccessible>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -25,11 +26,11 @@ protected:
         redraws = std::make_unique<QSignalSpy>(document, &CSkirmaDoc::viewsUpdated);
     }
 
-    // Chooses the menu item; act plays the player's part in the dialog it opens.
-    void Run(const QStringList& item, std::function<void(QDialog&)> act)
+    // Chooses the menu item of the action; act plays the player's part in the dialog it opens.
+    void Run(const char* action, std::function<void(QDialog&)> act)
     {
         modals.Answer(std::move(act));
-        guitest::Choose(Main(), item);
+        guitest::Trigger(Main(), action);
     }
 
     Row ForcesRow(int row) { return Record(*forces).RowTexts(row); }
@@ -41,7 +42,7 @@ protected:
 
 TEST_F(ForcesCommands, GroupsNewAddsAGroupThatBothPanesShow)
 {
-    Run({"&Forces", "&Groups", "&New"}, [&](QDialog& d) {
+    Run("groupsNew", [&](QDialog& d) {
         EXPECT_NE(qobject_cast<CGroupDlg*>(&d), nullptr);
         auto* race = Find<QComboBox>(d, "race");
         EXPECT_TRUE(race->isEnabled());
@@ -68,7 +69,7 @@ TEST_F(ForcesCommands, GroupsEditChangesTheSelectedGroup)
 {
     ClickRow(8); // Xan's Bastion
     ASSERT_EQ(Redraws(), 1);
-    Run({"&Forces", "&Groups", "&Edit"}, [&](QDialog& d) {
+    Run("groupsEdit", [&](QDialog& d) {
         auto* race = Find<QComboBox>(d, "race");
         EXPECT_FALSE(race->isEnabled());
         EXPECT_EQ(race->currentText(), "Xan");
@@ -93,18 +94,18 @@ TEST_F(ForcesCommands, EditsKeepEveryFigureTrue)
     const auto saved = [&](const QString& name) {
         const QString path = config.filePath(name);
         modals.AnswerFileDialog(path);
-        guitest::Choose(Main(), {"&File", "Save &As..."});
+        guitest::Trigger(Main(), "fileSaveAs");
         return guitest::Bytes(path);
     };
     Fight("2000");
     ASSERT_TRUE(WaitForTheBatch());
     const QByteArray before = saved("before.txt");
     ClickRow(1); // Zorg's Fighters
-    Run({"&Forces", "&Groups", "&Edit"}, [](QDialog& d) { ClickOk(d); });
+    Run("groupsEdit", [](QDialog& d) { ClickOk(d); });
     EXPECT_FALSE(document->IsModified());
     EXPECT_EQ(saved("after.txt"), before);
 
-    Run({"&Forces", "&Groups", "&Edit"}, [](QDialog& d) {
+    Run("groupsEdit", [](QDialog& d) {
         TypeInto(Find<QLineEdit>(d, "ships"), "25");
         ClickOk(d);
     });
@@ -156,7 +157,7 @@ TEST_F(ForcesCommands, ADoubleClickEditsAndCopyAddsTheGroupToAnotherRace)
 TEST_F(ForcesCommands, AFieldErrorThenCancelLeavesThePanes)
 {
     const CRecordingCanvas before = Record(*forces);
-    Run({"&Forces", "&Groups", "&New"}, [&](QDialog& d) {
+    Run("groupsNew", [&](QDialog& d) {
         auto* weaponTech = Find<QLineEdit>(d, "weaponTech");
         modals.AnswerBox(QMessageBox::Ok);
         TypeInto(weaponTech, "");
@@ -171,7 +172,7 @@ TEST_F(ForcesCommands, AFieldErrorThenCancelLeavesThePanes)
 
 TEST_F(ForcesCommands, ShipsStoresTheDesignAndThePanesShowItAtOnce)
 {
-    Run({"&Forces", "&Ships"}, [&](QDialog& d) {
+    Run("ships", [&](QDialog& d) {
         EXPECT_NE(qobject_cast<CShipDesignDlg*>(&d), nullptr);
         EXPECT_EQ(Entries(*Find<QComboBox>(d, "race")), QStringList({"Quelt", "Xan", "Zorg"}));
         EXPECT_EQ(Find<QComboBox>(d, "race")->currentText(), "Quelt");
@@ -193,7 +194,7 @@ TEST_F(ForcesCommands, ShipsStoresTheDesignAndThePanesShowItAtOnce)
 
     // A design that groups use changes their attack, not the defence they were given.
     Row lancer = ForcesRow(12);
-    Run({"&Forces", "&Ships"}, [&](QDialog& d) {
+    Run("ships", [&](QDialog& d) {
         Choose(Find<QComboBox>(d, "shipType"), "Lancer");
         TypeInto(Find<QLineEdit>(d, "weapons"), "6");
         ClickOk(d);
@@ -207,7 +208,7 @@ TEST_F(ForcesCommands, ShipsStoresTheDesignAndThePanesShowItAtOnce)
 TEST_F(ForcesCommands, RacesSavesOneSideAndCancelKeepsWhatWasSaved)
 {
     modals.AnswerBox(QMessageBox::Yes);
-    Run({"&Forces", "&Races"}, [&](QDialog& d) {
+    Run("races", [&](QDialog& d) {
         EXPECT_NE(qobject_cast<CRelationsDlg*>(&d), nullptr);
         auto* race = Find<QComboBox>(d, "race");
         EXPECT_EQ(Entries(*race), QStringList({"Quelt", "Xan", "Zorg"}));
@@ -236,7 +237,7 @@ TEST_F(ForcesCommands, RacesSavesOneSideAndCancelKeepsWhatWasSaved)
 
 TEST_F(ForcesCommands, RacesAddAndDeleteChangeWhatThePanesShow)
 {
-    Run({"&Forces", "&Races"}, [&](QDialog& d) {
+    Run("races", [&](QDialog& d) {
         modals.Answer([](QDialog& nameDialog) {
             auto* name = Find<QLineEdit>(nameDialog, "raceName");
             QTest::keyClicks(name, "Vorl");
@@ -272,7 +273,7 @@ TEST_F(ForcesCommands, RacesAddAndDeleteChangeWhatThePanesShow)
 TEST_F(ForcesCommands, ARaceAddedAndDeletedLeavesEveryGroupItsDesign)
 {
     // Races: Add Vorn, choose it, Delete, OK.
-    Run({"&Forces", "&Races"}, [&](QDialog& d) {
+    Run("races", [&](QDialog& d) {
         modals.Answer([](QDialog& nameDialog) {
             QTest::keyClicks(Find<QLineEdit>(nameDialog, "raceName"), "Vorn");
             ClickOk(nameDialog);
@@ -285,18 +286,41 @@ TEST_F(ForcesCommands, ARaceAddedAndDeletedLeavesEveryGroupItsDesign)
     // Zorg's Fighters, opened and confirmed, keep their design.
     const Row fighters = ForcesRow(1);
     ClickRow(1);
-    Run({"&Forces", "&Groups", "&Edit"}, [&](QDialog& d) {
+    Run("groupsEdit", [&](QDialog& d) {
         EXPECT_EQ(Find<QComboBox>(d, "shipType")->currentText(), "Fighter");
         EXPECT_EQ(GroupLabels(d), "2.50 1 1.20 1.00 0.00 1.440 1.855 0.000");
         ClickOk(d);
     });
     EXPECT_TRUE(modals.seen.empty()) << modals.Texts().toStdString();
     EXPECT_EQ(ForcesRow(1), fighters);
-    Run({"&Forces", "&Ships"}, [&](QDialog& d) {
+    Run("ships", [&](QDialog& d) {
         Choose(Find<QComboBox>(d, "race"), "Zorg");
         Choose(Find<QComboBox>(d, "shipType"), "Fighter");
         EXPECT_EQ(DesignFields(d), "2.5 1 1.2 1. 0. 1. 1. 1. 1.");
     });
+}
+
+// Every dialog of the Forces and Battle menus stands on Qt's layouts, and each of its
+// controls has a name that assistive technology reads: its label's, without the
+// mnemonic, or its own text.
+TEST_F(ForcesCommands, EveryDialogIsLaidOutAndNamesItsControls)
+{
+    for (const char* action : {"groupsNew", "ships", "races", "fight", "sweep"}) {
+        Run(action, [action](QDialog& d) {
+            EXPECT_NE(d.layout(), nullptr) << action;
+            EXPECT_EQ(CutLabels(d), QStringList()) << action;
+            for (QWidget* control : d.findChildren<QWidget*>()) {
+                if (control->focusPolicy() == Qt::NoFocus || !control->isVisibleTo(&d) ||
+                    control->objectName().isEmpty())
+                    continue;
+                QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+                ASSERT_NE(accessible, nullptr);
+                EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty())
+                    << action << ": " << control->objectName().toStdString();
+            }
+            d.reject();
+        });
+    }
 }
 
 } // namespace

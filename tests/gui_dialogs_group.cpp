@@ -170,12 +170,20 @@ TEST_F(GroupEditorTest, FieldErrorsRaiseTheirMessageAndTakeTheFocus)
         EXPECT_TRUE(d.isVisible());
         EXPECT_TRUE(HasFocusSoon(ships));
         EXPECT_EQ(ships->selectedText(), "1.5");
-        QTest::keyClicks(ships, "-3"); // no range: any whole number
+        // Fewer than no ships are refused with the range; none is a placeholder.
+        QTest::keyClicks(ships, "-5");
+        modals.AnswerBox(QMessageBox::Ok);
+        QTest::keyClick(ships, Qt::Key_Return);
+        EXPECT_EQ(modals.seen.back().text, "Please enter an integer between 0 and 2147483647.");
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_TRUE(HasFocusSoon(ships));
+        EXPECT_EQ(ships->selectedText(), "-5");
+        QTest::keyClicks(ships, "0");
         QTest::keyClick(ships, Qt::Key_Return);
     });
     EXPECT_TRUE(result);
     ASSERT_EQ(GroupCount(alpha), 2);
-    EXPECT_EQ(Group(alpha, 1).ships, -3);
+    EXPECT_EQ(Group(alpha, 1).ships, 0);
     EXPECT_EQ(Group(alpha, 1).weaponsTech, 2);
 }
 

@@ -80,7 +80,7 @@ bool Enabled(const QDialog& d, const char* button)
 void RelationsTest::AddRace(const QDialog& d, const QString& name)
 {
     modals.Answer([name](QDialog& nameDialog) {
-        EXPECT_EQ(nameDialog.windowTitle(), "Dialog");
+        EXPECT_EQ(nameDialog.windowTitle(), "Add Race");
         auto* field = Find<QLineEdit>(nameDialog, "raceName");
         EXPECT_EQ(field->text(), "");
         EXPECT_TRUE(HasFocusSoon(field));

@@ -4,11 +4,14 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <nlohmann/json.hpp>
@@ -42,7 +45,7 @@ class Figures : public PanesTest {
 protected:
     CDistributionWindow* Distribution()
     {
-        Choose(Main(), {"&Battle", "Dis&tribution"});
+        Trigger(Main(), "distribution");
         return qobject_cast<CDistributionWindow*>(Main().ActiveFiguresWindow());
     }
 
@@ -78,11 +81,12 @@ TEST_F(Figures, DistributionShowsTheFiguresOfTheBattlesFought)
 {
     CDistributionWindow* distribution = Distribution();
     ASSERT_NE(distribution, nullptr);
-    EXPECT_EQ(distribution->windowTitle(), "skirmish.txt - Distribution");
+    EXPECT_EQ(ShownTitle(*distribution), "skirmish.txt - Distribution");
     EXPECT_EQ(Find<QComboBox>(*distribution, "groups")->currentText(), "Zorg group 1 (20 Fighter)");
     EXPECT_EQ(Find<QLabel>(*distribution, "average")->text(), "n/a") << "no battles yet";
-    EXPECT_EQ(Chart(*distribution, "histogram").title(),
-              "Ships left of Zorg group 1 (20 Fighter): no battles fought yet");
+    EXPECT_EQ(Find<QLabel>(*distribution, "state")->text(),
+              "Ships left of Zorg group 1 (20 Fighter): no battles fought yet.");
+    EXPECT_EQ(Find<QLabel>(*distribution, "battles")->text(), "0");
     EXPECT_EQ(Cell(*Find<QTableWidget>(*distribution, "survival"), 0, 2), "n/a");
 
     // The window follows the batch; the document's commands act while it is active.
@@ -132,8 +136,8 @@ TEST_F(Figures, DistributionShowsTheFiguresOfTheBattlesFought)
     ASSERT_NE(Bars(*distribution), nullptr);
     EXPECT_EQ(Bars(*distribution)->barSets().front()->count(), 3);
     Main().ActivateWindow(distribution);
-    Choose(Main(), {"&Battle", "&Clear Statistics"});
-    EXPECT_EQ(Find<QLabel>(*distribution, "battles")->text(), "n/a");
+    Trigger(Main(), "clearStatistics");
+    EXPECT_EQ(Find<QLabel>(*distribution, "battles")->text(), "0") << "none fought since Clear Statistics";
     EXPECT_EQ(Find<QComboBox>(*distribution, "groups")->currentText(), "Xan group 2 (2 Bastion)");
 
     // One window per document: the command brings it forward again. The Window menu
@@ -141,11 +145,14 @@ TEST_F(Figures, DistributionShowsTheFiguresOfTheBattlesFought)
     Main().ActivateWindow(window);
     EXPECT_EQ(Distribution(), distribution);
     EXPECT_EQ(Main().FiguresWindowsOf(*document).size(), 1u);
-    emit MenuAction(Main(), {"&Window"})->menu()->aboutToShow();
-    QAction* listed = MenuAction(Main(), {"&Window", "&2 skirmish.txt - Distribution"});
+    QAction* listed = WindowEntry(Main(), 2);
     ASSERT_NE(listed, nullptr);
+    EXPECT_EQ(listed->text(), "&2 skirmish.txt* - Distribution")
+        << "its document's battles are not saved yet";
     EXPECT_TRUE(listed->isChecked());
-    Choose(Main(), {"&Window", "&1 skirmish.txt*"}); // its battles are not saved yet
+    ASSERT_NE(WindowEntry(Main(), 1), nullptr);
+    EXPECT_EQ(WindowEntry(Main(), 1)->text(), "&1 skirmish.txt*");
+    WindowEntry(Main(), 1)->trigger();
     EXPECT_EQ(Main().ActiveWindow(), window);
 
     // The chart follows the display font.
@@ -181,9 +188,9 @@ TEST_F(Figures, SweepChartsAndTablesEveryValue)
     QString battles;
     QObject::connect(&app.Batches(), &CBatchDriver::battleFought, &app, [&](int battle) {
         if (battle == 1)
-            battles = Find<QLabel>(ProgressBox(), "battles")->text();
+            battles = QString::number(Find<QProgressBar>(ProgressBox(), "bar")->maximum());
     });
-    Choose(Main(), {"&Battle", "S&weep..."});
+    Trigger(Main(), "sweep");
     ASSERT_TRUE(WaitForTheBatch());
     EXPECT_EQ(proposed, (QStringList{"Zorg group 1 (20 Fighter)", "Ships", "0", "40", "10", "1000"}));
     EXPECT_EQ(battles, "1000") << "the progress box counts the battles of every value";
@@ -191,7 +198,7 @@ TEST_F(Figures, SweepChartsAndTablesEveryValue)
 
     auto* sweep = qobject_cast<CSweepWindow*>(Main().ActiveFiguresWindow());
     ASSERT_NE(sweep, nullptr);
-    EXPECT_EQ(sweep->windowTitle(), "skirmish.txt - Sweep of Zorg group 1 (Fighter) ships");
+    EXPECT_EQ(ShownTitle(*sweep), "skirmish.txt - Sweep of Zorg group 1 (Fighter) ships");
     const Json report = Json::parse(
         CliOutput({"--sweep", "Zorg/1/ships=0..40:10", "--fight", "200", "--report", "-"}).toStdString());
     const QTableWidget& table = *Find<QTableWidget>(*sweep, "values");
@@ -209,51 +216,59 @@ TEST_F(Figures, SweepChartsAndTablesEveryValue)
         const Json& fighters = point["races"][0]["groups"][0];
         EXPECT_EQ(Cell(table, v, 8), Fixed(fighters["average"], 3));
     }
-    EXPECT_EQ(table.horizontalHeaderItem(2)->text(), "Zorg (%)");
-    EXPECT_EQ(table.horizontalHeaderItem(8)->text(), "Fighter average left");
+    EXPECT_EQ(table.horizontalHeaderItem(2)->text(), "Zorg\n(%)");
+    EXPECT_EQ(table.horizontalHeaderItem(8)->text(), "Fighter\naverage left");
 
     // A line and a band for each race, on titled axes.
     QStringList series;
     for (const QAbstractSeries* one : Chart(*sweep, "chart").series())
         series << one->name();
-    EXPECT_EQ(series, (QStringList{"Zorg 95 % interval", "Zorg", "Xan 95 % interval", "Xan",
-                                   "Quelt 95 % interval", "Quelt"}));
+    EXPECT_EQ(series, (QStringList{"Zorg 95 % interval", "Zorg", "Zorg", "Xan 95 % interval", "Xan", "Xan",
+                                   "Quelt 95 % interval", "Quelt", "Quelt"}));
     QStringList axes;
     for (const QAbstractAxis* axis : Chart(*sweep, "chart").axes())
         axes << axis->titleText();
     EXPECT_EQ(axes, (QStringList{"Ships of Zorg group 1 (Fighter)", "Survival (%)"}));
 
-    // File > Save As on the window writes the CSV that skirma-cli writes.
+    // Edit > Copy puts the table on the clipboard; File > Save As, which names the CSV
+    // while the window is active, writes the CSV that skirma-cli writes.
+    Trigger(Main(), "copy");
+    const QStringList copied = QApplication::clipboard()->text().split('\n');
+    EXPECT_EQ(copied[0].split('\t').mid(0, 3), (QStringList{"Ships", "Battles", "Zorg (%)"}));
+    EXPECT_EQ(copied[1].split('\t')[2], Cell(table, 0, 2));
+    EXPECT_EQ(ActionNamed(Main(), "fileSaveAs")->text(), "Save Sweep &As CSV...");
     const QString saved = config.filePath("sweep.csv");
     modals.AnswerFileDialog(saved);
-    Choose(Main(), {"&File", "Save &As..."});
+    Trigger(Main(), "fileSaveAs");
     QFile file(saved);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(),
               CliOutput({"--sweep", "Zorg/1/ships=0..40:10", "--fight", "200", "--report-csv", "-"}));
 }
 
-// On every core a sweep draws as a seeded batch does: as skirma-cli with the same seed.
-TEST_F(Figures, ASweepOnEveryCoreIsSkirmaCliWithTheSeed)
+// A sweep is seeded on one core and on every core, as skirma-cli's is: the same
+// figures whatever was fought before and however often it is repeated.
+TEST_F(Figures, ASweepIsSeededAsSkirmaCliSweeps)
 {
-    app.Batches().SetAllCores(true);
-    modals.Answer<CSweepDlg>([](CSweepDlg& dialog) {
-        Find<QLineEdit>(dialog, "battles")->setText(QStringLiteral("200"));
-        dialog.accept();
-    });
-    Choose(Main(), {"&Battle", "S&weep..."});
-    ASSERT_TRUE(WaitForTheBatch());
-    ASSERT_NE(qobject_cast<CSweepWindow*>(Main().ActiveFiguresWindow()), nullptr);
-    const QString saved = config.filePath("sweep.csv");
-    modals.AnswerFileDialog(saved);
-    Choose(Main(), {"&File", "Save &As..."});
-    QFile file(saved);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray csv = file.readAll();
-    EXPECT_EQ(csv, CliOutput({"--sweep", "Zorg/1/ships=0..40:10", "--fight", "200", "--seed", "1",
-                              "--threads", "3", "--report-csv", "-"}));
-    EXPECT_NE(csv, CliOutput({"--sweep", "Zorg/1/ships=0..40:10", "--fight", "200", "--report-csv", "-"}))
-        << "the classic stream draws otherwise";
+    const QByteArray cli =
+        CliOutput({"--sweep", "Zorg/1/ships=0..40:10", "--fight", "200", "--report-csv", "-"});
+    for (const bool allCores : {false, true, false}) {
+        app.Batches().SetAllCores(allCores);
+        Fight("7"); // battles of the document's own, which the sweep does not depend on
+        ASSERT_TRUE(WaitForTheBatch());
+        modals.Answer<CSweepDlg>([](CSweepDlg& dialog) {
+            Find<QLineEdit>(dialog, "battles")->setText(QStringLiteral("200"));
+            dialog.accept();
+        });
+        Trigger(Main(), "sweep");
+        ASSERT_TRUE(WaitForTheBatch());
+        auto* sweep = qobject_cast<CSweepWindow*>(Main().ActiveFiguresWindow());
+        ASSERT_NE(sweep, nullptr);
+        const QString saved = config.filePath("sweep.csv");
+        ASSERT_TRUE(sweep->SaveCsv(saved));
+        EXPECT_EQ(Bytes(saved), cli) << "all cores " << allCores;
+        Main().ActivateWindow(window);
+    }
 }
 
 TEST_F(Figures, AStoppedSweepShowsTheValuesFinished)
@@ -266,7 +281,7 @@ TEST_F(Figures, AStoppedSweepShowsTheValuesFinished)
         if (battle == 250)
             ClickStop();
     });
-    Choose(Main(), {"&Battle", "S&weep..."});
+    Trigger(Main(), "sweep");
     ASSERT_TRUE(WaitForTheBatch());
     auto* sweep = qobject_cast<CSweepWindow*>(Main().ActiveFiguresWindow());
     ASSERT_NE(sweep, nullptr);
@@ -287,7 +302,7 @@ TEST_F(Figures, TheSweepDialogRefusesWhatCannotBeSwept)
         dialog.accept();
         EXPECT_TRUE(dialog.isVisible());
     });
-    Choose(Main(), {"&Battle", "S&weep..."});
+    Trigger(Main(), "sweep");
     EXPECT_EQ(shown, "Shields technology must be from 0 to 1e+15, not -1.");
     EXPECT_FALSE(app.Batches().Active());
 
@@ -295,7 +310,7 @@ TEST_F(Figures, TheSweepDialogRefusesWhatCannotBeSwept)
     modals.AnswerBox(QMessageBox::No); // no ship data to import
     app.FileNew();
     modals.AnswerBox(QMessageBox::Ok, &shown);
-    Choose(Main(), {"&Battle", "S&weep..."});
+    Trigger(Main(), "sweep");
     EXPECT_EQ(shown, "The battle has no group to sweep. Add one with Forces > Groups > New first.");
 }
 

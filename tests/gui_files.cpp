@@ -66,11 +66,18 @@ TEST_F(Files, NewDocumentsAreNumberedAndOfferTheShipImport)
     EXPECT_FALSE(first->IsModified()) << "the ship import is no edit of the forces";
 
     SeenDialog seen;
+    QString told;
     modals.AnswerBox(QMessageBox::Yes);
     AnswerFileDialogSeeing(modals, seen, kShips);
-    Choose(Main(), {"&File", "&New"});
+    modals.AnswerBox(QMessageBox::Ok, &told);
+    Trigger(Main(), "fileNew");
     CSkirmaDoc* second = Main().ActiveDocument();
     EXPECT_EQ(second->Title(), "Skirma2");
+    EXPECT_EQ(told, "Ship designs read from " + QDir::toNativeSeparators(kShips) +
+                        ": 12.\n\nThe designs of a race appear in the lists of the dialogs once the race is "
+                        "added with Forces > Races.");
+    EXPECT_TRUE(second->IsModified()) << "the designs are not saved yet";
+    EXPECT_EQ(second->UndoStack().undoText(), "Import Ship Designs");
     EXPECT_EQ(seen.filters, (QStringList{"Text File (*.txt) ", " All Files (*.*) "}));
     EXPECT_EQ(seen.patterns, (QStringList{"*.txt"}));
     EXPECT_EQ(second->battle.ShipTypes().size(), 12u);
@@ -87,7 +94,7 @@ TEST_F(Files, OpenOffersEveryFileAndKeepsTheRecentFiles)
 {
     SeenDialog seen;
     AnswerFileDialogSeeing(modals, seen, kSkirmish);
-    Choose(Main(), {"&File", "&Open..."});
+    Trigger(Main(), "fileOpen");
     EXPECT_EQ(seen.title, "Open");
     EXPECT_EQ(seen.filters, (QStringList{"All Files (*.*)"}));
     EXPECT_EQ(seen.patterns, (QStringList{"*"})) << "names without a dot are offered too";
@@ -95,11 +102,11 @@ TEST_F(Files, OpenOffersEveryFileAndKeepsTheRecentFiles)
     EXPECT_EQ(Main().ActiveDocument()->Title(), "skirmish.txt");
     EXPECT_EQ(app.RecentFiles().Paths(), (QStringList{QFileInfo(kSkirmish).absoluteFilePath()}));
 
-    Choose(Main(), {"&File", "&Close"});
+    Trigger(Main(), "fileClose");
     DeleteClosedWindows();
-    QAction* recent = MenuAction(
-        Main(), {"&File", "&1 " + CRecentFileList::Abbreviate(QFileInfo(kSkirmish).absoluteFilePath())});
+    QAction* recent = ActionNamed(Main(), "recentFile1");
     ASSERT_NE(recent, nullptr);
+    EXPECT_EQ(recent->text(), "&1 " + CRecentFileList::Abbreviate(QFileInfo(kSkirmish).absoluteFilePath()));
     recent->trigger();
     ASSERT_NE(Main().ActiveDocument(), nullptr);
     EXPECT_EQ(Main().ActiveDocument()->battle.Races().raceCount, 3);
@@ -126,7 +133,7 @@ TEST_F(Files, OpenStartsAmongTheExamplesUntilAFileIsOpenedThenBesideTheLastOne)
             TypeFileName(dialog, chosen);
             static_cast<QDialog&>(dialog).accept();
         });
-        Choose(Main(), {"&File", "&Open..."});
+        Trigger(Main(), "fileOpen");
     }
     EXPECT_EQ(startedIn, (QStringList{examples, examples, QFileInfo(config.path()).canonicalFilePath()}));
     EXPECT_EQ(app.RecentFiles().Paths(), QStringList{elsewhere});
@@ -137,13 +144,13 @@ TEST_F(Files, ARecentFileThatIsGoneLeavesTheList)
     const QString copy = config.filePath("gone.txt");
     ASSERT_TRUE(QFile::copy(kSkirmish, copy));
     Open(copy);
-    Choose(Main(), {"&File", "&Close"});
+    Trigger(Main(), "fileClose");
     DeleteClosedWindows();
     QFile::remove(copy);
     modals.AnswerBox(QMessageBox::Ok);
-    MenuAction(Main(), {"&File", "&1 " + CRecentFileList::Abbreviate(copy)})->trigger();
+    Trigger(Main(), "recentFile1");
     EXPECT_TRUE(app.RecentFiles().Paths().isEmpty());
-    EXPECT_TRUE(MenuAction(Main(), {"&File", "Recent File"})->isVisible());
+    EXPECT_TRUE(ActionNamed(Main(), "recentFile")->isVisible());
 }
 
 TEST_F(Files, SaveAndReopenGiveTheSameFile)
@@ -152,7 +159,7 @@ TEST_F(Files, SaveAndReopenGiveTheSameFile)
     const QString first = config.filePath("first.txt");
     SeenDialog seen;
     AnswerFileDialogSeeing(modals, seen, first);
-    Choose(Main(), {"&File", "Save &As..."});
+    Trigger(Main(), "fileSaveAs");
     EXPECT_EQ(seen.title, "Save As");
     EXPECT_EQ(seen.filters, (QStringList{"All Files (*.*)"}));
     EXPECT_EQ(seen.proposed, "skirmish.txt");
@@ -163,17 +170,17 @@ TEST_F(Files, SaveAndReopenGiveTheSameFile)
     CSkirmaDoc* reopened = Open(first);
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened, Main().ActiveDocument()) << "the open document itself";
-    Choose(Main(), {"&File", "&Close"});
+    Trigger(Main(), "fileClose");
     DeleteClosedWindows();
     Open(first);
     const QString second = config.filePath("second.txt");
     modals.AnswerFileDialog(second);
-    Choose(Main(), {"&File", "Save &As..."});
+    Trigger(Main(), "fileSaveAs");
     EXPECT_EQ(Bytes(second), Bytes(first));
 
     // Save writes to the document's own path without asking.
     QFile::remove(second);
-    Choose(Main(), {"&File", "&Save"});
+    Trigger(Main(), "fileSave");
     EXPECT_EQ(Bytes(second), Bytes(first));
 }
 
@@ -183,7 +190,7 @@ TEST_F(Files, SavingAnUntitledDocumentAsksForANameProposingTheTitle)
     app.FileNew();
     SeenDialog seen;
     AnswerFileDialogSeeing(modals, seen, QString());
-    Choose(Main(), {"&File", "&Save"});
+    Trigger(Main(), "fileSave");
     EXPECT_EQ(seen.title, "Save As");
     EXPECT_EQ(seen.proposed, "Skirma1");
     EXPECT_EQ(Main().ActiveDocument()->Title(), "Skirma1");
@@ -207,7 +214,7 @@ TEST_F(Files, AFailedSaveIsReportedAndKeepsPathTitleAndBattle)
         if (c.exists)
             modals.AnswerBox(QMessageBox::Yes); // replace it?
         modals.AnswerBox(QMessageBox::Ok, &message);
-        Choose(Main(), {"&File", "Save &As..."});
+        Trigger(Main(), "fileSaveAs");
         modals.ExpectAllAnswered();
         EXPECT_EQ(message, "The battle file " + c.path + " cannot be saved: " + c.reason + ".");
     }
@@ -243,7 +250,7 @@ protected:
     void DeleteAGroup()
     {
         SelectRow(1);
-        Choose(Main(), {"&Forces", "&Groups", "&Delete"});
+        Trigger(Main(), "groupsDelete");
     }
 
     // Closes the window with its close box and deletes it if it closed.
@@ -264,11 +271,11 @@ TEST_F(Modified, EditsAndBattlesMarkTheDocumentAndSavingClearsTheMark)
     EXPECT_FALSE(document->IsModified()) << "opened";
     EXPECT_EQ(ShownTitle(*window), "battle.txt");
     // Commands that change nothing leave it unmarked.
-    Choose(Main(), {"&Battle", "&Clear Statistics"});
+    Trigger(Main(), "clearStatistics");
     modals.Cancel();
-    Choose(Main(), {"&Forces", "&Races"});
+    Trigger(Main(), "races");
     modals.Cancel();
-    Choose(Main(), {"&Forces", "&Groups", "&New"});
+    Trigger(Main(), "groupsNew");
     SelectRow(2);
     EXPECT_FALSE(document->IsModified());
 
@@ -277,7 +284,7 @@ TEST_F(Modified, EditsAndBattlesMarkTheDocumentAndSavingClearsTheMark)
     EXPECT_EQ(ShownTitle(*window), "battle.txt*");
     EXPECT_EQ(Main().windowTitle(), "Orvane Battle Simulator - battle.txt[*]");
     EXPECT_TRUE(Main().isWindowModified());
-    Choose(Main(), {"&File", "&Save"});
+    Trigger(Main(), "fileSave");
     EXPECT_FALSE(document->IsModified());
     EXPECT_FALSE(Main().isWindowModified());
     EXPECT_EQ(ShownTitle(*window), "battle.txt");
@@ -287,22 +294,22 @@ TEST_F(Modified, EditsAndBattlesMarkTheDocumentAndSavingClearsTheMark)
     EXPECT_TRUE(document->IsModified()) << "a batch";
     const QString other = config.filePath("other.txt");
     modals.AnswerFileDialog(other);
-    Choose(Main(), {"&File", "Save &As..."});
+    Trigger(Main(), "fileSaveAs");
     EXPECT_FALSE(document->IsModified());
     EXPECT_EQ(ShownTitle(*window), "other.txt");
 
     modals.AnswerFileDialog(config.filePath("combat.txt"));
     modals.AnswerBox(QMessageBox::Ok);
-    Choose(Main(), {"&Battle", "&Detailed Fight..."});
+    Trigger(Main(), "detailedFight");
     EXPECT_TRUE(document->IsModified()) << "a detailed fight";
     modals.Cancel<QFileDialog>();
-    Choose(Main(), {"&File", "Save &As..."});
+    Trigger(Main(), "fileSaveAs");
     EXPECT_TRUE(document->IsModified()) << "a save that was cancelled";
 }
 
 TEST_F(Modified, TheLastWindowOfAModifiedDocumentAsksBeforeItCloses)
 {
-    Choose(Main(), {"&Window", "&New Window"});
+    Trigger(Main(), "newWindow");
     CSkirmaSplitter* second = Main().ActiveWindow();
     DeleteAGroup();
     EXPECT_EQ(ShownTitle(*second), "battle.txt:2*");
@@ -344,14 +351,14 @@ TEST_F(Modified, CloseAndExitAskAboutEveryModifiedDocumentAndCancelKeepsThemAll)
 
     QString question;
     modals.AnswerBox(QMessageBox::Cancel, &question);
-    Choose(Main(), {"&File", "&Close"});
+    Trigger(Main(), "fileClose");
     EXPECT_EQ(question, "Save changes to Skirma1?");
     EXPECT_EQ(app.Documents().size(), 2u);
 
     // Exit: the first is discarded, the second cancelled, and nothing closes.
     modals.AnswerBox(QMessageBox::Discard);
     modals.AnswerBox(QMessageBox::Cancel);
-    Choose(Main(), {"&File", "E&xit"});
+    Trigger(Main(), "exit");
     EXPECT_EQ(modals.Texts(), "Import Ship Data from File?|Save changes to Skirma1?|"
                               "Save changes to battle.txt?|Save changes to Skirma1?");
     EXPECT_TRUE(Main().isVisible());
@@ -361,14 +368,14 @@ TEST_F(Modified, CloseAndExitAskAboutEveryModifiedDocumentAndCancelKeepsThemAll)
     modals.AnswerBox(QMessageBox::Save);
     modals.AnswerBox(QMessageBox::Save);
     modals.Cancel<QFileDialog>();
-    Choose(Main(), {"&File", "E&xit"});
+    Trigger(Main(), "exit");
     EXPECT_FALSE(document->IsModified());
     EXPECT_NE(Bytes(path), Bytes(kSkirmish));
     EXPECT_TRUE(Main().isVisible());
     EXPECT_EQ(app.Documents().size(), 2u);
 
     modals.AnswerBox(QMessageBox::Discard);
-    Choose(Main(), {"&File", "E&xit"});
+    Trigger(Main(), "exit");
     DeleteClosedWindows();
     EXPECT_FALSE(Main().isVisible());
     EXPECT_TRUE(app.Documents().empty());

@@ -78,7 +78,7 @@ TEST_F(BattleFind, TheAnswerIsShownInWordsWithItsChartAndTable)
     // File > Save As on the window writes the CSV that skirma-cli writes.
     const QString saved = config.filePath("find.csv");
     modals.AnswerFileDialog(saved);
-    Choose(Main(), {"&File", "Save &As..."});
+    Trigger(Main(), "fileSaveAs");
     EXPECT_EQ(QString::fromUtf8(Bytes(saved)), csv);
 }
 
@@ -90,7 +90,7 @@ TEST_F(BattleFind, FightUntilPreciseStopsWhenEveryIntervalIsNarrowEnough)
         Find<QLineEdit>(dialog, "width")->setText(QStringLiteral("1"));
         dialog.accept();
     });
-    Choose(Main(), {"&Battle", "&Fight..."});
+    Trigger(Main(), "fight");
     ASSERT_TRUE(WaitForTheBatch());
     const CBattleFigures figures = BattleFigures(document->battle);
     EXPECT_GT(figures.battles, 0);

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMdiArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTest>
@@ -22,30 +24,35 @@ using namespace guitest;
 
 const QString kSkirmish = QStringLiteral(SKIRMA_EXAMPLES "/skirmish.txt");
 
-// The visible items of a menu: "text | status text", "-" for a separator.
-QStringList Items(QMainWindow& window, const QStringList& menu)
+// The menus of the menu bar by their object names.
+QStringList Menus(QMainWindow& window)
 {
-    QStringList items;
-    QAction* found = MenuAction(window, menu);
-    if (found == nullptr || found->menu() == nullptr)
-        return {"no menu " + menu.join(" > ")};
-    for (QAction* action : found->menu()->actions()) {
-        if (!action->isVisible())
-            continue;
-        if (action->isSeparator())
-            items << QStringLiteral("-");
-        else
-            items << action->text() + " | " + action->statusTip();
-    }
-    return items;
+    QStringList names;
+    for (QAction* action : window.menuBar()->actions())
+        names << (action->menu() != nullptr ? action->menu()->objectName() : QStringLiteral("?"));
+    return names;
 }
 
-// The toolbar from left to right: the status text of each button, "-" for a separator.
+// The visible items of the menu of the bar by their object names, "-" for a separator.
+QStringList Items(QMainWindow& window, const QString& menuName)
+{
+    for (QAction* title : window.menuBar()->actions())
+        if (title->menu() != nullptr && title->menu()->objectName() == menuName) {
+            QStringList items;
+            for (QAction* action : title->menu()->actions())
+                if (action->isVisible())
+                    items << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
+            return items;
+        }
+    return {"no menu " + menuName};
+}
+
+// The toolbar from left to right: the action of each button, "-" for a separator.
 QStringList ToolBarEntries(QToolBar& bar)
 {
     QStringList entries;
     for (QAction* action : bar.actions())
-        entries << (action->isSeparator() ? QStringLiteral("-") : action->statusTip());
+        entries << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
     return entries;
 }
 
@@ -54,7 +61,7 @@ QStringList EnabledButtons(QToolBar& bar)
     QStringList enabled;
     for (QAction* action : bar.actions())
         if (!action->isSeparator() && action->isEnabled())
-            enabled << ItemText(action);
+            enabled << action->objectName();
     return enabled;
 }
 
@@ -66,32 +73,21 @@ protected:
 TEST_F(MainWindow, WithoutADocumentShowsFileViewAndHelp)
 {
     EXPECT_EQ(Main().windowTitle(), "Orvane Battle Simulator");
-    EXPECT_EQ(MenuTitles(Main()), (QStringList{"&File", "&View", "&Help"}));
-    EXPECT_EQ(
-        Items(Main(), {"&File"}),
-        (QStringList{"&New\tCtrl+N | Create a new document", "&Open...\tCtrl+O | Open an existing document",
-                     "-", "Recent File | Open this document", "-",
-                     "E&xit | Quit the application; prompts to save documents"}));
-    EXPECT_FALSE(MenuAction(Main(), {"&File", "Recent File"})->isEnabled());
-    EXPECT_EQ(Items(Main(), {"&View"}),
-              (QStringList{"&Font | Change the display font", "&Toolbar | Show or hide the toolbar",
-                           "&Status Bar | Show or hide the status bar"}));
-    EXPECT_EQ(Items(Main(), {"&Help"}),
-              (QStringList{"&Contents\tF1 | Open the user guide", "-",
-                           "&About Skirma... | Display program information, version number and copyright"}));
+    EXPECT_EQ(Menus(Main()), (QStringList{"fileMenu", "viewMenu", "helpMenu"}));
+    EXPECT_EQ(Items(Main(), "fileMenu"),
+              (QStringList{"fileNew", "fileOpen", "-", "recentFile", "-", "exit"}));
+    EXPECT_FALSE(ActionNamed(Main(), "recentFile")->isEnabled());
+    EXPECT_EQ(Items(Main(), "viewMenu"), (QStringList{"font", "viewToolBar", "viewStatusBar"}));
+    EXPECT_EQ(Items(Main(), "helpMenu"), (QStringList{"contents", "-", "about"}));
 
     QToolBar& bar = *ToolBar();
-    EXPECT_EQ(ToolBarEntries(bar),
-              (QStringList{"Create a new document", "Open an existing document", "Save the active document",
-                           "-", "Cut the selection and put it on the Clipboard",
-                           "Copy the active pane and put it on the Clipboard", "Insert Clipboard contents",
-                           "-", "Begin battle simulations", "-",
-                           "Display program information, version number and copyright"}));
-    EXPECT_EQ(EnabledButtons(bar), (QStringList{"&New", "&Open...", "&About Skirma..."}));
+    EXPECT_EQ(ToolBarEntries(bar), (QStringList{"fileNew", "fileOpen", "fileSave", "-", "cut", "copy",
+                                                "paste", "-", "fight", "-", "about"}));
+    EXPECT_EQ(EnabledButtons(bar), (QStringList{"fileNew", "fileOpen", "about"}));
     EXPECT_FALSE(bar.isMovable());
     EXPECT_FALSE(bar.isFloatable());
     for (QAction* action : bar.actions())
-        EXPECT_TRUE(action->isSeparator() || !action->icon().isNull()) << ItemText(action).toStdString();
+        EXPECT_TRUE(action->isSeparator() || !action->icon().isNull()) << action->objectName().toStdString();
 
     EXPECT_EQ(Find<QLabel>(*Main().statusBar(), "Ready")->text(), "Ready");
     EXPECT_TRUE(Main().statusBar()->currentMessage().isEmpty());
@@ -100,64 +96,83 @@ TEST_F(MainWindow, WithoutADocumentShowsFileViewAndHelp)
     }
 }
 
+// Every action can be found by its name, says what it does in the status bar, and
+// the keys of the common ones are the platform's standard keys.
+TEST_F(MainWindow, EveryActionHasANameAStatusTextAndItsKeys)
+{
+    Open(kSkirmish);
+    for (QAction* action : Main().actions()) {
+        EXPECT_FALSE(action->objectName().isEmpty()) << action->text().toStdString();
+        EXPECT_FALSE(action->statusTip().isEmpty()) << action->objectName().toStdString();
+    }
+    const struct {
+        const char* action;
+        QKeySequence keys;
+    } keys[] = {
+        {"fileNew", QKeySequence::New},
+        {"fileOpen", QKeySequence::Open},
+        {"fileSave", QKeySequence::Save},
+        {"fileSaveAs", QKeySequence::SaveAs},
+        {"exit", QKeySequence::Quit},
+        {"undo", QKeySequence::Undo},
+        {"redo", QKeySequence::Redo},
+        {"copy", QKeySequence::Copy},
+        {"paste", QKeySequence::Paste},
+        {"contents", QKeySequence::HelpContents},
+        {"fight", QKeySequence(Qt::Key_F5)},
+        {"detailedFight", QKeySequence(Qt::SHIFT | Qt::Key_F5)},
+        {"distribution", QKeySequence(Qt::CTRL | Qt::Key_D)},
+        {"sweep", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)},
+        {"races", QKeySequence(Qt::CTRL | Qt::Key_R)},
+        {"ships", QKeySequence(Qt::CTRL | Qt::Key_T)},
+        {"groupsNew", QKeySequence(Qt::CTRL | Qt::Key_G)},
+        {"groupsEdit", QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {"groupsDelete", QKeySequence(Qt::Key_Delete)},
+        {"closeWindow", QKeySequence(Qt::CTRL | Qt::Key_F4)},
+    };
+    QList<QKeySequence> seen;
+    for (const auto& [name, sequence] : keys) {
+        ASSERT_NE(ActionNamed(Main(), name), nullptr);
+        EXPECT_EQ(ActionNamed(Main(), name)->shortcut(), sequence) << name;
+        // A platform may have no keys for a standard action.
+        EXPECT_TRUE(sequence.isEmpty() || !seen.contains(sequence)) << name << " shares its keys";
+        seen << sequence;
+    }
+}
+
 TEST_F(MainWindow, WithADocumentShowsEveryMenu)
 {
     Open(kSkirmish);
     EXPECT_EQ(Main().windowTitle(), "Orvane Battle Simulator - skirmish.txt[*]");
     EXPECT_FALSE(Main().isWindowModified());
-    EXPECT_EQ(MenuTitles(Main()),
-              (QStringList{"&File", "&Edit", "&View", "&Battle", "&Forces", "&Window", "&Help"}));
-    EXPECT_EQ(
-        Items(Main(), {"&File"}).mid(0, 6),
-        (QStringList{"&New\tCtrl+N | Create a new document", "&Open...\tCtrl+O | Open an existing document",
-                     "&Close | Close the active document", "&Save\tCtrl+S | Save the active document",
-                     "Save &As... | Save the active document with a new name", "-"}));
-    EXPECT_EQ(Items(Main(), {"&File"}).mid(6).join(", ").toStdString(),
-              "&1 " + CRecentFileList::Abbreviate(kSkirmish).toStdString() +
-                  " | Open this document, -, E&xit | Quit the application; prompts to save documents");
-    EXPECT_EQ(Items(Main(), {"&Edit"}),
-              (QStringList{"&Undo\tCtrl+Z | Undo the last action", "-",
-                           "Cu&t\tCtrl+X | Cut the selection and put it on the Clipboard",
-                           "&Copy\tCtrl+C | Copy the active pane and put it on the Clipboard",
-                           "&Paste\tCtrl+V | Insert Clipboard contents"}));
-    EXPECT_EQ(
-        Items(Main(), {"&Battle"}),
-        (QStringList{"&Clear Statistics | Clears the statics from previous battles", "-",
-                     "&Fight... | Begin battle simulations",
-                     "&Detailed Fight... | Begin a detailed battle simulation", "-",
-                     "Dis&tribution | Show the distribution of the ships left and the survival intervals",
-                     "&Exact Odds | Compute the exact odds of a small battle instead of fighting it",
-                     "S&weep... | Fight the battle for each value of one field of a group",
-                     "F&ind... | What do I need? Find the value of a group's field that meets a goal"}));
-    EXPECT_EQ(Items(Main(), {"&Forces"}),
-              (QStringList{"&Races | Information about races in battle",
-                           "&Ships | Information about ships in battle", "&Groups | "}));
-    EXPECT_EQ(Items(Main(), {"&Forces", "&Groups"}),
-              (QStringList{"&New | Add a new group of ships", "&Edit | Edit an existing group of ships",
-                           "&Delete | Delete an existing group of ships"}));
-    EXPECT_EQ(Items(Main(), {"&Window"}).mid(0, 4),
-              (QStringList{"&New Window | Open another window for the active document",
-                           "&Cascade | Arrange windows so they overlap",
-                           "&Tile | Arrange windows as non-overlapping tiles",
-                           "&Arrange Icons | Arrange icons at the bottom of the window"}));
+    EXPECT_EQ(Menus(Main()), (QStringList{"fileMenu", "editMenu", "viewMenu", "battleMenu", "forcesMenu",
+                                          "windowMenu", "helpMenu"}));
+    EXPECT_EQ(Items(Main(), "fileMenu"), (QStringList{"fileNew", "fileOpen", "fileClose", "fileSave",
+                                                      "fileSaveAs", "-", "recentFile1", "-", "exit"}));
+    EXPECT_EQ(ActionNamed(Main(), "recentFile1")->text(), "&1 " + CRecentFileList::Abbreviate(kSkirmish));
+    EXPECT_EQ(Items(Main(), "editMenu"), (QStringList{"undo", "redo", "-", "cut", "copy", "paste"}));
+    EXPECT_EQ(Items(Main(), "battleMenu"), (QStringList{"clearStatistics", "-", "fight", "detailedFight", "-",
+                                                        "distribution", "exactOdds", "sweep", "battleFind"}));
+    EXPECT_EQ(Items(Main(), "forcesMenu"), (QStringList{"races", "ships", "groups"}));
+    EXPECT_EQ(ItemNames(*MenuOf(Main(), "groupsNew")),
+              (QStringList{"groupsNew", "groupsEdit", "groupsDelete"}));
+    EXPECT_EQ(Items(Main(), "windowMenu").mid(0, 5),
+              (QStringList{"newWindow", "closeWindow", "cascade", "tile", "arrangeIcons"}));
+    EXPECT_EQ(ActionNamed(Main(), "clearStatistics")->statusTip(),
+              "Clears the statistics from previous battles");
 
-    for (const char* item : {"&Undo", "Cu&t", "&Paste"})
-        EXPECT_FALSE(MenuAction(Main(), {"&Edit", item})->isEnabled()) << item;
-    EXPECT_TRUE(MenuAction(Main(), {"&Edit", "&Copy"})->isEnabled()) << "copies the active pane";
-    EXPECT_FALSE(MenuAction(Main(), {"&Forces", "&Groups", "&Edit"})->isEnabled()) << "nothing selected";
-    EXPECT_FALSE(MenuAction(Main(), {"&Forces", "&Groups", "&Delete"})->isEnabled());
-    for (QStringList item : {QStringList{"&Battle", "&Fight..."},
-                             {"&Battle", "&Clear Statistics"},
-                             {"&Forces", "&Races"},
-                             {"&Forces", "&Groups", "&New"},
-                             {"&File", "&Save"}})
-        EXPECT_TRUE(MenuAction(Main(), item)->isEnabled()) << item.join(">").toStdString();
-    EXPECT_EQ(EnabledButtons(*ToolBar()),
-              (QStringList{"&New", "&Open...", "&Save", "&Copy", "&Fight...", "&About Skirma..."}));
+    for (const char* name : {"undo", "redo", "cut", "print"})
+        EXPECT_FALSE(ActionNamed(Main(), name)->isEnabled()) << name;
+    EXPECT_TRUE(ActionNamed(Main(), "copy")->isEnabled()) << "copies the active pane";
+    EXPECT_FALSE(ActionNamed(Main(), "groupsEdit")->isEnabled()) << "nothing selected";
+    EXPECT_FALSE(ActionNamed(Main(), "groupsDelete")->isEnabled());
+    for (const char* name : {"fight", "clearStatistics", "races", "groupsNew", "fileSave"})
+        EXPECT_TRUE(ActionNamed(Main(), name)->isEnabled()) << name;
+    EXPECT_EQ(EnabledButtons(*ToolBar()).mid(0, 4), (QStringList{"fileNew", "fileOpen", "fileSave", "copy"}));
 
-    Choose(Main(), {"&File", "&Close"});
+    Trigger(Main(), "fileClose");
     DeleteClosedWindows();
-    EXPECT_EQ(MenuTitles(Main()), (QStringList{"&File", "&View", "&Help"}));
+    EXPECT_EQ(Menus(Main()), (QStringList{"fileMenu", "viewMenu", "helpMenu"}));
     EXPECT_EQ(Main().windowTitle(), "Orvane Battle Simulator");
     EXPECT_TRUE(app.Documents().empty());
 }
@@ -173,19 +188,18 @@ TEST_F(MainWindow, AboutShowsTheProgramAndItsVersion)
                 texts << label->text();
         dialog.accept();
     });
-    Choose(Main(), {"&Help", "&About Skirma..."});
+    Trigger(Main(), "about");
     EXPECT_EQ(title, "About Skirma");
     ASSERT_EQ(texts.size(), 3);
     EXPECT_EQ(texts[0], QStringLiteral("Orvane Battle Simulator Version %1").arg(kSkirmaVersion));
 }
 
-TEST_F(MainWindow, PrintUndoCutAndPasteKeysDoNothing)
+TEST_F(MainWindow, PrintCutAndUndoWithNothingDoneDoNothing)
 {
     CSkirmaDoc* document = Open(kSkirmish);
     QWidget* pane = Main().ActiveWindow()->ForcesView();
     pane->setFocus();
-    for (const char* keys :
-         {"Ctrl+P", "Ctrl+Z", "Alt+Backspace", "Ctrl+X", "Shift+Del", "Ctrl+V", "Shift+Ins"})
+    for (const char* keys : {"Ctrl+P", "Ctrl+Z", "Alt+Backspace", "Ctrl+Shift+Z", "Ctrl+X", "Shift+Del"})
         QTest::keySequence(pane, QKeySequence(keys));
     QApplication::processEvents();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -195,8 +209,8 @@ TEST_F(MainWindow, PrintUndoCutAndPasteKeysDoNothing)
 
 TEST_F(MainWindow, ToolbarAndStatusBarHideAndComeBack)
 {
-    QAction* toolBar = MenuAction(Main(), {"&View", "&Toolbar"});
-    QAction* statusBar = MenuAction(Main(), {"&View", "&Status Bar"});
+    QAction* toolBar = ActionNamed(Main(), "viewToolBar");
+    QAction* statusBar = ActionNamed(Main(), "viewStatusBar");
     ASSERT_TRUE(toolBar->isCheckable() && toolBar->isChecked());
     ASSERT_TRUE(statusBar->isCheckable() && statusBar->isChecked());
     const QRect toolBarPlace = ToolBar()->geometry();
@@ -218,18 +232,33 @@ TEST_F(MainWindow, ToolbarAndStatusBarHideAndComeBack)
     EXPECT_EQ(Main().statusBar()->geometry(), statusBarPlace);
 }
 
-TEST_F(MainWindow, ADocumentWindowHasTwoPanesOfEqualHeight)
+// At the main window's default size, a document window (and Window > New Window)
+// opens within the workspace at the size its tables need: every column of the forces
+// and every row of both panes, the results pane no taller than its rows.
+TEST_F(MainWindow, ADocumentWindowOpensAtTheSizeOfItsTables)
 {
     Open(kSkirmish);
+    Trigger(Main(), "newWindow");
+    QApplication::processEvents();
+    const QRect workspace = Find<QMdiArea>(Main(), "documentArea")->viewport()->rect();
+    for (CSkirmaSplitter* window : Main().DocumentWindows()) {
+        EXPECT_TRUE(workspace.contains(window->geometry())) << ShownTitle(*window).toStdString();
+        for (CTableView* pane : {static_cast<CTableView*>(window->ForcesView()),
+                                 static_cast<CTableView*>(window->ResultView())}) {
+            EXPECT_EQ(pane->horizontalScrollBar()->maximum(), 0) << pane->objectName().toStdString();
+            EXPECT_EQ(pane->verticalScrollBar()->maximum(), 0) << pane->objectName().toStdString();
+        }
+        EXPECT_LE(window->ResultView()->height(), window->ResultView()->sizeHint().height());
+        EXPECT_GT(window->ForcesView()->height(), window->ResultView()->height());
+    }
+
     CSkirmaSplitter* window = Main().ActiveWindow();
-    ASSERT_NE(window, nullptr);
     auto* splitter = Find<QSplitter>(*window, "panes");
     EXPECT_EQ(splitter->orientation(), Qt::Vertical);
     ASSERT_EQ(splitter->count(), 2);
     EXPECT_EQ(splitter->widget(0), window->ForcesView());
     EXPECT_EQ(splitter->widget(1), window->ResultView());
     const QList<int> sizes = splitter->sizes();
-    EXPECT_LE(std::abs(sizes[0] - sizes[1]), 1);
 
     QSplitterHandle* bar = splitter->handle(1);
     const QPoint from = bar->rect().center();
@@ -244,7 +273,7 @@ TEST_F(MainWindow, NewWindowNumbersTheWindowsAndSharesTheSelection)
 {
     CSkirmaDoc* document = Open(kSkirmish);
     CSkirmaSplitter* first = Main().ActiveWindow();
-    Choose(Main(), {"&Window", "&New Window"});
+    Trigger(Main(), "newWindow");
     CSkirmaSplitter* second = Main().ActiveWindow();
     ASSERT_NE(first, second);
     EXPECT_EQ(ShownTitle(*first), "skirmish.txt:1");
@@ -253,11 +282,11 @@ TEST_F(MainWindow, NewWindowNumbersTheWindowsAndSharesTheSelection)
     EXPECT_EQ(&second->Document(), document);
     EXPECT_EQ(app.Documents().size(), 1u);
 
-    QMenu* windowMenu = MenuAction(Main(), {"&Window"})->menu();
-    emit windowMenu->aboutToShow();
-    EXPECT_EQ(Items(Main(), {"&Window"}).mid(4), (QStringList{"-", "&1 skirmish.txt:1 | Activate this window",
-                                                              "&2 skirmish.txt:2 | Activate this window"}));
-    EXPECT_TRUE(MenuAction(Main(), {"&Window", "&2 skirmish.txt:2"})->isChecked());
+    ASSERT_NE(WindowEntry(Main(), 2), nullptr);
+    EXPECT_EQ(Items(Main(), "windowMenu").mid(5), (QStringList{"-", "window1", "window2"}));
+    EXPECT_EQ(WindowEntry(Main(), 1)->text(), "&1 skirmish.txt:1");
+    EXPECT_EQ(WindowEntry(Main(), 2)->text(), "&2 skirmish.txt:2");
+    EXPECT_TRUE(WindowEntry(Main(), 2)->isChecked());
 
     // A click on the first group of the second race (row 7), in the first window.
     first->ForcesView()->viewport()->repaint(); // the metrics of the font come from drawing
@@ -271,7 +300,7 @@ TEST_F(MainWindow, NewWindowNumbersTheWindowsAndSharesTheSelection)
         EXPECT_EQ(canvas.inverted[0].top, 7 * 13);
     }
     Main().ActivateWindow(second);
-    EXPECT_TRUE(MenuAction(Main(), {"&Forces", "&Groups", "&Delete"})->isEnabled());
+    EXPECT_TRUE(ActionNamed(Main(), "groupsDelete")->isEnabled());
 
     second->close();
     DeleteClosedWindows();
@@ -342,9 +371,9 @@ TEST_F(MainWindow, ToolbarButtonsSayWhatTheyDo)
         if (action->isSeparator())
             continue;
         EXPECT_EQ(action->toolTip(), action->statusTip().section(". ", 0, 0))
-            << ItemText(action).toStdString();
+            << action->objectName().toStdString();
     }
-    QWidget* fight = bar.widgetForAction(MenuAction(Main(), {"&Battle", "&Fight..."}));
+    QWidget* fight = bar.widgetForAction(ActionNamed(Main(), "fight"));
     ASSERT_NE(fight, nullptr);
     const QPoint at = fight->rect().center();
     QHelpEvent hover(QEvent::ToolTip, at, fight->mapToGlobal(at));
@@ -407,8 +436,10 @@ TEST_F(MainWindow, F1ShowsTheUserGuideWithEveryColumn)
             EXPECT_TRUE(guide.contains("\n" + QString::fromStdString(heading.text) + "\n"))
                 << pane->objectName().toStdString() << ": " << heading.text;
     }
-    help->close();
-    Choose(Main(), {"&Help", "&Contents"});
+    ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+    QTest::keyClick(help->windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(help->isVisible()) << "Escape closes the guide";
+    Trigger(Main(), "contents");
     EXPECT_EQ(TopLevel<CHelpWindow>(), help);
     EXPECT_TRUE(help->isVisible());
 }
@@ -421,10 +452,10 @@ TEST_F(MainWindow, IconsAreDrawnForScaledScreens)
             continue;
         const QList<QSize> sizes = action->icon().availableSizes();
         for (const QSize size : {QSize(16, 15), QSize(24, 23), QSize(32, 30)})
-            EXPECT_TRUE(sizes.contains(size)) << ItemText(action).toStdString() << " " << size.width();
+            EXPECT_TRUE(sizes.contains(size)) << action->objectName().toStdString() << " " << size.width();
     }
     // At twice the scale the toolbar shows the image drawn for it, not the small one enlarged.
-    const QIcon fight = MenuAction(Main(), {"&Battle", "&Fight..."})->icon();
+    const QIcon fight = ActionNamed(Main(), "fight")->icon();
     QImage shown =
         fight.pixmap(QSize(16, 15), 2.0).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     EXPECT_EQ(shown.devicePixelRatio(), 2.0);

@@ -7,7 +7,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include "tests/battletext.h"
 #include "tests/guitest.h"
+#include "textio/writer.h"
 
 namespace {
 
@@ -24,7 +26,7 @@ void ChooseFont(ModalAnswers& modals, CMainFrame& main, int pixelSize)
         dialog.setCurrentFont(chosen);
         dialog.accept();
     });
-    Choose(main, {"&View", "&Font"});
+    Trigger(main, "font");
 }
 
 TEST_F(Panes, TheExampleFileInBothPanes)
@@ -71,7 +73,8 @@ TEST_F(Panes, ExtentsAreMeasuredInTheDisplayFont)
 {
     const QFontMetrics metrics(app.DisplayFont(), forces->viewport());
     EXPECT_EQ(forces->Extent(), QSize(136 * metrics.averageCharWidth() + 10, 16 * metrics.height()));
-    EXPECT_EQ(results->Extent(), QSize(84 * metrics.averageCharWidth() + 10, 4 * metrics.height()));
+    // Up to the end of the last column: "Mass%" at 91.
+    EXPECT_EQ(results->Extent(), QSize(91 * metrics.averageCharWidth() + 10, 4 * metrics.height()));
     QScrollBar* bar = forces->horizontalScrollBar();
     EXPECT_EQ(bar->pageStep(), forces->Extent().width() / 10);
     EXPECT_EQ(bar->singleStep(), forces->Extent().width() / 100);
@@ -85,7 +88,7 @@ TEST_F(Panes, AClickSelectsAGroupInEveryWindowAndElsewhereClearsIt)
     EXPECT_EQ(document->battle.selectedRace, 1);
     EXPECT_EQ(document->battle.selectedGroup, 1);
     EXPECT_EQ(redraws.count(), 1);
-    EXPECT_TRUE(MenuAction(Main(), {"&Forces", "&Groups", "&Edit"})->isEnabled());
+    EXPECT_TRUE(ActionNamed(Main(), "groupsEdit")->isEnabled());
     CRecordingCanvas drawn = Record(*forces);
     ASSERT_EQ(drawn.inverted.size(), 1u);
     EXPECT_EQ(drawn.inverted[0].top, 8 * 13);
@@ -98,8 +101,8 @@ TEST_F(Panes, AClickSelectsAGroupInEveryWindowAndElsewhereClearsIt)
         ClickRow(row);
         EXPECT_FALSE(document->battle.HasSelection()) << "row " << row;
         EXPECT_TRUE(Record(*forces).inverted.empty());
-        EXPECT_FALSE(MenuAction(Main(), {"&Forces", "&Groups", "&Edit"})->isEnabled());
-        EXPECT_FALSE(MenuAction(Main(), {"&Forces", "&Groups", "&Delete"})->isEnabled());
+        EXPECT_FALSE(ActionNamed(Main(), "groupsEdit")->isEnabled());
+        EXPECT_FALSE(ActionNamed(Main(), "groupsDelete")->isEnabled());
     }
 }
 
@@ -132,7 +135,7 @@ TEST_F(Panes, ADoubleClickOnAHeadingOpensNothing)
 TEST_F(Panes, DeleteRemovesTheSelectedGroupAndSelectsTheNext)
 {
     ClickRow(1);
-    Choose(Main(), {"&Forces", "&Groups", "&Delete"});
+    Trigger(Main(), "groupsDelete");
     const CRace& zorg = *document->battle.Races().races[0];
     ASSERT_EQ(zorg.groupCount, 3);
     EXPECT_EQ(zorg.groups[0]->typeName, "Cruiser");
@@ -142,10 +145,10 @@ TEST_F(Panes, DeleteRemovesTheSelectedGroupAndSelectsTheNext)
     EXPECT_EQ(forces->Extent().height(), 15 * QFontMetrics(app.DisplayFont(), forces->viewport()).height());
 
     ClickRow(3); // Zorg's last group: Hauler
-    Choose(Main(), {"&Forces", "&Groups", "&Delete"});
+    Trigger(Main(), "groupsDelete");
     EXPECT_EQ(zorg.groupCount, 2);
     EXPECT_FALSE(document->battle.HasSelection()) << "no group follows the last one";
-    EXPECT_FALSE(MenuAction(Main(), {"&Forces", "&Groups", "&Delete"})->isEnabled());
+    EXPECT_FALSE(ActionNamed(Main(), "groupsDelete")->isEnabled());
     EXPECT_TRUE(Record(*forces).inverted.empty());
 }
 
@@ -157,7 +160,7 @@ TEST_F(Panes, AFontChangeRepaintsAtOnceAndMeasuresAtTheNextUpdate)
     EXPECT_EQ(app.DisplayFont().family(), "DejaVu Sans Mono");
     EXPECT_EQ(forces->Extent(), before) << "measured again only at the next update";
 
-    Choose(Main(), {"&Battle", "&Clear Statistics"});
+    Trigger(Main(), "clearStatistics");
     const QFontMetrics metrics(app.DisplayFont(), forces->viewport());
     EXPECT_EQ(forces->Extent(), QSize(136 * metrics.averageCharWidth() + 10, 16 * metrics.height()));
     EXPECT_NE(forces->Extent(), before);
@@ -167,23 +170,23 @@ TEST_F(Panes, ForcesCommandsRedrawAsTheirTableSays)
 {
     // Every editor here is cancelled.
     QSignalSpy redraws(document, &CSkirmaDoc::viewsUpdated);
-    auto chooseClosing = [&](const QStringList& item) {
+    auto chooseClosing = [&](const char* action) {
         RunUntil([] { return QApplication::activeModalWidget() == nullptr; }, 100);
         QTimer::singleShot(0, [] {
             if (QWidget* modal = QApplication::activeModalWidget())
                 modal->close();
         });
-        Choose(Main(), item);
+        Trigger(Main(), action);
     };
-    chooseClosing({"&Forces", "&Races"});
+    chooseClosing("races");
     EXPECT_EQ(redraws.count(), 1) << "Races redraws whatever the dialog did";
-    chooseClosing({"&Forces", "&Ships"});
+    chooseClosing("ships");
     EXPECT_EQ(redraws.count(), 1) << "a cancelled Ships dialog redraws nothing";
-    chooseClosing({"&Forces", "&Groups", "&New"});
+    chooseClosing("groupsNew");
     EXPECT_EQ(redraws.count(), 1) << "a cancelled group editor redraws nothing";
     ClickRow(1);
     EXPECT_EQ(redraws.count(), 2);
-    chooseClosing({"&Forces", "&Groups", "&Edit"});
+    chooseClosing("groupsEdit");
     EXPECT_EQ(redraws.count(), 2);
     modals.Cancel(); // the group editor that the double click opens
     ClickRow(1, true);
@@ -194,13 +197,16 @@ TEST_F(Panes, CancelInTheFontDialogChangesNothing)
 {
     const QFont before = app.DisplayFont();
     modals.Cancel<QFontDialog>();
-    Choose(Main(), {"&View", "&Font"});
+    Trigger(Main(), "font");
     EXPECT_EQ(app.DisplayFont(), before);
     EXPECT_EQ(app.FontDescription().height, 0);
 }
 
 TEST_F(Panes, HeadingsStayAboveTheTablesAndScrollSidewaysWithThem)
 {
+    // Narrower and lower than the tables, so that both scroll.
+    window->resize(400, 300);
+    QApplication::processEvents();
     const int line = QFontMetrics(app.DisplayFont(), forces->viewport()).height();
     for (const auto& [pane, rows] : {std::pair<CTableView*, int>{forces, 1}, {results, 2}}) {
         QWidget* strip = Find<QWidget>(*pane, "headings");
@@ -269,11 +275,66 @@ TEST_F(Panes, CopyPutsTheActivePaneOnTheClipboardForASpreadsheet)
 
     // From the menu the pane that last had the keyboard is copied.
     QApplication::clipboard()->clear();
-    Choose(Main(), {"&Edit", "&Copy"});
+    Trigger(Main(), "copy");
     EXPECT_EQ(QApplication::clipboard()->text(), results_);
     QTest::keyClick(results, Qt::Key_F6);
-    Choose(Main(), {"&Edit", "&Copy"});
+    Trigger(Main(), "copy");
     EXPECT_TRUE(QApplication::clipboard()->text().startsWith("Race\t#\tType\t"));
+}
+
+// The forces pane by the keyboard alone: Up, Down, Home, End and the page keys move
+// the selection over the groups of every race and scroll it into view, Return edits
+// the group, Delete deletes it and Ctrl+Z brings it back: the keys as the window gets
+// them, through its shortcuts.
+TEST_F(Panes, TheKeyboardSelectsEditsAndDeletesGroups)
+{
+    window->resize(500, 220); // rows below the visible ones
+    QApplication::processEvents();
+    forces->setFocus();
+    ASSERT_TRUE(HasFocusSoon(forces));
+    const CBattle& battle = document->battle;
+    auto selected = [&battle] { return std::pair{battle.selectedRace, battle.selectedGroup}; };
+    struct Step {
+        Qt::Key key;
+        std::pair<int, int> selection;
+    };
+    // Zorg has four groups, Xan three, Quelt three.
+    for (const Step& step :
+         {Step{Qt::Key_Down, {0, 0}}, Step{Qt::Key_Down, {0, 1}}, Step{Qt::Key_Up, {0, 0}},
+          Step{Qt::Key_Up, {0, 0}}, Step{Qt::Key_End, {2, 2}}, Step{Qt::Key_Home, {0, 0}},
+          Step{Qt::Key_PageDown, {0, 0}}, Step{Qt::Key_End, {2, 2}}, Step{Qt::Key_PageUp, {2, 2}}}) {
+        const std::pair<int, int> before = selected();
+        QTest::keyClick(Main().windowHandle(), step.key);
+        if (step.key == Qt::Key_PageDown || step.key == Qt::Key_PageUp) {
+            EXPECT_NE(selected(), before) << "a page moves by the rows that the pane shows";
+            continue;
+        }
+        EXPECT_EQ(selected(), step.selection) << step.key;
+        const int line = forces->Table().Metrics().height;
+        const int top = forces->Table().SelectedRow() * line - forces->verticalScrollBar()->value();
+        EXPECT_GE(top, 0) << step.key;
+        EXPECT_LE(top + line, forces->viewport()->height()) << step.key;
+    }
+
+    QString title;
+    modals.Answer([&title](QDialog& dialog) {
+        title = dialog.windowTitle();
+        dialog.reject();
+    });
+    QTest::keyClick(Main().windowHandle(), Qt::Key_Home);
+    QTest::keyClick(Main().windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(title, "Edit Battle Group");
+    Main().activateWindow(); // the dialog had the keyboard
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+
+    const std::string before = BattleText(battle);
+    QTest::keyClick(Main().windowHandle(), Qt::Key_Delete);
+    EXPECT_EQ(battle.Races().races[0]->groupCount, 3);
+    EXPECT_TRUE(document->IsModified());
+    QTest::keySequence(Main().windowHandle(), QKeySequence(QKeySequence::Undo));
+    EXPECT_EQ(battle.Races().races[0]->groupCount, 4);
+    EXPECT_EQ(BattleText(battle), before);
+    EXPECT_FALSE(document->IsModified());
 }
 
 } // namespace

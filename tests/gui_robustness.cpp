@@ -53,7 +53,7 @@ TEST_F(Window, SavingToAFifoWithoutAReaderIsReportedAtOnce)
     modals.AnswerFileDialog(QString::fromStdString(fifo));
     modals.AnswerBox(QMessageBox::Yes); // it exists: replace it
     modals.AnswerBox(QMessageBox::Ok, &shown);
-    Choose(Main(), {"&File", "Save &As..."});
+    Trigger(Main(), "fileSaveAs");
     EXPECT_EQ(shown, QString::fromStdString("The battle file " + fifo +
                                             " cannot be saved: No such device or address."));
     EXPECT_EQ(document->PathName(), ExamplePath()) << "the document keeps its file";

@@ -2,7 +2,7 @@
 
 // Helpers of the GUI tests: a started application in a settings folder of its own,
 // with answers to its modal dialogs and message boxes, menu actions found by their
-// texts, and what a pane draws, recorded.
+// object names, and what a pane draws, recorded.
 
 #include <QAction>
 #include <QApplication>
@@ -54,49 +54,56 @@ inline void DeleteClosedWindows()
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// The text of a menu item without its accelerator part ("&Open...\tCtrl+O" is "&Open...").
-inline QString ItemText(const QAction* action)
+// The action of the window by its object name; fails the test when it has none.
+inline QAction* ActionNamed(QMainWindow& window, const QString& name)
 {
-    return action->text().section('\t', 0, 0);
+    QAction* action = window.findChild<QAction*>(name);
+    EXPECT_NE(action, nullptr) << name.toStdString();
+    return action;
 }
 
-// The action of the menu bar found by the texts of its menus and item, mnemonics
-// included: MenuAction(main, {"&Forces", "&Groups", "&Delete"}). Null when absent.
-inline QAction* MenuAction(QMainWindow& window, const QStringList& path)
+// The object names of the items of a menu, in order, "-" for a separator.
+inline QStringList ItemNames(const QMenu& menu)
 {
-    QList<QAction*> actions = window.menuBar()->actions();
-    QAction* found = nullptr;
-    for (const QString& text : path) {
-        found = nullptr;
-        for (QAction* action : actions)
-            if (ItemText(action) == text) {
-                found = action;
-                break;
-            }
-        if (found == nullptr)
-            return nullptr;
-        actions = found->menu() != nullptr ? found->menu()->actions() : QList<QAction*>();
-    }
-    return found;
+    QStringList names;
+    for (const QAction* action : menu.actions())
+        names << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
+    return names;
 }
 
-// The texts of the menus of the menu bar, in order.
-inline QStringList MenuTitles(QMainWindow& window)
+// The menu of the menu bar that holds the action; null when none does.
+inline QMenu* MenuOf(QMainWindow& window, const QString& name)
 {
-    QStringList titles;
-    for (QAction* action : window.menuBar()->actions())
-        titles << action->text();
-    return titles;
+    for (QAction* title : window.menuBar()->actions())
+        if (QMenu* menu = title->menu()) {
+            const QList<QMenu*> menus = menu->findChildren<QMenu*>() << menu;
+            for (QMenu* inner : menus)
+                for (QAction* action : inner->actions())
+                    if (action->objectName() == name)
+                        return inner;
+        }
+    return nullptr;
 }
 
-// Triggers the menu item as a person choosing it would; fails the test when the item
-// is missing or disabled.
-inline void Choose(QMainWindow& window, const QStringList& path)
+// Triggers the action as a person choosing its menu item would: fails the test when
+// the menu bar does not show it or it is disabled.
+inline void Trigger(QMainWindow& window, const QString& name)
 {
-    QAction* action = MenuAction(window, path);
-    ASSERT_NE(action, nullptr) << path.join(" > ").toStdString();
-    ASSERT_TRUE(action->isEnabled()) << path.join(" > ").toStdString();
+    QAction* action = ActionNamed(window, name);
+    ASSERT_NE(action, nullptr);
+    ASSERT_NE(MenuOf(window, name), nullptr) << name.toStdString() << " is in no menu";
+    ASSERT_TRUE(action->isEnabled()) << name.toStdString();
     action->trigger();
+}
+
+// The Window menu's entry of the window numbered so from 1, filled as it opens.
+inline QAction* WindowEntry(QMainWindow& window, int number)
+{
+    QMenu* menu = MenuOf(window, QStringLiteral("tile"));
+    if (menu == nullptr)
+        return nullptr;
+    emit menu->aboutToShow();
+    return window.findChild<QAction*>(QStringLiteral("window%1").arg(number));
 }
 
 inline QByteArray Bytes(const QString& path)
@@ -174,7 +181,7 @@ protected:
                 QTest::mouseClick(allCoresBox, Qt::LeftButton, {}, QPoint(4, 4));
             dialog.accept();
         });
-        Choose(Main(), {"&Battle", "&Fight..."});
+        Trigger(Main(), "fight");
     }
 
     bool WaitForTheBatch()
@@ -200,6 +207,15 @@ protected:
         document = Open(ExamplePath());
         ASSERT_NE(document, nullptr);
         window = Main().ActiveWindow();
+    }
+
+    // File > Save As to a file of the test's folder; the bytes it wrote.
+    QByteArray SavedAs(const QString& name)
+    {
+        const QString path = config.filePath(name);
+        modals.AnswerFileDialog(path);
+        Trigger(Main(), "fileSaveAs");
+        return Bytes(path);
     }
 
     CSkirmaDoc* document = nullptr;

@@ -313,8 +313,8 @@ TEST(Cli, ExactOdds)
 }
 
 // The Fighters of Zorg from none to 40: one entry per value, and more Fighters do not
-// make Zorg less likely to keep a ship. Each value is fought on a fresh copy, as a
-// loop by hand would fight it.
+// make Zorg less likely to keep a ship. Each value is fought on a fresh copy with the
+// seeded draws of --seed 1, as a loop by hand would fight it.
 TEST(Cli, SweepOfTheFighters)
 {
     const CRun run = Cli({kExample, "--sweep", "Zorg/Fighter/ships=0..40:10", "--fight", "1000", "--report",
@@ -337,7 +337,7 @@ TEST(Cli, SweepOfTheFighters)
         CBattle copy(example.Random());
         PrepareSweepValue(example, {0, 0, SweepField::Ships, {}}, 10 * i, copy);
         for (int b = 0; b < 1000; ++b)
-            copy.Fight();
+            copy.FightSeeded(1);
         const CSweepPoint expected = SweepPoint(copy, 10 * i);
         EXPECT_EQ(points[i]["races"][1]["survival"]["probability"], expected.races[1].survival.probability);
         EXPECT_EQ(points[i]["races"][0]["groups"][1]["average"], expected.races[0].groups[1].average);
@@ -345,6 +345,20 @@ TEST(Cli, SweepOfTheFighters)
     const std::string csv = ReadTestFile(Path("sweep.csv"));
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 5 * 10);
     EXPECT_EQ(csv.substr(0, 16), "ships,battles,ra");
+}
+
+// Without --seed a value's figures are those of the value swept alone: the values
+// before it leave them as they are, and so does a run again.
+TEST(Cli, ASweptValueDoesNotDependOnTheValuesBeforeIt)
+{
+    const auto last = [](const std::string& range) {
+        const CRun run =
+            Cli({kExample, "--sweep", "Zorg/Fighter/ships=" + range, "--fight", "200", "--report", "-"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        return nlohmann::json::parse(run.out)["points"].back()["races"];
+    };
+    EXPECT_EQ(last("0..20:10"), last("20..20"));
+    EXPECT_EQ(last("0..20:10"), last("0..20:10"));
 }
 
 // What a sweep cannot do is refused before anything is fought or written.

@@ -1,4 +1,5 @@
 #include <cerrno>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -241,6 +242,21 @@ TEST_F(Reader, PastedReportTablesArePassedOver)
     EXPECT_EQ(Groups(1), (std::vector<std::string>{"9 Spiker 1.5 2.2 1 1 - 0", "4 Spiker 1.5 2.2 1 1 - 0"}))
         << "the List Of table is passed over; the Fleet line returns to the groups table";
     EXPECT_TRUE(sink.messages.empty());
+}
+
+// Text held in memory, as pasted from a report, reads as the file of it does; the
+// messages name it as they are told.
+TEST_F(Reader, TextInMemoryReadsAsTheFileOfIt)
+{
+    std::ifstream in(SKIRMA_TEST_DATA "/pasted-report.txt", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(ReadBattleText(battle, text, "Clipboard"), ReadResult::Read);
+    EXPECT_EQ(RaceNames(), (std::vector<std::string>{"Zorg", "Xan"}));
+    EXPECT_EQ(Groups(1), (std::vector<std::string>{"9 Spiker 1.5 2.2 1 1 - 0", "4 Spiker 1.5 2.2 1 1 - 0"}));
+    EXPECT_EQ(ReadBattleText(battle, "", "Clipboard"), ReadResult::NoBattle);
+    EXPECT_EQ(ReadBattleText(battle, "\t\tAt War\n\nZorg Maybe Xan\n", "Clipboard"), ReadResult::Read);
+    EXPECT_EQ(sink.messages.back(),
+              "File Clipboard, line 3: expected War or Peace, found Maybe\nLine: Zorg Maybe Xan");
 }
 
 TEST_F(Reader, TheExampleBattle)

@@ -302,7 +302,7 @@ TEST_F(Tables, HeadingsStandAtTheColumnsOfTheRows)
 {
     TenBattles();
     CRecordingCanvas forcesHeadings;
-    CForcesTable::DrawHeadings(forcesHeadings);
+    CForcesTable(battle).DrawHeadings(forcesHeadings);
     EXPECT_EQ(forcesHeadings.RowTexts(0),
               (std::vector<std::string>{"#", "Type", "Guns", "Attack", "Defence", "Load", "Qty", "L", "Av",
                                         "Min", "Max", "Sd", "Hit%", "Def%", "Shots", "Kills"}));
@@ -310,7 +310,7 @@ TEST_F(Tables, HeadingsStandAtTheColumnsOfTheRows)
     EXPECT_EQ(CForcesTable::kHeadingRows, 1);
 
     CRecordingCanvas resultsHeadings;
-    CResultsTable::DrawHeadings(resultsHeadings);
+    CResultsTable(battle).DrawHeadings(resultsHeadings);
     EXPECT_EQ(resultsHeadings.RowTexts(0),
               (std::vector<std::string>{"Turns", "Average", "Shortest", "Longest"}));
     EXPECT_EQ(resultsHeadings.RowTexts(1),
@@ -375,6 +375,53 @@ TEST_F(Tables, HugeValuesAreDrawnInFull)
     EXPECT_EQ(forces.Row(1)[6].text.size(), 301u + 3);
     const CRecordingCanvas results = DrawResults();
     EXPECT_EQ(results.Row(1)[2].text, "4294967294") << "initial ships do not wrap";
+}
+
+// Four-digit ship counts and their averages: every column widens to its widest value,
+// with at least one blank between neighbours and before the first, in the rows and
+// in the headings; the copied text has the same cells.
+TEST_F(Tables, ColumnsWidenToTheirWidestValue)
+{
+    const auto edit = [this](int g, const auto& change) {
+        const CGroup& group = *battle.Races().races[0]->groups[g];
+        CGroupSpec spec = group.Spec();
+        change(spec);
+        battle.SetGroup(0, g, spec, group.defence);
+    };
+    edit(0, [](CGroupSpec& spec) { spec.ships = 6000; });
+    edit(1, [](CGroupSpec& spec) { spec.cargoQuantity = 1234567890123; });
+    CBattleStatistics ten;
+    ten.Start(battle.Races());
+    ten.battleCount = 10;
+    CGroupStatistics& fighters = ten.races[0].groups[0];
+    fighters.Record(6000);
+    for (int i = 0; i < 9; ++i)
+        fighters.Record(3807);
+    battle.AddStatistics(ten);
+
+    auto expectApart = [](const std::vector<CRecordingCanvas::Text>& texts, const std::string& what) {
+        // A left-aligned first column may start at the edge; a number stands off it.
+        int earliest = texts.empty() || texts.front().align == TextAlign::Left ? 0 : 1;
+        for (const CRecordingCanvas::Text& text : texts) {
+            const int length = static_cast<int>(text.text.size());
+            const int start = text.align == TextAlign::Right ? text.column - length : text.column;
+            EXPECT_GE(start, earliest) << what << ": " << text.text;
+            earliest = start + length + 1;
+        }
+    };
+    const CRecordingCanvas drawn = DrawForces();
+    for (int row : {1, 2})
+        expectApart(drawn.Row(row), "row " + std::to_string(row));
+    EXPECT_EQ(drawn.Row(1)[0].text, "6000");
+    CRecordingCanvas headings;
+    forces.DrawHeadings(headings);
+    EXPECT_EQ(Anchors(headings.texts), Anchors(drawn.Row(1)));
+    EXPECT_GT(forces.WidthInCharacters(), 136) << "the widened columns end further right";
+
+    battle.AddRace("Zorg-of-the-far-eastern-nebula");
+    const CRecordingCanvas results = DrawResults();
+    expectApart(results.Row(4), "results");
+    EXPECT_NE(forces.TabSeparatedText().find("\t6000\tFighter\t"), std::string::npos);
 }
 
 } // namespace

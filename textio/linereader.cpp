@@ -33,6 +33,14 @@ CLineReader::CLineReader(const std::string& path, CMessageSink& messages)
     buffer_.resize(kBufferSize);
 }
 
+CLineReader::CLineReader(std::FILE* stream, const std::string& name, CMessageSink& messages)
+    : file_(stream), path_(name), messages_(messages)
+{
+    if (file_ == nullptr)
+        error_ = errno != 0 ? errno : EINVAL;
+    buffer_.resize(kBufferSize);
+}
+
 CLineReader::~CLineReader()
 {
     if (file_ != nullptr)

@@ -22,6 +22,8 @@ public:
     // Opens the file for reading; when that fails, Next finds no line and Error tells
     // why. Messages about its lines go to messages.
     CLineReader(const std::string& path, CMessageSink& messages);
+    // Reads an open stream, which it closes at the end; its messages name it by name.
+    CLineReader(std::FILE* stream, const std::string& name, CMessageSink& messages);
     ~CLineReader();
     CLineReader(const CLineReader&) = delete;
     CLineReader& operator=(const CLineReader&) = delete;

@@ -117,6 +117,8 @@ void ReadRelationRow(CBattle& battle, ReadState& state, const std::string& line,
         battle.SetAtWar(a, b, atWar);
 }
 
+ReadResult ReadBattleLines(CBattle& battle, CLineReader& lines, const std::string& name);
+
 } // namespace
 
 std::size_t BattleRows(const CBattle& battle)
@@ -130,6 +132,21 @@ std::size_t BattleRows(const CBattle& battle)
 ReadResult ReadBattleFile(CBattle& battle, const std::string& path)
 {
     CLineReader lines(path, *battle.messages);
+    return ReadBattleLines(battle, lines, path);
+}
+
+ReadResult ReadBattleText(CBattle& battle, const std::string& text, const std::string& name)
+{
+    // An empty buffer is not a stream fmemopen can make.
+    std::string buffer = text.empty() ? std::string("\n") : text;
+    CLineReader lines(fmemopen(buffer.data(), buffer.size(), "rb"), name, *battle.messages);
+    return ReadBattleLines(battle, lines, name);
+}
+
+namespace {
+
+ReadResult ReadBattleLines(CBattle& battle, CLineReader& lines, const std::string& name)
+{
     ReadState state(lines);
     state.rows = BattleRows(battle);
     std::string line;
@@ -173,9 +190,11 @@ ReadResult ReadBattleFile(CBattle& battle, const std::string& path)
         return ReadResult::Unreadable;
     }
     if (!state.found) {
-        battle.messages->ShowMessage("File " + path +
+        battle.messages->ShowMessage("File " + name +
                                      " holds no battle: no race, ship design or group was found.");
         return ReadResult::NoBattle;
     }
     return ReadResult::Read;
 }
+
+} // namespace

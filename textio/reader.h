@@ -45,3 +45,7 @@ enum class ReadResult {
 // messages and the reading goes on; numbers that the writer could not write back are
 // read as 0.
 ReadResult ReadBattleFile(CBattle& battle, const std::string& path);
+
+// The same for text held in memory (tables copied from a turn report); the messages
+// name it by name.
+ReadResult ReadBattleText(CBattle& battle, const std::string& text, const std::string& name);
