@@ -153,6 +153,10 @@ public:
     void Refilled(const CChoiceSums& storage)
     {
         total_ = storage.total_;
+        if (fewRuns_) {
+            first_ = narrowBounds_[1];
+            second_ = narrowBounds_[2];
+        }
         TotalChanged();
     }
     std::int64_t Total() const { return total_; }
@@ -160,17 +164,23 @@ public:
     // One less in the count of the entry.
     void Take(int entry)
     {
+        // In a flat table an entry is its run: no lookup on the way from one choice to the next.
         const CChoiceLayout::CPlace& place = places_[entry];
+        const int run = flat_ ? entry : place.run;
         if (!flat_) {
             choice::TakeFrom(sums_ + place.block, width_, place.slot);
-            if (runs_[place.run].blocks > 1)
-                choice::TakeFrom(starts_ + runs_[place.run].starts, startsWidth_, place.blockInRun);
+            if (runs_[run].blocks > 1)
+                choice::TakeFrom(starts_ + runs_[run].starts, startsWidth_, place.blockInRun);
         }
-        if (narrow_) {
+        if (fewRuns_) {
+            // The next choice compares with these at once: they are kept as values.
+            first_ -= run < 1;
+            second_ -= run < 2;
+        } else if (narrow_) {
             if (runCount_ > 1)
-                choice::TakeFrom(narrowBounds_ + 1, boundsWidth_, place.run);
+                choice::TakeFrom(narrowBounds_ + 1, boundsWidth_, run);
         } else {
-            for (int i = place.run + 1; i < runCount_; ++i)
+            for (int i = run + 1; i < runCount_; ++i)
                 --wideBounds_[i];
         }
         --total_;
@@ -181,8 +191,10 @@ public:
     // every entry, combined draws beyond.
     template <class Stream> std::int64_t DrawNumber(Stream& stream) const
     {
-        if (total_ > kDrawSpan)
+        if (total_ > kTwoDrawSpan)
             return CombinedDrawBelow(stream, total_);
+        if (total_ > kDrawSpan)
+            return ModByInverse(TwoDraws(stream), static_cast<std::uint32_t>(total_), inverse_);
         return ModByReciprocal(stream.Next(), static_cast<std::uint32_t>(total_), reciprocal_);
     }
     int RunOf(std::int64_t r) const
@@ -191,7 +203,7 @@ public:
             return 0;
         if (fewRuns_) {
             const auto narrow = static_cast<std::int32_t>(r);
-            return (narrowBounds_[1] <= narrow) + (narrowBounds_[2] <= narrow);
+            return (first_ <= narrow) + (second_ <= narrow);
         }
         if (narrow_)
             return choice::CountNotAbove(narrowBounds_ + 1, boundsWidth_, static_cast<std::int32_t>(r));
@@ -220,29 +232,25 @@ public:
                choice::CountNotAbove(sums_ + info.firstSum + offset, width_, local);
     }
     // Draws numbers until one falls into a run that accepted(run) accepts; the number,
-    // and its run in run. The common case, one draw reaching every entry and a few runs,
-    // keeps everything the loop needs in registers.
+    // and its run in run. Refused numbers are drawn again from the same total, so its
+    // reduction is prepared once; with a few runs everything the loop needs stays in
+    // registers.
     template <class Stream, class Accepted>
     std::int64_t DrawAccepted(Stream& stream, Accepted accepted, int& run) const
     {
-        if (fewRuns_ && total_ <= kDrawSpan) {
+        if (total_ <= kDrawSpan) {
             const auto total = static_cast<std::uint32_t>(total_);
             const std::uint32_t reciprocal = reciprocal_;
-            const std::int32_t first = narrowBounds_[1];
-            const std::int32_t second = narrowBounds_[2];
-            int r;
-            do {
-                r = ModByReciprocal(stream.Next(), total, reciprocal);
-                run = (first <= r) + (second <= r);
-            } while (!accepted(run));
-            return r;
+            return DrawAcceptedBy([&] { return ModByReciprocal(stream.Next(), total, reciprocal); }, accepted,
+                                  run);
         }
-        std::int64_t r;
-        do {
-            r = DrawNumber(stream);
-            run = RunOf(r);
-        } while (!accepted(run));
-        return r;
+        if (total_ <= kTwoDrawSpan) {
+            const auto total = static_cast<std::uint32_t>(total_);
+            const std::uint64_t reciprocal = WideReciprocal(total);
+            return DrawAcceptedBy([&] { return ModByWideReciprocal(TwoDraws(stream), total, reciprocal); },
+                                  accepted, run);
+        }
+        return DrawAcceptedBy([&] { return CombinedDrawBelow(stream, total_); }, accepted, run);
     }
     template <class Stream> int Draw(Stream& stream) const
     {
@@ -251,11 +259,38 @@ public:
     }
 
 private:
-    std::int64_t RunStart(int run) const { return narrow_ ? narrowBounds_[run] : wideBounds_[run]; }
+    template <class DrawBelow, class Accepted>
+    std::int64_t DrawAcceptedBy(DrawBelow drawBelow, Accepted accepted, int& run) const
+    {
+        std::int64_t r;
+        if (fewRuns_) {
+            const std::int32_t first = first_;
+            const std::int32_t second = second_;
+            do {
+                r = drawBelow();
+                const auto narrow = static_cast<std::int32_t>(r);
+                run = (first <= narrow) + (second <= narrow);
+            } while (!accepted(run));
+            return r;
+        }
+        do {
+            r = drawBelow();
+            run = RunOf(r);
+        } while (!accepted(run));
+        return r;
+    }
+    std::int64_t RunStart(int run) const
+    {
+        if (fewRuns_)
+            return run == 0 ? 0 : run == 1 ? first_ : second_;
+        return narrow_ ? narrowBounds_[run] : wideBounds_[run];
+    }
     void TotalChanged()
     {
         if (total_ <= kDrawSpan)
             reciprocal_ = kReciprocals.Of(static_cast<int>(total_));
+        else
+            inverse_ = 1.0 / static_cast<double>(total_);
     }
 
     const CChoiceLayout::CRun* runs_;
@@ -271,6 +306,11 @@ private:
     bool flat_;
     bool narrow_;
     bool fewRuns_; // two or three runs: the bounds are counted without a loop
+    // The bounds of the second and third run, when there are few runs (the third
+    // unreached when there are two).
+    std::int32_t first_ = 0;
+    std::int32_t second_ = 0;
     std::int64_t total_ = 0;
     std::uint32_t reciprocal_ = 0;
+    double inverse_ = 0; // of a total beyond one draw
 };

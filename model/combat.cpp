@@ -117,28 +117,30 @@ const CBattleOutcome& CCombatEngine::Fight(const CCombatSetup& setup, Stream& st
     threats_ = setup.startThreats;
     liveAttackers_ = setup.startLiveAttackers;
 
-    // The stream is worked on as a local copy, which stays in a register.
-    Stream local = stream;
     if (observer != nullptr) {
         CObserved observed(*observer, setup, *battle);
-        outcome_.length = setup.pairTable ? FightRounds(setup, CTablePairs(setup), local, observed)
-                                          : FightRounds(setup, CRulePairs(setup), local, observed);
+        outcome_.length = setup.pairTable ? FightRounds(setup, CTablePairs(setup), stream, observed)
+                                          : FightRounds(setup, CRulePairs(setup), stream, observed);
     } else {
         CUnobserved unobserved;
-        outcome_.length = setup.pairTable ? FightRounds(setup, CTablePairs(setup), local, unobserved)
-                                          : FightRounds(setup, CRulePairs(setup), local, unobserved);
+        outcome_.length = setup.pairTable ? FightRounds(setup, CTablePairs(setup), stream, unobserved)
+                                          : FightRounds(setup, CRulePairs(setup), stream, unobserved);
     }
-    stream = local;
     return outcome_;
 }
 
 template <class Pairs, class Stream, class Observer>
-long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, Stream& stream,
+long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, Stream& battleStream,
                                 Observer& observer)
 {
+    // Drawn from a copy whose address reaches no call, so that it stays in a register:
+    // the stores into the tables could otherwise be writing into it, and every draw
+    // would wait for a load.
+    Stream stream = battleStream;
     const int count = setup.count;
     const CCombatSetup::CFighter* fighters = setup.fighters.data();
     const int* races = setup.races.get();
+    const int* armed = setup.armed.data();
     int* left = outcome_.left.data();
     int* unfired = unfired_.get();
     CShotCounts* counts = outcome_.counts.data();
@@ -151,11 +153,11 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
         observer.RoundStarted(round);
         for (int p = 0; p < count; ++p)
             unfired[p] = fighters[p].armedIndex >= 0 ? left[p] : 0;
-        unfiredSums_.Fill(unfired, setup.armed.data());
+        unfiredSums_.Fill(unfired, armed);
         unfiredTable.Refilled(unfiredSums_);
         while (unfiredTable.Total() > 0) {
             const int armedIndex = unfiredTable.Draw(stream);
-            const int a = setup.armed[armedIndex];
+            const int a = armed[armedIndex];
             --unfired[a];
             unfiredTable.Take(armedIndex);
             const CCombatSetup::CFighter& attacker = fighters[a];
@@ -200,6 +202,7 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
         observer.RoundEnded(left);
         ++round;
     }
+    battleStream = stream;
     return round;
 }
 
