@@ -16,7 +16,7 @@
 #include "model/combatengine.h"
 #include "model/combatsetup.h"
 #include "tests/battle_suite.h"
-#include "tests/reference_fight.h"
+#include "tests/literal_fight.h"
 #if defined(SKIRMA_BENCH_WINDOW)
 #include "bench/benchwindow.h"
 #endif
@@ -81,7 +81,7 @@ void Engine(benchmark::State& state, const bench::CShape& shape)
 
 void Literal(benchmark::State& state, const bench::CShape& shape)
 {
-    RunBattles(state, shape, [](CBattle& battle) { reference::Fight(battle); });
+    RunBattles(state, shape, [](CBattle& battle) { LiteralFight(battle); });
 }
 
 // What the engine works out from the forces before a battle, alone.

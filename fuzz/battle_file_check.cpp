@@ -12,7 +12,7 @@
 #include "model/valuelimit.h"
 #include "tests/battle_suite.h"
 #include "tests/recordingsink.h"
-#include "tests/reference_fight.h"
+#include "tests/literal_fight.h"
 #include "textio/combatlog.h"
 #include "textio/linereader.h"
 #include "textio/reader.h"
@@ -193,7 +193,7 @@ void FightBothWays(const std::string& input, const std::string& folder)
         Fight(engine, detailed, folder + "/engine.log");
         const std::uint32_t engineState = CBattleRandom::state;
         CBattleRandom::state = start;
-        reference::Fight(literal, detailed, folder + "/literal.log");
+        LiteralFight(literal, detailed, folder + "/literal.log");
         if (Signature(engine) != Signature(literal) || CBattleRandom::state != engineState)
             Fail("the engine and the literal rules fought different battles");
     };

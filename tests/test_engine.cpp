@@ -11,7 +11,7 @@
 #include "tests/battle_suite.h"
 #include "tests/battlestate.h"
 #include "tests/recordingsink.h"
-#include "tests/reference_fight.h"
+#include "tests/literal_fight.h"
 #include "tests/testutil.h"
 #include "textio/combatlog.h"
 #include "textio/reader.h"
@@ -442,7 +442,7 @@ void ExpectSameAsReference(Build build, std::uint32_t start, int battles, bool d
     const std::uint32_t engineState = CBattleRandom::state;
     CBattleRandom::state = start;
     for (int i = 0; i < battles; ++i)
-        reference::Fight(reference, detailed, referenceLog);
+        LiteralFight(reference, detailed, referenceLog);
     ASSERT_EQ(BattleState(engine), BattleState(reference));
     ASSERT_EQ(engineState, CBattleRandom::state);
     if (detailed) {
@@ -519,7 +519,7 @@ TEST(EngineAgainstReference, ChangesOfTheForcesBetweenBattles)
         const std::uint32_t after = CBattleRandom::state;
         CBattleRandom::state = state;
         for (int i = 0; i < 3; ++i)
-            reference::Fight(reference);
+            LiteralFight(reference);
         ASSERT_EQ(BattleState(engine), BattleState(reference));
         ASSERT_EQ(after, CBattleRandom::state);
         state = after;
@@ -564,7 +564,7 @@ TEST(EngineAgainstReference, BattlesBeyondTheReachOfOneDraw)
 TEST(Signature, FixedBattleSuite)
 {
     const auto engine = [](CBattle& battle) { battle.Fight(); };
-    const auto literal = [](CBattle& battle) { reference::Fight(battle); };
+    const auto literal = [](CBattle& battle) { LiteralFight(battle); };
     const std::uint64_t signature = suite::SuiteSignature(SKIRMA_EXAMPLES "/skirmish.txt", engine);
     EXPECT_EQ(signature, suite::SuiteSignature(SKIRMA_EXAMPLES "/skirmish.txt", literal));
     EXPECT_EQ(signature, 0x4803e60392d0fc63ull) << std::hex << signature;
