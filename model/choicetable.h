@@ -8,6 +8,7 @@
 #endif
 
 #include "model/drawreduction.h"
+#include "model/enginemodes.h"
 
 // Choices by count as the walks of the rules make them: entries in table order, each
 // with a count, and a number r below the total falls into the first entry whose running
@@ -28,10 +29,25 @@ namespace choice {
 inline constexpr int kLanes = 8;
 inline constexpr std::int32_t kUnreached = 0x7fffffff;
 
+// How many of the sums (a whole number of lanes) are not above r, one by one.
+inline int CountNotAboveScalar(const std::int32_t* sums, int count, std::int32_t r)
+{
+    int found = 0;
+    for (int i = 0; i < count; ++i)
+        found += sums[i] <= r;
+    return found;
+}
+
+// One less in every sum from the first on, one by one.
+inline void TakeFromScalar(std::int32_t* sums, int count, int first)
+{
+    for (int i = first; i < count; ++i)
+        --sums[i];
+}
+
 #if defined(__SSE2__)
 
-// How many of the sums (a whole number of lanes) are not above r (r below kUnreached).
-inline int CountNotAbove(const std::int32_t* sums, int count, std::int32_t r)
+inline int CountNotAboveVector(const std::int32_t* sums, int count, std::int32_t r)
 {
     const __m128i above = _mm_set1_epi32(r + 1);
     __m128i found = _mm_setzero_si128();
@@ -46,8 +62,7 @@ inline int CountNotAbove(const std::int32_t* sums, int count, std::int32_t r)
     return -_mm_cvtsi128_si32(found);
 }
 
-// One less in every sum (a whole number of lanes) from the first on.
-inline void TakeFrom(std::int32_t* sums, int count, int first)
+inline void TakeFromVector(std::int32_t* sums, int count, int first)
 {
     const __m128i before = _mm_set1_epi32(first - 1);
     __m128i lane = _mm_setr_epi32(0, 1, 2, 3);
@@ -59,23 +74,29 @@ inline void TakeFrom(std::int32_t* sums, int count, int first)
     }
 }
 
-#else
-
-inline int CountNotAbove(const std::int32_t* sums, int count, std::int32_t r)
-{
-    int found = 0;
-    for (int i = 0; i < count; ++i)
-        found += sums[i] <= r;
-    return found;
-}
-
-inline void TakeFrom(std::int32_t* sums, int count, int first)
-{
-    for (int i = first; i < count; ++i)
-        --sums[i];
-}
-
 #endif
+
+// How many of the sums (a whole number of lanes) are not above r (r below kUnreached).
+inline int CountNotAbove(const std::int32_t* sums, int count, std::int32_t r, bool vectors)
+{
+#if defined(__SSE2__)
+    if (vectors)
+        return CountNotAboveVector(sums, count, r);
+#endif
+    return CountNotAboveScalar(sums, count, r);
+}
+
+// One less in every sum (a whole number of lanes) from the first on.
+inline void TakeFrom(std::int32_t* sums, int count, int first, bool vectors)
+{
+#if defined(__SSE2__)
+    if (vectors) {
+        TakeFromVector(sums, count, first);
+        return;
+    }
+#endif
+    TakeFromScalar(sums, count, first);
+}
 
 } // namespace choice
 
@@ -85,7 +106,7 @@ public:
     CChoiceLayout() = default;
     // Keys and the largest counts that the entries will ever hold. A run is cut where its
     // total would pass what a 32-bit sum holds.
-    CChoiceLayout(const int* keys, const int* counts, int entries);
+    CChoiceLayout(const int* keys, const int* counts, int entries, const CEngineModes& modes);
 
     int Runs() const { return static_cast<int>(runs_.size()); }
     int RunKey(int run) const { return keys_[run]; }
@@ -106,11 +127,13 @@ private:
         int run;
         int blockInRun;
     };
-    int width_ = 0;         // sums per block, whole lanes
-    int startsWidth_ = 0;   // starts per run, whole lanes
-    int boundsWidth_ = 0;   // bounds of the runs after the first, whole lanes
-    bool flat_ = false;     // every entry a run of its own
-    bool narrow_ = false;   // the bounds of the runs fit 32 bits
+    int width_ = 0;       // sums per block, whole lanes
+    int startsWidth_ = 0; // starts per run, whole lanes
+    int boundsWidth_ = 0; // bounds of the runs after the first, whole lanes
+    bool flat_ = false;   // every entry a run of its own
+    bool narrow_ = false; // the bounds of the runs fit 32 bits
+    bool fewRuns_ = true; // two or three runs may be told apart without a loop
+    bool vectors_ = true;
     std::vector<int> keys_; // per run
     std::vector<CRun> runs_;
     std::vector<CPlace> places_;
@@ -145,7 +168,9 @@ public:
           starts_(storage.starts_.data()), sums_(storage.sums_.data()), runCount_(storage.layout_->Runs()),
           width_(storage.layout_->width_), startsWidth_(storage.layout_->startsWidth_),
           boundsWidth_(storage.layout_->boundsWidth_), flat_(storage.layout_->flat_),
-          narrow_(storage.layout_->narrow_), fewRuns_(narrow_ && runCount_ >= 2 && runCount_ <= 3)
+          narrow_(storage.layout_->narrow_),
+          fewRuns_(storage.layout_->fewRuns_ && narrow_ && runCount_ >= 2 && runCount_ <= 3),
+          vectors_(storage.layout_->vectors_)
     {
         Refilled(storage);
     }
@@ -168,9 +193,9 @@ public:
         const CChoiceLayout::CPlace& place = places_[entry];
         const int run = flat_ ? entry : place.run;
         if (!flat_) {
-            choice::TakeFrom(sums_ + place.block, width_, place.slot);
+            choice::TakeFrom(sums_ + place.block, width_, place.slot, vectors_);
             if (runs_[run].blocks > 1)
-                choice::TakeFrom(starts_ + runs_[run].starts, startsWidth_, place.blockInRun);
+                choice::TakeFrom(starts_ + runs_[run].starts, startsWidth_, place.blockInRun, vectors_);
         }
         if (fewRuns_) {
             // The next choice compares with these at once: they are kept as values.
@@ -178,7 +203,7 @@ public:
             second_ -= run < 2;
         } else if (narrow_) {
             if (runCount_ > 1)
-                choice::TakeFrom(narrowBounds_ + 1, boundsWidth_, run);
+                choice::TakeFrom(narrowBounds_ + 1, boundsWidth_, run, vectors_);
         } else {
             for (int i = run + 1; i < runCount_; ++i)
                 --wideBounds_[i];
@@ -206,7 +231,8 @@ public:
             return (first_ <= narrow) + (second_ <= narrow);
         }
         if (narrow_)
-            return choice::CountNotAbove(narrowBounds_ + 1, boundsWidth_, static_cast<std::int32_t>(r));
+            return choice::CountNotAbove(narrowBounds_ + 1, boundsWidth_, static_cast<std::int32_t>(r),
+                                         vectors_);
         int run = 0;
         for (int i = 1; i < runCount_; ++i)
             run += wideBounds_[i] <= r;
@@ -223,13 +249,13 @@ public:
         int block = 0;
         if (info.blocks > 1) {
             const std::int32_t* starts = starts_ + info.starts;
-            block = choice::CountNotAbove(starts, startsWidth_, local);
+            block = choice::CountNotAbove(starts, startsWidth_, local, vectors_);
             if (block > 0)
                 local -= starts[block - 1];
         }
         const int offset = block * width_;
         return info.firstEntry + offset +
-               choice::CountNotAbove(sums_ + info.firstSum + offset, width_, local);
+               choice::CountNotAbove(sums_ + info.firstSum + offset, width_, local, vectors_);
     }
     // Draws numbers until one falls into a run that accepted(run) accepts; the number,
     // and its run in run. Refused numbers are drawn again from the same total, so its
@@ -252,6 +278,10 @@ public:
         }
         return DrawAcceptedBy([&] { return CombinedDrawBelow(stream, total_); }, accepted, run);
     }
+    // Whether the table holds exactly the running sums of the counts (counts[order[e]]
+    // for entry e when an order is given): the self-check of debug builds.
+    bool Holds(const int* counts, const int* order = nullptr) const;
+
     template <class Stream> int Draw(Stream& stream) const
     {
         const std::int64_t r = DrawNumber(stream);
@@ -306,6 +336,7 @@ private:
     bool flat_;
     bool narrow_;
     bool fewRuns_; // two or three runs: the bounds are counted without a loop
+    bool vectors_;
     // The bounds of the second and third run, when there are few runs (the third
     // unreached when there are two).
     std::int32_t first_ = 0;

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "model/battle.h"
 #include "model/battlerandom.h"
@@ -96,6 +98,22 @@ private:
     const CBattle& battle_;
 };
 
+// Debug builds recount the tables after every change and stop at the first that does
+// not hold what the counts say, where the fault is made rather than where it shows.
+#if defined(NDEBUG)
+constexpr bool kSelfCheck = false;
+#else
+constexpr bool kSelfCheck = true;
+#endif
+
+void SelfCheck(bool holds, const char* what)
+{
+    if (!holds) {
+        std::fprintf(stderr, "combat engine self-check failed: %s\n", what);
+        std::abort();
+    }
+}
+
 } // namespace
 
 template <class Stream>
@@ -160,6 +178,8 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
             const int a = armed[armedIndex];
             --unfired[a];
             unfiredTable.Take(armedIndex);
+            if (kSelfCheck)
+                SelfCheck(unfiredTable.Holds(unfired, armed), "firing ships");
             const CCombatSetup::CFighter& attacker = fighters[a];
             const int race = races[a];
             for (int gun = 0; gun < attacker.guns && threats[attacker.attackerClass] > 0; ++gun) {
@@ -191,6 +211,10 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
                     ships.Take(t);
                     if (--left[t] == 0)
                         Destroyed(setup, pairs, t);
+                    if (kSelfCheck) {
+                        SelfCheck(unfiredTable.Holds(unfired, armed), "firing ships after a kill");
+                        SelfCheck(ships.Holds(left), "ships");
+                    }
                     observer.ShotEnded(true);
                 } else {
                     ++counts[t].shieldsHeld;
@@ -198,6 +222,8 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
                 }
             }
         }
+        if (kSelfCheck)
+            SelfCheck(ThreatsHold(setup, pairs), "live attackers and their targets");
         goOn = GoesOn();
         observer.RoundEnded(left);
         ++round;
@@ -215,6 +241,24 @@ template <class Pairs> void CCombatEngine::Destroyed(const CCombatSetup& setup, 
             --threats_[a];
     if (fighter.attackerClass >= 0)
         --liveAttackers_[fighter.attackerClass];
+}
+
+// Whether the counts of live attackers and of the live targets each can damage are those
+// that the ships left give.
+template <class Pairs> bool CCombatEngine::ThreatsHold(const CCombatSetup& setup, const Pairs& pairs) const
+{
+    std::vector<int> threats(threats_.size(), 0);
+    std::vector<int> liveAttackers(liveAttackers_.size(), 0);
+    for (int p = 0; p < setup.count; ++p) {
+        if (outcome_.left[p] == 0)
+            continue;
+        const CCombatSetup::CFighter& fighter = setup.fighters[p];
+        if (fighter.attackerClass >= 0)
+            ++liveAttackers[fighter.attackerClass];
+        for (std::size_t a = 0; a < threats.size(); ++a)
+            threats[a] += pairs.Threat(static_cast<int>(a), fighter.targetClass);
+    }
+    return threats == threats_ && liveAttackers == liveAttackers_;
 }
 
 // The battle goes on while an armed participant with ships left can damage a live
@@ -254,30 +298,29 @@ void RecordOutcome(CBattle& battle, const CCombatSetup& setup, long length, cons
     RecordBattle(battle.raceTable, length);
 }
 
-namespace {
-
-template <class Stream> void FightFrom(CBattle& battle, Stream& stream, CCombatObserver* observer)
+template <class Stream>
+void FightWith(CBattle& battle, const CCombatSetup& setup, Stream& stream, CCombatObserver* observer)
 {
     // One engine per thread: its working memory serves every battle the thread fights.
     thread_local CCombatEngine engine;
-    const CCombatSetup& setup = battle.CombatSetup();
     if (observer != nullptr)
         ResetLeft(battle); // the observer reads every group's left after each round
     const CBattleOutcome& outcome = engine.Fight(setup, stream, observer, &battle);
     RecordOutcome(battle, setup, outcome.length, outcome.left.data(), outcome.counts.data());
 }
 
-} // namespace
+template void FightWith(CBattle&, const CCombatSetup&, CClassicStream&, CCombatObserver*);
+template void FightWith(CBattle&, const CCombatSetup&, CSeededStream&, CCombatObserver*);
 
 void CBattle::Fight(CCombatObserver* observer)
 {
     CClassicStream stream{CBattleRandom::state};
-    FightFrom(*this, stream, observer);
+    FightWith(*this, CombatSetup(), stream, observer);
     CBattleRandom::state = stream.state;
 }
 
 void CBattle::FightSeeded(std::uint64_t seed, CCombatObserver* observer)
 {
     CSeededStream stream(seed, static_cast<std::uint64_t>(raceTable.battleCount));
-    FightFrom(*this, stream, observer);
+    FightWith(*this, CombatSetup(), stream, observer);
 }

@@ -29,6 +29,13 @@ struct CBattleOutcome {
 void RecordOutcome(CBattle& battle, const CCombatSetup& setup, long length, const int* left,
                    const CShotCounts* counts);
 
+// Fights one battle of the set-up (made from the battle's forces) drawing from the
+// stream, and stores and adds its outcome as RecordOutcome does; CBattle::Fight with
+// the battle's own set-up.
+template <class Stream>
+void FightWith(CBattle& battle, const CCombatSetup& setup, Stream& stream,
+               CCombatObserver* observer = nullptr);
+
 // Sets every group's left to its ships, as a battle starts (fewer than 0 fight as none).
 void ResetLeft(CBattle& battle);
 
@@ -49,6 +56,7 @@ private:
     long FightRounds(const CCombatSetup& setup, const Pairs& pairs, Stream& stream, Observer& observer);
     template <class Pairs> void Destroyed(const CCombatSetup& setup, const Pairs& pairs, int t);
     bool GoesOn() const;
+    template <class Pairs> bool ThreatsHold(const CCombatSetup& setup, const Pairs& pairs) const;
 
     CBattleOutcome outcome_;
     CCombatSetup::CArray<int> unfired_; // per participant: ships that have not fired in this round

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/choicetable.h"
+#include "model/enginemodes.h"
 #include "model/race.h"
 
 class CBattle;
@@ -22,7 +23,7 @@ struct CGroup;
 // square of their groups.
 class CCombatSetup {
 public:
-    explicit CCombatSetup(const CBattle& battle);
+    explicit CCombatSetup(const CBattle& battle, const CEngineModes& modes = CEngineModes());
     CCombatSetup(const CCombatSetup&) = delete;
     CCombatSetup& operator=(const CCombatSetup&) = delete;
 
@@ -89,8 +90,8 @@ public:
 private:
     void ChooseParticipants(const CBattle& battle);
     void Classify();
-    void PreparePairs();
-    void PrepareTables();
+    void PreparePairs(const CEngineModes& modes);
+    void PrepareTables(const CEngineModes& modes);
 
     std::vector<std::uint64_t> inputs_; // what Fits compares
 };

@@ -7,11 +7,12 @@
 
 #include "model/battle.h"
 #include "model/battlerandom.h"
+#include "model/combatengine.h"
 #include "model/combatsetup.h"
 #include "tests/battle_suite.h"
 #include "tests/battlestate.h"
-#include "tests/recordingsink.h"
 #include "tests/literal_fight.h"
+#include "tests/recordingsink.h"
 #include "tests/testutil.h"
 #include "textio/combatlog.h"
 #include "textio/reader.h"
@@ -424,33 +425,84 @@ TEST_F(Engine, PrintGroupsWritesEveryGroupOfEveryRace)
               std::string::npos);
 }
 
-// Fights the battle built by build from the same generator state with the engine and
-// with the literal rules, and compares everything the battles leave behind.
-template <class Build>
-void ExpectSameAsReference(Build build, std::uint32_t start, int battles, bool detailed)
+// The modes the engine can be forced into, each beyond the threshold that selects it;
+// every battle of the differential suite is fought in each.
+struct CNamedModes {
+    const char* name;
+    CEngineModes modes;
+};
+
+CEngineModes With(void (*change)(CEngineModes&))
 {
-    CRecordingMessageSink quiet;
-    CBattle engine, reference;
-    engine.messages = reference.messages = &quiet;
-    build(engine);
-    build(reference);
-    const std::string engineLog = (TestDir() / "engine.log").string();
-    const std::string referenceLog = (TestDir() / "reference.log").string();
-    CBattleRandom::state = start;
-    for (int i = 0; i < battles; ++i)
-        Fight(engine, detailed, engineLog);
-    const std::uint32_t engineState = CBattleRandom::state;
-    CBattleRandom::state = start;
-    for (int i = 0; i < battles; ++i)
-        LiteralFight(reference, detailed, referenceLog);
-    ASSERT_EQ(BattleState(engine), BattleState(reference));
-    ASSERT_EQ(engineState, CBattleRandom::state);
-    if (detailed) {
-        ASSERT_EQ(ReadTestFile(engineLog), ReadTestFile(referenceLog));
-    }
+    CEngineModes modes;
+    change(modes);
+    return modes;
 }
 
-TEST(EngineAgainstReference, SmallRandomBattles)
+const CNamedModes kModes[] = {
+    {"Chosen", {}},
+    {"FlatTables", With([](CEngineModes& m) { m.flatEntries = 1 << 30; })},
+    {"NoFlatTables", With([](CEngineModes& m) { m.flatEntries = 0; })},
+    {"OneBlockARun", With([](CEngineModes& m) { m.singleBlock = 1 << 30; })},
+    {"BlocksOfEightEverywhere", With([](CEngineModes& m) {
+         m.singleBlock = 0;
+         m.flatEntries = 0;
+     })},
+    {"RunsLookedUp", With([](CEngineModes& m) { m.maskRuns = 0; })},
+    {"PairsShotByShot", With([](CEngineModes& m) { m.pairTableLimit = 0; })},
+    {"RunsCounted", With([](CEngineModes& m) { m.fewRuns = false; })},
+    {"Scalar", With([](CEngineModes& m) { m.vectors = false; })},
+};
+
+// One battle with the engine in the modes, from the generator of the run; with the log
+// written to the path when detailed.
+void FightInModes(CBattle& battle, const CEngineModes& modes, bool detailed = false,
+                  const std::string& path = "")
+{
+    const CCombatSetup setup(battle, modes);
+    CClassicStream stream{CBattleRandom::state};
+    if (detailed) {
+        std::FILE* file = std::fopen(path.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        CCombatLogText log(file);
+        FightWith(battle, setup, stream, &log);
+        std::fclose(file);
+    } else {
+        FightWith(battle, setup, stream);
+    }
+    CBattleRandom::state = stream.state;
+}
+
+class EngineAgainstReference : public ::testing::TestWithParam<CNamedModes> {
+protected:
+    // Fights the battle built by build from the same generator state with the engine and
+    // with the literal rules, and compares everything the battles leave behind.
+    template <class Build>
+    void ExpectSameAsReference(Build build, std::uint32_t start, int battles, bool detailed)
+    {
+        CRecordingMessageSink quiet;
+        CBattle engine, reference;
+        engine.messages = reference.messages = &quiet;
+        build(engine);
+        build(reference);
+        const std::string engineLog = (TestDir() / "engine.log").string();
+        const std::string referenceLog = (TestDir() / "reference.log").string();
+        CBattleRandom::state = start;
+        for (int i = 0; i < battles; ++i)
+            FightInModes(engine, GetParam().modes, detailed, engineLog);
+        const std::uint32_t engineState = CBattleRandom::state;
+        CBattleRandom::state = start;
+        for (int i = 0; i < battles; ++i)
+            LiteralFight(reference, detailed, referenceLog);
+        ASSERT_EQ(BattleState(engine), BattleState(reference));
+        ASSERT_EQ(engineState, CBattleRandom::state);
+        if (detailed) {
+            ASSERT_EQ(ReadTestFile(engineLog), ReadTestFile(referenceLog));
+        }
+    }
+};
+
+TEST_P(EngineAgainstReference, SmallRandomBattles)
 {
     for (std::uint32_t seed = 0; seed < 2000; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -458,7 +510,7 @@ TEST(EngineAgainstReference, SmallRandomBattles)
     }
 }
 
-TEST(EngineAgainstReference, DetailedLogs)
+TEST_P(EngineAgainstReference, DetailedLogs)
 {
     for (std::uint32_t seed = 0; seed < 200; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -467,8 +519,9 @@ TEST(EngineAgainstReference, DetailedLogs)
     ExpectSameAsReference([](CBattle& b) { ReadBattleFile(b, SKIRMA_EXAMPLES "/skirmish.txt"); }, 1, 3, true);
 }
 
-// Battles of so many groups that the engine works the pairs out shot by shot.
-TEST(EngineAgainstReference, BattlesOfManyGroups)
+// Battles of many groups: runs longer than a block, more runs than a mask holds when
+// the tables are flat, and pairs of classes beyond the table when forced.
+TEST_P(EngineAgainstReference, BattlesOfManyGroups)
 {
     for (const std::uint32_t seed : {4u, 14u}) { // three and four races of 180 groups each
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -476,38 +529,60 @@ TEST(EngineAgainstReference, BattlesOfManyGroups)
     }
 }
 
+// Groups that all differ in technology give as many classes of participants as groups,
+// too many pairs of classes to work out in advance: the pair facts come shot by shot.
+TEST_P(EngineAgainstReference, BattlesOfGroupsThatAllDiffer)
+{
+    const auto build = [](CBattle& b) {
+        for (const char* race : {"Zorg", "Xan"}) {
+            const int index = b.AddRace(race);
+            b.AddShipType("Gun", race, 1, 2, 1, 1, 0);
+            for (int g = 0; g < 550; ++g)
+                b.CreateGroup(index, 1 + g % 3, "Gun", 1, 0.5 + g * 0.001, 0.4 + g * 0.001, 1, nullptr, 0);
+        }
+    };
+    CBattle battle;
+    build(battle);
+    EXPECT_EQ(battle.CombatSetup().attackers.size(), 1100u);
+    EXPECT_FALSE(battle.CombatSetup().pairTable);
+    ExpectSameAsReference(build, 5, 1, false);
+}
+
+// Totals beyond one draw, for the firing ships and for the targets: combined draws.
+TEST_P(EngineAgainstReference, BattlesBeyondTheReachOfOneDraw)
+{
+    ExpectSameAsReference(
+        [](CBattle& b) {
+            const int zorg = b.AddRace("Zorg");
+            const int xan = b.AddRace("Xan");
+            b.AddShipType("Gun", "Zorg", 1, 1, 1, 0, 0);
+            b.AddShipType("Gun", "Xan", 1, 2, 1, 0, 0);
+            b.AddShipType("Box", "Xan", 1, 0, 0, 3, 0);
+            b.CreateGroup(zorg, 25000, "Gun", 1, 1, 1, 1, nullptr, 0);
+            b.CreateGroup(xan, 15000, "Gun", 1, 1, 1, 1, nullptr, 0);
+            b.CreateGroup(xan, 5000, "Box", 1, 0, 1, 1, nullptr, 0);
+        },
+        77, 2, false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, EngineAgainstReference, ::testing::ValuesIn(kModes),
+                         [](const ::testing::TestParamInfo<CNamedModes>& info) { return info.param.name; });
+
 // The engine keeps what it works out from the forces from one battle to the next. Every
 // way an editor changes the forces between two battles, writing the fields directly,
-// must be seen: the engine fights each change as the literal rules do.
-TEST(EngineAgainstReference, ChangesOfTheForcesBetweenBattles)
+// must be seen: after each edit the engine fights three battles as the literal rules do.
+using Edit = std::function<void(CBattle&)>;
+using NamedEdits = std::vector<std::pair<const char*, Edit>>;
+
+void ExpectEditsSeen(const Edit& build, const NamedEdits& edits)
 {
-    using Edit = std::function<void(CBattle&)>;
-    const auto group = [](CBattle& b, int race, int g) -> CGroup& {
-        return *b.raceTable.races[race]->groups[g];
-    };
-    const std::vector<std::pair<const char*, Edit>> edits = {
-        {"ships", [&](CBattle& b) { group(b, 0, 0).ships -= 7; }},
-        {"weapons technology", [&](CBattle& b) { group(b, 1, 0).weaponsTech = 2.5; }},
-        {"unarmed", [&](CBattle& b) { group(b, 0, 1).weaponsTech = 0; }},
-        {"shields technology", [&](CBattle& b) { group(b, 1, 1).shieldsTech = 0.2; }},
-        {"cargo", [&](CBattle& b) { group(b, 0, 2).cargoQuantity = 40; }},
-        {"cargo technology", [&](CBattle& b) { group(b, 0, 2).cargoTech = 0; }},
-        {"design", [&](CBattle& b) { group(b, 2, 0).type->shields = 30; }},
-        {"guns of a design", [&](CBattle& b) { group(b, 1, 0).type->attacks = 5; }},
-        {"peace", [](CBattle& b) { b.raceTable.races[1]->atWar[2] = 0; }},
-        {"war", [](CBattle& b) { b.raceTable.races[0]->atWar[2] = 1; }},
-        {"group deleted", [](CBattle& b) { b.DeleteGroup(1, 0); }},
-        {"group added", [](CBattle& b) { b.CreateGroup(1, 9, "Raider", 1, 1.5, 1.3, 1, nullptr, 0); }},
-        {"race deleted", [](CBattle& b) { b.DeleteRace("Quelt"); }},
-    };
     CRecordingMessageSink quiet;
     CBattle engine, reference;
     engine.messages = reference.messages = &quiet;
-    ReadBattleFile(engine, SKIRMA_EXAMPLES "/skirmish.txt");
-    ReadBattleFile(reference, SKIRMA_EXAMPLES "/skirmish.txt");
+    build(engine);
+    build(reference);
     std::uint32_t state = 3;
-    const Edit unchanged = [](CBattle&) {};
-    std::vector<std::pair<const char*, Edit>> steps = {{"as read", unchanged}};
+    NamedEdits steps = {{"as built", [](CBattle&) {}}};
     steps.insert(steps.end(), edits.begin(), edits.end());
     for (const auto& [name, edit] : steps) {
         SCOPED_TRACE(name);
@@ -526,39 +601,55 @@ TEST(EngineAgainstReference, ChangesOfTheForcesBetweenBattles)
     }
 }
 
-// Groups that all differ in technology give as many classes of participants as groups,
-// too many pairs of classes to work out in advance: the pair facts come shot by shot.
-TEST(EngineAgainstReference, BattlesOfGroupsThatAllDiffer)
+CGroup& GroupOf(CBattle& battle, int race, int group)
 {
-    const auto build = [](CBattle& b) {
-        for (const char* race : {"Zorg", "Xan"}) {
-            const int index = b.AddRace(race);
-            b.AddShipType("Gun", race, 1, 2, 1, 1, 0);
-            for (int g = 0; g < 550; ++g)
-                b.CreateGroup(index, 1 + g % 3, "Gun", 1, 0.5 + g * 0.001, 0.4 + g * 0.001, 1, nullptr, 0);
-        }
-    };
-    CBattle battle;
-    build(battle);
-    EXPECT_EQ(battle.CombatSetup().attackers.size(), 1100u);
-    EXPECT_FALSE(battle.CombatSetup().pairTable);
-    ExpectSameAsReference(build, 5, 1, false);
+    return *battle.raceTable.races[race]->groups[group];
 }
 
-TEST(EngineAgainstReference, BattlesBeyondTheReachOfOneDraw)
+TEST(EngineBetweenBattles, ChangesOfTheForcesAreSeen)
 {
-    ExpectSameAsReference(
+    const auto group = GroupOf;
+    ExpectEditsSeen(
+        [](CBattle& b) { ReadBattleFile(b, SKIRMA_EXAMPLES "/skirmish.txt"); },
+        {
+            {"ships", [&](CBattle& b) { group(b, 0, 0).ships -= 7; }},
+            {"weapons technology", [&](CBattle& b) { group(b, 1, 0).weaponsTech = 2.5; }},
+            {"unarmed", [&](CBattle& b) { group(b, 0, 1).weaponsTech = 0; }},
+            {"shields technology", [&](CBattle& b) { group(b, 1, 1).shieldsTech = 0.2; }},
+            {"cargo", [&](CBattle& b) { group(b, 0, 2).cargoQuantity = 40; }},
+            {"cargo technology", [&](CBattle& b) { group(b, 0, 2).cargoTech = 0; }},
+            {"design", [&](CBattle& b) { group(b, 2, 0).type->shields = 30; }},
+            {"weapons of a design", [&](CBattle& b) { group(b, 1, 0).type->weapons = 0.9; }},
+            {"guns of a design", [&](CBattle& b) { group(b, 1, 0).type->attacks = 5; }},
+            {"peace", [](CBattle& b) { b.raceTable.races[1]->atWar[2] = 0; }},
+            {"war", [](CBattle& b) { b.raceTable.races[0]->atWar[2] = 1; }},
+            {"group deleted", [](CBattle& b) { b.DeleteGroup(1, 0); }},
+            {"group added", [](CBattle& b) { b.CreateGroup(1, 9, "Raider", 1, 1.5, 1.3, 1, nullptr, 0); }},
+            {"race deleted", [](CBattle& b) { b.DeleteRace("Quelt"); }},
+        });
+}
+
+// What lies under the shields: cargo carried, cargo technology, the cargo hold and drive
+// of the design. Forty shielded holds against forty guns at a ratio near 0.7, so that every
+// such edit moves the kill odds of hundreds of shots.
+TEST(EngineBetweenBattles, ChangesOfTheMassUnderTheShieldsAreSeen)
+{
+    const auto holds = [](CBattle& b) -> CGroup& { return GroupOf(b, 1, 0); };
+    ExpectEditsSeen(
         [](CBattle& b) {
             const int zorg = b.AddRace("Zorg");
             const int xan = b.AddRace("Xan");
-            b.AddShipType("Gun", "Zorg", 1, 1, 1, 0, 0);
-            b.AddShipType("Gun", "Xan", 1, 2, 1, 0, 0);
-            b.AddShipType("Box", "Xan", 1, 0, 0, 3, 0);
-            b.CreateGroup(zorg, 25000, "Gun", 1, 1, 1, 1, nullptr, 0);
-            b.CreateGroup(xan, 15000, "Gun", 1, 1, 1, 1, nullptr, 0);
-            b.CreateGroup(xan, 5000, "Box", 1, 0, 1, 1, nullptr, 0);
+            b.AddShipType("Gun", "Zorg", 1, 1, 1, 1, 0);
+            b.AddShipType("Hold", "Xan", 2, 1, 1, 1, 4); // loaded mass 10: defence 1.442
+            b.CreateGroup(zorg, 40, "Gun", 1, 1, 1, 1, nullptr, 0);
+            b.CreateGroup(xan, 40, "Hold", 1, 1, 1, 1, nullptr, 2);
         },
-        77, 2, false);
+        {
+            {"cargo", [&](CBattle& b) { holds(b).cargoQuantity = 6; }},
+            {"cargo technology", [&](CBattle& b) { holds(b).cargoTech = 0.5; }},
+            {"cargo of a design", [&](CBattle& b) { holds(b).type->cargo = 8; }},
+            {"drive of a design", [&](CBattle& b) { holds(b).type->drive = 5; }},
+        });
 }
 
 TEST(Signature, FixedBattleSuite)
