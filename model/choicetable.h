@@ -187,7 +187,7 @@ public:
     std::int64_t Total() const { return total_; }
 
     // One less in the count of the entry.
-    void Take(int entry)
+    [[gnu::always_inline]] void Take(int entry)
     {
         // In a flat table an entry is its run: no lookup on the way from one choice to the next.
         const CChoiceLayout::CPlace& place = places_[entry];
@@ -214,7 +214,7 @@ public:
 
     // A number below the total, drawn as the rules draw it: one draw while that reaches
     // every entry, combined draws beyond.
-    template <class Stream> std::int64_t DrawNumber(Stream& stream) const
+    template <class Stream> [[gnu::always_inline]] std::int64_t DrawNumber(Stream& stream) const
     {
         if (total_ > kTwoDrawSpan)
             return CombinedDrawBelow(stream, total_);
@@ -222,7 +222,7 @@ public:
             return ModByInverse(TwoDraws(stream), static_cast<std::uint32_t>(total_), inverse_);
         return ModByReciprocal(stream.Next(), static_cast<std::uint32_t>(total_), reciprocal_);
     }
-    int RunOf(std::int64_t r) const
+    [[gnu::always_inline]] int RunOf(std::int64_t r) const
     {
         if (runCount_ == 1)
             return 0;
@@ -238,7 +238,7 @@ public:
             run += wideBounds_[i] <= r;
         return run;
     }
-    int EntryIn(int run, std::int64_t r) const
+    [[gnu::always_inline]] int EntryIn(int run, std::int64_t r) const
     {
         if (flat_)
             return run;
@@ -262,7 +262,7 @@ public:
     // reduction is prepared once; with a few runs everything the loop needs stays in
     // registers.
     template <class Stream, class Accepted>
-    std::int64_t DrawAccepted(Stream& stream, Accepted accepted, int& run) const
+    [[gnu::always_inline]] std::int64_t DrawAccepted(Stream& stream, Accepted accepted, int& run) const
     {
         if (total_ <= kDrawSpan) {
             const auto total = static_cast<std::uint32_t>(total_);
@@ -282,7 +282,7 @@ public:
     // for entry e when an order is given): the self-check of debug builds.
     bool Holds(const int* counts, const int* order = nullptr) const;
 
-    template <class Stream> int Draw(Stream& stream) const
+    template <class Stream> [[gnu::always_inline]] int Draw(Stream& stream) const
     {
         const std::int64_t r = DrawNumber(stream);
         return EntryIn(RunOf(r), r);
@@ -290,7 +290,7 @@ public:
 
 private:
     template <class DrawBelow, class Accepted>
-    std::int64_t DrawAcceptedBy(DrawBelow drawBelow, Accepted accepted, int& run) const
+    [[gnu::always_inline]] std::int64_t DrawAcceptedBy(DrawBelow drawBelow, Accepted accepted, int& run) const
     {
         std::int64_t r;
         if (fewRuns_) {
