@@ -13,7 +13,8 @@
 
 // One battle. The rules fix every random draw and its order; the set-up holds what does
 // not depend on the draws, so a shot costs its draws, a few lookups in small tables and
-// short counts through running sums.
+// short counts through running sums. Why every shortcut draws exactly what the rules
+// draw, and which test guards each point: docs/engine.md.
 
 namespace {
 
