@@ -169,13 +169,13 @@ inline void BuildTenThousandMixed(CBattle& battle)
     BuildForces(battle, {4, 2500, 8, 1, 5, 4, 10001, 5, 80, CRelations::Mixed});
 }
 
-// The example with Zorg's 20 Fighters made a million: each round every Fighter is chosen
-// to fire, most find nothing they can damage, and the few shots are drawn from
-// totals beyond one draw.
-inline void BuildMillionFighters(CBattle& battle)
+// The example with Zorg's 20 Fighters made many: each round every Fighter is chosen to
+// fire, most find nothing they can damage, and the few shots are drawn from totals
+// beyond one draw.
+template <int Fighters> void BuildManyFighters(CBattle& battle)
 {
     BuildExample(battle);
-    battle.raceTable.races[0]->groups[0]->ships = 1000000;
+    battle.raceTable.races[0]->groups[0]->ships = Fighters;
 }
 
 // 39 000 armed ships that fire nothing and one gun that rarely kills one of 30 walls:
@@ -206,7 +206,8 @@ inline const std::vector<CShape>& Shapes()
         {"g500Mixed", "10 x 50, peace, one-sided war", BuildFiveHundredMixed},
         {"g10000", "10 000 groups", BuildTenThousand, true},
         {"g10000Mixed", "4 x 2 500, peace, one-sided", BuildTenThousandMixed, true},
-        {"fighters1e6", "example, 10^6 Fighters", BuildMillionFighters, true},
+        {"fighters1e4", "example, 10^4 Fighters", BuildManyFighters<10000>},
+        {"fighters1e6", "example, 10^6 Fighters", BuildManyFighters<1000000>, true},
         {"long", "39 000 armed, 1 000 rounds", BuildLongBattle, true},
     };
     return shapes;
