@@ -54,6 +54,8 @@ double DrawsPerBattle(const bench::CShape& shape)
 
 // Fights battles of the shape with the given implementation; reports battles and shots per
 // second. Statistics are cleared now and then so that the history does not grow without end.
+// Of a slow shape few battles are timed, and their lengths spread widely: every one is the
+// battle from the generator state 1, the one the literal rules and the floor are timed on.
 template <class Fight> void RunBattles(benchmark::State& state, const bench::CShape& shape, Fight fight)
 {
     const auto battle = bench::Build(shape);
@@ -61,6 +63,8 @@ template <class Fight> void RunBattles(benchmark::State& state, const bench::CSh
     Counter shots = 0;
     int sinceClear = 0;
     for (auto _ : state) {
+        if (shape.slow)
+            CBattleRandom::state = 1;
         fight(*battle);
         if (++sinceClear == 1000) {
             shots += ShotsFired(*battle);
