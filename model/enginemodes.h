@@ -11,7 +11,7 @@ struct CEngineModes {
     int flatEntries = 8;
     // Runs of up to this many entries are one block; longer runs are cut into about the
     // square root of their length blocks of as many entries, so that both counts stay short.
-    int singleBlock = 64;
+    int singleBlock = 128;
     // Up to this many runs of ships (at most 64), the runs a race may shoot at are a bit
     // mask; beyond, each attempt looks up the race of its run.
     int maskRuns = 64;
