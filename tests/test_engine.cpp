@@ -1,4 +1,5 @@
 #include <cerrno>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include "model/battlerandom.h"
 #include "model/combatengine.h"
 #include "model/combatsetup.h"
+#include "model/shipmath.h"
 #include "tests/battle_suite.h"
 #include "tests/battlestate.h"
 #include "tests/literal_fight.h"
@@ -563,6 +565,29 @@ TEST_P(EngineAgainstReference, BattlesBeyondTheReachOfOneDraw)
             b.CreateGroup(xan, 5000, "Box", 1, 0, 1, 1, nullptr, 0);
         },
         77, 2, false);
+}
+
+// CanDamage adds a design's shields before its cargo, ShotKills the cargo before the
+// shields. With shields of 2^53 and a cargo of -(2^53 - 2) the two orders round to loaded
+// masses of 3 and 4 (shields technology 2^-53 brings the defences back to about 2), so
+// the kill odds depend on which mass a shot is judged by.
+TEST_P(EngineAgainstReference, TargetsWhoseTwoMassOrdersDiffer)
+{
+    const auto build = [](CBattle& b) {
+        const int zorg = b.AddRace("Zorg");
+        const int xan = b.AddRace("Xan");
+        const double big = std::ldexp(1.0, 53);
+        b.AddShipType("Gun", "Zorg", 1, 1, 2, 0, 0);
+        b.AddShipType("Odd", "Xan", 1, 1, 1, big, -(big - 2));
+        b.CreateGroup(zorg, 30, "Gun", 1, 1, 1, 1, nullptr, 0);
+        b.CreateGroup(xan, 30, "Odd", 1, 0.5, 1 / big, 1, nullptr, 0);
+    };
+    CBattle battle;
+    build(battle);
+    const CGroup& odd = *battle.raceTable.races[1]->groups[0];
+    ASSERT_GT(DamageDefence(odd), 1.09 * KillDefence(odd)) << "the two orders give masses of 3 and 4";
+    ASSERT_LT(DamageDefence(odd), 1.11 * KillDefence(odd));
+    ExpectSameAsReference(build, 11, 3, false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, EngineAgainstReference, ::testing::ValuesIn(kModes),
