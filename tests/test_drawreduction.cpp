@@ -51,8 +51,8 @@ std::vector<std::uint32_t> Totals(std::uint64_t highest)
     return totals;
 }
 
-template <class Reduce> std::int64_t WrongNearMultiples(std::uint64_t highestNumber, std::uint64_t highestTotal,
-                                                        Reduce reduce)
+template <class Reduce>
+std::int64_t WrongNearMultiples(std::uint64_t highestNumber, std::uint64_t highestTotal, Reduce reduce)
 {
     std::int64_t wrong = 0;
     for (const std::uint32_t d : Totals(highestTotal)) {
@@ -98,9 +98,10 @@ struct CFixedStream {
 TEST(DrawReduction, CombinedDrawsCoverEveryTotal)
 {
     __extension__ using Wide = unsigned __int128;
-    for (const std::int64_t total : {std::int64_t{32769}, std::int64_t{1} << 30, (std::int64_t{1} << 30) + 1,
-                                     std::int64_t{3} << 40, std::int64_t{1} << 45, (std::int64_t{1} << 45) + 1,
-                                     std::int64_t{1} << 60, (std::int64_t{1} << 60) + 1, INT64_MAX}) {
+    for (const std::int64_t total :
+         {std::int64_t{32769}, std::int64_t{1} << 30, (std::int64_t{1} << 30) + 1, std::int64_t{3} << 40,
+          std::int64_t{1} << 45, (std::int64_t{1} << 45) + 1, std::int64_t{1} << 60,
+          (std::int64_t{1} << 60) + 1, INT64_MAX}) {
         for (std::uint32_t seed = 1; seed < 200; ++seed) {
             CFixedStream engine{seed * 2654435761u};
             CFixedStream literal = engine;
