@@ -173,16 +173,15 @@ constexpr int kCompareBattles = 1000000;
 // deviations from the exact odds as z (survival) and chi-square over its degrees.
 void Compare(const char* generator, CBattle& battle, const CExactOdds& odds)
 {
-    const CRaceTable& table = battle.Races();
+    const CBattleFigures figures = BattleFigures(battle);
     const double p = odds.races[0].survival;
-    const double fought = RaceSurvival(*table.races[0], kCompareBattles).probability;
+    const double fought = figures.races[0].survival.probability;
     const double z = (fought - p) / std::sqrt(p * (1 - p) / kCompareBattles);
     int freedom = 0;
-    const double lengths = exact::ChiSquare(odds.lengths, LengthDistribution(table), freedom);
+    const double lengths = exact::ChiSquare(odds.lengths, figures.lengths, freedom);
     const int lengthFreedom = freedom;
     const double left =
-        exact::ChiSquare(odds.races[0].groups[0].left,
-                         ShipsLeftDistribution(*table.races[0]->groups[0], kCompareBattles), freedom);
+        exact::ChiSquare(odds.races[0].groups[0].left, figures.races[0].groups[0].shipsLeft, freedom);
     std::printf("  %-8s %9.6f %7.2f %9.1f/%-3d %6s %9.1f/%-3d %6s\n", generator, fought, z, lengths,
                 lengthFreedom, lengths > exact::ChiSquareQuantile(lengthFreedom) ? "OUT" : "ok", left,
                 freedom, left > exact::ChiSquareQuantile(freedom) ? "OUT" : "ok");
@@ -207,7 +206,7 @@ void PrintGeneratorComparison()
         const CExactOdds odds = ComputeExactOdds(forces.battle);
         std::printf("%s: exact survival %.6f, error bound %.1e\n", battle.name, odds.races[0].survival,
                     odds.errorBound);
-        CBattleRandom::state = 1; // as at the start of the program
+        forces.battle.Random().state = 1; // as at the start of the program
         CBatchRunner(forces.battle, kCompareBattles).Run();
         Compare("classic", forces.battle, odds);
         forces.battle.ClearStatistics();

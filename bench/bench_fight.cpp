@@ -16,7 +16,7 @@
 #include "model/combatengine.h"
 #include "model/combatsetup.h"
 #include "tests/battle_suite.h"
-#include "tests/reference_fight.h"
+#include "tests/literal_fight.h"
 #if defined(SKIRMA_BENCH_WINDOW)
 #include "bench/benchwindow.h"
 #endif
@@ -40,7 +40,7 @@ double DrawsPerBattle(const bench::CShape& shape)
 {
     CBattleRandom random;
     const auto battle = bench::Build(shape, random);
-    const int battles = 5;
+    const int battles = shape.slow ? 1 : 5;
     for (int i = 0; i < battles; ++i)
         battle->Fight();
     std::uint32_t state = 1;
@@ -54,6 +54,8 @@ double DrawsPerBattle(const bench::CShape& shape)
 
 // Fights battles of the shape with the given implementation; reports battles and shots per
 // second. Statistics are cleared now and then so that the history does not grow without end.
+// Of a slow shape few battles are timed, and their lengths spread widely: every one is the
+// battle from the generator state 1, the one the literal rules and the floor are timed on.
 template <class Fight> void RunBattles(benchmark::State& state, const bench::CShape& shape, Fight fight)
 {
     CBattleRandom random;
@@ -61,6 +63,8 @@ template <class Fight> void RunBattles(benchmark::State& state, const bench::CSh
     Counter shots = 0;
     int sinceClear = 0;
     for (auto _ : state) {
+        if (shape.slow)
+            random.state = 1;
         fight(*battle);
         if (++sinceClear == 1000) {
             shots += ShotsFired(*battle);
@@ -81,7 +85,7 @@ void Engine(benchmark::State& state, const bench::CShape& shape)
 
 void Literal(benchmark::State& state, const bench::CShape& shape)
 {
-    RunBattles(state, shape, [](CBattle& battle) { reference::Fight(battle); });
+    RunBattles(state, shape, [](CBattle& battle) { LiteralFight(battle); });
 }
 
 // What the engine works out from the forces before a battle, alone.
@@ -159,10 +163,12 @@ void Register()
                 benchmark::RegisterBenchmark((std::string(kind) + '/' + shape.name).c_str(), function, shape)
                     ->Unit(benchmark::kMicrosecond);
             // The literal rules take half a minute for a battle of ten thousand groups.
-            if (function == Literal && shape.slowLiteral)
+            if (shape.slow && (function == Literal || function == Uncached))
                 benchmark->Iterations(1)->Repetitions(1);
             else
-                benchmark->Repetitions(5)->DisplayAggregatesOnly(true)->ComputeStatistics("min", Fastest);
+                benchmark->Repetitions(shape.slow ? 3 : 5)
+                    ->DisplayAggregatesOnly(true)
+                    ->ComputeStatistics("min", Fastest);
         }
     }
 }
@@ -216,10 +222,13 @@ void PrintParallelSummary(const CSummaryReporter& reporter)
     }
 }
 
+// Per shape: battles per second, time per shot and per draw of the engine, the floor's
+// time per draw, and the engine's time against the floor's and the literal rules' for
+// the same battles (the ratios of times are those of times per draw: the draws are the same).
 void PrintSummary(const CSummaryReporter& reporter)
 {
-    std::printf("\n%-30s %12s %10s %10s %10s %8s\n", "battle", "battles/s", "ns/shot", "x literal", "x floor",
-                "setup");
+    std::printf("\n%-32s %11s %9s %9s %9s %9s %10s %7s\n", "battle", "battles/s", "ns/shot", "ns/draw",
+                "floor ns", "x floor", "x literal", "setup");
     for (const bench::CShape& shape : bench::Shapes()) {
         const CSummaryReporter::CBest engine = reporter.Of("Engine", shape.name);
         const CSummaryReporter::CBest literal = reporter.Of("Literal", shape.name);
@@ -228,18 +237,19 @@ void PrintSummary(const CSummaryReporter& reporter)
         const CSummaryReporter::CBest uncached = reporter.Of("Uncached", shape.name);
         if (engine.seconds <= 0)
             continue;
-        std::printf("%-30s %12.1f %10.2f", shape.description, 1 / engine.seconds,
+        std::printf("%-32s %11.1f %9.2f", shape.description, 1 / engine.seconds,
                     engine.seconds * 1e9 / engine.shots);
-        if (literal.seconds > 0)
-            std::printf(" %9.2fx", literal.seconds / engine.seconds);
+        if (floor.seconds > 0 && floor.draws > 0)
+            std::printf(" %9.2f %9.2f %8.2fx", engine.seconds * 1e9 / floor.draws,
+                        floor.seconds * 1e9 / floor.draws, engine.seconds / floor.seconds);
         else
-            std::printf(" %10s", "-");
-        if (floor.seconds > 0)
-            std::printf(" %9.2fx", engine.seconds / floor.seconds);
+            std::printf(" %9s %9s %9s", "-", "-", "-");
+        if (literal.seconds > 0)
+            std::printf(" %9.2fx", engine.seconds / literal.seconds);
         else
             std::printf(" %10s", "-");
         if (setup.seconds > 0 && uncached.seconds > 0)
-            std::printf(" %7.1f%%", 100 * setup.seconds / uncached.seconds);
+            std::printf(" %6.1f%%", 100 * setup.seconds / uncached.seconds);
         std::printf("\n");
     }
 }

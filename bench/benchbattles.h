@@ -18,7 +18,7 @@ struct CShape {
     const char* name;
     const char* description;
     void (*build)(CBattle&);
-    bool slowLiteral = false; // the literal rules take seconds for one battle
+    bool slow = false; // a battle takes a tenth of a second or more: fewer are timed
 };
 
 inline std::string Numbered(const char* prefix, int number)
@@ -49,8 +49,13 @@ inline void BuildExample(CBattle& battle)
     ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt");
 }
 
+// Who is at war with whom: everybody with everybody, or a mix of war both ways, peace
+// and war one way only.
+enum class CRelations { AllAtWar, Mixed };
+
 // Races of groups of a few designs each, technology levels from a short list as in a
-// real game, ships per group between the bounds; guns up to maxGuns.
+// real game, ships per group between the bounds; guns up to maxGuns, shields (in tenths)
+// between the bounds.
 struct CForces {
     int races;
     int groupsPerRace;
@@ -59,7 +64,28 @@ struct CForces {
     int maxShips;
     int maxGuns;
     std::uint32_t seed;
+    int minShields = 5;
+    int maxShields = 80;
+    CRelations relations = CRelations::AllAtWar;
 };
+
+// Races i < k: at war both ways, at peace, or i at war with k alone, in turn; the first
+// two races always at war both ways.
+inline void MixRelations(CBattle& battle)
+{
+    const int races = battle.Races().raceCount;
+    for (int i = 0; i < races; ++i) {
+        for (int k = i + 1; k < races; ++k) {
+            const int kind = (i + k) % 3;
+            if (kind == 1 && !(i == 0 && k == 1)) {
+                battle.SetAtWar(i, k, false);
+                battle.SetAtWar(k, i, false);
+            } else if (kind == 2) {
+                battle.SetAtWar(k, i, false);
+            }
+        }
+    }
+}
 
 inline void BuildForces(CBattle& battle, const CForces& forces)
 {
@@ -72,7 +98,7 @@ inline void BuildForces(CBattle& battle, const CForces& forces)
         for (int d = 0; d < forces.designsPerRace; ++d) {
             const int guns = d % (forces.maxGuns + 1);
             const double weapons = guns == 0 ? 0 : pick(10, 40) / 10.0;
-            const double shields = pick(5, 80) / 10.0;
+            const double shields = pick(forces.minShields, forces.maxShields) / 10.0;
             const double drive = pick(10, 100) / 10.0;
             battle.AddShipType({Numbered("D", d), race, drive, guns, weapons, shields, 0});
         }
@@ -84,6 +110,8 @@ inline void BuildForces(CBattle& battle, const CForces& forces)
             battle.CreateGroup(i, {ships, design, 1, weaponsTech, shieldsTech, 1, std::nullopt, 0});
         }
     }
+    if (forces.relations == CRelations::Mixed)
+        MixRelations(battle);
 }
 
 inline void BuildTwelves(CBattle& battle)
@@ -91,15 +119,36 @@ inline void BuildTwelves(CBattle& battle)
     BuildForces(battle, {3, 12, 5, 5, 60, 4, 12});
 }
 
-// Two races of 20 groups, 28 000 ships in all, designs of 0 to 6 guns.
-inline void BuildLarge(CBattle& battle)
+// Six races of 12 groups, at peace, at war and at war one way.
+inline void BuildTwelvesMixed(CBattle& battle)
 {
-    BuildForces(battle, {2, 20, 7, 400, 1000, 6, 20});
+    BuildForces(battle, {6, 12, 5, 5, 60, 4, 13, 5, 80, CRelations::Mixed});
+}
+
+// Two races of 20 groups and the given number of ships in all.
+inline void BuildTwenties(CBattle& battle, const CForces& forces, int total)
+{
+    BuildForces(battle, forces);
     int ships = 0;
     for (const auto& race : battle.Races().races)
         for (const auto& group : race->groups)
             ships += group->ships;
-    battle.Races().races[0]->groups[0]->ships += 28000 - ships;
+    const CGroup& first = *battle.Races().races[0]->groups[0];
+    CGroupSpec spec = first.Spec();
+    spec.ships += total - ships;
+    battle.SetGroup(0, 0, spec, first.defence);
+}
+
+// Two races of 20 groups, 28 000 ships in all, designs of 0 to 6 guns.
+inline void BuildLarge(CBattle& battle)
+{
+    BuildTwenties(battle, {2, 20, 7, 400, 1000, 6, 20}, 28000);
+}
+
+// The same size, strong shields: most shots fail, and battles last long.
+inline void BuildLargeShielded(CBattle& battle)
+{
+    BuildTwenties(battle, {2, 20, 7, 400, 1000, 6, 27, 40, 120}, 27000);
 }
 
 inline void BuildFiveHundred(CBattle& battle)
@@ -107,9 +156,48 @@ inline void BuildFiveHundred(CBattle& battle)
     BuildForces(battle, {5, 100, 6, 1, 60, 4, 500});
 }
 
+// Ten races of 50 groups, at peace, at war and at war one way.
+inline void BuildFiveHundredMixed(CBattle& battle)
+{
+    BuildForces(battle, {10, 50, 6, 1, 60, 4, 501, 5, 80, CRelations::Mixed});
+}
+
 inline void BuildTenThousand(CBattle& battle)
 {
     BuildForces(battle, {2, 5000, 8, 1, 5, 4, 10000});
+}
+
+// Four races of 2 500 groups, at peace, at war and at war one way.
+inline void BuildTenThousandMixed(CBattle& battle)
+{
+    BuildForces(battle, {4, 2500, 8, 1, 5, 4, 10001, 5, 80, CRelations::Mixed});
+}
+
+// The example with Zorg's 20 Fighters made many: each round every Fighter is chosen to
+// fire, most find nothing they can damage, and the few shots are drawn from totals
+// beyond one draw.
+template <int Fighters> void BuildManyFighters(CBattle& battle)
+{
+    BuildExample(battle);
+    const CGroup& fighters = *battle.Races().races[0]->groups[0];
+    CGroupSpec spec = fighters.Spec();
+    spec.ships = Fighters;
+    battle.SetGroup(0, 0, spec, fighters.defence);
+}
+
+// 39 000 armed ships that fire nothing and one gun that rarely kills one of 30 walls:
+// a thousand rounds of firing choices from totals around one draw.
+inline void BuildLongBattle(CBattle& battle)
+{
+    const int zorg = battle.AddRace("Zorg");
+    const int xan = battle.AddRace("Xan");
+    battle.SetAtWar(xan, zorg, false);
+    battle.AddShipType({"Dud", "Zorg", 1, 0, 1, 1, 0});
+    battle.AddShipType({"Gun", "Zorg", 1, 1, 1, 1, 0});
+    battle.AddShipType({"Wall", "Xan", 0, 0, 0, 1, 0}); // defence 3.107: the gun's ratio is 0.26
+    battle.CreateGroup(zorg, {39000, "Dud", 1, 1, 1, 1, std::nullopt, 0});
+    battle.CreateGroup(zorg, {1, "Gun", 1, 0.26 * 3.107232505954, 1, 1, std::nullopt, 0});
+    battle.CreateGroup(xan, {30, "Wall", 1, 0, 1, 1, std::nullopt, 0});
 }
 
 inline const std::vector<CShape>& Shapes()
@@ -118,9 +206,16 @@ inline const std::vector<CShape>& Shapes()
         {"duel", "duel, 50 v 50", BuildDuel},
         {"example", "examples/skirmish.txt", BuildExample},
         {"twelves", "3 races x 12 groups", BuildTwelves},
+        {"twelvesMixed", "6 x 12, peace, one-sided war", BuildTwelvesMixed},
         {"large", "2 x 20 groups, 28 000 ships", BuildLarge},
+        {"largeShielded", "2 x 20, 27 000, strong shields", BuildLargeShielded},
         {"g500", "500 groups", BuildFiveHundred},
+        {"g500Mixed", "10 x 50, peace, one-sided war", BuildFiveHundredMixed},
         {"g10000", "10 000 groups", BuildTenThousand, true},
+        {"g10000Mixed", "4 x 2 500, peace, one-sided", BuildTenThousandMixed, true},
+        {"fighters1e4", "example, 10^4 Fighters", BuildManyFighters<10000>},
+        {"fighters1e6", "example, 10^6 Fighters", BuildManyFighters<1000000>, true},
+        {"long", "39 000 armed, 1 000 rounds", BuildLongBattle, true},
     };
     return shapes;
 }

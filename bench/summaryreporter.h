@@ -17,6 +17,7 @@ public:
     struct CBest {
         double seconds = 0; // per battle
         double shots = 0;   // per battle
+        double draws = 0;   // per battle, of the floor
     };
     void ReportRuns(const std::vector<Run>& runs) override
     {
@@ -33,6 +34,9 @@ public:
             const auto shots = run.counters.find("shots/battle");
             if (shots != run.counters.end())
                 best.shots = shots->second.value;
+            const auto draws = run.counters.find("draws/battle");
+            if (draws != run.counters.end())
+                best.draws = draws->second.value;
             const auto battles = run.counters.find("battles");
             if (battles != run.counters.end())
                 best.seconds /= battles->second.value;

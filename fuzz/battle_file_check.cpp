@@ -11,8 +11,8 @@
 #include "model/battlerandom.h"
 #include "model/valuelimit.h"
 #include "tests/battlestate.h"
+#include "tests/literal_fight.h"
 #include "tests/recordingsink.h"
-#include "tests/reference_fight.h"
 #include "textio/combatlog.h"
 #include "textio/reader.h"
 #include "textio/writer.h"
@@ -154,7 +154,7 @@ void FightBothWays(const std::string& input, const std::string& folder)
     Read(literal, input);
     const auto both = [&](bool detailed) {
         Fight(engine, detailed, folder + "/engine.log");
-        reference::Fight(literal, detailed, folder + "/literal.log");
+        LiteralFight(literal, detailed, folder + "/literal.log");
         if (BattleState(engine) != BattleState(literal) || engineRandom.state != literalRandom.state)
             Fail("the engine and the literal rules fought different battles");
     };

@@ -84,6 +84,10 @@ public:
     // firstBattle + k of the seed's sequence, draws from its own stream made from the
     // seed and that number, and the generator stays as it is.
     void FightSeeded(std::uint64_t seed, std::uint64_t firstBattle = 0, CCombatObserver* observer = nullptr);
+    // Fights one battle of a set-up made from these forces (with modes of its own, say)
+    // drawing from the stream, and adds its outcome to the statistics.
+    template <class Stream>
+    void FightWith(const CCombatSetup& setup, Stream& stream, CCombatObserver* observer = nullptr);
     // Adds one battle fought with the forces as they are (its length, and the left and
     // counts of each participant), or the statistics of battles fought apart, after
     // the battles already recorded.
@@ -103,7 +107,6 @@ private:
     }
     // The group's statistics start afresh.
     void RestartGroup(int race, int group);
-    template <class Stream> void FightFrom(Stream& stream, CCombatObserver* observer);
 
     CShipTypeMap shipTypes_;
     CRaceTable raceTable_;

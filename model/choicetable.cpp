@@ -5,13 +5,6 @@
 
 namespace {
 
-// Runs up to this many entries are one block; longer runs are cut into about the square
-// root of their length blocks of as many entries, so that both counts stay short.
-constexpr int kSingleBlock = 64;
-// Tables of up to this many entries give every entry a run of its own: placing a number
-// among a few runs is a comparison or two, and a run of one entry needs no count.
-constexpr int kFlat = 8;
-
 int WholeLanes(int n)
 {
     return (n + choice::kLanes - 1) / choice::kLanes * choice::kLanes;
@@ -19,9 +12,10 @@ int WholeLanes(int n)
 
 } // namespace
 
-CChoiceLayout::CChoiceLayout(const int* keys, const int* counts, int entries)
+CChoiceLayout::CChoiceLayout(const int* keys, const int* counts, int entries, const CEngineModes& modes)
+    : fewRuns_(modes.fewRuns), vectors_(modes.vectors)
 {
-    flat_ = entries <= kFlat;
+    flat_ = entries <= modes.flatEntries;
     int longest = 0;
     std::int64_t tableTotal = 0;
     for (int e = 0; e < entries;) {
@@ -37,8 +31,8 @@ CChoiceLayout::CChoiceLayout(const int* keys, const int* counts, int entries)
     }
     narrow_ = tableTotal <= choice::kUnreached;
     boundsWidth_ = narrow_ ? WholeLanes(Runs() - 1) : 0;
-    width_ = longest <= kSingleBlock ? WholeLanes(longest)
-                                     : WholeLanes(static_cast<int>(std::ceil(std::sqrt(longest))));
+    width_ = longest <= modes.singleBlock ? WholeLanes(longest)
+                                          : WholeLanes(static_cast<int>(std::ceil(std::sqrt(longest))));
     width_ = std::max(width_, choice::kLanes);
     int mostBlocks = 0;
     for (CRun& run : runs_) {
@@ -117,4 +111,34 @@ void CChoiceSums::Fill(const int* counts, const int* order)
         std::fill(narrowBounds_.begin() + std::max<std::ptrdiff_t>(1, std::ssize(layout.runs_)),
                   narrowBounds_.end(), choice::kUnreached);
     total_ = total;
+}
+
+bool CChoiceTable::Holds(const int* counts, const int* order) const
+{
+    const auto count = [&](int entry) { return counts[order != nullptr ? order[entry] : entry]; };
+    std::int64_t total = 0;
+    for (int run = 0; run < runCount_; ++run) {
+        if (RunStart(run) != total)
+            return false;
+        const CChoiceLayout::CRun& info = runs_[run];
+        if (flat_) {
+            total += count(info.firstEntry);
+            continue;
+        }
+        std::int64_t block = 0;
+        std::int64_t runTotal = 0;
+        for (int i = 0; i < info.entries; ++i) {
+            if (i % width_ == 0) {
+                if (i > 0 && starts_[info.starts + i / width_ - 1] != runTotal)
+                    return false;
+                block = 0;
+            }
+            block += count(info.firstEntry + i);
+            runTotal += count(info.firstEntry + i);
+            if (sums_[info.firstSum + i] != block)
+                return false;
+        }
+        total += runTotal;
+    }
+    return total == total_;
 }

@@ -8,6 +8,7 @@
 #endif
 
 #include "model/drawreduction.h"
+#include "model/enginemodes.h"
 
 // Choices by count as the walks of the rules make them: entries in table order, each
 // with a count, and a number r below the total falls into the first entry whose running
@@ -28,10 +29,25 @@ namespace choice {
 inline constexpr int kLanes = 8;
 inline constexpr std::int32_t kUnreached = 0x7fffffff;
 
+// How many of the sums (a whole number of lanes) are not above r, one by one.
+inline int CountNotAboveScalar(const std::int32_t* sums, int count, std::int32_t r)
+{
+    int found = 0;
+    for (int i = 0; i < count; ++i)
+        found += sums[i] <= r;
+    return found;
+}
+
+// One less in every sum from the first on, one by one.
+inline void TakeFromScalar(std::int32_t* sums, int count, int first)
+{
+    for (int i = first; i < count; ++i)
+        --sums[i];
+}
+
 #if defined(__SSE2__)
 
-// How many of the sums (a whole number of lanes) are not above r (r below kUnreached).
-inline int CountNotAbove(const std::int32_t* sums, int count, std::int32_t r)
+inline int CountNotAboveVector(const std::int32_t* sums, int count, std::int32_t r)
 {
     const __m128i above = _mm_set1_epi32(r + 1);
     __m128i found = _mm_setzero_si128();
@@ -46,8 +62,7 @@ inline int CountNotAbove(const std::int32_t* sums, int count, std::int32_t r)
     return -_mm_cvtsi128_si32(found);
 }
 
-// One less in every sum (a whole number of lanes) from the first on.
-inline void TakeFrom(std::int32_t* sums, int count, int first)
+inline void TakeFromVector(std::int32_t* sums, int count, int first)
 {
     const __m128i before = _mm_set1_epi32(first - 1);
     __m128i lane = _mm_setr_epi32(0, 1, 2, 3);
@@ -59,23 +74,29 @@ inline void TakeFrom(std::int32_t* sums, int count, int first)
     }
 }
 
-#else
-
-inline int CountNotAbove(const std::int32_t* sums, int count, std::int32_t r)
-{
-    int found = 0;
-    for (int i = 0; i < count; ++i)
-        found += sums[i] <= r;
-    return found;
-}
-
-inline void TakeFrom(std::int32_t* sums, int count, int first)
-{
-    for (int i = first; i < count; ++i)
-        --sums[i];
-}
-
 #endif
+
+// How many of the sums (a whole number of lanes) are not above r (r below kUnreached).
+inline int CountNotAbove(const std::int32_t* sums, int count, std::int32_t r, bool vectors)
+{
+#if defined(__SSE2__)
+    if (vectors)
+        return CountNotAboveVector(sums, count, r);
+#endif
+    return CountNotAboveScalar(sums, count, r);
+}
+
+// One less in every sum (a whole number of lanes) from the first on.
+inline void TakeFrom(std::int32_t* sums, int count, int first, bool vectors)
+{
+#if defined(__SSE2__)
+    if (vectors) {
+        TakeFromVector(sums, count, first);
+        return;
+    }
+#endif
+    TakeFromScalar(sums, count, first);
+}
 
 } // namespace choice
 
@@ -85,7 +106,7 @@ public:
     CChoiceLayout() = default;
     // Keys and the largest counts that the entries will ever hold. A run is cut where its
     // total would pass what a 32-bit sum holds.
-    CChoiceLayout(const int* keys, const int* counts, int entries);
+    CChoiceLayout(const int* keys, const int* counts, int entries, const CEngineModes& modes);
 
     int Runs() const { return static_cast<int>(runs_.size()); }
     int RunKey(int run) const { return keys_[run]; }
@@ -106,11 +127,13 @@ private:
         int run;
         int blockInRun;
     };
-    int width_ = 0;         // sums per block, whole lanes
-    int startsWidth_ = 0;   // starts per run, whole lanes
-    int boundsWidth_ = 0;   // bounds of the runs after the first, whole lanes
-    bool flat_ = false;     // every entry a run of its own
-    bool narrow_ = false;   // the bounds of the runs fit 32 bits
+    int width_ = 0;       // sums per block, whole lanes
+    int startsWidth_ = 0; // starts per run, whole lanes
+    int boundsWidth_ = 0; // bounds of the runs after the first, whole lanes
+    bool flat_ = false;   // every entry a run of its own
+    bool narrow_ = false; // the bounds of the runs fit 32 bits
+    bool fewRuns_ = true; // two or three runs may be told apart without a loop
+    bool vectors_ = true;
     std::vector<int> keys_; // per run
     std::vector<CRun> runs_;
     std::vector<CPlace> places_;
@@ -145,7 +168,9 @@ public:
           starts_(storage.starts_.data()), sums_(storage.sums_.data()), runCount_(storage.layout_->Runs()),
           width_(storage.layout_->width_), startsWidth_(storage.layout_->startsWidth_),
           boundsWidth_(storage.layout_->boundsWidth_), flat_(storage.layout_->flat_),
-          narrow_(storage.layout_->narrow_), fewRuns_(narrow_ && runCount_ >= 2 && runCount_ <= 3)
+          narrow_(storage.layout_->narrow_),
+          fewRuns_(storage.layout_->fewRuns_ && narrow_ && runCount_ >= 2 && runCount_ <= 3),
+          vectors_(storage.layout_->vectors_)
     {
         Refilled(storage);
     }
@@ -153,24 +178,34 @@ public:
     void Refilled(const CChoiceSums& storage)
     {
         total_ = storage.total_;
+        if (fewRuns_) {
+            first_ = narrowBounds_[1];
+            second_ = narrowBounds_[2];
+        }
         TotalChanged();
     }
     std::int64_t Total() const { return total_; }
 
     // One less in the count of the entry.
-    void Take(int entry)
+    [[gnu::always_inline]] void Take(int entry)
     {
+        // In a flat table an entry is its run: no lookup on the way from one choice to the next.
         const CChoiceLayout::CPlace& place = places_[entry];
+        const int run = flat_ ? entry : place.run;
         if (!flat_) {
-            choice::TakeFrom(sums_ + place.block, width_, place.slot);
-            if (runs_[place.run].blocks > 1)
-                choice::TakeFrom(starts_ + runs_[place.run].starts, startsWidth_, place.blockInRun);
+            choice::TakeFrom(sums_ + place.block, width_, place.slot, vectors_);
+            if (runs_[run].blocks > 1)
+                choice::TakeFrom(starts_ + runs_[run].starts, startsWidth_, place.blockInRun, vectors_);
         }
-        if (narrow_) {
+        if (fewRuns_) {
+            // The next choice compares with these at once: they are kept as values.
+            first_ -= run < 1;
+            second_ -= run < 2;
+        } else if (narrow_) {
             if (runCount_ > 1)
-                choice::TakeFrom(narrowBounds_ + 1, boundsWidth_, place.run);
+                choice::TakeFrom(narrowBounds_ + 1, boundsWidth_, run, vectors_);
         } else {
-            for (int i = place.run + 1; i < runCount_; ++i)
+            for (int i = run + 1; i < runCount_; ++i)
                 --wideBounds_[i];
         }
         --total_;
@@ -179,28 +214,31 @@ public:
 
     // A number below the total, drawn as the rules draw it: one draw while that reaches
     // every entry, combined draws beyond.
-    template <class Stream> std::int64_t DrawNumber(Stream& stream) const
+    template <class Stream> [[gnu::always_inline]] std::int64_t DrawNumber(Stream& stream) const
     {
-        if (total_ > kDrawSpan)
+        if (total_ > kTwoDrawSpan)
             return CombinedDrawBelow(stream, total_);
+        if (total_ > kDrawSpan)
+            return ModByInverse(TwoDraws(stream), static_cast<std::uint32_t>(total_), inverse_);
         return ModByReciprocal(stream.Next(), static_cast<std::uint32_t>(total_), reciprocal_);
     }
-    int RunOf(std::int64_t r) const
+    [[gnu::always_inline]] int RunOf(std::int64_t r) const
     {
         if (runCount_ == 1)
             return 0;
         if (fewRuns_) {
             const auto narrow = static_cast<std::int32_t>(r);
-            return (narrowBounds_[1] <= narrow) + (narrowBounds_[2] <= narrow);
+            return (first_ <= narrow) + (second_ <= narrow);
         }
         if (narrow_)
-            return choice::CountNotAbove(narrowBounds_ + 1, boundsWidth_, static_cast<std::int32_t>(r));
+            return choice::CountNotAbove(narrowBounds_ + 1, boundsWidth_, static_cast<std::int32_t>(r),
+                                         vectors_);
         int run = 0;
         for (int i = 1; i < runCount_; ++i)
             run += wideBounds_[i] <= r;
         return run;
     }
-    int EntryIn(int run, std::int64_t r) const
+    [[gnu::always_inline]] int EntryIn(int run, std::int64_t r) const
     {
         if (flat_)
             return run;
@@ -211,51 +249,78 @@ public:
         int block = 0;
         if (info.blocks > 1) {
             const std::int32_t* starts = starts_ + info.starts;
-            block = choice::CountNotAbove(starts, startsWidth_, local);
+            block = choice::CountNotAbove(starts, startsWidth_, local, vectors_);
             if (block > 0)
                 local -= starts[block - 1];
         }
         const int offset = block * width_;
         return info.firstEntry + offset +
-               choice::CountNotAbove(sums_ + info.firstSum + offset, width_, local);
+               choice::CountNotAbove(sums_ + info.firstSum + offset, width_, local, vectors_);
     }
     // Draws numbers until one falls into a run that accepted(run) accepts; the number,
-    // and its run in run. The common case, one draw reaching every entry and a few runs,
-    // keeps everything the loop needs in registers.
+    // and its run in run. Refused numbers are drawn again from the same total, so its
+    // reduction is prepared once; with a few runs everything the loop needs stays in
+    // registers.
     template <class Stream, class Accepted>
-    std::int64_t DrawAccepted(Stream& stream, Accepted accepted, int& run) const
+    [[gnu::always_inline]] std::int64_t DrawAccepted(Stream& stream, Accepted accepted, int& run) const
     {
-        if (fewRuns_ && total_ <= kDrawSpan) {
+        if (total_ <= kDrawSpan) {
             const auto total = static_cast<std::uint32_t>(total_);
             const std::uint32_t reciprocal = reciprocal_;
-            const std::int32_t first = narrowBounds_[1];
-            const std::int32_t second = narrowBounds_[2];
-            int r;
-            do {
-                r = ModByReciprocal(stream.Next(), total, reciprocal);
-                run = (first <= r) + (second <= r);
-            } while (!accepted(run));
-            return r;
+            return DrawAcceptedBy([&] { return ModByReciprocal(stream.Next(), total, reciprocal); }, accepted,
+                                  run);
         }
-        std::int64_t r;
-        do {
-            r = DrawNumber(stream);
-            run = RunOf(r);
-        } while (!accepted(run));
-        return r;
+        if (total_ <= kTwoDrawSpan) {
+            const auto total = static_cast<std::uint32_t>(total_);
+            const std::uint64_t reciprocal = WideReciprocal(total);
+            return DrawAcceptedBy([&] { return ModByWideReciprocal(TwoDraws(stream), total, reciprocal); },
+                                  accepted, run);
+        }
+        return DrawAcceptedBy([&] { return CombinedDrawBelow(stream, total_); }, accepted, run);
     }
-    template <class Stream> int Draw(Stream& stream) const
+    // Whether the table holds exactly the running sums of the counts (counts[order[e]]
+    // for entry e when an order is given): the self-check of debug builds.
+    bool Holds(const int* counts, const int* order = nullptr) const;
+
+    template <class Stream> [[gnu::always_inline]] int Draw(Stream& stream) const
     {
         const std::int64_t r = DrawNumber(stream);
         return EntryIn(RunOf(r), r);
     }
 
 private:
-    std::int64_t RunStart(int run) const { return narrow_ ? narrowBounds_[run] : wideBounds_[run]; }
+    template <class DrawBelow, class Accepted>
+    [[gnu::always_inline]] std::int64_t DrawAcceptedBy(DrawBelow drawBelow, Accepted accepted, int& run) const
+    {
+        std::int64_t r;
+        if (fewRuns_) {
+            const std::int32_t first = first_;
+            const std::int32_t second = second_;
+            do {
+                r = drawBelow();
+                const auto narrow = static_cast<std::int32_t>(r);
+                run = (first <= narrow) + (second <= narrow);
+            } while (!accepted(run));
+            return r;
+        }
+        do {
+            r = drawBelow();
+            run = RunOf(r);
+        } while (!accepted(run));
+        return r;
+    }
+    std::int64_t RunStart(int run) const
+    {
+        if (fewRuns_)
+            return run == 0 ? 0 : run == 1 ? first_ : second_;
+        return narrow_ ? narrowBounds_[run] : wideBounds_[run];
+    }
     void TotalChanged()
     {
         if (total_ <= kDrawSpan)
             reciprocal_ = kReciprocals.Of(static_cast<int>(total_));
+        else
+            inverse_ = 1.0 / static_cast<double>(total_);
     }
 
     const CChoiceLayout::CRun* runs_;
@@ -271,6 +336,12 @@ private:
     bool flat_;
     bool narrow_;
     bool fewRuns_; // two or three runs: the bounds are counted without a loop
+    bool vectors_;
+    // The bounds of the second and third run, when there are few runs (the third
+    // unreached when there are two).
+    std::int32_t first_ = 0;
+    std::int32_t second_ = 0;
     std::int64_t total_ = 0;
     std::uint32_t reciprocal_ = 0;
+    double inverse_ = 0; // of a total beyond one draw
 };

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "model/battle.h"
 #include "model/battlerandom.h"
@@ -11,7 +13,8 @@
 
 // One battle. The rules fix every random draw and its order; the set-up holds what does
 // not depend on the draws, so a shot costs its draws, a few lookups in small tables and
-// short counts through running sums.
+// short counts through running sums. Why every shortcut draws exactly what the rules
+// draw, and which test guards each point: docs/engine.md.
 
 namespace {
 
@@ -101,6 +104,22 @@ private:
     std::vector<int> groupsLeft_;
 };
 
+// Debug builds recount the tables after every change and stop at the first that does
+// not hold what the counts say, where the fault is made rather than where it shows.
+#if defined(NDEBUG)
+constexpr bool kSelfCheck = false;
+#else
+constexpr bool kSelfCheck = true;
+#endif
+
+void SelfCheck(bool holds, const char* what)
+{
+    if (!holds) {
+        std::fprintf(stderr, "combat engine self-check failed: %s\n", what);
+        std::abort();
+    }
+}
+
 } // namespace
 
 template <class Stream>
@@ -122,28 +141,30 @@ const CBattleOutcome& CCombatEngine::Fight(const CCombatSetup& setup, Stream& st
     threats_ = setup.startThreats;
     liveAttackers_ = setup.startLiveAttackers;
 
-    // The stream is worked on as a local copy, which stays in a register.
-    Stream local = stream;
     if (observer != nullptr) {
         CObserved observed(*observer, setup, *battle);
-        outcome_.length = setup.pairTable ? FightRounds(setup, CTablePairs(setup), local, observed)
-                                          : FightRounds(setup, CRulePairs(setup), local, observed);
+        outcome_.length = setup.pairTable ? FightRounds(setup, CTablePairs(setup), stream, observed)
+                                          : FightRounds(setup, CRulePairs(setup), stream, observed);
     } else {
         CUnobserved unobserved;
-        outcome_.length = setup.pairTable ? FightRounds(setup, CTablePairs(setup), local, unobserved)
-                                          : FightRounds(setup, CRulePairs(setup), local, unobserved);
+        outcome_.length = setup.pairTable ? FightRounds(setup, CTablePairs(setup), stream, unobserved)
+                                          : FightRounds(setup, CRulePairs(setup), stream, unobserved);
     }
-    stream = local;
     return outcome_;
 }
 
 template <class Pairs, class Stream, class Observer>
-long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, Stream& stream,
+long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, Stream& battleStream,
                                 Observer& observer)
 {
+    // Drawn from a copy whose address reaches no call, so that it stays in a register:
+    // the stores into the tables could otherwise be writing into it, and every draw
+    // would wait for a load.
+    Stream stream = battleStream;
     const int count = setup.count;
     const CCombatSetup::CFighter* fighters = setup.fighters.data();
     const int* races = setup.races.get();
+    const int* armed = setup.armed.data();
     int* left = outcome_.left.data();
     int* unfired = unfired_.get();
     CShotCounts* counts = outcome_.counts.data();
@@ -156,13 +177,15 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
         observer.RoundStarted(round);
         for (int p = 0; p < count; ++p)
             unfired[p] = fighters[p].armedIndex >= 0 ? left[p] : 0;
-        unfiredSums_.Fill(unfired, setup.armed.data());
+        unfiredSums_.Fill(unfired, armed);
         unfiredTable.Refilled(unfiredSums_);
         while (unfiredTable.Total() > 0) {
             const int armedIndex = unfiredTable.Draw(stream);
-            const int a = setup.armed[armedIndex];
+            const int a = armed[armedIndex];
             --unfired[a];
             unfiredTable.Take(armedIndex);
+            if (kSelfCheck)
+                SelfCheck(unfiredTable.Holds(unfired, armed), "firing ships");
             const CCombatSetup::CFighter& attacker = fighters[a];
             const int race = races[a];
             for (int gun = 0; gun < attacker.guns && threats[attacker.attackerClass] > 0; ++gun) {
@@ -194,6 +217,10 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
                     ships.Take(t);
                     if (--left[t] == 0)
                         Destroyed(setup, pairs, t);
+                    if (kSelfCheck) {
+                        SelfCheck(unfiredTable.Holds(unfired, armed), "firing ships after a kill");
+                        SelfCheck(ships.Holds(left), "ships");
+                    }
                     observer.ShotEnded(true);
                 } else {
                     ++counts[t].shieldsHeld;
@@ -201,10 +228,13 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
                 }
             }
         }
+        if (kSelfCheck)
+            SelfCheck(ThreatsHold(setup, pairs), "live attackers and their targets");
         goOn = GoesOn();
         observer.RoundEnded(left);
         ++round;
     }
+    battleStream = stream;
     return round;
 }
 
@@ -217,6 +247,24 @@ template <class Pairs> void CCombatEngine::Destroyed(const CCombatSetup& setup, 
             --threats_[a];
     if (fighter.attackerClass >= 0)
         --liveAttackers_[fighter.attackerClass];
+}
+
+// Whether the counts of live attackers and of the live targets each can damage are those
+// that the ships left give.
+template <class Pairs> bool CCombatEngine::ThreatsHold(const CCombatSetup& setup, const Pairs& pairs) const
+{
+    std::vector<int> threats(threats_.size(), 0);
+    std::vector<int> liveAttackers(liveAttackers_.size(), 0);
+    for (int p = 0; p < setup.count; ++p) {
+        if (outcome_.left[p] == 0)
+            continue;
+        const CCombatSetup::CFighter& fighter = setup.fighters[p];
+        if (fighter.attackerClass >= 0)
+            ++liveAttackers[fighter.attackerClass];
+        for (std::size_t a = 0; a < threats.size(); ++a)
+            threats[a] += pairs.Threat(static_cast<int>(a), fighter.targetClass);
+    }
+    return threats == threats_ && liveAttackers == liveAttackers_;
 }
 
 // The battle goes on while an armed participant with ships left can damage a live
@@ -234,24 +282,27 @@ template const CBattleOutcome& CCombatEngine::Fight(const CCombatSetup&, CClassi
 template const CBattleOutcome& CCombatEngine::Fight(const CCombatSetup&, CSeededStream&, CCombatObserver*,
                                                     const CBattle*);
 
-template <class Stream> void CBattle::FightFrom(Stream& stream, CCombatObserver* observer)
+template <class Stream>
+void CBattle::FightWith(const CCombatSetup& setup, Stream& stream, CCombatObserver* observer)
 {
     // One engine per thread: its working memory serves every battle the thread fights.
     thread_local CCombatEngine engine;
-    const CCombatSetup& setup = CombatSetup();
     const CBattleOutcome& outcome = engine.Fight(setup, stream, observer, this);
     RecordBattle(setup.groupSlots, outcome.length, outcome.left.data(), outcome.counts.data());
 }
 
+template void CBattle::FightWith(const CCombatSetup&, CClassicStream&, CCombatObserver*);
+template void CBattle::FightWith(const CCombatSetup&, CSeededStream&, CCombatObserver*);
+
 void CBattle::Fight(CCombatObserver* observer)
 {
     CClassicStream stream{random_.state};
-    FightFrom(stream, observer);
+    FightWith(CombatSetup(), stream, observer);
     random_.state = stream.state;
 }
 
 void CBattle::FightSeeded(std::uint64_t seed, std::uint64_t firstBattle, CCombatObserver* observer)
 {
     CSeededStream stream(seed, firstBattle + static_cast<std::uint64_t>(statistics_.battleCount));
-    FightFrom(stream, observer);
+    FightWith(CombatSetup(), stream, observer);
 }

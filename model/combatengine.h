@@ -33,6 +33,7 @@ private:
     long FightRounds(const CCombatSetup& setup, const Pairs& pairs, Stream& stream, Observer& observer);
     template <class Pairs> void Destroyed(const CCombatSetup& setup, const Pairs& pairs, int t);
     bool GoesOn() const;
+    template <class Pairs> bool ThreatsHold(const CCombatSetup& setup, const Pairs& pairs) const;
 
     CBattleOutcome outcome_;
     CCombatSetup::CArray<int> unfired_; // per participant: ships that have not fired in this round

@@ -12,10 +12,6 @@
 
 namespace {
 
-// Up to this many pairs of classes the facts of every pair are worked out in advance
-// (3 bytes a pair); beyond it they are worked out shot by shot.
-constexpr std::size_t kPairTableLimit = std::size_t{1} << 20;
-
 std::uint64_t Bits(double value)
 {
     return portable::BitCast<std::uint64_t>(value);
@@ -61,14 +57,14 @@ const CCombatSetup& CBattle::CombatSetup()
     return *combatSetup_;
 }
 
-CCombatSetup::CCombatSetup(const CBattle& battle)
+CCombatSetup::CCombatSetup(const CBattle& battle, const CEngineModes& modes)
 {
     ChooseParticipants(battle);
     if (count == 0)
         return;
     Classify();
-    PreparePairs();
-    PrepareTables();
+    PreparePairs(modes);
+    PrepareTables(modes);
 }
 
 // Groups g and h are partners when g is armed and g's race is at war with h's, or h is
@@ -196,10 +192,10 @@ int CCombatSetup::KillThreshold(int attacker, int target) const
     return KillPowers().CountBelow(a.attack / t.killDefence);
 }
 
-void CCombatSetup::PreparePairs()
+void CCombatSetup::PreparePairs(const CEngineModes& modes)
 {
     const std::size_t pairCount = attackers.size() * targets.size();
-    if (pairCount <= kPairTableLimit && KillPowers().Increasing()) {
+    if (pairCount <= modes.pairTableLimit && KillPowers().Increasing()) {
         pairs.resize(pairCount);
         for (std::size_t a = 0; a < attackers.size(); ++a) {
             for (std::size_t t = 0; t < targets.size(); ++t) {
@@ -228,10 +224,10 @@ void CCombatSetup::PreparePairs()
                 startThreats[a] += liveTargets[t];
 }
 
-void CCombatSetup::PrepareTables()
+void CCombatSetup::PrepareTables(const CEngineModes& modes)
 {
-    shipsLayout = CChoiceLayout(races.get(), startLeft.data(), count);
-    runsInMask = shipsLayout.Runs() <= 64;
+    shipsLayout = CChoiceLayout(races.get(), startLeft.data(), count, modes);
+    runsInMask = shipsLayout.Runs() <= std::min(modes.maskRuns, 64);
     for (int run = 0; run < shipsLayout.Runs() && runsInMask; ++run)
         for (int i = 0; i < MAX_RACE; ++i)
             if ((targetRaces[i] >> shipsLayout.RunKey(run) & 1) != 0)
@@ -242,5 +238,5 @@ void CCombatSetup::PrepareTables()
     for (std::size_t i = 0; i < armed.size(); ++i)
         armedLeft[i] = startLeft[armed[i]];
     const std::vector<int> oneRun(armed.size(), 0);
-    unfiredLayout = CChoiceLayout(oneRun.data(), armedLeft.data(), static_cast<int>(armed.size()));
+    unfiredLayout = CChoiceLayout(oneRun.data(), armedLeft.data(), static_cast<int>(armed.size()), modes);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/choicetable.h"
+#include "model/enginemodes.h"
 #include "model/race.h"
 #include "model/statistics.h"
 
@@ -23,7 +24,7 @@ struct CGroup;
 // square of their groups.
 class CCombatSetup {
 public:
-    explicit CCombatSetup(const CBattle& battle);
+    explicit CCombatSetup(const CBattle& battle, const CEngineModes& modes = CEngineModes());
     CCombatSetup(const CCombatSetup&) = delete;
     CCombatSetup& operator=(const CCombatSetup&) = delete;
 
@@ -86,6 +87,6 @@ public:
 private:
     void ChooseParticipants(const CBattle& battle);
     void Classify();
-    void PreparePairs();
-    void PrepareTables();
+    void PreparePairs(const CEngineModes& modes);
+    void PrepareTables(const CEngineModes& modes);
 };

@@ -42,17 +42,62 @@ inline int DrawMod(int n, int d)
     return ModByReciprocal(n, static_cast<std::uint32_t>(d), kReciprocals.Of(d));
 }
 
-// n mod total for a total beyond the reach of one draw: n is combined from as many
-// draws as it takes to cover the total (n = n × 32768 + draw), so that every entry of
-// a walk can be reached.
-template <class Stream> std::int64_t CombinedDrawBelow(Stream& stream, std::int64_t total)
+// Totals up to this many are reached by two draws, whose number fits 32 bits.
+inline constexpr std::int64_t kTwoDrawSpan = std::int64_t{kDrawSpan} * kDrawSpan;
+
+// ceil(2^64 / d) for d from 1 to 2^32 (0 for d = 1). n mod d is then the high half of
+// (reciprocal × n mod 2^64) × d, exact for every n and d below 2^32: a total that stays
+// the same over many draws is reduced without dividing.
+inline std::uint64_t WideReciprocal(std::uint64_t d)
+{
+    return ~std::uint64_t{0} / d + 1;
+}
+
+inline std::uint32_t ModByWideReciprocal(std::uint32_t n, std::uint32_t d, std::uint64_t reciprocal)
 {
     __extension__ using Wide = unsigned __int128;
-    Wide n = 0;
-    Wide cover = 1;
+    return static_cast<std::uint32_t>((static_cast<Wide>(reciprocal * n) * d) >> 64);
+}
+
+// n mod d for n and d below 2^31, given the double nearest 1 / d. The quotient that n
+// times it truncates to is off by at most one either way (its error is below 2^-21), and
+// one comparison each way mends the remainder. A total that changes with every draw thus
+// costs a division of doubles, which does not wait for the draw, instead of an integer
+// division after it.
+inline std::uint32_t ModByInverse(std::uint32_t n, std::uint32_t d, double inverse)
+{
+    const auto quotient = static_cast<std::int64_t>(static_cast<double>(n) * inverse);
+    std::int64_t r = std::int64_t{n} - quotient * d;
+    r += r < 0 ? std::int64_t{d} : 0;
+    r -= r >= std::int64_t{d} ? std::int64_t{d} : 0;
+    return static_cast<std::uint32_t>(r);
+}
+
+// The number that two draws make: the first draw times 32768 plus the second.
+template <class Stream> std::uint32_t TwoDraws(Stream& stream)
+{
+    const auto high = static_cast<std::uint32_t>(stream.Next());
+    return high * kDrawSpan + static_cast<std::uint32_t>(stream.Next());
+}
+
+// n mod total for a total beyond the reach of one draw: n is combined from as many
+// draws as it takes to cover the total (n = n × 32768 + draw), so that every entry of
+// a walk can be reached. The number is reduced in the narrowest arithmetic it fits.
+// Always inline: a stream whose address reaches a call is kept in memory by the caller's
+// loop, which puts a load and a store on the path of every draw.
+template <class Stream>
+[[gnu::always_inline]] inline std::int64_t CombinedDrawBelow(Stream& stream, std::int64_t total)
+{
+    if (total <= kTwoDrawSpan)
+        return TwoDraws(stream) % static_cast<std::uint32_t>(total);
+    __extension__ using Wide = unsigned __int128;
+    Wide n = TwoDraws(stream);
+    Wide cover = kTwoDrawSpan;
     do {
         n = n * kDrawSpan + static_cast<unsigned>(stream.Next());
         cover *= kDrawSpan;
     } while (cover < static_cast<Wide>(total));
+    if (n <= ~std::uint64_t{0})
+        return static_cast<std::int64_t>(static_cast<std::uint64_t>(n) % static_cast<std::uint64_t>(total));
     return static_cast<std::int64_t>(n % static_cast<Wide>(total));
 }

@@ -1,9 +1,11 @@
 #include <cmath>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "model/battle.h"
 #include "model/battlerandom.h"
+#include "model/killpowers.h"
 #include "model/shipmath.h"
 
 namespace {
@@ -176,6 +178,26 @@ TEST_F(KillTest, NoDamageWhereTheTwoMassOrdersDisagree)
     const Fixture target(0, 1, 1e308, 1e308, -1e308);
     EXPECT_FALSE(CBattle::CanDamage(attacker.group, target.group));
     EXPECT_FALSE(battle.ShotKills(attacker.group, target.group));
+}
+
+// The engine's kill test: a shot kills when its draw mod 20000 is below the number of
+// powers under the ratio, which is the rules' test (the power of the draw's exponent
+// below the ratio) for every draw, as long as the powers rise. Ratios at, just above and
+// just below powers, and those outside them.
+TEST(KillPowers, TheCountOfPowersBelowARatioDecidesEveryDrawAsThePowerDoes)
+{
+    const CKillPowers& powers = KillPowers();
+    ASSERT_TRUE(powers.Increasing());
+    std::vector<double> ratios = {0, -1,     0.2499,   0.25,      1,           3.9999,
+                                  4, 4.0001, HUGE_VAL, -HUGE_VAL, std::nan("")};
+    for (int k = 0; k < CKillPowers::kSpan; k += 97)
+        for (const double power : {powers.Power(k), powers.Power(CKillPowers::kSpan - 1 - k)})
+            ratios.insert(ratios.end(), {power, std::nextafter(power, 0.0), std::nextafter(power, HUGE_VAL)});
+    for (const double ratio : ratios) {
+        const int threshold = powers.CountBelow(ratio);
+        for (int n = 0; n < 32768; ++n)
+            ASSERT_EQ(n % CKillPowers::kSpan < threshold, powers.Power(n) < ratio) << ratio << " draw " << n;
+    }
 }
 
 } // namespace

@@ -8,12 +8,14 @@
 
 #include "model/battle.h"
 #include "model/battlerandom.h"
+#include "model/combatengine.h"
 #include "model/combatsetup.h"
 #include "model/figures.h"
+#include "model/shipmath.h"
 #include "tests/battle_suite.h"
 #include "tests/battlestate.h"
+#include "tests/literal_fight.h"
 #include "tests/recordingsink.h"
-#include "tests/reference_fight.h"
 #include "tests/testutil.h"
 #include "textio/combatlog.h"
 #include "textio/reader.h"
@@ -445,31 +447,82 @@ TEST_F(Engine, PrintGroupsWritesEveryGroupOfEveryRace)
               std::string::npos);
 }
 
-// Fights the battle built by build from the same generator state with the engine and
-// with the literal rules, and compares everything the battles leave behind.
-template <class Build>
-void ExpectSameAsReference(Build build, std::uint32_t start, int battles, bool detailed)
+// The modes the engine can be forced into, each beyond the threshold that selects it;
+// every battle of the differential suite is fought in each.
+struct CNamedModes {
+    const char* name;
+    CEngineModes modes;
+};
+
+CEngineModes With(void (*change)(CEngineModes&))
 {
-    CRecordingMessageSink quiet;
-    CBattleRandom engineRandom{start}, referenceRandom{start};
-    CBattle engine(engineRandom), reference(referenceRandom);
-    engine.messages = reference.messages = &quiet;
-    build(engine);
-    build(reference);
-    const std::string engineLog = (TestDir() / "engine.log").string();
-    const std::string referenceLog = (TestDir() / "reference.log").string();
-    for (int i = 0; i < battles; ++i)
-        Fight(engine, detailed, engineLog);
-    for (int i = 0; i < battles; ++i)
-        reference::Fight(reference, detailed, referenceLog);
-    ASSERT_EQ(BattleState(engine), BattleState(reference));
-    ASSERT_EQ(engineRandom.state, referenceRandom.state);
-    if (detailed) {
-        ASSERT_EQ(ReadTestFile(engineLog), ReadTestFile(referenceLog));
-    }
+    CEngineModes modes;
+    change(modes);
+    return modes;
 }
 
-TEST(EngineAgainstReference, SmallRandomBattles)
+const CNamedModes kModes[] = {
+    {"Chosen", {}},
+    {"FlatTables", With([](CEngineModes& m) { m.flatEntries = 1 << 30; })},
+    {"NoFlatTables", With([](CEngineModes& m) { m.flatEntries = 0; })},
+    {"OneBlockARun", With([](CEngineModes& m) { m.singleBlock = 1 << 30; })},
+    {"BlocksOfEightEverywhere", With([](CEngineModes& m) {
+         m.singleBlock = 0;
+         m.flatEntries = 0;
+     })},
+    {"RunsLookedUp", With([](CEngineModes& m) { m.maskRuns = 0; })},
+    {"PairsShotByShot", With([](CEngineModes& m) { m.pairTableLimit = 0; })},
+    {"RunsCounted", With([](CEngineModes& m) { m.fewRuns = false; })},
+    {"Scalar", With([](CEngineModes& m) { m.vectors = false; })},
+};
+
+// One battle with the engine in the modes, from the battle's generator; with the log
+// written to the path when detailed.
+void FightInModes(CBattle& battle, const CEngineModes& modes, bool detailed = false,
+                  const std::string& path = "")
+{
+    const CCombatSetup setup(battle, modes);
+    CClassicStream stream{battle.Random().state};
+    if (detailed) {
+        std::FILE* file = std::fopen(path.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        CCombatLogText log(file);
+        battle.FightWith(setup, stream, &log);
+        std::fclose(file);
+    } else {
+        battle.FightWith(setup, stream);
+    }
+    battle.Random().state = stream.state;
+}
+
+class EngineAgainstReference : public ::testing::TestWithParam<CNamedModes> {
+protected:
+    // Fights the battle built by build from the same generator state with the engine and
+    // with the literal rules, and compares everything the battles leave behind.
+    template <class Build>
+    void ExpectSameAsReference(Build build, std::uint32_t start, int battles, bool detailed)
+    {
+        CRecordingMessageSink quiet;
+        CBattleRandom engineRandom{start}, referenceRandom{start};
+        CBattle engine(engineRandom), reference(referenceRandom);
+        engine.messages = reference.messages = &quiet;
+        build(engine);
+        build(reference);
+        const std::string engineLog = (TestDir() / "engine.log").string();
+        const std::string referenceLog = (TestDir() / "reference.log").string();
+        for (int i = 0; i < battles; ++i)
+            FightInModes(engine, GetParam().modes, detailed, engineLog);
+        for (int i = 0; i < battles; ++i)
+            LiteralFight(reference, detailed, referenceLog);
+        ASSERT_EQ(BattleState(engine), BattleState(reference));
+        ASSERT_EQ(engineRandom.state, referenceRandom.state);
+        if (detailed) {
+            ASSERT_EQ(ReadTestFile(engineLog), ReadTestFile(referenceLog));
+        }
+    }
+};
+
+TEST_P(EngineAgainstReference, SmallRandomBattles)
 {
     for (std::uint32_t seed = 0; seed < 2000; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -477,7 +530,7 @@ TEST(EngineAgainstReference, SmallRandomBattles)
     }
 }
 
-TEST(EngineAgainstReference, DetailedLogs)
+TEST_P(EngineAgainstReference, DetailedLogs)
 {
     for (std::uint32_t seed = 0; seed < 200; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -486,8 +539,9 @@ TEST(EngineAgainstReference, DetailedLogs)
     ExpectSameAsReference([](CBattle& b) { ReadBattleFile(b, SKIRMA_EXAMPLES "/skirmish.txt"); }, 1, 3, true);
 }
 
-// Battles of so many groups that the engine works the pairs out shot by shot.
-TEST(EngineAgainstReference, BattlesOfManyGroups)
+// Battles of many groups: runs longer than a block, more runs than a mask holds when
+// the tables are flat, and pairs of classes beyond the table when forced.
+TEST_P(EngineAgainstReference, BattlesOfManyGroups)
 {
     for (const std::uint32_t seed : {4u, 14u}) { // three and four races of 180 groups each
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -495,71 +549,9 @@ TEST(EngineAgainstReference, BattlesOfManyGroups)
     }
 }
 
-// The engine keeps what it works out from the forces from one battle to the next. Every
-// way an editor changes the forces between two battles must be seen: the engine fights
-// each change as the literal rules do.
-TEST(EngineAgainstReference, ChangesOfTheForcesBetweenBattles)
-{
-    using Edit = std::function<void(CBattle&)>;
-    const auto group = [](int race, int g, std::function<void(CGroupSpec&)> change) -> Edit {
-        return [=](CBattle& b) {
-            const CGroup& edited = *b.Races().races[race]->groups[g];
-            CGroupSpec spec = edited.Spec();
-            change(spec);
-            b.SetGroup(race, g, spec, edited.defence);
-        };
-    };
-    const auto design = [](int race, int g, std::function<void(CShipDesign&)> change) -> Edit {
-        return [=](CBattle& b) {
-            CShipDesign values = b.Races().races[race]->groups[g]->type->Get();
-            change(values);
-            b.AddShipType(values);
-        };
-    };
-    const std::vector<std::pair<const char*, Edit>> edits = {
-        {"ships", group(0, 0, [](CGroupSpec& s) { s.ships -= 7; })},
-        {"weapons technology", group(1, 0, [](CGroupSpec& s) { s.weaponsTech = 2.5; })},
-        {"unarmed", group(0, 1, [](CGroupSpec& s) { s.weaponsTech = 0; })},
-        {"shields technology", group(1, 1, [](CGroupSpec& s) { s.shieldsTech = 0.2; })},
-        {"cargo", group(0, 2, [](CGroupSpec& s) { s.cargoQuantity = 40; })},
-        {"cargo technology", group(0, 2, [](CGroupSpec& s) { s.cargoTech = 0; })},
-        {"design", design(2, 0, [](CShipDesign& d) { d.shields = 30; })},
-        {"guns of a design", design(1, 0, [](CShipDesign& d) { d.attacks = 5; })},
-        {"cargo of a design", design(0, 3, [](CShipDesign& d) { d.cargo = 9; })},
-        {"peace", [](CBattle& b) { b.SetAtWar(1, 2, false); }},
-        {"war", [](CBattle& b) { b.SetAtWar(0, 2, true); }},
-        {"group deleted", [](CBattle& b) { b.DeleteGroup(1, 0); }},
-        {"group added",
-         [](CBattle& b) {
-             b.CreateGroup(1, {9, "Raider", 1, 1.5, 1.3, 1, std::nullopt, 0});
-         }},
-        {"race deleted", [](CBattle& b) { b.DeleteRace("Quelt"); }},
-    };
-    CRecordingMessageSink quiet;
-    CBattleRandom engineRandom{3}, referenceRandom{3};
-    CBattle engine(engineRandom), reference(referenceRandom);
-    engine.messages = reference.messages = &quiet;
-    ReadBattleFile(engine, SKIRMA_EXAMPLES "/skirmish.txt");
-    ReadBattleFile(reference, SKIRMA_EXAMPLES "/skirmish.txt");
-    const Edit unchanged = [](CBattle&) {};
-    std::vector<std::pair<const char*, Edit>> steps = {{"as read", unchanged}};
-    steps.insert(steps.end(), edits.begin(), edits.end());
-    for (const auto& [name, edit] : steps) {
-        SCOPED_TRACE(name);
-        edit(engine);
-        edit(reference);
-        for (int i = 0; i < 3; ++i)
-            engine.Fight();
-        for (int i = 0; i < 3; ++i)
-            reference::Fight(reference);
-        ASSERT_EQ(BattleState(engine), BattleState(reference));
-        ASSERT_EQ(engineRandom.state, referenceRandom.state);
-    }
-}
-
 // Groups that all differ in technology give as many classes of participants as groups,
 // too many pairs of classes to work out in advance: the pair facts come shot by shot.
-TEST(EngineAgainstReference, BattlesOfGroupsThatAllDiffer)
+TEST_P(EngineAgainstReference, BattlesOfGroupsThatAllDiffer)
 {
     const auto build = [](CBattle& b) {
         for (const char* race : {"Zorg", "Xan"}) {
@@ -578,7 +570,8 @@ TEST(EngineAgainstReference, BattlesOfGroupsThatAllDiffer)
     ExpectSameAsReference(build, 5, 1, false);
 }
 
-TEST(EngineAgainstReference, BattlesBeyondTheReachOfOneDraw)
+// Totals beyond one draw, for the firing ships and for the targets: combined draws.
+TEST_P(EngineAgainstReference, BattlesBeyondTheReachOfOneDraw)
 {
     ExpectSameAsReference(
         [](CBattle& b) {
@@ -594,10 +587,133 @@ TEST(EngineAgainstReference, BattlesBeyondTheReachOfOneDraw)
         77, 2, false);
 }
 
+// CanDamage adds a design's shields before its cargo, ShotKills the cargo before the
+// shields. With shields of 2^53 and a cargo of -(2^53 - 2) the two orders round to loaded
+// masses of 3 and 4 (shields technology 2^-53 brings the defences back to about 2), so
+// the kill odds depend on which mass a shot is judged by.
+TEST_P(EngineAgainstReference, TargetsWhoseTwoMassOrdersDiffer)
+{
+    const auto build = [](CBattle& b) {
+        const int zorg = b.AddRace("Zorg");
+        const int xan = b.AddRace("Xan");
+        const double big = std::ldexp(1.0, 53);
+        b.AddShipType({"Gun", "Zorg", 1, 1, 2, 0, 0});
+        b.AddShipType({"Odd", "Xan", 1, 1, 1, big, -(big - 2)});
+        b.CreateGroup(zorg, {30, "Gun", 1, 1, 1, 1, std::nullopt, 0});
+        b.CreateGroup(xan, {30, "Odd", 1, 0.5, 1 / big, 1, std::nullopt, 0});
+    };
+    CBattleRandom random;
+    CBattle battle(random);
+    build(battle);
+    const CGroup& odd = *battle.Races().races[1]->groups[0];
+    ASSERT_GT(DamageDefence(odd), 1.09 * KillDefence(odd)) << "the two orders give masses of 3 and 4";
+    ASSERT_LT(DamageDefence(odd), 1.11 * KillDefence(odd));
+    ExpectSameAsReference(build, 11, 3, false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, EngineAgainstReference, ::testing::ValuesIn(kModes),
+                         [](const ::testing::TestParamInfo<CNamedModes>& info) { return info.param.name; });
+
+// The engine keeps what it works out from the forces from one battle to the next. Every
+// way an editor changes the forces between two battles must be seen: after each edit
+// the engine fights three battles as the literal rules do.
+using Edit = std::function<void(CBattle&)>;
+using NamedEdits = std::vector<std::pair<const char*, Edit>>;
+
+void ExpectEditsSeen(const Edit& build, const NamedEdits& edits)
+{
+    CRecordingMessageSink quiet;
+    CBattleRandom engineRandom{3}, referenceRandom{3};
+    CBattle engine(engineRandom), reference(referenceRandom);
+    engine.messages = reference.messages = &quiet;
+    build(engine);
+    build(reference);
+    NamedEdits steps = {{"as built", [](CBattle&) {}}};
+    steps.insert(steps.end(), edits.begin(), edits.end());
+    for (const auto& [name, edit] : steps) {
+        SCOPED_TRACE(name);
+        edit(engine);
+        edit(reference);
+        for (int i = 0; i < 3; ++i)
+            engine.Fight();
+        for (int i = 0; i < 3; ++i)
+            LiteralFight(reference);
+        ASSERT_EQ(BattleState(engine), BattleState(reference));
+        ASSERT_EQ(engineRandom.state, referenceRandom.state);
+    }
+}
+
+// An edit of a group's values as an editor makes it, keeping its defence.
+Edit GroupEdit(int race, int g, std::function<void(CGroupSpec&)> change)
+{
+    return [=](CBattle& b) {
+        const CGroup& edited = *b.Races().races[race]->groups[g];
+        CGroupSpec spec = edited.Spec();
+        change(spec);
+        b.SetGroup(race, g, spec, edited.defence);
+    };
+}
+
+// An edit of the design of a group.
+Edit DesignEdit(int race, int g, std::function<void(CShipDesign&)> change)
+{
+    return [=](CBattle& b) {
+        CShipDesign values = b.Races().races[race]->groups[g]->type->Get();
+        change(values);
+        b.AddShipType(values);
+    };
+}
+
+TEST(EngineBetweenBattles, ChangesOfTheForcesAreSeen)
+{
+    ExpectEditsSeen([](CBattle& b) { ReadBattleFile(b, SKIRMA_EXAMPLES "/skirmish.txt"); },
+                    {
+                        {"ships", GroupEdit(0, 0, [](CGroupSpec& s) { s.ships -= 7; })},
+                        {"weapons technology", GroupEdit(1, 0, [](CGroupSpec& s) { s.weaponsTech = 2.5; })},
+                        {"unarmed", GroupEdit(0, 1, [](CGroupSpec& s) { s.weaponsTech = 0; })},
+                        {"shields technology", GroupEdit(1, 1, [](CGroupSpec& s) { s.shieldsTech = 0.2; })},
+                        {"cargo", GroupEdit(0, 2, [](CGroupSpec& s) { s.cargoQuantity = 40; })},
+                        {"cargo technology", GroupEdit(0, 2, [](CGroupSpec& s) { s.cargoTech = 0; })},
+                        {"design", DesignEdit(2, 0, [](CShipDesign& d) { d.shields = 30; })},
+                        {"weapons of a design", DesignEdit(1, 0, [](CShipDesign& d) { d.weapons = 0.9; })},
+                        {"guns of a design", DesignEdit(1, 0, [](CShipDesign& d) { d.attacks = 5; })},
+                        {"peace", [](CBattle& b) { b.SetAtWar(1, 2, false); }},
+                        {"war", [](CBattle& b) { b.SetAtWar(0, 2, true); }},
+                        {"group deleted", [](CBattle& b) { b.DeleteGroup(1, 0); }},
+                        {"group added",
+                         [](CBattle& b) {
+                             b.CreateGroup(1, {9, "Raider", 1, 1.5, 1.3, 1, std::nullopt, 0});
+                         }},
+                        {"race deleted", [](CBattle& b) { b.DeleteRace("Quelt"); }},
+                    });
+}
+
+// What lies under the shields: cargo carried, cargo technology, the cargo hold and drive
+// of the design. Forty shielded holds against forty guns at a ratio near 0.7, so that
+// every such edit moves the kill odds of hundreds of shots.
+TEST(EngineBetweenBattles, ChangesOfTheMassUnderTheShieldsAreSeen)
+{
+    ExpectEditsSeen(
+        [](CBattle& b) {
+            const int zorg = b.AddRace("Zorg");
+            const int xan = b.AddRace("Xan");
+            b.AddShipType({"Gun", "Zorg", 1, 1, 1, 1, 0});
+            b.AddShipType({"Hold", "Xan", 2, 1, 1, 1, 4}); // loaded mass 10: defence 1.442
+            b.CreateGroup(zorg, {40, "Gun", 1, 1, 1, 1, std::nullopt, 0});
+            b.CreateGroup(xan, {40, "Hold", 1, 1, 1, 1, std::nullopt, 2});
+        },
+        {
+            {"cargo", GroupEdit(1, 0, [](CGroupSpec& s) { s.cargoQuantity = 6; })},
+            {"cargo technology", GroupEdit(1, 0, [](CGroupSpec& s) { s.cargoTech = 0.5; })},
+            {"cargo of a design", DesignEdit(1, 0, [](CShipDesign& d) { d.cargo = 8; })},
+            {"drive of a design", DesignEdit(1, 0, [](CShipDesign& d) { d.drive = 5; })},
+        });
+}
+
 TEST(Signature, FixedBattleSuite)
 {
     const auto engine = [](CBattle& battle) { battle.Fight(); };
-    const auto literal = [](CBattle& battle) { reference::Fight(battle); };
+    const auto literal = [](CBattle& battle) { LiteralFight(battle); };
     const std::uint64_t signature = suite::SuiteSignature(SKIRMA_EXAMPLES "/skirmish.txt", engine);
     EXPECT_EQ(signature, suite::SuiteSignature(SKIRMA_EXAMPLES "/skirmish.txt", literal));
     EXPECT_EQ(signature, 0x4803e60392d0fc63ull) << std::hex << signature;

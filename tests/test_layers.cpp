@@ -1,5 +1,6 @@
 // The layers of the product depend on each other in one direction only:
 //   app -> dialogs -> model, app -> textio -> model, cli -> textio -> model,
+//   rules -> model (the literal rules, beside the engine),
 // with the model and textio free of Qt, and no two components (a header and its
 // source) including each other in a circle. A reverse include fails this test.
 
@@ -21,6 +22,7 @@ namespace fs = std::filesystem;
 // What each layer may include besides itself and the standard library.
 const std::map<std::string, std::set<std::string>> kAllowed = {
     {"model", {}},
+    {"rules", {"model"}},
     {"textio", {"model"}},
     {"cli", {"model", "textio"}},
     {"dialogs", {"model", "Qt"}},
@@ -161,6 +163,20 @@ TEST(Layers, EveryIncludeGoesDownward)
 TEST(Layers, NoComponentsIncludeEachOtherInACircle)
 {
     EXPECT_EQ(Joined(IncludeCycle(SKIRMA_SOURCE_DIR), " -> "), "");
+}
+
+// The literal rules are the engine's oracle only while they work everything out
+// themselves: they may read the forces and draw, never use the engine's arithmetic.
+TEST(Layers, TheLiteralRulesUseNoneOfTheEnginesArithmetic)
+{
+    const std::set<std::string> engine = {"model/shipmath.h",      "model/killpowers.h",
+                                          "model/combatsetup.h",   "model/choicetable.h",
+                                          "model/drawreduction.h", "model/combatengine.h"};
+    std::vector<std::string> found;
+    for (const Include& include : ReadIncludes(SKIRMA_SOURCE_DIR))
+        if (LayerOf(include.file) == "rules" && engine.count(include.target) != 0)
+            found.push_back(include.file + " includes " + include.target);
+    EXPECT_EQ(Joined(found, "\n"), "");
 }
 
 TEST(Layers, TheCheckFindsReverseIncludesAndCycles)

@@ -1,32 +1,87 @@
-#pragma once
-
-// The rules of a battle exactly as written, without any of the engine's shortcuts:
-// every check walks the participants and asks the model. Slow on purpose; the engine
-// is compared with it draw for draw and timed against it.
+#include "rules/literalrules.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <string>
 #include <vector>
 
 #include "model/battle.h"
 #include "model/battlerandom.h"
-#include "textio/combatlog.h"
+#include "model/combatobserver.h"
+#include "model/roundedpow.h"
+#include "model/seededstream.h"
+#include "model/statistics.h"
 
-namespace reference {
+namespace rules {
+
+namespace {
+
+constexpr double kShieldFactor = 3.107232505954;
+constexpr double kCombatExponent = 0.333333333333333;
+constexpr double kDamageThreshold = 0.251;
+constexpr double kKillBase = 4.0;
+
+// A design fires when it has attacks and weapons; fewer than no attacks are none.
+bool Armed(const CShipType& type)
+{
+    return type.attacks > 0 && type.weapons != 0;
+}
+
+double WeaponsMass(const CShipType& type)
+{
+    if (type.attacks == 0)
+        return 0;
+    double mass = type.weapons;
+    if (type.attacks > 1)
+        mass = type.weapons + (type.attacks - 1) * type.weapons / 2.0;
+    return mass;
+}
+
+// The target's shields by the cube root of its loaded mass; CanDamage adds the shields
+// before the cargo, ShotKills the cargo before the shields.
+double Defence(const CGroup& target, bool shieldsBeforeCargo)
+{
+    const CShipType& type = *target.type;
+    double mass = shieldsBeforeCargo ? WeaponsMass(type) + type.shields + type.cargo + type.drive
+                                     : WeaponsMass(type) + type.cargo + type.shields + type.drive;
+    if (target.cargoTech > 0)
+        mass = mass + target.cargoQuantity / target.cargoTech;
+    if (mass == 0)
+        return 0;
+    return target.shieldsTech * type.shields * kShieldFactor / RoundedPow(mass, kCombatExponent);
+}
+
+double Attack(const CGroup& attacker)
+{
+    return attacker.weaponsTech * attacker.type->weapons;
+}
+
+double RandomExponent(int draw)
+{
+    return static_cast<double>(draw % 20000 - 10000) * 0.0001;
+}
+
+template <class Stream> bool ShotKills(const CGroup& attacker, const CGroup& target, Stream& stream)
+{
+    if (!Armed(*attacker.type))
+        return false;
+    const double defence = Defence(target, false);
+    if (defence == 0)
+        return true;
+    const double ratio = Attack(attacker) / defence;
+    return RoundedPow(kKillBase, RandomExponent(stream.Next())) < ratio;
+}
 
 // n mod total, with n made of as many draws as it takes to reach every entry.
-inline std::int64_t DrawBelow(CBattleRandom& random, std::int64_t total)
+template <class Stream> std::int64_t DrawBelow(Stream& stream, std::int64_t total)
 {
     __extension__ using Wide = unsigned __int128;
-    Wide n = random.Draw();
+    Wide n = static_cast<unsigned>(stream.Next());
     for (Wide cover = 32768; cover < static_cast<Wide>(total); cover *= 32768)
-        n = n * 32768 + random.Draw();
+        n = n * 32768 + static_cast<unsigned>(stream.Next());
     return static_cast<std::int64_t>(n % static_cast<Wide>(total));
 }
 
-inline int Walk(const std::vector<std::int64_t>& counts, std::int64_t r)
+int Walk(const std::vector<std::int64_t>& counts, std::int64_t r)
 {
     int i = 0;
     while (r >= counts[i])
@@ -34,18 +89,15 @@ inline int Walk(const std::vector<std::int64_t>& counts, std::int64_t r)
     return i;
 }
 
-class Battle {
+template <class Stream> class CLiteralBattle {
 public:
-    explicit Battle(CBattle& battle) : battle_(battle) {}
-
-    int Fight(int detailed, const std::string& logPath)
+    CLiteralBattle(CBattle& battle, Stream& stream, CCombatObserver* observer)
+        : battle_(battle), stream_(stream), observer_(observer)
     {
-        std::FILE* log = nullptr;
-        if (detailed != 0) {
-            log = std::fopen(logPath.c_str(), "w");
-            if (log == nullptr)
-                return -1;
-        }
+    }
+
+    void Fight()
+    {
         long round = 1;
         ChooseParticipants();
         left_.assign(groups_.size(), 0);
@@ -59,15 +111,15 @@ public:
                 totalShips += left;
             bool goOn;
             do {
-                if (log != nullptr)
-                    std::fprintf(log, "\nCombat Round : %li\n", round);
+                if (observer_ != nullptr)
+                    observer_->RoundStarted(round);
                 std::int64_t totalUnfired = 0;
                 for (std::size_t p = 0; p < groups_.size(); ++p) {
                     unfired_[p] = groups_[p]->weaponsTech > 0 ? left_[p] : 0;
                     totalUnfired += unfired_[p];
                 }
                 while (totalUnfired > 0) {
-                    const int a = Walk(unfired_, DrawBelow(battle_.Random(), totalUnfired));
+                    const int a = Walk(unfired_, DrawBelow(stream_, totalUnfired));
                     --unfired_[a];
                     --totalUnfired;
                     const CGroup& attacker = *groups_[a];
@@ -76,45 +128,40 @@ public:
                             break;
                         int t;
                         do
-                            t = Walk(left_, DrawBelow(battle_.Random(), totalShips));
+                            t = Walk(left_, DrawBelow(stream_, totalShips));
                         while (!Valid(a, t));
                         const CGroup& target = *groups_[t];
-                        if (log != nullptr)
-                            std::fprintf(log, "%s %s fires on %s %s : ", RaceName(a),
-                                         attacker.typeName.c_str(), RaceName(t), target.typeName.c_str());
+                        if (observer_ != nullptr)
+                            observer_->Shot(Race(a), attacker, Race(t), target);
                         ++counts_[a].shotsFired;
                         ++counts_[t].shotsTaken;
-                        if (battle_.ShotKills(attacker, target)) {
-                            if (battle_.Random().Draw() % left_[t] < unfired_[t]) {
+                        const bool destroyed = ShotKills(attacker, target, stream_);
+                        if (destroyed) {
+                            if (stream_.Next() % left_[t] < unfired_[t]) {
                                 --unfired_[t];
                                 --totalUnfired;
                             }
                             ++counts_[a].kills;
                             --left_[t];
                             --totalShips;
-                            if (log != nullptr)
-                                std::fputs("Destroyed\n", log);
                         } else {
                             ++counts_[t].shieldsHeld;
-                            if (log != nullptr)
-                                std::fputs("Shields\n", log);
                         }
+                        if (observer_ != nullptr)
+                            observer_->ShotEnded(destroyed);
                     }
                 }
                 goOn = false;
                 for (std::size_t a = 0; a < groups_.size(); ++a)
                     if (groups_[a]->weaponsTech > 0 && left_[a] > 0 && HasTarget(static_cast<int>(a)))
                         goOn = true;
-                if (log != nullptr)
-                    PrintGroups(battle_, GroupsLeft(), log);
+                if (observer_ != nullptr)
+                    observer_->RoundEnded(battle_, GroupsLeft());
                 ++round;
             } while (goOn);
         }
-        std::vector<int> left(left_.begin(), left_.end());
+        const std::vector<int> left(left_.begin(), left_.end());
         battle_.RecordBattle(Slots(), round, left.data(), counts_.data());
-        if (log != nullptr)
-            std::fclose(log);
-        return 0;
     }
 
 private:
@@ -127,8 +174,6 @@ private:
     void ChooseParticipants()
     {
         const auto& races = battle_.Races().races;
-        groups_.clear();
-        races_.clear();
         std::vector<const CGroup*> others; // groups without a partner
         for (int i = 0; i < battle_.Races().raceCount; ++i) {
             for (const auto& g : races[i]->groups) {
@@ -171,7 +216,7 @@ private:
     bool HasTarget(int a) const
     {
         for (std::size_t t = 0; t < groups_.size(); ++t)
-            if (left_[t] > 0 && CBattle::CanDamage(*groups_[a], *groups_[t]) && Valid(a, static_cast<int>(t)))
+            if (left_[t] > 0 && CanDamage(*groups_[a], *groups_[t]) && Valid(a, static_cast<int>(t)))
                 return true;
         return false;
     }
@@ -189,6 +234,7 @@ private:
         return slots;
     }
 
+    // The ships alive of every group of the forces, race by race.
     std::vector<int> GroupsLeft() const
     {
         std::vector<int> left;
@@ -198,9 +244,11 @@ private:
         return left;
     }
 
-    const char* RaceName(int p) const { return battle_.Races().races[races_[p]]->name.c_str(); }
+    const CRace& Race(int p) const { return *battle_.Races().races[races_[p]]; }
 
     CBattle& battle_;
+    Stream& stream_;
+    CCombatObserver* observer_;
     std::vector<const CGroup*> groups_;
     std::vector<int> races_;
     std::vector<bool> armedRace_;
@@ -209,9 +257,37 @@ private:
     std::vector<CShotCounts> counts_;
 };
 
-inline int Fight(CBattle& battle, int detailed = 0, const std::string& logPath = "")
+} // namespace
+
+bool CanDamage(const CGroup& attacker, const CGroup& target)
 {
-    return Battle(battle).Fight(detailed, logPath);
+    if (!Armed(*attacker.type))
+        return false;
+    const double attack = Attack(attacker);
+    // The two mass orders can disagree (a sum that overflows, or cancels to 0): a target
+    // that no draw of ShotKills can kill is not damageable, or the battle would not end.
+    const double killDefence = Defence(target, false);
+    if (killDefence != 0 && !(attack / killDefence > RoundedPow(kKillBase, RandomExponent(0))))
+        return false;
+    const double defence = Defence(target, true);
+    if (defence == 0)
+        return true;
+    return attack / defence > kDamageThreshold;
 }
 
-} // namespace reference
+template <class Stream> void Fight(CBattle& battle, Stream& stream, CCombatObserver* observer)
+{
+    CLiteralBattle<Stream>(battle, stream, observer).Fight();
+}
+
+template void Fight(CBattle&, CClassicStream&, CCombatObserver*);
+template void Fight(CBattle&, CSeededStream&, CCombatObserver*);
+
+void Fight(CBattle& battle, CCombatObserver* observer)
+{
+    CClassicStream stream{battle.Random().state};
+    Fight(battle, stream, observer);
+    battle.Random().state = stream.state;
+}
+
+} // namespace rules

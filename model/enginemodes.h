@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+
+// Where the engine changes how it keeps its tables. Every mode draws exactly what the
+// literal rules draw; the defaults pick the fastest for each size, and the tests force
+// each mode on every battle of the differential suite.
+struct CEngineModes {
+    // Tables of up to this many entries give every entry a run of its own: placing a
+    // number among a few runs is a comparison or two, and a run of one entry needs no count.
+    int flatEntries = 8;
+    // Runs of up to this many entries are one block; longer runs are cut into about the
+    // square root of their length blocks of as many entries, so that both counts stay short.
+    int singleBlock = 128;
+    // Up to this many runs of ships (at most 64), the runs a race may shoot at are a bit
+    // mask; beyond, each attempt looks up the race of its run.
+    int maskRuns = 64;
+    // Up to this many pairs of classes the facts of every pair are worked out in advance
+    // (3 bytes a pair); beyond it they are worked out shot by shot.
+    std::size_t pairTableLimit = std::size_t{1} << 20;
+    // Two or three runs are told apart by two comparisons, without a loop.
+    bool fewRuns = true;
+    // Counts are compared in vector lanes (where the processor has them), not one by one.
+    bool vectors = true;
+};

@@ -1,0 +1,118 @@
+// The reductions of draws that the engine makes without dividing, each over the whole
+// range it claims, against the remainder of a division.
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <vector>
+
+#include "model/battlerandom.h"
+#include "model/drawreduction.h"
+
+namespace {
+
+// Every draw reduced by every count from 1 to 32 768: 2^30 pairs.
+TEST(DrawReduction, ReciprocalsOfEveryCountReduceEveryDraw)
+{
+    std::int64_t wrong = 0;
+    int firstCount = 0;
+    int firstDraw = 0;
+    for (int d = 1; d <= kDrawSpan; ++d) {
+        const std::uint32_t reciprocal = kReciprocals.Of(d);
+        for (int n = 0; n < kDrawSpan; ++n) {
+            if (ModByReciprocal(n, static_cast<std::uint32_t>(d), reciprocal) != n % d && wrong++ == 0) {
+                firstCount = d;
+                firstDraw = n;
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "first: " << firstDraw << " mod " << firstCount;
+}
+
+TEST(DrawReduction, CountsBeyondTheDrawsLeaveTheDrawAsItIs)
+{
+    for (const int d : {1, 2, 20000, 32767, 32768, 32769, 1 << 20, 2147483647})
+        for (const int n : {0, 1, 12345, 32766, 32767})
+            EXPECT_EQ(DrawMod(n, d), n % d) << n << " mod " << d;
+}
+
+// The numbers of two draws (below 2^30) by totals up to 2^30, and the 64-bit reciprocal
+// up to 2^32: every count near a power of two and a spread between, each with the
+// numbers at and around its multiples, where a quotient off by one would show.
+std::vector<std::uint32_t> Totals(std::uint64_t highest)
+{
+    std::vector<std::uint32_t> totals;
+    for (std::uint64_t power = 1; power <= highest; power *= 2)
+        for (const std::int64_t step : {-2, -1, 0, 1, 2})
+            if (static_cast<std::int64_t>(power) + step >= 1 &&
+                static_cast<std::uint64_t>(static_cast<std::int64_t>(power) + step) <= highest)
+                totals.push_back(static_cast<std::uint32_t>(power + step));
+    for (std::uint64_t d = 32769; d <= highest; d = d * 1009 / 1000 + 7)
+        totals.push_back(static_cast<std::uint32_t>(d));
+    return totals;
+}
+
+template <class Reduce>
+std::int64_t WrongNearMultiples(std::uint64_t highestNumber, std::uint64_t highestTotal, Reduce reduce)
+{
+    std::int64_t wrong = 0;
+    for (const std::uint32_t d : Totals(highestTotal)) {
+        std::vector<std::uint64_t> numbers = {0, 1, highestNumber - 1, highestNumber};
+        for (std::uint64_t k = 1; k * d <= highestNumber; k = k * 3 + 1)
+            for (const std::int64_t step : {-1, 0, 1})
+                numbers.push_back(k * d + step);
+        for (const std::uint64_t n : numbers)
+            if (n <= highestNumber && reduce(static_cast<std::uint32_t>(n), d) != n % d)
+                ++wrong;
+    }
+    return wrong;
+}
+
+TEST(DrawReduction, TheInverseOfATotalReducesNumbersOfTwoDraws)
+{
+    const std::uint64_t highest = std::uint64_t{1} << 31;
+    EXPECT_EQ(WrongNearMultiples(highest - 1, highest - 1,
+                                 [](std::uint32_t n, std::uint32_t d) {
+                                     return ModByInverse(n, d, 1.0 / static_cast<double>(d));
+                                 }),
+              0);
+}
+
+TEST(DrawReduction, TheWideReciprocalReducesEveryThirtyTwoBitNumber)
+{
+    const std::uint64_t highest = (std::uint64_t{1} << 32) - 1;
+    EXPECT_EQ(WrongNearMultiples(highest, highest,
+                                 [](std::uint32_t n, std::uint32_t d) {
+                                     return ModByWideReciprocal(n, d, WideReciprocal(d));
+                                 }),
+              0);
+}
+
+// A stream of fixed draws, the same for both sides of a comparison.
+struct CFixedStream {
+    std::uint32_t state;
+    int Next() { return CBattleRandom::Step(state); }
+};
+
+// Combined draws take as many draws as the total needs (two up to 2^30, three up to
+// 2^45, ...) and reduce the number they make exactly.
+TEST(DrawReduction, CombinedDrawsCoverEveryTotal)
+{
+    __extension__ using Wide = unsigned __int128;
+    for (const std::int64_t total :
+         {std::int64_t{32769}, std::int64_t{1} << 30, (std::int64_t{1} << 30) + 1, std::int64_t{3} << 40,
+          std::int64_t{1} << 45, (std::int64_t{1} << 45) + 1, std::int64_t{1} << 60,
+          (std::int64_t{1} << 60) + 1, INT64_MAX}) {
+        for (std::uint32_t seed = 1; seed < 200; ++seed) {
+            CFixedStream engine{seed * 2654435761u};
+            CFixedStream literal = engine;
+            const std::int64_t r = CombinedDrawBelow(engine, total);
+            Wide n = static_cast<unsigned>(literal.Next());
+            for (Wide cover = 32768; cover < static_cast<Wide>(total); cover *= 32768)
+                n = n * 32768 + static_cast<unsigned>(literal.Next());
+            ASSERT_EQ(r, static_cast<std::int64_t>(n % static_cast<Wide>(total))) << total;
+            ASSERT_EQ(engine.state, literal.state) << total;
+        }
+    }
+}
+
+} // namespace
