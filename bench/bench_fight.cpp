@@ -179,7 +179,7 @@ struct CParallelBatch {
     const char* shape;
     int battles;
 };
-constexpr CParallelBatch kParallelBatches[] = {{"example", 60000}, {"large", 480}};
+constexpr CParallelBatch kParallelBatches[] = {{"example", 600000}, {"large", 480}};
 constexpr int kThreadCounts[] = {1, 2, 4, 8, 0};
 
 void RegisterParallel()
