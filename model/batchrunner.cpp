@@ -152,7 +152,7 @@ private:
         int size = 1;
         while (std::unique_ptr<CChunk> chunk = Claim(size)) {
             const Clock::time_point start = Clock::now();
-            chunk->statistics = blank_;
+            chunk->statistics.Restart(blank_);
             for (int i = 0; i < chunk->count; ++i) {
                 if (halted_.load(std::memory_order_relaxed))
                     return;

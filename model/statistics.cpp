@@ -13,6 +13,17 @@ void CGroupStatistics::Start(int ships)
     minLeft = ships;
 }
 
+void CGroupStatistics::Restart(const CGroupStatistics& blank)
+{
+    CValueCounts counts = std::move(leftCounts);
+    *this = CGroupStatistics();
+    left = blank.left;
+    minLeft = blank.minLeft;
+    maxLeft = blank.maxLeft;
+    counts.Clear();
+    leftCounts = std::move(counts);
+}
+
 void CGroupStatistics::Record(int shipsLeft)
 {
     left = shipsLeft;
@@ -94,6 +105,28 @@ void CBattleStatistics::Record(const std::vector<CGroupSlot>& slots, long length
     shortestBattle = std::min(shortestBattle, length);
     longestBattle = std::max(longestBattle, length);
     lengthCounts.Add(length);
+}
+
+void CBattleStatistics::Restart(const CBattleStatistics& blank)
+{
+    if (races.size() != blank.races.size()) {
+        *this = blank;
+        return;
+    }
+    battleCount = 0;
+    lengthSum = 0;
+    shortestBattle = blank.shortestBattle;
+    longestBattle = blank.longestBattle;
+    lengthCounts.Clear();
+    for (std::size_t r = 0; r < races.size(); ++r) {
+        CRaceStatistics& race = races[r];
+        race.battles = 0;
+        race.survivedBattles = 0;
+        race.keptCounts.Clear();
+        race.groups.resize(blank.races[r].groups.size());
+        for (std::size_t g = 0; g < race.groups.size(); ++g)
+            race.groups[g].Restart(blank.races[r].groups[g]);
+    }
 }
 
 void CBattleStatistics::Merge(const CBattleStatistics& later)

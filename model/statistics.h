@@ -43,6 +43,9 @@ struct CGroupStatistics {
     Counter shieldsHeld = 0;
     CValueCounts leftCounts; // the battles that left each number of ships
 
+    // Becomes blank, keeping the room of its counts per value.
+    void Restart(const CGroupStatistics& blank);
+
     // As before the first battle of a group of that many ships.
     void Start(int ships);
     void Record(int shipsLeft);
@@ -82,6 +85,9 @@ public:
                 const CShotCounts* counts);
     // Adds the battles of later, which were fought after these.
     void Merge(const CBattleStatistics& later);
+    // Becomes blank, statistics of the same forces before any battle, keeping the room
+    // its counts per value have grown, so that statistics used again allocate nothing.
+    void Restart(const CBattleStatistics& blank);
 };
 
 // The population standard deviation of values whose count, sum and sum of squares are
