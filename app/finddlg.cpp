@@ -7,9 +7,9 @@
 #include <QLineEdit>
 #include <QPoint>
 #include <QPushButton>
-#include <algorithm>
 
 #include "app/figuretext.h"
+#include "app/sweeprangerows.h"
 #include "dialogs/dialogtemplate.h"
 #include "dialogs/fieldexchange.h"
 #include "model/battle.h"
@@ -20,14 +20,10 @@ constexpr int kMostCap = 100000000;
 
 } // namespace
 
-CFindDlg::CFindDlg(const CBattle& battle, QWidget* parent) : QDialog(parent), battle_(battle)
+CFindDlg::CFindDlg(const CBattle& battle, QWidget* parent) : QDialog(parent)
 {
     const CDialogTemplate t(this, tr("Find: What Do I Need?"));
-    groups_ = t.DropDownList("group", 146, 10);
-    fields_ = t.DropDownList("field", 100, 10);
-    from_ = t.Edit("from", 36);
-    to_ = t.Edit("to", 36);
-    step_ = t.Edit("step", 28);
+    range_ = new CSweepRangeRows(t, this, battle, CSweepRangeRows::Steps::Fine);
     goalRaces_ = t.DropDownList("goalRace", 70, 10);
     goalKinds_ = t.DropDownList("goalKind", 72, 10);
     goalGroups_ = t.DropDownList("goalGroup", 146, 10);
@@ -37,12 +33,6 @@ CFindDlg::CFindDlg(const CBattle& battle, QWidget* parent) : QDialog(parent), ba
     QPushButton* ok = t.Button("ok", tr("OK"));
     QPushButton* cancel = t.Button("cancel", tr("Cancel"));
     ok->setDefault(true);
-    auto* range = new QHBoxLayout;
-    range->addWidget(from_);
-    range->addWidget(t.Label(tr("&to"), to_));
-    range->addWidget(to_);
-    range->addWidget(t.Label(tr("&step"), step_));
-    range->addWidget(step_);
     auto* goal = new QHBoxLayout;
     goal->addWidget(goalRaces_);
     goal->addWidget(goalKinds_);
@@ -51,9 +41,7 @@ CFindDlg::CFindDlg(const CBattle& battle, QWidget* parent) : QDialog(parent), ba
     threshold->addWidget(unit_);
     threshold->addStretch();
     auto* form = new QFormLayout;
-    form->addRow(t.Label(tr("&Group"), groups_), groups_);
-    form->addRow(t.Label(tr("&Field"), fields_), fields_);
-    form->addRow(t.Label(tr("F&rom"), from_), range);
+    range_->AddRows(t, form);
     form->addRow(t.Label(tr("G&oal"), goalRaces_), goal);
     form->addRow(t.Label(tr("Its gro&up"), goalGroups_), goalGroups_);
     form->addRow(t.Label(tr("At &least"), threshold_), threshold);
@@ -62,12 +50,10 @@ CFindDlg::CFindDlg(const CBattle& battle, QWidget* parent) : QDialog(parent), ba
     layout->addLayout(form);
     layout->addLayout(t.ButtonColumn({ok, cancel}));
     t.SetLayout(layout);
-    SetKeyboardOrder({groups_, fields_, from_, to_, step_, goalRaces_, goalKinds_, goalGroups_, threshold_,
-                      cap_, ok, cancel});
+    SetKeyboardOrder({range_->groups, range_->fields, range_->from, range_->to, range_->step, goalRaces_,
+                      goalKinds_, goalGroups_, threshold_, cap_, ok, cancel});
     connect(ok, &QPushButton::clicked, this, &CFindDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &CFindDlg::reject);
-    groups_->setAccessibleName(tr("Group"));
-    fields_->setAccessibleName(tr("Field"));
     goalRaces_->setAccessibleName(tr("Goal race"));
     goalKinds_->setAccessibleName(tr("Goal"));
     goalGroups_->setAccessibleName(tr("Goal group"));
@@ -75,56 +61,23 @@ CFindDlg::CFindDlg(const CBattle& battle, QWidget* parent) : QDialog(parent), ba
     const CRaceTable& table = battle.Races();
     for (int r = 0; r < table.raceCount; ++r) {
         goalRaces_->addItem(QString::fromStdString(table.races[r]->name), r);
-        for (int g = 0; g < table.races[r]->groupCount; ++g) {
-            groups_->addItem(GroupListText(*table.races[r], g), QPoint(r, g));
+        for (int g = 0; g < table.races[r]->groupCount; ++g)
             goalGroups_->addItem(GroupListText(*table.races[r], g), QPoint(r, g));
-        }
     }
-    if (battle.HasSelection()) {
-        groups_->setCurrentIndex(groups_->findData(QPoint(battle.selectedRace, battle.selectedGroup)));
+    if (battle.HasSelection())
         goalRaces_->setCurrentIndex(goalRaces_->findData(battle.selectedRace));
-    }
-    for (const SweepField field : kSweepFields)
-        fields_->addItem(SweepFieldText(field), static_cast<int>(field));
     goalKinds_->addItem(tr("survives"), static_cast<int>(GoalKind::Survives));
     goalKinds_->addItem(tr("is destroyed"), static_cast<int>(GoalKind::Destroyed));
     goalKinds_->addItem(tr("keeps ships"), static_cast<int>(GoalKind::Keeps));
     threshold_->setText(FormatRealField(95));
     cap_->setText(FormatIntField(settings_.cap));
-    ProposeRange();
     ShowGoalKind();
-    connect(groups_, &QComboBox::currentIndexChanged, this, &CFindDlg::ProposeRange);
-    connect(fields_, &QComboBox::currentIndexChanged, this, &CFindDlg::ProposeRange);
     connect(goalKinds_, &QComboBox::currentIndexChanged, this, &CFindDlg::ShowGoalKind);
-}
-
-SweepField CFindDlg::ChosenField() const
-{
-    return static_cast<SweepField>(fields_->currentData().toInt());
 }
 
 GoalKind CFindDlg::ChosenKind() const
 {
     return static_cast<GoalKind>(goalKinds_->currentData().toInt());
-}
-
-void CFindDlg::ProposeRange()
-{
-    if (groups_->currentIndex() < 0)
-        return;
-    const QPoint chosen = groups_->currentData().toPoint();
-    const CGroup& group = *battle_.Races().races[chosen.x()]->groups[chosen.y()];
-    const SweepField field = ChosenField();
-    if (field == SweepField::Ships) {
-        from_->setText(FormatIntField(0));
-        to_->setText(FormatIntField(std::max(1, std::min(group.ships, 1 << 28) * 2)));
-        step_->setText(FormatIntField(1));
-        return;
-    }
-    const double present = SweepFieldValue(group, field);
-    from_->setText(FormatRealField(std::max(0.0, present - 1)));
-    to_->setText(FormatRealField(present + 1));
-    step_->setText(FormatRealField(0.01));
 }
 
 void CFindDlg::ShowGoalKind()
@@ -138,25 +91,17 @@ void CFindDlg::ShowGoalKind()
 void CFindDlg::accept()
 {
     CFieldReader reader(this);
+    CGoalSearchSettings settings;
     double from = 0, to = 0, step = 0, threshold = 0;
     int cap = settings_.cap;
     const bool keeps = ChosenKind() == GoalKind::Keeps;
-    if (!reader.Real(from_, from) || !reader.Real(to_, to) || !reader.Real(step_, step) ||
+    if (!range_->Read(reader, settings.target, from, to, step) ||
         !reader.Real(threshold_, threshold, 0, keeps ? 2147483647.0 : 100.0) ||
         !reader.Int(cap_, cap, 1, kMostCap))
         return;
-    CGoalSearchSettings settings;
-    const QPoint chosen = groups_->currentData().toPoint();
-    settings.target.race = chosen.x();
-    settings.target.group = chosen.y();
-    settings.target.field = ChosenField();
     if (const std::string refused = GoalRangeRefused(settings.target.field, from, to, step);
         !refused.empty()) {
-        QString text = QString::fromStdString(refused);
-        text[0] = text[0].toUpper();
-        ShowDialogMessage(this, text + '.');
-        from_->setFocus();
-        from_->selectAll();
+        range_->Refuse(refused);
         return;
     }
     settings.from = from;

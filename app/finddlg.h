@@ -5,6 +5,7 @@
 #include "model/goalsearch.h"
 
 class CBattle;
+class CSweepRangeRows;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -26,19 +27,11 @@ public:
     void accept() override;
 
 private:
-    // The group's range, as a sweep proposes it, by a step of 1 or 0.01.
-    void ProposeRange();
     // The goal's group is asked for keeps only; the threshold is in % or ships.
     void ShowGoalKind();
-    SweepField ChosenField() const;
     GoalKind ChosenKind() const;
 
-    const CBattle& battle_;
-    QComboBox* groups_;
-    QComboBox* fields_;
-    QLineEdit* from_;
-    QLineEdit* to_;
-    QLineEdit* step_;
+    CSweepRangeRows* range_;
     QComboBox* goalRaces_;
     QComboBox* goalKinds_;
     QComboBox* goalGroups_;

@@ -5,7 +5,7 @@
 #include "model/sweep.h"
 
 class CBattle;
-class QComboBox;
+class CSweepRangeRows;
 class QLineEdit;
 
 // Battle > Sweep: the group, the field, its range of values and the battles to fight
@@ -24,17 +24,7 @@ public:
     void accept() override;
 
 private:
-    // A range around the group's present value: ships from none to twice as many,
-    // technology one level either side, five values.
-    void ProposeRange();
-    SweepField ChosenField() const;
-
-    const CBattle& battle_;
-    QComboBox* groups_;
-    QComboBox* fields_;
-    QLineEdit* from_;
-    QLineEdit* to_;
-    QLineEdit* step_;
+    CSweepRangeRows* range_;
     QLineEdit* battles_;
     CSweep sweep_;
     int battlesPerValue_ = 1000;
