@@ -43,17 +43,7 @@ CDistributionWindow::CDistributionWindow(std::shared_ptr<CSkirmaDoc> document, c
     content_ = new QWidget;
     auto* layout = new QVBoxLayout(content_);
 
-    auto* choice = new QHBoxLayout;
-    auto* groupLabel = new QLabel(tr("&Group:"));
-    groups_ = new QComboBox;
-    groups_->setObjectName(QStringLiteral("groups"));
-    groups_->setAccessibleName(tr("Group"));
-    groups_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    groupLabel->setBuddy(groups_);
-    choice->addWidget(groupLabel);
-    choice->addWidget(groups_);
-    choice->addStretch();
-    layout->addLayout(choice);
+    groups_ = AddGroupChoice(layout);
 
     // What the chart shows, or why it shows nothing, in as many lines as the width needs.
     state_ = new QLabel;

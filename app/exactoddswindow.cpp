@@ -45,17 +45,7 @@ CExactOddsWindow::CExactOddsWindow(std::shared_ptr<CSkirmaDoc> document, const Q
     bound->setWordWrap(true);
     layout->addWidget(bound);
 
-    auto* choice = new QHBoxLayout;
-    auto* groupLabel = new QLabel(tr("&Group:"));
-    groups_ = new QComboBox;
-    groups_->setObjectName(QStringLiteral("groups"));
-    groups_->setAccessibleName(tr("Group"));
-    groups_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    groupLabel->setBuddy(groups_);
-    choice->addWidget(groupLabel);
-    choice->addWidget(groups_);
-    choice->addStretch();
-    layout->addLayout(choice);
+    groups_ = AddGroupChoice(layout);
 
     QChartView* chartView = NewChartView(QStringLiteral("histogram"), 18);
     chart_ = chartView->chart();

@@ -1,5 +1,8 @@
 #include "app/figureswindow.h"
 
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -49,6 +52,22 @@ void CFiguresWindow::SetContent(QWidget* content)
     area->setWidgetResizable(true);
     area->setWidget(content);
     setWidget(area);
+}
+
+QComboBox* CFiguresWindow::AddGroupChoice(QBoxLayout* layout)
+{
+    auto* choice = new QHBoxLayout;
+    auto* label = new QLabel(tr("&Group:"));
+    auto* groups = new QComboBox;
+    groups->setObjectName(QStringLiteral("groups"));
+    groups->setAccessibleName(tr("Group"));
+    groups->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    label->setBuddy(groups);
+    choice->addWidget(label);
+    choice->addWidget(groups);
+    choice->addStretch();
+    layout->addLayout(choice);
+    return groups;
 }
 
 void CFiguresWindow::ShowTitle()

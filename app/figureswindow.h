@@ -4,6 +4,8 @@
 #include <memory>
 
 class CSkirmaDoc;
+class QBoxLayout;
+class QComboBox;
 class QFont;
 
 // A window of figures of a document, beside its panes in the main window's area. The
@@ -39,6 +41,8 @@ protected:
     // The window shows the content in a scroll area that wants the content's whole
     // size: a window too small for it scrolls instead of cutting a row.
     void SetContent(QWidget* content);
+    // A "Group:" row added to the layout: the list of groups whose figures are shown.
+    static QComboBox* AddGroupChoice(QBoxLayout* layout);
 
 private:
     void ShowTitle();
