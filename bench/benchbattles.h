@@ -134,9 +134,9 @@ inline void BuildTwenties(CBattle& battle, const CForces& forces, int total)
         for (const auto& group : race->groups)
             ships += group->ships;
     const CGroup& first = *battle.Races().races[0]->groups[0];
-    CGroupSpec spec = first.Spec();
-    spec.ships += total - ships;
-    battle.SetGroup(0, 0, spec, first.defence);
+    CGroupValues values = first.Values();
+    values.ships += total - ships;
+    battle.SetGroup(0, 0, values, first.defence);
 }
 
 // Two races of 20 groups, 28 000 ships in all, designs of 0 to 6 guns.
@@ -180,9 +180,9 @@ template <int Fighters> void BuildManyFighters(CBattle& battle)
 {
     BuildExample(battle);
     const CGroup& fighters = *battle.Races().races[0]->groups[0];
-    CGroupSpec spec = fighters.Spec();
-    spec.ships = Fighters;
-    battle.SetGroup(0, 0, spec, fighters.defence);
+    CGroupValues values = fighters.Values();
+    values.ships = Fighters;
+    battle.SetGroup(0, 0, values, fighters.defence);
 }
 
 // 39 000 armed ships that fire nothing and one gun that rarely kills one of 30 walls:

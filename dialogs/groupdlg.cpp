@@ -283,20 +283,20 @@ bool EditGroup(CBattle& battle, bool newGroup, int race, int group, QWidget* par
     if (dialog.exec() != QDialog::Accepted)
         return false;
 
-    CGroupSpec spec;
-    spec.ships = dialog.ships;
-    spec.typeName = dialog.designName;
-    spec.driveTech = dialog.driveTech;
-    spec.weaponsTech = dialog.weaponTech;
-    spec.shieldsTech = dialog.shieldTech;
-    spec.cargoTech = dialog.cargoTech;
-    spec.cargoQuantity = dialog.cargoCarried;
+    CGroupValues values;
+    values.ships = dialog.ships;
+    values.typeName = dialog.designName;
+    values.driveTech = dialog.driveTech;
+    values.weaponsTech = dialog.weaponTech;
+    values.shieldsTech = dialog.shieldTech;
+    values.cargoTech = dialog.cargoTech;
+    values.cargoQuantity = dialog.cargoCarried;
     if (dialog.newGroup) {
-        spec.cargoType = "-";
-        battle.CreateGroup(battle.FindRace(dialog.raceName), spec);
+        values.cargoType = "-";
+        battle.CreateGroup(battle.FindRace(dialog.raceName), values);
         return true;
     }
     // The group keeps its cargo type; only a change of its values restarts its figures.
-    battle.SetGroup(race, group, spec, dialog.defence);
+    battle.SetGroup(race, group, values, dialog.defence);
     return true;
 }

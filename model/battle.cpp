@@ -153,51 +153,51 @@ const CShipType* CBattle::FindShipType(const std::string& name, const std::strin
     return shipTypes_.Find(race + name);
 }
 
-int CBattle::CreateGroup(int race, const CGroupSpec& spec)
+int CBattle::CreateGroup(int race, const CGroupValues& values)
 {
     if (race < 0 || race >= raceTable_.raceCount)
         return -1;
     CRace& owner = *raceTable_.races[race];
-    CShipType* type = shipTypes_.Find(owner.name + spec.typeName);
+    CShipType* type = shipTypes_.Find(owner.name + values.typeName);
     if (type == nullptr) {
         // A group must never be without its design: it is not created.
-        messages->ShowMessage("Error!  Could not find ship type " + spec.typeName + " in data file");
+        messages->ShowMessage("Error!  Could not find ship type " + values.typeName + " in data file");
         return -1;
     }
 
     auto group = std::make_unique<CGroup>();
-    group->typeName = spec.typeName;
-    group->ships = spec.ships;
-    group->driveTech = spec.driveTech;
-    group->weaponsTech = spec.weaponsTech;
-    group->shieldsTech = spec.shieldsTech;
-    group->cargoTech = spec.cargoTech;
-    group->cargoType = spec.cargoType.value_or(spec.cargoQuantity > 0 ? "COL" : "-");
-    group->cargoQuantity = spec.cargoQuantity;
+    group->typeName = values.typeName;
+    group->ships = values.ships;
+    group->driveTech = values.driveTech;
+    group->weaponsTech = values.weaponsTech;
+    group->shieldsTech = values.shieldsTech;
+    group->cargoTech = values.cargoTech;
+    group->cargoType = values.cargoType.value_or(values.cargoQuantity > 0 ? "COL" : "-");
+    group->cargoQuantity = values.cargoQuantity;
     group->type = type;
     group->defence = StoredDefence(*group);
 
     const int index = owner.groupCount;
     owner.groups.push_back(std::move(group));
     ++owner.groupCount;
-    statistics_.races[race].groups.emplace_back().Start(spec.ships);
+    statistics_.races[race].groups.emplace_back().Start(values.ships);
     ForcesChanged();
     return index;
 }
 
-bool CBattle::SetGroup(int race, int group, const CGroupSpec& spec, double defence)
+bool CBattle::SetGroup(int race, int group, const CGroupValues& values, double defence)
 {
     if (race < 0 || race >= raceTable_.raceCount || group < 0 || group >= raceTable_.races[race]->groupCount)
         return false;
     CRace& owner = *raceTable_.races[race];
     CGroup& edited = *owner.groups[group];
-    CShipType* type = shipTypes_.Find(owner.name + spec.typeName);
+    CShipType* type = shipTypes_.Find(owner.name + values.typeName);
     if (type == nullptr)
         return false;
-    CGroupSpec stored = spec;
+    CGroupValues stored = values;
     if (!stored.cargoType)
         stored.cargoType = edited.cargoType;
-    if (stored == edited.Spec() && type == edited.type && defence == edited.defence)
+    if (stored == edited.Values() && type == edited.type && defence == edited.defence)
         return false;
     edited.typeName = stored.typeName;
     edited.type = type;

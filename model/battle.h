@@ -59,10 +59,10 @@ public:
     bool AddShipType(const CShipDesign& design);
     const CShipType* FindShipType(const std::string& name, const std::string& race) const;
     // Index of the new group within its race; -1 (and no group) when the race or the design is missing.
-    int CreateGroup(int race, const CGroupSpec& spec);
+    int CreateGroup(int race, const CGroupValues& values);
     // Gives the group new values and the defence the editor worked out for them; false
     // (and nothing changed) when they are the values it has, or the design is missing.
-    bool SetGroup(int race, int group, const CGroupSpec& spec, double defence);
+    bool SetGroup(int race, int group, const CGroupValues& values, double defence);
     void DeleteGroup(int race, int group);
 
     // The selection of the forces pane.

@@ -11,7 +11,7 @@ class CShipType;
 using Counter = std::uint64_t;
 
 // What the player sets for a group: its ships, design, technology and cargo.
-struct CGroupSpec {
+struct CGroupValues {
     int ships = 0;
     std::string typeName;
     double driveTech = 0.0;
@@ -22,7 +22,7 @@ struct CGroupSpec {
     std::optional<std::string> cargoType;
     double cargoQuantity = 0.0;
 
-    bool operator==(const CGroupSpec&) const = default;
+    bool operator==(const CGroupValues&) const = default;
 };
 
 // A group of identical ships of one race: the forces only. What battles did to it is
@@ -39,8 +39,8 @@ struct CGroup {
     double cargoQuantity = 0.0;
     double defence = 0.0; // computed when the group is created or edited
 
-    // Its values as a spec, with its cargo type spelt out.
-    CGroupSpec Spec() const
+    // What the player set for it, with its cargo type spelt out.
+    CGroupValues Values() const
     {
         return {ships, typeName, driveTech, weaponsTech, shieldsTech, cargoTech, cargoType, cargoQuantity};
     }

@@ -122,14 +122,14 @@ void PrepareSweepValue(const CBattle& base, const CSweep& sweep, double value, C
 {
     CopyForces(base, battle);
     const CGroup& group = *battle.Races().races[sweep.race]->groups[sweep.group];
-    CGroupSpec spec = group.Spec();
+    CGroupValues values = group.Values();
     if (sweep.field == SweepField::Ships)
-        spec.ships = static_cast<int>(value);
+        values.ships = static_cast<int>(value);
     else
-        *FieldOf(spec, sweep.field) = value;
-    battle.SetGroup(sweep.race, sweep.group, spec, group.defence);
+        *FieldOf(values, sweep.field) = value;
+    battle.SetGroup(sweep.race, sweep.group, values, group.defence);
     if (sweep.field == SweepField::Shields || sweep.field == SweepField::Cargo)
-        battle.SetGroup(sweep.race, sweep.group, spec, StoredDefence(group));
+        battle.SetGroup(sweep.race, sweep.group, values, StoredDefence(group));
 }
 
 CSweepPoint SweepPoint(const CBattle& battle, double value)

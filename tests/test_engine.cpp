@@ -54,9 +54,9 @@ protected:
     // Changes the group's values as an editor would, keeping its defence.
     template <class Change> void Edit(const GroupAt& at, Change change)
     {
-        CGroupSpec spec = at.Forces().Spec();
-        change(spec);
-        battle.SetGroup(at.race, at.group, spec, at.Forces().defence);
+        CGroupValues values = at.Forces().Values();
+        change(values);
+        battle.SetGroup(at.race, at.group, values, at.Forces().defence);
     }
     GroupAt Group(int race, int ships, const std::string& design, double weaponsTech, double shieldsTech = 1)
     {
@@ -243,9 +243,9 @@ TEST_F(Engine, BattlesWithoutPossibleShotsEndAfterOneRound)
     EXPECT_EQ(Length(), 2);
     EXPECT_EQ(random.state, StateAfter(1, 3)) << "one draw per firing ship";
 
-    Edit(weak, [](CGroupSpec& spec) {
-        spec.ships = 0;
-        spec.weaponsTech = 1;
+    Edit(weak, [](CGroupValues& values) {
+        values.ships = 0;
+        values.weaponsTech = 1;
     });
     random.state = 1;
     battle.ClearStatistics();
@@ -644,13 +644,13 @@ void ExpectEditsSeen(const Edit& build, const NamedEdits& edits)
 }
 
 // An edit of a group's values as an editor makes it, keeping its defence.
-Edit GroupEdit(int race, int g, std::function<void(CGroupSpec&)> change)
+Edit GroupEdit(int race, int g, std::function<void(CGroupValues&)> change)
 {
     return [=](CBattle& b) {
         const CGroup& edited = *b.Races().races[race]->groups[g];
-        CGroupSpec spec = edited.Spec();
-        change(spec);
-        b.SetGroup(race, g, spec, edited.defence);
+        CGroupValues values = edited.Values();
+        change(values);
+        b.SetGroup(race, g, values, edited.defence);
     };
 }
 
@@ -668,12 +668,12 @@ TEST(EngineBetweenBattles, ChangesOfTheForcesAreSeen)
 {
     ExpectEditsSeen([](CBattle& b) { ReadBattleFile(b, SKIRMA_EXAMPLES "/skirmish.txt"); },
                     {
-                        {"ships", GroupEdit(0, 0, [](CGroupSpec& s) { s.ships -= 7; })},
-                        {"weapons technology", GroupEdit(1, 0, [](CGroupSpec& s) { s.weaponsTech = 2.5; })},
-                        {"unarmed", GroupEdit(0, 1, [](CGroupSpec& s) { s.weaponsTech = 0; })},
-                        {"shields technology", GroupEdit(1, 1, [](CGroupSpec& s) { s.shieldsTech = 0.2; })},
-                        {"cargo", GroupEdit(0, 2, [](CGroupSpec& s) { s.cargoQuantity = 40; })},
-                        {"cargo technology", GroupEdit(0, 2, [](CGroupSpec& s) { s.cargoTech = 0; })},
+                        {"ships", GroupEdit(0, 0, [](CGroupValues& s) { s.ships -= 7; })},
+                        {"weapons technology", GroupEdit(1, 0, [](CGroupValues& s) { s.weaponsTech = 2.5; })},
+                        {"unarmed", GroupEdit(0, 1, [](CGroupValues& s) { s.weaponsTech = 0; })},
+                        {"shields technology", GroupEdit(1, 1, [](CGroupValues& s) { s.shieldsTech = 0.2; })},
+                        {"cargo", GroupEdit(0, 2, [](CGroupValues& s) { s.cargoQuantity = 40; })},
+                        {"cargo technology", GroupEdit(0, 2, [](CGroupValues& s) { s.cargoTech = 0; })},
                         {"design", DesignEdit(2, 0, [](CShipDesign& d) { d.shields = 30; })},
                         {"weapons of a design", DesignEdit(1, 0, [](CShipDesign& d) { d.weapons = 0.9; })},
                         {"guns of a design", DesignEdit(1, 0, [](CShipDesign& d) { d.attacks = 5; })},
@@ -703,8 +703,8 @@ TEST(EngineBetweenBattles, ChangesOfTheMassUnderTheShieldsAreSeen)
             b.CreateGroup(xan, {40, "Hold", 1, 1, 1, 1, std::nullopt, 2});
         },
         {
-            {"cargo", GroupEdit(1, 0, [](CGroupSpec& s) { s.cargoQuantity = 6; })},
-            {"cargo technology", GroupEdit(1, 0, [](CGroupSpec& s) { s.cargoTech = 0.5; })},
+            {"cargo", GroupEdit(1, 0, [](CGroupValues& s) { s.cargoQuantity = 6; })},
+            {"cargo technology", GroupEdit(1, 0, [](CGroupValues& s) { s.cargoTech = 0.5; })},
             {"cargo of a design", DesignEdit(1, 0, [](CShipDesign& d) { d.cargo = 8; })},
             {"drive of a design", DesignEdit(1, 0, [](CShipDesign& d) { d.drive = 5; })},
         });

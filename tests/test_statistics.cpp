@@ -179,16 +179,16 @@ TEST_F(Statistics, EditsKeepEveryFigureTrue)
     const std::uint64_t revision = battle.Revision();
 
     // The same values again, as an editor's OK without a change: nothing changes.
-    EXPECT_FALSE(battle.SetGroup(zorg, 0, drones.Spec(), drones.defence));
+    EXPECT_FALSE(battle.SetGroup(zorg, 0, drones.Values(), drones.defence));
     EXPECT_EQ(battle.AddShipType({"Drone", "Zorg", 2, 1, 1, 2, 0}), false);
     battle.SetAtWar(zorg, xan, false);
     EXPECT_EQ(battle.Revision(), revision);
     EXPECT_EQ(BattleState(battle), before);
 
     // Other ships: that group's figures start again, the other groups keep theirs.
-    CGroupSpec spec = drones.Spec();
-    spec.ships = 20;
-    EXPECT_TRUE(battle.SetGroup(zorg, 0, spec, drones.defence));
+    CGroupValues values = drones.Values();
+    values.ships = 20;
+    EXPECT_TRUE(battle.SetGroup(zorg, 0, values, drones.defence));
     EXPECT_NE(battle.Revision(), revision);
     EXPECT_EQ(Group(zorg).battles, 0);
     EXPECT_EQ(Group(zorg).left, 20);

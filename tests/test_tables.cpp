@@ -365,11 +365,11 @@ TEST_F(Tables, HugeValuesAreDrawnInFull)
 {
     for (int g = 0; g < 2; ++g) {
         const CGroup& group = *battle.Races().races[0]->groups[g];
-        CGroupSpec spec = group.Spec();
-        spec.ships = 2147483647;
+        CGroupValues values = group.Values();
+        values.ships = 2147483647;
         if (g == 0)
-            spec.cargoQuantity = 1e300;
-        battle.SetGroup(0, g, spec, group.defence);
+            values.cargoQuantity = 1e300;
+        battle.SetGroup(0, g, values, group.defence);
     }
     const CRecordingCanvas forces = DrawForces();
     EXPECT_EQ(forces.Row(1)[6].text.size(), 301u + 3);
@@ -384,12 +384,12 @@ TEST_F(Tables, ColumnsWidenToTheirWidestValue)
 {
     const auto edit = [this](int g, const auto& change) {
         const CGroup& group = *battle.Races().races[0]->groups[g];
-        CGroupSpec spec = group.Spec();
-        change(spec);
-        battle.SetGroup(0, g, spec, group.defence);
+        CGroupValues values = group.Values();
+        change(values);
+        battle.SetGroup(0, g, values, group.defence);
     };
-    edit(0, [](CGroupSpec& spec) { spec.ships = 6000; });
-    edit(1, [](CGroupSpec& spec) { spec.cargoQuantity = 1234567890123; });
+    edit(0, [](CGroupValues& values) { values.ships = 6000; });
+    edit(1, [](CGroupValues& values) { values.cargoQuantity = 1234567890123; });
     CBattleStatistics ten;
     ten.Start(battle.Races());
     ten.battleCount = 10;

@@ -74,23 +74,23 @@ void ReadGroupsRow(CBattle& battle, ReadState& state, const std::string& line, c
     if (cargoType != nullptr && !WritableName(state, line, "cargo type", *cargoType, "the group has none"))
         cargoType = nullptr;
     bool& unwritable = state.unwritable;
-    CGroupSpec spec;
-    spec.ships = BoundedIntAt(words, 0, unwritable);
-    if (spec.ships < 0) {
+    CGroupValues values;
+    values.ships = BoundedIntAt(words, 0, unwritable);
+    if (values.ships < 0) {
         state.lines.Report("a negative number of ships is read as 0", line);
-        spec.ships = 0;
+        values.ships = 0;
     }
     if (!RoomForRow(state, line))
         return;
-    spec.typeName = typeName != nullptr ? *typeName : std::string();
-    spec.driveTech = BoundedRealAt(words, 2, unwritable);
-    spec.weaponsTech = BoundedRealAt(words, 3, unwritable);
-    spec.shieldsTech = BoundedRealAt(words, 4, unwritable);
-    spec.cargoTech = BoundedRealAt(words, 5, unwritable);
+    values.typeName = typeName != nullptr ? *typeName : std::string();
+    values.driveTech = BoundedRealAt(words, 2, unwritable);
+    values.weaponsTech = BoundedRealAt(words, 3, unwritable);
+    values.shieldsTech = BoundedRealAt(words, 4, unwritable);
+    values.cargoTech = BoundedRealAt(words, 5, unwritable);
     if (cargoType != nullptr)
-        spec.cargoType = *cargoType;
-    spec.cargoQuantity = BoundedRealAt(words, 7, unwritable);
-    if (battle.CreateGroup(state.raceIndex, spec) >= 0)
+        values.cargoType = *cargoType;
+    values.cargoQuantity = BoundedRealAt(words, 7, unwritable);
+    if (battle.CreateGroup(state.raceIndex, values) >= 0)
         ++state.rows;
 }
 
