@@ -236,12 +236,7 @@ void CDistributionWindow::ShowSurvival()
             cells[2] = PercentText(raceFigures.survival.probability);
             cells[3] = IntervalText(raceFigures.survival.interval);
         }
-        for (int c = 0; c < cells.size(); ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            if (c > 0)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            survival_->setItem(r, c, item);
-        }
+        SetNamedRow(survival_, r, cells);
     }
     survival_->resizeRowsToContents();
 }

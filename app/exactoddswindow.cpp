@@ -249,12 +249,7 @@ void CExactOddsWindow::ShowSurvival()
         // Exact: more decimals than an estimate from battles would bear.
         const QStringList cells = {forces_.races.value(r),
                                    QString::asprintf("%.4f", odds_.races[r].survival * 100)};
-        for (int c = 0; c < cells.size(); ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            if (c > 0)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            survival_->setItem(r, c, item);
-        }
+        SetNamedRow(survival_, r, cells);
     }
     survival_->resizeRowsToContents();
 }

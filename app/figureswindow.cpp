@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableWidget>
 
 #include "app/skirmadoc.h"
 
@@ -68,6 +69,16 @@ QComboBox* CFiguresWindow::AddGroupChoice(QBoxLayout* layout)
     choice->addStretch();
     layout->addLayout(choice);
     return groups;
+}
+
+void CFiguresWindow::SetNamedRow(QTableWidget* table, int row, const QStringList& cells)
+{
+    for (int c = 0; c < cells.size(); ++c) {
+        auto* item = new QTableWidgetItem(cells[c]);
+        if (c > 0)
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        table->setItem(row, c, item);
+    }
 }
 
 void CFiguresWindow::ShowTitle()

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QMdiSubWindow>
+#include <QStringList>
 #include <memory>
 
 class CSkirmaDoc;
 class QBoxLayout;
 class QComboBox;
 class QFont;
+class QTableWidget;
 
 // A window of figures of a document, beside its panes in the main window's area. The
 // document's commands act while it is active, and it closes with the document's last
@@ -43,6 +45,8 @@ protected:
     void SetContent(QWidget* content);
     // A "Group:" row added to the layout: the list of groups whose figures are shown.
     static QComboBox* AddGroupChoice(QBoxLayout* layout);
+    // A table row of a name and its figures, the figures aligned right.
+    static void SetNamedRow(QTableWidget* table, int row, const QStringList& cells);
 
 private:
     void ShowTitle();
