@@ -16,9 +16,25 @@
 
 namespace {
 
+// Battles of the forces publish their rounds to a progress indicator while it lasts.
+class CRoundsShown {
+public:
+    CRoundsShown(CBattle& battle, CProgress& progress) : battle_(battle)
+    {
+        battle.ShowRoundsTo(&progress.Rounds());
+    }
+    ~CRoundsShown() { battle_.ShowRoundsTo(nullptr); }
+    CRoundsShown(const CRoundsShown&) = delete;
+    CRoundsShown& operator=(const CRoundsShown&) = delete;
+
+private:
+    CBattle& battle_;
+};
+
 void FightBatch(CBattle& battle, int count, const std::optional<CSeededDraws>& draws)
 {
     CProgress progress(count);
+    const CRoundsShown shown(battle, progress);
     CBatchRunner(battle, count, draws).Run([&progress](int fought) { progress.Done(fought); });
 }
 
@@ -81,6 +97,7 @@ int RunCommand(CBattle& battle, const CCliCommand& command, std::optional<CSeede
     }
     case CCliCommand::Until: {
         CProgress progress(command.count);
+        const CRoundsShown shown(battle, progress);
         CUntilPreciseRunner(battle, command.width / 100, command.count, draws).Run([&progress](int fought) {
             progress.Done(fought);
         });

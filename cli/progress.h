@@ -1,10 +1,16 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 // A one-line indicator on standard error while a long batch of battles runs: battles
-// done of all and battles per second. It appears only when standard error is a
-// terminal and the batch has run for a moment, and is erased when the batch ends.
+// done of all and battles per second, and, while one battle lasts long, the round it is
+// at. It appears only when standard error is a terminal and the batch has run for a
+// moment, is drawn by a thread of its own so that it moves during a battle too, and is
+// erased when the batch ends.
 class CProgress {
 public:
     explicit CProgress(int total);
@@ -12,13 +18,19 @@ public:
     CProgress(const CProgress&) = delete;
     CProgress& operator=(const CProgress&) = delete;
 
-    void Done(int battles);
+    void Done(int battles) { done_.store(battles, std::memory_order_relaxed); }
+    // Where the battles publish the round they are at.
+    std::atomic<long>& Rounds() { return rounds_; }
 
 private:
     using Clock = std::chrono::steady_clock;
-    bool enabled_;
-    bool shown_ = false;
-    int total_;
-    Clock::time_point start_;
-    Clock::time_point next_;
+    void Show();
+
+    const int total_;
+    std::atomic<int> done_{0};
+    std::atomic<long> rounds_{0};
+    std::mutex mutex_;
+    std::condition_variable ending_;
+    bool ended_ = false;
+    std::thread thread_;
 };

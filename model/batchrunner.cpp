@@ -40,8 +40,8 @@ struct CChunk {
 class CBatchRunner::CWorkers {
 public:
     CWorkers(CBattle& battle, int battles, std::uint64_t seed, std::uint64_t firstBattle, int threads)
-        : setup_(battle.CombatSetup()), battles_(battles), seed_(seed), firstBattle_(firstBattle),
-          mostOutstanding_(threads * kOutstandingPerWorker)
+        : setup_(battle.CombatSetup()), roundsShown_(battle.RoundsShown()), battles_(battles), seed_(seed),
+          firstBattle_(firstBattle), mostOutstanding_(threads * kOutstandingPerWorker)
     {
         blank_.Start(battle.Races());
         try {
@@ -149,6 +149,7 @@ private:
     void Work()
     {
         CCombatEngine engine;
+        engine.ShowRoundsTo(roundsShown_);
         int size = 1;
         while (std::unique_ptr<CChunk> chunk = Claim(size)) {
             const Clock::time_point start = Clock::now();
@@ -175,6 +176,7 @@ private:
     }
 
     const CCombatSetup& setup_;
+    std::atomic<long>* const roundsShown_;
     const int battles_;
     const std::uint64_t seed_;
     const std::uint64_t firstBattle_; // the number in the seed's sequence of the batch's first battle

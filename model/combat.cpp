@@ -63,9 +63,14 @@ private:
     const CCombatSetup& setup_;
 };
 
-// A battle that nobody follows: every call compiles to nothing.
+// A battle that nobody follows: every call compiles to nothing but the round shown.
 struct CUnobserved {
-    void RoundStarted(long) {}
+    std::atomic<long>* roundsShown;
+    void RoundStarted(long round)
+    {
+        if (roundsShown != nullptr)
+            roundsShown->store(round, std::memory_order_relaxed);
+    }
     void Shot(int, int) {}
     void ShotEnded(bool) {}
     void RoundEnded(const int*) {}
@@ -146,7 +151,7 @@ const CBattleOutcome& CCombatEngine::Fight(const CCombatSetup& setup, Stream& st
         outcome_.length = setup.pairTable ? FightRounds(setup, CTablePairs(setup), stream, observed)
                                           : FightRounds(setup, CRulePairs(setup), stream, observed);
     } else {
-        CUnobserved unobserved;
+        CUnobserved unobserved{roundsShown_};
         outcome_.length = setup.pairTable ? FightRounds(setup, CTablePairs(setup), stream, unobserved)
                                           : FightRounds(setup, CRulePairs(setup), stream, unobserved);
     }
@@ -287,6 +292,7 @@ void CBattle::FightWith(const CCombatSetup& setup, Stream& stream, CCombatObserv
 {
     // One engine per thread: its working memory serves every battle the thread fights.
     thread_local CCombatEngine engine;
+    engine.ShowRoundsTo(roundsShown_);
     const CBattleOutcome& outcome = engine.Fight(setup, stream, observer, this);
     RecordBattle(setup.groupSlots, outcome.length, outcome.left.data(), outcome.counts.data());
 }

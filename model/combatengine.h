@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <vector>
 
 #include "model/choicetable.h"
@@ -27,6 +28,9 @@ public:
     template <class Stream>
     const CBattleOutcome& Fight(const CCombatSetup& setup, Stream& stream,
                                 CCombatObserver* observer = nullptr, const CBattle* battle = nullptr);
+    // Where the battles fought publish the round they are at, so that another thread can
+    // show that a long battle goes on (none: nowhere).
+    void ShowRoundsTo(std::atomic<long>* rounds) { roundsShown_ = rounds; }
 
 private:
     template <class Pairs, class Stream, class Observer>
@@ -42,4 +46,5 @@ private:
     CChoiceSums unfiredSums_;  // unfired of every participant
     std::vector<int> threats_; // per attacker class: live targets it can damage
     std::vector<int> liveAttackers_;
+    std::atomic<long>* roundsShown_ = nullptr;
 };

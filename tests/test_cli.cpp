@@ -479,13 +479,19 @@ std::string OnTerminal(const std::vector<std::string>& arguments, const std::str
 }
 
 // On a terminal a long batch shows battles done of all and battles per second, and
-// keeps the figures up to date; a short one shows nothing.
+// keeps the figures up to date; a short one shows nothing. A battle that lasts long,
+// here one of ten million Fighters, shows the round it is at while it is fought.
 TEST(Cli, ProgressOnATerminal)
 {
     const std::string shown = OnTerminal({kExample, "--fight", "2000000000"}, " battles/s");
     EXPECT_EQ(shown.substr(0, 13), "\rskirma-cli: ") << shown;
     EXPECT_NE(shown.find(" of 2000000000 battles, "), std::string::npos) << shown;
     EXPECT_EQ(OnTerminal({kExample, "--fight", "3", "--save", "-"}, " battles/s"), "");
+    const std::string longBattle = OnTerminal({kExample, "--sweep", "Zorg/Fighter/ships=10000000..10000000",
+                                               "--fight", "1", "--report", "/dev/null"},
+                                              " at round ");
+    EXPECT_NE(longBattle.find("0 of 1 battles, 0 battles/s, battle 1 at round "), std::string::npos)
+        << longBattle;
 }
 
 } // namespace
