@@ -96,6 +96,7 @@ private:
     std::unique_ptr<CChunk> Take(int first, std::optional<Clock::time_point> deadline)
     {
         std::unique_lock<std::mutex> lock(mutex_);
+        awaited_ = first;
         const auto ready = [&] {
             return halted_.load(std::memory_order_relaxed) || finished_.count(first) != 0;
         };
@@ -167,11 +168,16 @@ private:
                 size = std::min(size * 2, kMostInChunk);
             else if (spent > kChunkTime * 2)
                 size = std::max(size / 2, 1);
+            bool awaited = false;
             {
                 const std::lock_guard<std::mutex> lock(mutex_);
+                awaited = chunk->first == awaited_;
                 finished_[chunk->first] = std::move(chunk);
             }
-            done_.notify_all();
+            // Only the chunk the calling thread waits for wakes it: every other wake-up
+            // would take a core from a worker for nothing.
+            if (awaited)
+                done_.notify_one();
         }
     }
 
@@ -183,14 +189,16 @@ private:
     const int mostOutstanding_;
     CBattleStatistics blank_; // of the forces before any battle
 
-    std::mutex mutex_;
-    std::condition_variable done_; // a chunk was fought
-    std::condition_variable room_; // a chunk was recorded
-    std::atomic<bool> halted_{false};
+    // Read before every battle by every worker: kept off the lines that locking writes.
+    alignas(64) std::atomic<bool> halted_{false};
+    alignas(64) std::mutex mutex_;
+    std::condition_variable done_;                    // the chunk the calling thread waits for was fought
+    std::condition_variable room_;                    // a chunk was recorded
     std::map<int, std::unique_ptr<CChunk>> finished_; // by their first battle
     std::vector<std::unique_ptr<CChunk>> spare_;
     int next_ = 0;        // the first battle no worker has taken
     int outstanding_ = 0; // chunks taken and not yet recorded
+    int awaited_ = 0;     // the first battle of the chunk the calling thread waits for
     std::vector<std::thread> threads_;
 
     // The battles added to the battle, on the thread that runs the batch.
