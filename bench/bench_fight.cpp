@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cinttypes>
@@ -7,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "bench/benchbattles.h"
 #include "bench/summaryreporter.h"
@@ -15,6 +17,8 @@
 #include "model/battlerandom.h"
 #include "model/combatengine.h"
 #include "model/combatsetup.h"
+#include "model/seededstream.h"
+#include "model/statistics.h"
 #include "tests/battle_suite.h"
 #include "tests/literal_fight.h"
 #if defined(SKIRMA_BENCH_WINDOW)
@@ -131,6 +135,45 @@ void Parallel(benchmark::State& state, const bench::CShape& shape, int battles)
     state.counters["battles"] = battles;
 }
 
+// The machine's own limit for a seeded batch: the same battles fought on as many threads
+// (0: one per core), each into statistics of its own that are never added together, with
+// nothing shared but the set-up. What a batch on worker threads loses beyond this is the
+// runner's.
+void Independent(benchmark::State& state, const bench::CShape& shape, int battles)
+{
+    CBattleRandom random;
+    const auto battle = bench::Build(shape, random);
+    const CCombatSetup& setup = battle->CombatSetup();
+    const int threads = state.range(0) > 0
+                            ? static_cast<int>(state.range(0))
+                            : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    constexpr int kTaken = 16; // battles a thread takes at a time, so that none waits long for the last
+    for (auto _ : state) {
+        std::atomic<int> next{0};
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads; ++t) {
+            workers.emplace_back([&] {
+                CCombatEngine engine;
+                CBattleStatistics statistics;
+                statistics.Start(battle->Races());
+                for (int first = next.fetch_add(kTaken); first < battles; first = next.fetch_add(kTaken)) {
+                    for (int k = first; k < std::min(first + kTaken, battles); ++k) {
+                        CSeededStream stream(1, static_cast<std::uint64_t>(k));
+                        const CBattleOutcome& outcome = engine.Fight(setup, stream);
+                        statistics.Record(setup.groupSlots, outcome.length, outcome.left.data(),
+                                          outcome.counts.data());
+                    }
+                }
+                benchmark::DoNotOptimize(statistics.battleCount);
+            });
+        }
+        for (std::thread& worker : workers)
+            worker.join();
+    }
+    state.SetItemsProcessed(state.iterations() * battles);
+    state.counters["battles"] = battles;
+}
+
 // The floor that the rules set: the draws of a battle, each reduced modulo a number by
 // a multiplication with its reciprocal, and nothing else.
 void Floor(benchmark::State& state, const bench::CShape& shape)
@@ -188,16 +231,21 @@ void RegisterParallel()
         for (const bench::CShape& shape : bench::Shapes()) {
             if (std::string(shape.name) != batch.shape)
                 continue;
-            auto* benchmark = benchmark::RegisterBenchmark((std::string("Parallel/") + shape.name).c_str(),
-                                                           Parallel, shape, batch.battles);
-            for (const int threads : kThreadCounts)
-                benchmark->Arg(threads);
-            benchmark->Unit(benchmark::kMillisecond)
-                ->UseRealTime()
-                ->Iterations(1)
-                ->Repetitions(3)
-                ->DisplayAggregatesOnly(true)
-                ->ComputeStatistics("min", Fastest);
+            using Batch = void (*)(benchmark::State&, const bench::CShape&, int);
+            const std::pair<const char*, Batch> kinds[] = {{"Parallel/", Parallel},
+                                                           {"Independent/", Independent}};
+            for (const auto& [kind, function] : kinds) {
+                auto* benchmark = benchmark::RegisterBenchmark((std::string(kind) + shape.name).c_str(),
+                                                               function, shape, batch.battles);
+                for (const int threads : kThreadCounts)
+                    benchmark->Arg(threads);
+                benchmark->Unit(benchmark::kMillisecond)
+                    ->UseRealTime()
+                    ->Iterations(1)
+                    ->Repetitions(3)
+                    ->DisplayAggregatesOnly(true)
+                    ->ComputeStatistics("min", Fastest);
+            }
         }
     }
 }
@@ -205,19 +253,27 @@ void RegisterParallel()
 void PrintParallelSummary(const CSummaryReporter& reporter)
 {
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    std::printf("\nseeded batches on worker threads (%d cores)\n%-30s %8s %12s %10s %11s\n", cores, "battle",
-                "threads", "battles/s", "speed-up", "per thread");
+    std::printf("\nseeded batches on worker threads (%d cores); independent: the same battles on as many\n"
+                "threads that share nothing, the machine's own limit\n"
+                "%-30s %8s %12s %10s %11s %12s %10s\n",
+                cores, "battle", "threads", "battles/s", "speed-up", "per thread", "independent", "of it");
     for (const CParallelBatch& batch : kParallelBatches) {
         const CSummaryReporter::CBest alone = reporter.Of("Parallel", batch.shape, "1");
         for (const int threads : kThreadCounts) {
             const CSummaryReporter::CBest best =
                 reporter.Of("Parallel", batch.shape, std::to_string(threads));
+            const CSummaryReporter::CBest independent =
+                reporter.Of("Independent", batch.shape, std::to_string(threads));
             if (best.seconds <= 0 || alone.seconds <= 0)
                 continue;
             const int used = threads == 0 ? cores : threads;
             const double speedUp = alone.seconds / best.seconds;
-            std::printf("%-30s %8d %12.1f %9.2fx %10.2f\n", batch.shape, used, 1 / best.seconds, speedUp,
+            std::printf("%-30s %8d %12.1f %9.2fx %10.2f", batch.shape, used, 1 / best.seconds, speedUp,
                         speedUp / used);
+            if (independent.seconds > 0)
+                std::printf(" %11.2fx %9.2f", alone.seconds / independent.seconds,
+                            independent.seconds / best.seconds);
+            std::printf("\n");
         }
     }
 }
