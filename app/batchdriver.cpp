@@ -10,6 +10,14 @@
 #include "model/sweep.h"
 #include "model/untilprecise.h"
 
+namespace {
+
+// The window's thread only adds what workers fight: a battle of millions of ships lasts
+// seconds to hours, and the window answers, and Stop ends it, all the while.
+constexpr CBatchRunner::FightOn kFightOn = CBatchRunner::FightOn::Workers;
+
+} // namespace
+
 // What a batch fights: the battles of one battle, or of a sweep.
 class CBatchDriver::Job {
 public:
@@ -71,7 +79,7 @@ void CBatchDriver::SetAllCores(bool allCores)
 
 void CBatchDriver::Start(int count, CBattle& battle, std::function<void()> ended)
 {
-    auto runner = std::make_unique<CBatchRunner>(battle, count, Draws());
+    auto runner = std::make_unique<CBatchRunner>(battle, count, Draws(), kFightOn);
     StartJob(std::make_unique<RunnerJob<CBatchRunner>>(std::move(runner),
                                                        [ended = std::move(ended)](const CBatchRunner&) {
                                                            if (ended)
@@ -93,13 +101,14 @@ CSeededDraws CBatchDriver::SweepDraws() const
 void CBatchDriver::StartSweep(const CBattle& battle, CSweep sweep, int battlesPerValue,
                               std::function<void(const CSweepRunner&)> ended)
 {
-    auto runner = std::make_unique<CSweepRunner>(battle, std::move(sweep), battlesPerValue, SweepDraws());
+    auto runner =
+        std::make_unique<CSweepRunner>(battle, std::move(sweep), battlesPerValue, SweepDraws(), kFightOn);
     StartJob(std::make_unique<RunnerJob<CSweepRunner>>(std::move(runner), std::move(ended)), battle);
 }
 
 void CBatchDriver::StartUntil(double width, int cap, CBattle& battle, std::function<void()> ended)
 {
-    auto runner = std::make_unique<CUntilPreciseRunner>(battle, width, cap, Draws());
+    auto runner = std::make_unique<CUntilPreciseRunner>(battle, width, cap, Draws(), kFightOn);
     StartJob(std::make_unique<RunnerJob<CUntilPreciseRunner>>(
                  std::move(runner),
                  [ended = std::move(ended)](const CUntilPreciseRunner&) {
@@ -114,6 +123,7 @@ void CBatchDriver::StartFind(const CBattle& battle, const CGoal& goal, CGoalSear
 {
     // Common random numbers need seeded battles, on one core unless batches use every one.
     settings.draws = CSeededDraws{kSeed, allCores_ ? 0 : 1};
+    settings.fightOn = kFightOn;
     auto search = std::make_unique<CGoalSearch>(battle, goal, std::move(settings));
     StartJob(std::make_unique<RunnerJob<CGoalSearch>>(std::move(search), std::move(ended)), battle);
 }

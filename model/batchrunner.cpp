@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/battle.h"
+#include "model/battlerandom.h"
 #include "model/combatengine.h"
 #include "model/combatsetup.h"
 #include "model/seededstream.h"
@@ -32,16 +33,21 @@ struct CChunk {
     int first = 0; // in the batch
     int count = 0;
     CBattleStatistics statistics;
+    std::uint32_t classicAfter = 0; // of a classic batch: the generator after the chunk's battles
 };
 
 } // namespace
 
-// The worker threads of a seeded batch, and the chunks of outcomes they hand over.
+// The worker threads of a batch, and the chunks of outcomes they hand over. A classic
+// batch has one, which draws the battles in their order from the battle's generator.
 class CBatchRunner::CWorkers {
 public:
-    CWorkers(CBattle& battle, int battles, std::uint64_t seed, std::uint64_t firstBattle, int threads)
-        : setup_(battle.CombatSetup()), roundsShown_(battle.RoundsShown()), battles_(battles), seed_(seed),
-          firstBattle_(firstBattle), mostOutstanding_(threads * kOutstandingPerWorker)
+    CWorkers(CBattle& battle, int battles, const std::optional<CSeededDraws>& draws, int threads)
+        : setup_(battle.CombatSetup()), roundsShown_(battle.RoundsShown()), battles_(battles),
+          seeded_(draws.has_value()), seed_(draws ? draws->seed : 0),
+          firstBattle_(
+              draws ? draws->firstBattle + static_cast<std::uint64_t>(battle.Statistics().battleCount) : 0),
+          classicStart_(battle.Random().state), mostOutstanding_(threads * kOutstandingPerWorker)
     {
         blank_.Start(battle.Races());
         try {
@@ -69,6 +75,8 @@ public:
         if (chunk == nullptr)
             return 0;
         battle.AddStatistics(chunk->statistics);
+        if (!seeded_)
+            battle.Random().state = chunk->classicAfter;
         const int count = chunk->count;
         recorded_ += count;
         Recycle(std::move(chunk));
@@ -151,18 +159,27 @@ private:
     {
         CCombatEngine engine;
         engine.ShowRoundsTo(roundsShown_);
+        engine.StopWhen(&halted_);
+        CClassicStream classic{classicStart_};
         int size = 1;
         while (std::unique_ptr<CChunk> chunk = Claim(size)) {
             const Clock::time_point start = Clock::now();
             chunk->statistics.Restart(blank_);
             for (int i = 0; i < chunk->count; ++i) {
+                const CBattleOutcome* outcome = nullptr;
+                if (seeded_) {
+                    CSeededStream stream(seed_, firstBattle_ + static_cast<std::uint64_t>(chunk->first + i));
+                    outcome = &engine.Fight(setup_, stream);
+                } else {
+                    outcome = &engine.Fight(setup_, classic);
+                }
+                // A battle that the stop ended is no battle.
                 if (halted_.load(std::memory_order_relaxed))
                     return;
-                CSeededStream stream(seed_, firstBattle_ + static_cast<std::uint64_t>(chunk->first + i));
-                const CBattleOutcome& outcome = engine.Fight(setup_, stream);
-                chunk->statistics.Record(setup_.groupSlots, outcome.length, outcome.left.data(),
-                                         outcome.counts.data());
+                chunk->statistics.Record(setup_.groupSlots, outcome->length, outcome->left.data(),
+                                         outcome->counts.data());
             }
+            chunk->classicAfter = classic.state;
             const Clock::duration spent = Clock::now() - start;
             if (spent < kChunkTime / 2)
                 size = std::min(size * 2, kMostInChunk);
@@ -184,8 +201,10 @@ private:
     const CCombatSetup& setup_;
     std::atomic<long>* const roundsShown_;
     const int battles_;
+    const bool seeded_;
     const std::uint64_t seed_;
-    const std::uint64_t firstBattle_; // the number in the seed's sequence of the batch's first battle
+    const std::uint64_t firstBattle_;  // the number in the seed's sequence of the batch's first battle
+    const std::uint32_t classicStart_; // of a classic batch: the generator before its first battle
     const int mostOutstanding_;
     CBattleStatistics blank_; // of the forces before any battle
 
@@ -212,21 +231,21 @@ CBatchRunner::CBatchRunner(CBattle& battle, int battles, std::uint64_t seed, int
 {
 }
 
-CBatchRunner::CBatchRunner(CBattle& battle, int battles, const std::optional<CSeededDraws>& draws)
+CBatchRunner::CBatchRunner(CBattle& battle, int battles, const std::optional<CSeededDraws>& draws,
+                           FightOn fightOn)
     : battle_(battle), battles_(battles), draws_(draws)
 {
-    if (!draws_)
-        return;
-    int threads = draws->threads;
-    if (threads <= 0)
-        threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    int threads = 1;
+    if (draws_) {
+        threads = draws->threads;
+        if (threads <= 0)
+            threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    }
     threads = std::min(threads, battles);
-    if (threads <= 1)
+    if (threads < 1 || (threads == 1 && fightOn == FightOn::CallingThread))
         return;
     try {
-        workers_ = std::make_unique<CWorkers>(
-            battle, battles, draws->seed,
-            draws->firstBattle + static_cast<std::uint64_t>(battle.Statistics().battleCount), threads);
+        workers_ = std::make_unique<CWorkers>(battle, battles, draws, threads);
     } catch (const std::system_error&) {
         // No threads to be had: the calling thread fights the same battles alone.
     }

@@ -35,6 +35,14 @@ struct CSeededDraws {
 // The workers read the battle's set-up: its forces stay as they are while a batch runs.
 class CBatchRunner {
 public:
+    // Where the battles are fought. A thread that runs a batch and has nothing else to do
+    // fights them itself when one thread is all the batch has. A window's thread leaves
+    // every battle to workers, the one worker of a classic batch going on with the
+    // battle's generator, and only adds their statistics: it is then never held longer
+    // than a slice, however long a battle lasts, and a stop ends the battle being fought
+    // at once, leaving the generator as after the last battle added.
+    enum class FightOn { CallingThread, Workers };
+
     // Called after every battle, or chunk of battles, with the number of battles fought
     // so far in the batch.
     using Progress = std::function<void(int fought)>;
@@ -44,7 +52,8 @@ public:
     // A seeded batch on that many threads (0: one per processor core).
     CBatchRunner(CBattle& battle, int battles, std::uint64_t seed, int threads);
     // A seeded batch when draws are given, otherwise a classic one.
-    CBatchRunner(CBattle& battle, int battles, const std::optional<CSeededDraws>& draws);
+    CBatchRunner(CBattle& battle, int battles, const std::optional<CSeededDraws>& draws,
+                 FightOn fightOn = FightOn::CallingThread);
     ~CBatchRunner();
     CBatchRunner(const CBatchRunner&) = delete;
     CBatchRunner& operator=(const CBatchRunner&) = delete;
@@ -73,6 +82,6 @@ private:
     int battles_;
     int fought_ = 0;
     std::optional<CSeededDraws> draws_;
-    std::unique_ptr<CWorkers> workers_; // a seeded batch on more than one thread
+    std::unique_ptr<CWorkers> workers_; // the threads that fight, unless the calling thread does
     std::atomic<bool> stopped_{false};
 };

@@ -63,14 +63,17 @@ private:
     const CCombatSetup& setup_;
 };
 
-// A battle that nobody follows: every call compiles to nothing but the round shown.
+// A battle that nobody follows: every call compiles to nothing but the round shown and
+// the stop asked for.
 struct CUnobserved {
     std::atomic<long>* roundsShown;
+    const std::atomic<bool>* halted;
     void RoundStarted(long round)
     {
         if (roundsShown != nullptr)
             roundsShown->store(round, std::memory_order_relaxed);
     }
+    bool Halted() const { return halted != nullptr && halted->load(std::memory_order_relaxed); }
     void Shot(int, int) {}
     void ShotEnded(bool) {}
     void RoundEnded(const int*) {}
@@ -87,6 +90,7 @@ public:
             groupsLeft_.push_back(slot.restingLeft);
     }
     void RoundStarted(long round) { observer_.RoundStarted(round); }
+    static bool Halted() { return false; }
     void Shot(int a, int t)
     {
         const auto& races = battle_.Races().races;
@@ -151,7 +155,7 @@ const CBattleOutcome& CCombatEngine::Fight(const CCombatSetup& setup, Stream& st
         outcome_.length = setup.pairTable ? FightRounds(setup, CTablePairs(setup), stream, observed)
                                           : FightRounds(setup, CRulePairs(setup), stream, observed);
     } else {
-        CUnobserved unobserved{roundsShown_};
+        CUnobserved unobserved{roundsShown_, halted_};
         outcome_.length = setup.pairTable ? FightRounds(setup, CTablePairs(setup), stream, unobserved)
                                           : FightRounds(setup, CRulePairs(setup), stream, unobserved);
     }
@@ -185,6 +189,10 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
         unfiredSums_.Fill(unfired, armed);
         unfiredTable.Refilled(unfiredSums_);
         while (unfiredTable.Total() > 0) {
+            // A stop ends the battle here, unfinished, for its caller to pass over: a
+            // round of millions of ships lasts too long to wait for.
+            if (observer.Halted())
+                return round;
             const int armedIndex = unfiredTable.Draw(stream);
             const int a = armed[armedIndex];
             --unfired[a];

@@ -31,6 +31,9 @@ public:
     // Where the battles fought publish the round they are at, so that another thread can
     // show that a long battle goes on (none: nowhere).
     void ShowRoundsTo(std::atomic<long>* rounds) { roundsShown_ = rounds; }
+    // A battle fought while the flag is set ends at once, unfinished: its outcome is not
+    // a battle's to record.
+    void StopWhen(const std::atomic<bool>* halted) { halted_ = halted; }
 
 private:
     template <class Pairs, class Stream, class Observer>
@@ -47,4 +50,5 @@ private:
     std::vector<int> threats_; // per attacker class: live targets it can damage
     std::vector<int> liveAttackers_;
     std::atomic<long>* roundsShown_ = nullptr;
+    const std::atomic<bool>* halted_ = nullptr;
 };

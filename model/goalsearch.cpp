@@ -158,7 +158,8 @@ void CGoalSearch::StartValue(std::int64_t index)
 {
     current_ = index;
     PrepareSweepValue(base_, settings_.target, ValueAt(index), battle_);
-    runner_ = std::make_unique<CBatchRunner>(battle_, std::min(kFirstRound, settings_.cap), settings_.draws);
+    runner_ = std::make_unique<CBatchRunner>(battle_, std::min(kFirstRound, settings_.cap), settings_.draws,
+                                             settings_.fightOn);
 }
 
 void CGoalSearch::EndRound()
@@ -167,7 +168,7 @@ void CGoalSearch::EndRound()
     const int fought = judged.battles;
     if (judged.outcome == GoalOutcome::Unsure && fought < settings_.cap) {
         runner_ = std::make_unique<CBatchRunner>(battle_, std::min(fought, settings_.cap - fought),
-                                                 settings_.draws);
+                                                 settings_.draws, settings_.fightOn);
         return;
     }
     values_[*current_] = judged;

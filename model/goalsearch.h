@@ -76,6 +76,7 @@ struct CGoalSearchSettings {
     double step = 1;                // ships 1; technology 0.01 unless given
     int cap = 1000000;              // most battles for one value
     CSeededDraws draws;             // the seed of every value, and the threads
+    CBatchRunner::FightOn fightOn = CBatchRunner::FightOn::CallingThread;
 };
 
 // Fights the search whole or in slices of time, like CBatchRunner; Stop takes effect

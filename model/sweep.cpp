@@ -163,9 +163,9 @@ CSweepPoint SweepPoint(const CBattle& battle, double value)
 }
 
 CSweepRunner::CSweepRunner(const CBattle& base, CSweep sweep, int battlesPerValue,
-                           std::optional<CSeededDraws> seeded)
+                           std::optional<CSeededDraws> seeded, CBatchRunner::FightOn fightOn)
     : base_(base.Random()), sweep_(std::move(sweep)), battlesPerValue_(battlesPerValue), seeded_(seeded),
-      current_(base.Random())
+      fightOn_(fightOn), current_(base.Random())
 {
     CopyForces(base, base_);
     NextValue();
@@ -180,7 +180,7 @@ void CSweepRunner::NextValue()
     if (next == sweep_.values.size())
         return;
     PrepareSweepValue(base_, sweep_, sweep_.values[next], current_);
-    runner_ = std::make_unique<CBatchRunner>(current_, battlesPerValue_, seeded_);
+    runner_ = std::make_unique<CBatchRunner>(current_, battlesPerValue_, seeded_, fightOn_);
 }
 
 std::int64_t CSweepRunner::Battles() const

@@ -86,7 +86,8 @@ public:
     // generator, which the classic batches draw from, stays. With seeded draws, every
     // value's batch is a seeded one, from the seed, on the threads.
     CSweepRunner(const CBattle& base, CSweep sweep, int battlesPerValue,
-                 std::optional<CSeededDraws> seeded = std::nullopt);
+                 std::optional<CSeededDraws> seeded = std::nullopt,
+                 CBatchRunner::FightOn fightOn = CBatchRunner::FightOn::CallingThread);
     ~CSweepRunner();
 
     void Run(const Progress& progress = {});
@@ -112,6 +113,7 @@ private:
     CSweep sweep_;
     int battlesPerValue_;
     std::optional<CSeededDraws> seeded_;
+    CBatchRunner::FightOn fightOn_;
     CBattle current_;
     std::unique_ptr<CBatchRunner> runner_;
     std::vector<CSweepPoint> points_;

@@ -32,8 +32,9 @@ bool PreciseTo(const CBattle& battle, double width)
 }
 
 CUntilPreciseRunner::CUntilPreciseRunner(CBattle& battle, double width, int cap,
-                                         const std::optional<CSeededDraws>& draws)
-    : battle_(battle), width_(width), cap_(cap), draws_(draws)
+                                         const std::optional<CSeededDraws>& draws,
+                                         CBatchRunner::FightOn fightOn)
+    : battle_(battle), width_(width), cap_(cap), draws_(draws), fightOn_(fightOn)
 {
     precise_ = PreciseTo(battle_, width_);
     if (!Finished())
@@ -46,7 +47,7 @@ void CUntilPreciseRunner::NextRound()
 {
     const auto quarter = static_cast<int>(std::min<std::int64_t>(battle_.Statistics().battleCount / 4, cap_));
     const int round = std::min(cap_ - fought_, std::max(kLeastRound, quarter));
-    round_ = std::make_unique<CBatchRunner>(battle_, round, draws_);
+    round_ = std::make_unique<CBatchRunner>(battle_, round, draws_, fightOn_);
 }
 
 void CUntilPreciseRunner::Stop()

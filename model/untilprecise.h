@@ -21,7 +21,8 @@ class CUntilPreciseRunner {
 public:
     using Progress = CBatchRunner::Progress;
 
-    CUntilPreciseRunner(CBattle& battle, double width, int cap, const std::optional<CSeededDraws>& draws);
+    CUntilPreciseRunner(CBattle& battle, double width, int cap, const std::optional<CSeededDraws>& draws,
+                        CBatchRunner::FightOn fightOn = CBatchRunner::FightOn::CallingThread);
     ~CUntilPreciseRunner();
 
     void Run(const Progress& progress = {});
@@ -40,6 +41,7 @@ private:
     double width_;
     int cap_;
     std::optional<CSeededDraws> draws_;
+    CBatchRunner::FightOn fightOn_;
     std::unique_ptr<CBatchRunner> round_;
     int fought_ = 0; // before the round
     bool precise_ = false;

@@ -230,24 +230,54 @@ TEST_F(Batch, TheBoxShowsTheLastBattleOfTheBatch)
 
 TEST_F(Batch, EscapeAndTheCloseBoxLeaveTheProgressBoxUp)
 {
+    // The box hears of battles as the workers hand them over, a few at a time.
     QStringList seen;
+    int reports = 0;
+    int stoppedAt = 0;
     QObject::connect(&app.Batches(), &CBatchDriver::battleFought, &app, [&](int battle) {
         CProgressDlg* box = &ProgressBox();
-        if (battle == 2)
+        ++reports;
+        if (reports == 2)
             QTest::keyClick(box, Qt::Key_Escape);
-        if (battle == 3)
+        if (reports == 3)
             box->close(); // as the close box does
-        if (battle == 4) {
+        if (reports == 4) {
             seen << (box->isVisible() ? "box up" : "box hidden")
                  << (Main().isEnabled() ? "enabled" : "disabled");
             ClickStop();
+            stoppedAt = battle;
         }
     });
-    Fight("20");
+    Fight("2000");
     ASSERT_TRUE(WaitForTheBatch());
     EXPECT_EQ(seen, (QStringList{"box up", "disabled"}));
-    EXPECT_EQ(document->battle.Statistics().battleCount, 4) << "Stop still ends the batch";
+    EXPECT_EQ(document->battle.Statistics().battleCount, stoppedAt) << "Stop still ends the batch";
     EXPECT_TRUE(Main().isEnabled());
+}
+
+// Ten million Fighters make a battle of many seconds: the window answers while it is
+// fought, and Stop ends it at once, leaving no battle and the generator as it was.
+TEST_F(Batch, ALongBattleLeavesTheWindowAnsweringAndStopEndsIt)
+{
+    CBattle& battle = document->battle;
+    const int zorg = battle.FindRace("Zorg");
+    const CGroup& fighters = *battle.Races().races[zorg]->groups[0];
+    ASSERT_EQ(fighters.typeName, "Fighter");
+    CGroupValues values = fighters.Values();
+    values.ships = 10000000;
+    ASSERT_TRUE(battle.SetGroup(zorg, 0, values, fighters.defence));
+    const std::uint32_t generator = battle.Random().state;
+
+    bool answered = false;
+    QTimer::singleShot(300, &app, [&] {
+        answered = true;
+        ClickStop();
+    });
+    Fight("1");
+    ASSERT_TRUE(WaitForTheBatch());
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(battle.Statistics().battleCount, 0) << "stopped before the battle ended";
+    EXPECT_EQ(battle.Random().state, generator);
 }
 
 TEST_F(Batch, TheBatchsWindowIsActiveAfterwards)

@@ -277,9 +277,12 @@ TEST_F(Figures, AStoppedSweepShowsTheValuesFinished)
         Find<QLineEdit>(dialog, "battles")->setText(QStringLiteral("100"));
         dialog.accept();
     });
+    bool stopped = false;
     QObject::connect(&app.Batches(), &CBatchDriver::battleFought, &app, [&](int battle) {
-        if (battle == 250)
+        if (battle >= 250 && !stopped) {
             ClickStop();
+            stopped = true;
+        }
     });
     Trigger(Main(), "sweep");
     ASSERT_TRUE(WaitForTheBatch());

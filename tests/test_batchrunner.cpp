@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <string>
@@ -7,6 +8,7 @@
 #include "model/batchrunner.h"
 #include "model/battle.h"
 #include "model/battlerandom.h"
+#include "model/combatengine.h"
 #include "model/seededstream.h"
 #include "tests/battlestate.h"
 #include "tests/recordingsink.h"
@@ -56,6 +58,52 @@ TEST_F(BatchRunner, FightsTheBattlesOneAfterTheOtherAsSingleFightsDo)
     EXPECT_EQ(battle.Statistics().battleCount, 25);
     EXPECT_EQ(BattleState(battle), BattleState(alone));
     EXPECT_EQ(random.state, aloneRandom.state);
+}
+
+// A window leaves every battle to a worker: a classic batch draws the same battles from
+// the same generator, and a stop between chunks leaves the generator as after the last
+// battle added, so that the battles that follow draw what they would have.
+TEST_F(BatchRunner, AClassicBatchOnAWorkerDrawsWhatTheCallingThreadDraws)
+{
+    CBattleRandom aloneRandom;
+    CBattle alone(aloneRandom);
+    alone.messages = &sink;
+    BuildSkirmish(alone);
+    CBatchRunner(alone, 400, std::nullopt).Run();
+
+    CBatchRunner stopped(battle, 400, std::nullopt, CBatchRunner::FightOn::Workers);
+    stopped.Run([&stopped](int fought) {
+        if (fought >= 20)
+            stopped.Stop();
+    });
+    ASSERT_GE(stopped.Fought(), 20);
+    ASSERT_LT(stopped.Fought(), 400);
+    CBatchRunner(battle, 400 - stopped.Fought(), std::nullopt, CBatchRunner::FightOn::Workers).Run();
+    EXPECT_EQ(BattleState(battle), BattleState(alone));
+    EXPECT_EQ(random.state, aloneRandom.state);
+}
+
+// A stop asked for during a battle ends it at once, and nothing of it is recorded: a
+// round of millions of ships lasts too long to wait for.
+TEST_F(BatchRunner, AStopEndsTheBattleBeingFought)
+{
+    std::atomic<bool> halted{true};
+    CCombatEngine engine;
+    engine.StopWhen(&halted);
+    CClassicStream stream{1};
+    const CBattleOutcome& outcome = engine.Fight(battle.CombatSetup(), stream);
+    EXPECT_EQ(stream.state, 1u) << "no draw";
+    for (const CShotCounts& counts : outcome.counts)
+        EXPECT_EQ(counts.shotsFired, 0);
+
+    battle.SetGroup(0, 0, {10000000, "Fighter", 1, 1.5, 1, 1, std::nullopt, 0},
+                    battle.Races().races[0]->groups[0]->defence);
+    CBatchRunner runner(battle, 1, std::nullopt, CBatchRunner::FightOn::Workers);
+    EXPECT_EQ(runner.RunFor(std::chrono::milliseconds(20)), 0) << "the window's thread is not held";
+    runner.Stop();
+    EXPECT_EQ(runner.RunFor(std::chrono::hours(1)), 0);
+    EXPECT_EQ(battle.Statistics().battleCount, 0);
+    EXPECT_EQ(random.state, 1u);
 }
 
 TEST_F(BatchRunner, AStopTakesEffectBeforeTheNextBattle)
