@@ -140,6 +140,7 @@ const CBattleOutcome& CCombatEngine::Fight(const CCombatSetup& setup, Stream& st
     unfiredSums_.Attach(setup.unfiredLayout);
     threats_ = setup.startThreats;
     liveAttackers_ = setup.startLiveAttackers;
+    unfiredOfClass_.resize(threats_.size());
 
     if (observer != nullptr) {
         CObserved observed(*observer, setup, *battle);
@@ -169,24 +170,41 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
     int* unfired = unfired_.get();
     CShotCounts* counts = outcome_.counts.data();
     const int* threats = threats_.data();
+    int* unfiredOfClass = unfiredOfClass_.data();
+    const int classes = static_cast<int>(threats_.size());
     CChoiceTable ships(ships_);
     CChoiceTable unfiredTable(unfiredSums_);
     long round = 1;
     bool goOn = true;
     while (goOn) {
         observer.RoundStarted(round);
-        for (int p = 0; p < count; ++p)
-            unfired[p] = fighters[p].armedIndex >= 0 ? left[p] : 0;
+        std::fill_n(unfiredOfClass, classes, 0);
+        for (int p = 0; p < count; ++p) {
+            const bool isArmed = fighters[p].armedIndex >= 0;
+            unfired[p] = isArmed ? left[p] : 0;
+            if (isArmed)
+                unfiredOfClass[fighters[p].attackerClass] += left[p];
+        }
         unfiredSums_.Fill(unfired, armed);
         unfiredTable.Refilled(unfiredSums_);
-        while (unfiredTable.Total() > 0) {
+        // Ships not yet fired in this round whose class has a target it can damage. Once
+        // none is left, every choice of the round fires nothing, and the numbers that
+        // choose them are drawn and nothing else.
+        long ready = 0;
+        for (int c = 0; c < classes; ++c)
+            ready += threats[c] > 0 ? unfiredOfClass[c] : 0;
+        while (ready > 0) {
             const int armedIndex = unfiredTable.Draw(stream);
             const int a = armed[armedIndex];
-            --unfired[a];
-            unfiredTable.Take(armedIndex);
-            if (kSelfCheck)
-                SelfCheck(unfiredTable.Holds(unfired, armed), "firing ships");
             const CCombatSetup::CFighter& attacker = fighters[a];
+            --unfired[a];
+            --unfiredOfClass[attacker.attackerClass];
+            ready -= threats[attacker.attackerClass] > 0;
+            unfiredTable.Take(armedIndex);
+            if (kSelfCheck) {
+                SelfCheck(unfiredTable.Holds(unfired, armed), "firing ships");
+                SelfCheck(UnfiredHold(setup, unfired, ready), "ships ready to fire");
+            }
             const int race = races[a];
             for (int gun = 0; gun < attacker.guns && threats[attacker.attackerClass] > 0; ++gun) {
                 // The race of the run a number falls into decides whether it is refused.
@@ -211,14 +229,17 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
                     // Whether the destroyed ship had not fired yet in this round.
                     if (DrawMod(stream.Next(), left[t]) < unfired[t]) {
                         --unfired[t];
+                        --unfiredOfClass[target.attackerClass];
+                        ready -= threats[target.attackerClass] > 0;
                         unfiredTable.Take(target.armedIndex);
                     }
                     ++counts[a].kills;
                     ships.Take(t);
                     if (--left[t] == 0)
-                        Destroyed(setup, pairs, t);
+                        ready -= Destroyed(setup, pairs, t);
                     if (kSelfCheck) {
                         SelfCheck(unfiredTable.Holds(unfired, armed), "firing ships after a kill");
+                        SelfCheck(UnfiredHold(setup, unfired, ready), "ships ready to fire after a kill");
                         SelfCheck(ships.Holds(left), "ships");
                     }
                     observer.ShotEnded(true);
@@ -228,6 +249,7 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
                 }
             }
         }
+        SkipDraws(stream, DrawsCountingDown(unfiredTable.Total()));
         if (kSelfCheck)
             SelfCheck(ThreatsHold(setup, pairs), "live attackers and their targets");
         goOn = GoesOn();
@@ -238,15 +260,34 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
     return round;
 }
 
-// The last ship of t is gone: it is no longer a target for anyone, nor an attacker.
-template <class Pairs> void CCombatEngine::Destroyed(const CCombatSetup& setup, const Pairs& pairs, int t)
+// The last ship of t is gone: it is no longer a target for anyone, nor an attacker. The
+// ships not yet fired of the classes that it leaves without a target are no longer ready.
+template <class Pairs> int CCombatEngine::Destroyed(const CCombatSetup& setup, const Pairs& pairs, int t)
 {
     const CCombatSetup::CFighter& fighter = setup.fighters[t];
+    int idled = 0;
     for (std::size_t a = 0; a < threats_.size(); ++a)
-        if (pairs.Threat(static_cast<int>(a), fighter.targetClass))
-            --threats_[a];
+        if (pairs.Threat(static_cast<int>(a), fighter.targetClass) && --threats_[a] == 0)
+            idled += unfiredOfClass_[a];
     if (fighter.attackerClass >= 0)
         --liveAttackers_[fighter.attackerClass];
+    return idled;
+}
+
+// Whether the ships not yet fired of each class, and those ready to fire, are those that
+// the participants' ships not yet fired give.
+bool CCombatEngine::UnfiredHold(const CCombatSetup& setup, const int* unfired, long ready) const
+{
+    std::vector<int> unfiredOfClass(unfiredOfClass_.size(), 0);
+    long readyCounted = 0;
+    for (int p = 0; p < setup.count; ++p) {
+        const int c = setup.fighters[p].attackerClass;
+        if (c < 0)
+            continue;
+        unfiredOfClass[c] += unfired[p];
+        readyCounted += threats_[c] > 0 ? unfired[p] : 0;
+    }
+    return unfiredOfClass == unfiredOfClass_ && readyCounted == ready;
 }
 
 // Whether the counts of live attackers and of the live targets each can damage are those
