@@ -140,7 +140,6 @@ const CBattleOutcome& CCombatEngine::Fight(const CCombatSetup& setup, Stream& st
     unfiredSums_.Attach(setup.unfiredLayout);
     threats_ = setup.startThreats;
     liveAttackers_ = setup.startLiveAttackers;
-    unfiredOfClass_.resize(threats_.size());
 
     if (observer != nullptr) {
         CObserved observed(*observer, setup, *battle);
@@ -170,40 +169,33 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
     int* unfired = unfired_.get();
     CShotCounts* counts = outcome_.counts.data();
     const int* threats = threats_.data();
-    int* unfiredOfClass = unfiredOfClass_.data();
-    const int classes = static_cast<int>(threats_.size());
     CChoiceTable ships(ships_);
     CChoiceTable unfiredTable(unfiredSums_);
     long round = 1;
     bool goOn = true;
     while (goOn) {
         observer.RoundStarted(round);
-        std::fill_n(unfiredOfClass, classes, 0);
-        for (int p = 0; p < count; ++p) {
-            const bool isArmed = fighters[p].armedIndex >= 0;
-            unfired[p] = isArmed ? left[p] : 0;
-            if (isArmed)
-                unfiredOfClass[fighters[p].attackerClass] += left[p];
-        }
-        unfiredSums_.Fill(unfired, armed);
-        unfiredTable.Refilled(unfiredSums_);
         // Ships not yet fired in this round whose class has a target it can damage. Once
         // none is left, every choice of the round fires nothing, and the numbers that
         // choose them are drawn and nothing else.
         long ready = 0;
-        for (int c = 0; c < classes; ++c)
-            ready += threats[c] > 0 ? unfiredOfClass[c] : 0;
+        for (int p = 0; p < count; ++p) {
+            const bool isArmed = fighters[p].armedIndex >= 0;
+            unfired[p] = isArmed ? left[p] : 0;
+            ready += isArmed && threats[fighters[p].attackerClass] > 0 ? left[p] : 0;
+        }
+        unfiredSums_.Fill(unfired, armed);
+        unfiredTable.Refilled(unfiredSums_);
         while (ready > 0) {
             const int armedIndex = unfiredTable.Draw(stream);
             const int a = armed[armedIndex];
             const CCombatSetup::CFighter& attacker = fighters[a];
-            --unfired[a];
-            --unfiredOfClass[attacker.attackerClass];
             ready -= threats[attacker.attackerClass] > 0;
+            --unfired[a];
             unfiredTable.Take(armedIndex);
             if (kSelfCheck) {
                 SelfCheck(unfiredTable.Holds(unfired, armed), "firing ships");
-                SelfCheck(UnfiredHold(setup, unfired, ready), "ships ready to fire");
+                SelfCheck(ready == Ready(setup, unfired), "ships ready to fire");
             }
             const int race = races[a];
             for (int gun = 0; gun < attacker.guns && threats[attacker.attackerClass] > 0; ++gun) {
@@ -229,17 +221,18 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
                     // Whether the destroyed ship had not fired yet in this round.
                     if (DrawMod(stream.Next(), left[t]) < unfired[t]) {
                         --unfired[t];
-                        --unfiredOfClass[target.attackerClass];
                         ready -= threats[target.attackerClass] > 0;
                         unfiredTable.Take(target.armedIndex);
                     }
                     ++counts[a].kills;
                     ships.Take(t);
-                    if (--left[t] == 0)
-                        ready -= Destroyed(setup, pairs, t);
+                    // A class left without a target makes its ships not yet fired not ready:
+                    // rare enough to count them again.
+                    if (--left[t] == 0 && Destroyed(setup, pairs, t))
+                        ready = Ready(setup, unfired);
                     if (kSelfCheck) {
                         SelfCheck(unfiredTable.Holds(unfired, armed), "firing ships after a kill");
-                        SelfCheck(UnfiredHold(setup, unfired, ready), "ships ready to fire after a kill");
+                        SelfCheck(ready == Ready(setup, unfired), "ships ready to fire after a kill");
                         SelfCheck(ships.Holds(left), "ships");
                     }
                     observer.ShotEnded(true);
@@ -260,34 +253,28 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
     return round;
 }
 
-// The last ship of t is gone: it is no longer a target for anyone, nor an attacker. The
-// ships not yet fired of the classes that it leaves without a target are no longer ready.
-template <class Pairs> int CCombatEngine::Destroyed(const CCombatSetup& setup, const Pairs& pairs, int t)
+// The last ship of t is gone: it is no longer a target for anyone, nor an attacker.
+// Whether some attacker class is left without a target it can damage.
+template <class Pairs> bool CCombatEngine::Destroyed(const CCombatSetup& setup, const Pairs& pairs, int t)
 {
     const CCombatSetup::CFighter& fighter = setup.fighters[t];
-    int idled = 0;
+    bool idled = false;
     for (std::size_t a = 0; a < threats_.size(); ++a)
         if (pairs.Threat(static_cast<int>(a), fighter.targetClass) && --threats_[a] == 0)
-            idled += unfiredOfClass_[a];
+            idled = true;
     if (fighter.attackerClass >= 0)
         --liveAttackers_[fighter.attackerClass];
     return idled;
 }
 
-// Whether the ships not yet fired of each class, and those ready to fire, are those that
-// the participants' ships not yet fired give.
-bool CCombatEngine::UnfiredHold(const CCombatSetup& setup, const int* unfired, long ready) const
+// The ships not yet fired in this round whose class has a target it can damage.
+long CCombatEngine::Ready(const CCombatSetup& setup, const int* unfired) const
 {
-    std::vector<int> unfiredOfClass(unfiredOfClass_.size(), 0);
-    long readyCounted = 0;
-    for (int p = 0; p < setup.count; ++p) {
-        const int c = setup.fighters[p].attackerClass;
-        if (c < 0)
-            continue;
-        unfiredOfClass[c] += unfired[p];
-        readyCounted += threats_[c] > 0 ? unfired[p] : 0;
-    }
-    return unfiredOfClass == unfiredOfClass_ && readyCounted == ready;
+    long ready = 0;
+    for (int p = 0; p < setup.count; ++p)
+        if (const int c = setup.fighters[p].attackerClass; c >= 0 && threats_[c] > 0)
+            ready += unfired[p];
+    return ready;
 }
 
 // Whether the counts of live attackers and of the live targets each can damage are those

@@ -31,10 +31,10 @@ public:
 private:
     template <class Pairs, class Stream, class Observer>
     long FightRounds(const CCombatSetup& setup, const Pairs& pairs, Stream& stream, Observer& observer);
-    template <class Pairs> int Destroyed(const CCombatSetup& setup, const Pairs& pairs, int t);
+    template <class Pairs> bool Destroyed(const CCombatSetup& setup, const Pairs& pairs, int t);
     bool GoesOn() const;
     template <class Pairs> bool ThreatsHold(const CCombatSetup& setup, const Pairs& pairs) const;
-    bool UnfiredHold(const CCombatSetup& setup, const int* unfired, long ready) const;
+    long Ready(const CCombatSetup& setup, const int* unfired) const;
 
     CBattleOutcome outcome_;
     CCombatSetup::CArray<int> unfired_; // per participant: ships that have not fired in this round
@@ -43,5 +43,4 @@ private:
     CChoiceSums unfiredSums_;  // unfired of every participant
     std::vector<int> threats_; // per attacker class: live targets it can damage
     std::vector<int> liveAttackers_;
-    std::vector<int> unfiredOfClass_; // per attacker class: ships that have not fired in this round
 };
