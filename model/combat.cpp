@@ -184,22 +184,32 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
     bool goOn = true;
     while (goOn) {
         observer.RoundStarted(round);
-        for (int p = 0; p < count; ++p)
-            unfired[p] = fighters[p].armedIndex >= 0 ? left[p] : 0;
+        // Ships not yet fired in this round whose class has a target it can damage. Once
+        // none is left, every choice of the round fires nothing, and the numbers that
+        // choose them are drawn and nothing else.
+        long ready = 0;
+        for (int p = 0; p < count; ++p) {
+            const bool isArmed = fighters[p].armedIndex >= 0;
+            unfired[p] = isArmed ? left[p] : 0;
+            ready += isArmed && threats[fighters[p].attackerClass] > 0 ? left[p] : 0;
+        }
         unfiredSums_.Fill(unfired, armed);
         unfiredTable.Refilled(unfiredSums_);
-        while (unfiredTable.Total() > 0) {
+        while (ready > 0) {
             // A stop ends the battle here, unfinished, for its caller to pass over: a
             // round of millions of ships lasts too long to wait for.
             if (observer.Halted())
                 return round;
             const int armedIndex = unfiredTable.Draw(stream);
             const int a = armed[armedIndex];
+            const CCombatSetup::CFighter& attacker = fighters[a];
+            ready -= threats[attacker.attackerClass] > 0;
             --unfired[a];
             unfiredTable.Take(armedIndex);
-            if (kSelfCheck)
+            if (kSelfCheck) {
                 SelfCheck(unfiredTable.Holds(unfired, armed), "firing ships");
-            const CCombatSetup::CFighter& attacker = fighters[a];
+                SelfCheck(ready == Ready(setup, unfired), "ships ready to fire");
+            }
             const int race = races[a];
             for (int gun = 0; gun < attacker.guns && threats[attacker.attackerClass] > 0; ++gun) {
                 // The race of the run a number falls into decides whether it is refused.
@@ -224,14 +234,18 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
                     // Whether the destroyed ship had not fired yet in this round.
                     if (DrawMod(stream.Next(), left[t]) < unfired[t]) {
                         --unfired[t];
+                        ready -= threats[target.attackerClass] > 0;
                         unfiredTable.Take(target.armedIndex);
                     }
                     ++counts[a].kills;
                     ships.Take(t);
-                    if (--left[t] == 0)
-                        Destroyed(setup, pairs, t);
+                    // A class left without a target makes its ships not yet fired not ready:
+                    // rare enough to count them again.
+                    if (--left[t] == 0 && Destroyed(setup, pairs, t))
+                        ready = Ready(setup, unfired);
                     if (kSelfCheck) {
                         SelfCheck(unfiredTable.Holds(unfired, armed), "firing ships after a kill");
+                        SelfCheck(ready == Ready(setup, unfired), "ships ready to fire after a kill");
                         SelfCheck(ships.Holds(left), "ships");
                     }
                     observer.ShotEnded(true);
@@ -241,6 +255,7 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
                 }
             }
         }
+        SkipDraws(stream, DrawsCountingDown(unfiredTable.Total()));
         if (kSelfCheck)
             SelfCheck(ThreatsHold(setup, pairs), "live attackers and their targets");
         goOn = GoesOn();
@@ -252,14 +267,27 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
 }
 
 // The last ship of t is gone: it is no longer a target for anyone, nor an attacker.
-template <class Pairs> void CCombatEngine::Destroyed(const CCombatSetup& setup, const Pairs& pairs, int t)
+// Whether some attacker class is left without a target it can damage.
+template <class Pairs> bool CCombatEngine::Destroyed(const CCombatSetup& setup, const Pairs& pairs, int t)
 {
     const CCombatSetup::CFighter& fighter = setup.fighters[t];
+    bool idled = false;
     for (std::size_t a = 0; a < threats_.size(); ++a)
-        if (pairs.Threat(static_cast<int>(a), fighter.targetClass))
-            --threats_[a];
+        if (pairs.Threat(static_cast<int>(a), fighter.targetClass) && --threats_[a] == 0)
+            idled = true;
     if (fighter.attackerClass >= 0)
         --liveAttackers_[fighter.attackerClass];
+    return idled;
+}
+
+// The ships not yet fired in this round whose class has a target it can damage.
+long CCombatEngine::Ready(const CCombatSetup& setup, const int* unfired) const
+{
+    long ready = 0;
+    for (int p = 0; p < setup.count; ++p)
+        if (const int c = setup.fighters[p].attackerClass; c >= 0 && threats_[c] > 0)
+            ready += unfired[p];
+    return ready;
 }
 
 // Whether the counts of live attackers and of the live targets each can damage are those

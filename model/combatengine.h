@@ -38,9 +38,10 @@ public:
 private:
     template <class Pairs, class Stream, class Observer>
     long FightRounds(const CCombatSetup& setup, const Pairs& pairs, Stream& stream, Observer& observer);
-    template <class Pairs> void Destroyed(const CCombatSetup& setup, const Pairs& pairs, int t);
+    template <class Pairs> bool Destroyed(const CCombatSetup& setup, const Pairs& pairs, int t);
     bool GoesOn() const;
     template <class Pairs> bool ThreatsHold(const CCombatSetup& setup, const Pairs& pairs) const;
+    long Ready(const CCombatSetup& setup, const int* unfired) const;
 
     CBattleOutcome outcome_;
     CCombatSetup::CArray<int> unfired_; // per participant: ships that have not fired in this round

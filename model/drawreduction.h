@@ -101,3 +101,28 @@ template <class Stream>
         return static_cast<std::int64_t>(static_cast<std::uint64_t>(n) % static_cast<std::uint64_t>(total));
     return static_cast<std::int64_t>(n % static_cast<Wide>(total));
 }
+
+// The draws that numbers below total, total − 1, ..., 1 take, one number each, drawn as
+// above: one draw each up to 32768, two up to 2^30, and one more for every factor of 32768
+// beyond.
+inline std::int64_t DrawsCountingDown(std::int64_t total)
+{
+    __extension__ using Wide = unsigned __int128;
+    std::int64_t draws = 0;
+    std::int64_t below = 0; // the totals up to below are counted
+    Wide cover = kDrawSpan;
+    for (int each = 1; below < total; ++each, cover *= kDrawSpan) {
+        const std::int64_t reached =
+            cover < static_cast<Wide>(total) ? static_cast<std::int64_t>(cover) : total;
+        draws += (reached - below) * each;
+        below = reached;
+    }
+    return draws;
+}
+
+// Steps the stream over draws that nothing reads.
+template <class Stream> [[gnu::always_inline]] inline void SkipDraws(Stream& stream, std::int64_t draws)
+{
+    for (std::int64_t i = 0; i < draws; ++i)
+        stream.Next();
+}

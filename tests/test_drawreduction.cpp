@@ -115,4 +115,32 @@ TEST(DrawReduction, CombinedDrawsCoverEveryTotal)
     }
 }
 
+// The draws of a countdown from a total are those of one number below each total down to
+// 1: from one total to the next, as many as the number below the higher takes.
+TEST(DrawReduction, ACountdownTakesTheDrawsOfEveryNumberInIt)
+{
+    struct CCountingStream {
+        std::uint32_t state = 1;
+        std::int64_t draws = 0;
+        int Next()
+        {
+            ++draws;
+            return CBattleRandom::Step(state);
+        }
+    };
+    EXPECT_EQ(DrawsCountingDown(0), 0);
+    EXPECT_EQ(DrawsCountingDown(32768), 32768);
+    for (const std::int64_t total :
+         {std::int64_t{1}, std::int64_t{2}, std::int64_t{32768}, std::int64_t{32769}, std::int64_t{1} << 30,
+          (std::int64_t{1} << 30) + 1, std::int64_t{1} << 45, (std::int64_t{1} << 45) + 1,
+          std::int64_t{3} << 50}) {
+        CCountingStream stream;
+        if (total > 32768)
+            CombinedDrawBelow(stream, total);
+        else
+            stream.Next();
+        EXPECT_EQ(DrawsCountingDown(total) - DrawsCountingDown(total - 1), stream.draws) << total;
+    }
+}
+
 } // namespace
