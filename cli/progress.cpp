@@ -1,5 +1,7 @@
 #include "cli/progress.h"
 
+#include "model/portability.h"
+
 #include <cstdio>
 #include <system_error>
 #include <unistd.h>
@@ -16,7 +18,7 @@ constexpr std::chrono::seconds kLongBattle(1);
 
 CProgress::CProgress(int total) : total_(total)
 {
-    if (isatty(STDERR_FILENO) != 1)
+    if (!portable::kThreads || isatty(STDERR_FILENO) != 1)
         return;
     try {
         thread_ = std::thread([this] { Show(); });

@@ -1,5 +1,7 @@
 #include "model/batchrunner.h"
 
+#include "model/portability.h"
+
 #include <algorithm>
 #include <condition_variable>
 #include <map>
@@ -242,7 +244,7 @@ CBatchRunner::CBatchRunner(CBattle& battle, int battles, const std::optional<CSe
             threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     }
     threads = std::min(threads, battles);
-    if (threads < 1 || (threads == 1 && fightOn == FightOn::CallingThread))
+    if (!portable::kThreads || threads < 1 || (threads == 1 && fightOn == FightOn::CallingThread))
         return;
     try {
         workers_ = std::make_unique<CWorkers>(battle, battles, draws, threads);

@@ -3,7 +3,8 @@
 // What the core needs from the standard library beyond what every one it is built with
 // offers: the libc++ of the WebAssembly tool chain has neither std::bit_cast nor the
 // floating-point std::to_chars and std::from_chars. Where the library has them they are
-// used; the replacements give the same results.
+// used; the replacements give the same results. Nor can a WebAssembly build without
+// threads start one: its std::thread throws, and there a throw aborts.
 
 #include <charconv>
 #include <cstdint>
@@ -17,6 +18,12 @@
 #endif
 
 namespace portable {
+
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+inline constexpr bool kThreads = false;
+#else
+inline constexpr bool kThreads = true;
+#endif
 
 template <class To, class From> To BitCast(const From& from)
 {

@@ -49,6 +49,8 @@ same() {
 same "$examples/skirmish.txt" --fight 1000 --save -
 same "$examples/skirmish.txt" --seed 5 --fight 3000 --report -
 same "$examples/skirmish.txt" --seed 5 --fight 500 --report-csv -
+# Where the build has no threads, the battles of the threads are fought alone, alike.
+same "$examples/skirmish.txt" --seed 5 --threads 4 --fight 500 --save -
 same "$examples/skirmish.txt" --seed 2 --sweep Zorg/Fighter/ships=0..40:10 --fight 200 --report-csv -
 same "$examples/skirmish.txt" --detailed LOG --save -
 for battle in "$corpus"/*.txt; do
