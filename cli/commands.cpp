@@ -16,16 +16,16 @@
 
 namespace {
 
-// Battles of the forces publish their rounds to a progress indicator while it lasts.
-class CRoundsShown {
+// Battles of the forces publish their pace to a progress indicator while it lasts.
+class CPaceShown {
 public:
-    CRoundsShown(CBattle& battle, CProgress& progress) : battle_(battle)
+    CPaceShown(CBattle& battle, CProgress& progress) : battle_(battle)
     {
-        battle.ShowRoundsTo(&progress.Rounds());
+        battle.ShowPaceTo(&progress.Pace());
     }
-    ~CRoundsShown() { battle_.ShowRoundsTo(nullptr); }
-    CRoundsShown(const CRoundsShown&) = delete;
-    CRoundsShown& operator=(const CRoundsShown&) = delete;
+    ~CPaceShown() { battle_.ShowPaceTo(nullptr); }
+    CPaceShown(const CPaceShown&) = delete;
+    CPaceShown& operator=(const CPaceShown&) = delete;
 
 private:
     CBattle& battle_;
@@ -34,7 +34,7 @@ private:
 void FightBatch(CBattle& battle, int count, const std::optional<CSeededDraws>& draws)
 {
     CProgress progress(count);
-    const CRoundsShown shown(battle, progress);
+    const CPaceShown shown(battle, progress);
     CBatchRunner(battle, count, draws).Run([&progress](int fought) { progress.Done(fought); });
 }
 
@@ -97,7 +97,7 @@ int RunCommand(CBattle& battle, const CCliCommand& command, std::optional<CSeede
     }
     case CCliCommand::Until: {
         CProgress progress(command.count);
-        const CRoundsShown shown(battle, progress);
+        const CPaceShown shown(battle, progress);
         CUntilPreciseRunner(battle, command.width / 100, command.count, draws).Run([&progress](int fought) {
             progress.Done(fought);
         });

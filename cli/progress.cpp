@@ -58,8 +58,9 @@ void CProgress::Show()
         const double seconds = std::chrono::duration<double>(now - start).count();
         std::fprintf(stderr, "\rskirma-cli: %d of %d battles, %.0f battles/s", done, total_, done / seconds);
         if (now - lastDone >= kLongBattle)
-            std::fprintf(stderr, ", battle %d at round %ld", done + 1,
-                         rounds_.load(std::memory_order_relaxed));
+            std::fprintf(stderr, ", battle %d at round %ld, shot %ld", done + 1,
+                         pace_.round.load(std::memory_order_relaxed),
+                         pace_.shots.load(std::memory_order_relaxed));
         std::fputs("\033[K", stderr);
         std::fflush(stderr);
         shown = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/battlepace.h"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -8,7 +10,7 @@
 
 // A one-line indicator on standard error while a long batch of battles runs: battles
 // done of all and battles per second, and, while one battle lasts long, the round it is
-// at. It appears only when standard error is a terminal and the batch has run for a
+// at and the shots fired in it. It appears only when standard error is a terminal and the batch has run for a
 // moment, is drawn by a thread of its own so that it moves during a battle too, and is
 // erased when the batch ends.
 class CProgress {
@@ -19,8 +21,8 @@ public:
     CProgress& operator=(const CProgress&) = delete;
 
     void Done(int battles) { done_.store(battles, std::memory_order_relaxed); }
-    // Where the battles publish the round they are at.
-    std::atomic<long>& Rounds() { return rounds_; }
+    // Where the battles publish how far they have come.
+    CBattlePace& Pace() { return pace_; }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -28,7 +30,7 @@ private:
 
     const int total_;
     std::atomic<int> done_{0};
-    std::atomic<long> rounds_{0};
+    CBattlePace pace_;
     std::mutex mutex_;
     std::condition_variable ending_;
     bool ended_ = false;

@@ -45,7 +45,7 @@ struct CChunk {
 class CBatchRunner::CWorkers {
 public:
     CWorkers(CBattle& battle, int battles, const std::optional<CSeededDraws>& draws, int threads)
-        : setup_(battle.CombatSetup()), roundsShown_(battle.RoundsShown()), battles_(battles),
+        : setup_(battle.CombatSetup()), paceShown_(battle.PaceShown()), battles_(battles),
           seeded_(draws.has_value()), seed_(draws ? draws->seed : 0),
           firstBattle_(
               draws ? draws->firstBattle + static_cast<std::uint64_t>(battle.Statistics().battleCount) : 0),
@@ -160,7 +160,7 @@ private:
     void Work()
     {
         CCombatEngine engine;
-        engine.ShowRoundsTo(roundsShown_);
+        engine.ShowPaceTo(paceShown_);
         engine.StopWhen(&halted_);
         CClassicStream classic{classicStart_};
         int size = 1;
@@ -201,7 +201,7 @@ private:
     }
 
     const CCombatSetup& setup_;
-    std::atomic<long>* const roundsShown_;
+    CBattlePace* const paceShown_;
     const int battles_;
     const bool seeded_;
     const std::uint64_t seed_;

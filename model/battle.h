@@ -1,10 +1,10 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "model/battlepace.h"
 #include "model/group.h"
 #include "model/messages.h"
 #include "model/race.h"
@@ -89,10 +89,10 @@ public:
     // drawing from the stream, and adds its outcome to the statistics.
     template <class Stream>
     void FightWith(const CCombatSetup& setup, Stream& stream, CCombatObserver* observer = nullptr);
-    // Where the battles of these forces publish the round they are at, so that another
+    // Where the battles of these forces publish how far they have come, so that another
     // thread can show that a long battle goes on (none: nowhere).
-    void ShowRoundsTo(std::atomic<long>* rounds) { roundsShown_ = rounds; }
-    std::atomic<long>* RoundsShown() const { return roundsShown_; }
+    void ShowPaceTo(CBattlePace* pace) { paceShown_ = pace; }
+    CBattlePace* PaceShown() const { return paceShown_; }
     // Adds one battle fought with the forces as they are (its length, and the left and
     // counts of each participant), or the statistics of battles fought apart, after
     // the battles already recorded.
@@ -117,7 +117,7 @@ private:
     CRaceTable raceTable_;
     CBattleStatistics statistics_;
     CBattleRandom& random_;
-    std::atomic<long>* roundsShown_ = nullptr;
+    CBattlePace* paceShown_ = nullptr;
     std::uint64_t revision_ = 0;
     std::uint64_t forcesRevision_ = 0;
     std::shared_ptr<const CCombatSetup> combatSetup_; // made at setupRevision_ of the forces

@@ -63,18 +63,26 @@ private:
     const CCombatSetup& setup_;
 };
 
-// A battle that nobody follows: every call compiles to nothing but the round shown and
+// A battle that nobody follows: every call compiles to nothing but the pace shown and
 // the stop asked for.
 struct CUnobserved {
-    std::atomic<long>* roundsShown;
+    CBattlePace* pace;
     const std::atomic<bool>* halted;
+    long shots = 0;
     void RoundStarted(long round)
     {
-        if (roundsShown != nullptr)
-            roundsShown->store(round, std::memory_order_relaxed);
+        if (pace == nullptr)
+            return;
+        shots = 0;
+        pace->shots.store(0, std::memory_order_relaxed);
+        pace->round.store(round, std::memory_order_relaxed);
     }
     bool Halted() const { return halted != nullptr && halted->load(std::memory_order_relaxed); }
-    void Shot(int, int) {}
+    void Shot(int, int)
+    {
+        if (pace != nullptr)
+            pace->shots.store(++shots, std::memory_order_relaxed);
+    }
     void ShotEnded(bool) {}
     void RoundEnded(const int*) {}
 };
@@ -155,7 +163,7 @@ const CBattleOutcome& CCombatEngine::Fight(const CCombatSetup& setup, Stream& st
         outcome_.length = setup.pairTable ? FightRounds(setup, CTablePairs(setup), stream, observed)
                                           : FightRounds(setup, CRulePairs(setup), stream, observed);
     } else {
-        CUnobserved unobserved{roundsShown_, halted_};
+        CUnobserved unobserved{paceShown_, halted_};
         outcome_.length = setup.pairTable ? FightRounds(setup, CTablePairs(setup), stream, unobserved)
                                           : FightRounds(setup, CRulePairs(setup), stream, unobserved);
     }
@@ -328,7 +336,7 @@ void CBattle::FightWith(const CCombatSetup& setup, Stream& stream, CCombatObserv
 {
     // One engine per thread: its working memory serves every battle the thread fights.
     thread_local CCombatEngine engine;
-    engine.ShowRoundsTo(roundsShown_);
+    engine.ShowPaceTo(paceShown_);
     const CBattleOutcome& outcome = engine.Fight(setup, stream, observer, this);
     RecordBattle(setup.groupSlots, outcome.length, outcome.left.data(), outcome.counts.data());
 }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <vector>
 
+#include "model/battlepace.h"
 #include "model/choicetable.h"
 #include "model/combatsetup.h"
 #include "model/group.h"
@@ -28,9 +29,9 @@ public:
     template <class Stream>
     const CBattleOutcome& Fight(const CCombatSetup& setup, Stream& stream,
                                 CCombatObserver* observer = nullptr, const CBattle* battle = nullptr);
-    // Where the battles fought publish the round they are at, so that another thread can
-    // show that a long battle goes on (none: nowhere).
-    void ShowRoundsTo(std::atomic<long>* rounds) { roundsShown_ = rounds; }
+    // Where the battles fought publish how far they have come, so that another thread
+    // can show that a long battle goes on (none: nowhere).
+    void ShowPaceTo(CBattlePace* pace) { paceShown_ = pace; }
     // A battle fought while the flag is set ends at once, unfinished: its outcome is not
     // a battle's to record.
     void StopWhen(const std::atomic<bool>* halted) { halted_ = halted; }
@@ -50,6 +51,6 @@ private:
     CChoiceSums unfiredSums_;  // unfired of every participant
     std::vector<int> threats_; // per attacker class: live targets it can damage
     std::vector<int> liveAttackers_;
-    std::atomic<long>* roundsShown_ = nullptr;
+    CBattlePace* paceShown_ = nullptr;
     const std::atomic<bool>* halted_ = nullptr;
 };

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <regex>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -480,7 +481,8 @@ std::string OnTerminal(const std::vector<std::string>& arguments, const std::str
 
 // On a terminal a long batch shows battles done of all and battles per second, and
 // keeps the figures up to date; a short one shows nothing. A battle that lasts long,
-// here one of ten million Fighters, shows the round it is at while it is fought.
+// here one of ten million Fighters, shows the round it is at and the shots fired in it
+// while it is fought.
 TEST(Cli, ProgressOnATerminal)
 {
     const std::string shown = OnTerminal({kExample, "--fight", "2000000000"}, " battles/s");
@@ -489,8 +491,9 @@ TEST(Cli, ProgressOnATerminal)
     EXPECT_EQ(OnTerminal({kExample, "--fight", "3", "--save", "-"}, " battles/s"), "");
     const std::string longBattle = OnTerminal({kExample, "--sweep", "Zorg/Fighter/ships=10000000..10000000",
                                                "--fight", "1", "--report", "/dev/null"},
-                                              " at round ");
-    EXPECT_NE(longBattle.find("0 of 1 battles, 0 battles/s, battle 1 at round "), std::string::npos)
+                                              ", shot ");
+    EXPECT_TRUE(std::regex_search(longBattle, std::regex("0 of 1 battles, 0 battles/s, battle 1 at round "
+                                                         "[0-9]+, shot [1-9][0-9]*")))
         << longBattle;
 }
 
