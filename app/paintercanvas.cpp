@@ -4,10 +4,15 @@
 #include <QPainter>
 #include <QString>
 
+CTextMetrics TableMetrics(const QFontMetrics& metrics)
+{
+    return CTextMetrics{metrics.height(), metrics.averageCharWidth(),
+                        metrics.horizontalAdvance(QLatin1Char('0'))};
+}
+
 CTextMetrics CPainterCanvas::MeasureFont()
 {
-    const QFontMetrics metrics = painter_.fontMetrics();
-    return CTextMetrics{metrics.height(), metrics.averageCharWidth()};
+    return TableMetrics(painter_.fontMetrics());
 }
 
 TextAlign CPainterCanvas::SetTextAlign(TextAlign align)

@@ -2,7 +2,11 @@
 
 #include "model/textcanvas.h"
 
+class QFontMetrics;
 class QPainter;
+
+// The metrics of a font as the tables lay out their columns.
+CTextMetrics TableMetrics(const QFontMetrics& metrics);
 
 // The text canvas of the panes: draws with the painter's font and pen.
 class CPainterCanvas : public CTextCanvas {

@@ -55,8 +55,7 @@ QPoint CTableView::ScrollPosition() const
 
 CTextMetrics CTableView::FontMetrics() const
 {
-    const QFontMetrics metrics(displayFont_, viewport());
-    return CTextMetrics{metrics.height(), metrics.averageCharWidth()};
+    return TableMetrics(QFontMetrics(displayFont_, viewport()));
 }
 
 void CTableView::SetDisplayFont(const QFont& font)
@@ -90,7 +89,7 @@ void CTableView::OnUpdate()
     viewport()->update();
     const CTextMetrics metrics = FontMetrics();
     const qint64 height = static_cast<qint64>(RowCount()) * metrics.height;
-    extent_ = QSize(WidthInCharacters() * metrics.aveCharWidth + 10,
+    extent_ = QSize(WidthInCharacters(metrics) * metrics.aveCharWidth + 10,
                     static_cast<int>(std::min<qint64>(height, std::numeric_limits<int>::max())));
     UpdateScrollBars();
 }
@@ -179,9 +178,9 @@ int CForcesView::RowCount() const
     return table_.ForcesRowCount();
 }
 
-int CForcesView::WidthInCharacters() const
+int CForcesView::WidthInCharacters(const CTextMetrics& metrics) const
 {
-    return table_.WidthInCharacters();
+    return table_.WidthInCharacters(metrics);
 }
 
 int CForcesView::HeadingRows() const
@@ -290,9 +289,9 @@ std::string CResultView::TabSeparatedText() const
     return table_.TabSeparatedText();
 }
 
-int CResultView::WidthInCharacters() const
+int CResultView::WidthInCharacters(const CTextMetrics& metrics) const
 {
-    return table_.WidthInCharacters();
+    return table_.WidthInCharacters(metrics);
 }
 
 int CResultView::HeadingRows() const

@@ -43,7 +43,7 @@ public:
 
 protected:
     virtual int RowCount() const = 0;
-    virtual int WidthInCharacters() const = 0;
+    virtual int WidthInCharacters(const CTextMetrics& metrics) const = 0;
     virtual int HeadingRows() const = 0;
     // Called once the derived pane is complete: the strip takes the height of its lines.
     void PlaceHeadings();
@@ -76,7 +76,7 @@ public:
 
 protected:
     int RowCount() const override;
-    int WidthInCharacters() const override;
+    int WidthInCharacters(const CTextMetrics& metrics) const override;
     int HeadingRows() const override;
     void FontChanged(const CTextMetrics& metrics) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -103,7 +103,7 @@ public:
 
 protected:
     int RowCount() const override;
-    int WidthInCharacters() const override;
+    int WidthInCharacters(const CTextMetrics& metrics) const override;
     int HeadingRows() const override;
 
 private:

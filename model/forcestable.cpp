@@ -54,7 +54,7 @@ struct CForcesTable::CRows {
     CColumnLayout layout;
 };
 
-CForcesTable::CRows CForcesTable::Rows() const
+CForcesTable::CRows CForcesTable::Rows(const CTextMetrics& metrics) const
 {
     CRows rows;
     const CRaceTable& table = battle_.Races();
@@ -62,20 +62,20 @@ CForcesTable::CRows CForcesTable::Rows() const
     for (int i = 0; i < table.raceCount; ++i)
         for (int j = 0; j < table.races[i]->groupCount; ++j)
             rows.cells.push_back(GroupCells(*table.races[i]->groups[j], figures.races[i].groups[j]));
-    rows.layout = LayOutColumns(kColumns, rows.cells);
+    rows.layout = LayOutColumns(kColumns, rows.cells, metrics);
     return rows;
 }
 
-int CForcesTable::WidthInCharacters() const
+int CForcesTable::WidthInCharacters(const CTextMetrics& metrics) const
 {
-    return Rows().layout.width;
+    return Rows(metrics).layout.width;
 }
 
 void CForcesTable::DrawForces(CTextCanvas& canvas, const CRect& client)
 {
     metrics_ = canvas.MeasureFont();
     const CRaceTable& table = battle_.Races();
-    const CRows rows = Rows();
+    const CRows rows = Rows(metrics_);
     std::size_t next = 0;
     std::int64_t r = 0;
     for (int i = 0; i < table.raceCount; ++i) {
@@ -173,7 +173,8 @@ int CForcesTable::SelectedRow() const
 void CForcesTable::DrawHeadings(CTextCanvas& canvas) const
 {
     const TextAlign kept = canvas.SetTextAlign(TextAlign::Left);
-    CTableRow(canvas, canvas.MeasureFont(), 0).Headings(kColumns, Rows().layout);
+    const CTextMetrics metrics = canvas.MeasureFont();
+    CTableRow(canvas, metrics, 0).Headings(kColumns, Rows(metrics).layout);
     canvas.SetTextAlign(kept);
 }
 

@@ -39,14 +39,14 @@ public:
 
     void DrawHeadings(CTextCanvas& canvas) const;
     // How wide the table is with the values it shows, in character widths.
-    int WidthInCharacters() const;
+    int WidthInCharacters(const CTextMetrics& metrics) const;
     // The headings and a line per group, tab-separated, for a spreadsheet.
     std::string TabSeparatedText() const;
 
 private:
     struct CRows;
     // The cells of every group, and where the columns stand for them.
-    CRows Rows() const;
+    CRows Rows(const CTextMetrics& metrics) const;
 
     CBattle& battle_;
     CTextMetrics metrics_;

@@ -65,7 +65,7 @@ struct CResultsTable::CRows {
     CColumnLayout raceLayout;
 };
 
-CResultsTable::CRows CResultsTable::Rows() const
+CResultsTable::CRows CResultsTable::Rows(const CTextMetrics& metrics) const
 {
     CRows rows;
     const CRaceTable& table = battle_.Races();
@@ -73,21 +73,21 @@ CResultsTable::CRows CResultsTable::Rows() const
     rows.lengths = LengthCells(figures);
     for (int i = 0; i < table.raceCount; ++i)
         rows.races.push_back(RaceCells(*table.races[i], figures.races[i]));
-    rows.lengthLayout = LayOutColumns(kLengthColumns, std::span(&rows.lengths, 1));
-    rows.raceLayout = LayOutColumns(kRaceColumns, rows.races);
+    rows.lengthLayout = LayOutColumns(kLengthColumns, std::span(&rows.lengths, 1), metrics);
+    rows.raceLayout = LayOutColumns(kRaceColumns, rows.races, metrics);
     return rows;
 }
 
-int CResultsTable::WidthInCharacters() const
+int CResultsTable::WidthInCharacters(const CTextMetrics& metrics) const
 {
-    const CRows rows = Rows();
+    const CRows rows = Rows(metrics);
     return std::max(rows.lengthLayout.width, rows.raceLayout.width);
 }
 
 void CResultsTable::DrawResults(CTextCanvas& canvas) const
 {
     const CTextMetrics metrics = canvas.MeasureFont();
-    const CRows rows = Rows();
+    const CRows rows = Rows(metrics);
     const TextAlign kept = canvas.SetTextAlign(TextAlign::Left);
     CTableRow(canvas, metrics, 0).Cells(kLengthColumns, rows.lengthLayout, rows.lengths);
     for (std::size_t i = 0; i < rows.races.size(); ++i)
@@ -104,7 +104,7 @@ int CResultsTable::ResultsRowCount() const
 void CResultsTable::DrawHeadings(CTextCanvas& canvas) const
 {
     const CTextMetrics metrics = canvas.MeasureFont();
-    const CRows rows = Rows();
+    const CRows rows = Rows(metrics);
     const TextAlign kept = canvas.SetTextAlign(TextAlign::Left);
     CTableRow(canvas, metrics, 0).Headings(kLengthColumns, rows.lengthLayout);
     CTableRow(canvas, metrics, 1).Headings(kRaceColumns, rows.raceLayout);

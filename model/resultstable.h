@@ -19,14 +19,14 @@ public:
 
     void DrawHeadings(CTextCanvas& canvas) const;
     // How wide the table is with the values it shows, in character widths.
-    int WidthInCharacters() const;
+    int WidthInCharacters(const CTextMetrics& metrics) const;
     // The battle lengths and a line per race, with their headings, tab-separated.
     std::string TabSeparatedText() const;
 
 private:
     struct CRows;
     // The cells of both kinds of row, and where their columns stand for them.
-    CRows Rows() const;
+    CRows Rows(const CTextMetrics& metrics) const;
 
     const CBattle& battle_;
 };

@@ -32,24 +32,43 @@ void CTableRow::Draw(TextAlign align, int anchor, const std::string& text)
     canvas_.DrawText(anchor * width_, top_, text);
 }
 
-CColumnLayout LayOutColumns(std::span<const CTableColumn> columns, std::span<const CTableCells> rows)
+namespace {
+
+// How many average character widths a text takes.
+std::size_t TextWidth(const std::string& text, const CTextMetrics& metrics)
+{
+    if (metrics.aveCharWidth <= 0 || metrics.digitWidth <= metrics.aveCharWidth)
+        return text.size();
+    const auto digits = static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }));
+    const std::size_t wide = digits * static_cast<std::size_t>(metrics.digitWidth - metrics.aveCharWidth);
+    const auto unit = static_cast<std::size_t>(metrics.aveCharWidth);
+    return text.size() + (wide + unit - 1) / unit;
+}
+
+} // namespace
+
+CColumnLayout LayOutColumns(std::span<const CTableColumn> columns, std::span<const CTableCells> rows,
+                            const CTextMetrics& metrics)
 {
     CColumnLayout layout;
     int shift = 0;
-    int end = -1; // where the column before ends; the first needs a blank before it
+    int end = 0; // where the column before ends
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const CTableColumn& column = columns[i];
-        std::size_t widest = std::strlen(column.heading);
+        std::size_t widest = TextWidth(column.heading, metrics);
         for (const CTableCells& cells : rows)
             if (i < cells.size() && cells[i])
-                widest = std::max(widest, cells[i]->size() + std::strlen(column.suffix));
+                widest = std::max(widest, TextWidth(*cells[i] + column.suffix, metrics));
         const int width = static_cast<int>(std::min<std::size_t>(widest, INT_MAX / 4));
         int anchor = column.anchor + shift;
+        // A blank before every column but a left-aligned first, which may start at the edge.
+        const int blank = i == 0 && column.align == TextAlign::Left ? 0 : 1;
         if (column.align == TextAlign::Right) {
-            anchor = std::max(anchor, end + 1 + width);
+            anchor = std::max(anchor, end + blank + width);
             end = anchor;
         } else {
-            anchor = std::max(anchor, end + 1);
+            anchor = std::max(anchor, end + blank);
             end = anchor + width;
         }
         shift = anchor - column.anchor;

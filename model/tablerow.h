@@ -26,13 +26,16 @@ using CTableCells = std::vector<std::optional<std::string>>;
 
 // Where the columns of a table stand for the rows it shows, in character widths: each
 // at its anchor, or further right by as much as the widest texts of the columns before
-// it need, so that at least one blank parts neighbouring columns and the first column
-// from the left edge; width is where the last one ends.
+// it need, so that at least one blank parts neighbouring columns, and a right-aligned
+// first column from the left edge; width is where the last one ends. A digit is as
+// wide as the metrics say, where a proportional font draws it wider than the average
+// character.
 struct CColumnLayout {
     std::vector<int> anchors;
     int width = 0;
 };
-CColumnLayout LayOutColumns(std::span<const CTableColumn> columns, std::span<const CTableCells> rows);
+CColumnLayout LayOutColumns(std::span<const CTableColumn> columns, std::span<const CTableCells> rows,
+                            const CTextMetrics& metrics);
 
 // Draws texts on one row of a table, anchored in character widths.
 class CTableRow {

@@ -6,6 +6,7 @@
 struct CTextMetrics {
     int height = 0;       // ascent plus descent: the height of one text row
     int aveCharWidth = 0; // average character width: the unit of the column anchors
+    int digitWidth = 0;   // of a digit, the most of what tables show (0: the average)
 };
 
 enum class TextAlign { Left, Right };

@@ -59,16 +59,16 @@ protected:
         battle.AddStatistics(ten);
     }
 
-    CRecordingCanvas DrawForces(CRect client = {0, 0, 500, 300})
+    CRecordingCanvas DrawForces(CRect client = {0, 0, 500, 300}, CTextMetrics metrics = {13, 7})
     {
-        CRecordingCanvas canvas;
+        CRecordingCanvas canvas(metrics);
         forces.DrawForces(canvas, client);
         return canvas;
     }
 
-    CRecordingCanvas DrawResults()
+    CRecordingCanvas DrawResults(CTextMetrics metrics = {13, 7})
     {
-        CRecordingCanvas canvas;
+        CRecordingCanvas canvas(metrics);
         results.DrawResults(canvas);
         return canvas;
     }
@@ -379,7 +379,8 @@ TEST_F(Tables, HugeValuesAreDrawnInFull)
 
 // Four-digit ship counts and their averages: every column widens to its widest value,
 // with at least one blank between neighbours and before the first, in the rows and
-// in the headings; the copied text has the same cells.
+// in the headings, in a font whose digits are wider than its average character; the
+// copied text has the same cells.
 TEST_F(Tables, ColumnsWidenToTheirWidestValue)
 {
     const auto edit = [this](int g, const auto& change) {
@@ -399,27 +400,33 @@ TEST_F(Tables, ColumnsWidenToTheirWidestValue)
         fighters.Record(3807);
     battle.AddStatistics(ten);
 
-    auto expectApart = [](const std::vector<CRecordingCanvas::Text>& texts, const std::string& what) {
-        // A left-aligned first column may start at the edge; a number stands off it.
-        int earliest = texts.empty() || texts.front().align == TextAlign::Left ? 0 : 1;
+    const CTextMetrics wideDigits{13, 7, 10};
+    auto expectApart = [&](const std::vector<CRecordingCanvas::Text>& texts, const std::string& what) {
+        // In pixels: a left-aligned first column may start at the edge; a number stands off it.
+        int earliest = texts.empty() || texts.front().align == TextAlign::Left ? 0 : wideDigits.aveCharWidth;
         for (const CRecordingCanvas::Text& text : texts) {
-            const int length = static_cast<int>(text.text.size());
-            const int start = text.align == TextAlign::Right ? text.column - length : text.column;
+            int width = 0;
+            for (const char c : text.text)
+                width += c >= '0' && c <= '9' ? wideDigits.digitWidth : wideDigits.aveCharWidth;
+            const int anchor = text.column * wideDigits.aveCharWidth;
+            const int start = text.align == TextAlign::Right ? anchor - width : anchor;
             EXPECT_GE(start, earliest) << what << ": " << text.text;
-            earliest = start + length + 1;
+            earliest = start + width + wideDigits.aveCharWidth;
         }
     };
-    const CRecordingCanvas drawn = DrawForces();
+    const CRecordingCanvas drawn = DrawForces({0, 0, 500, 300}, wideDigits);
     for (int row : {1, 2})
         expectApart(drawn.Row(row), "row " + std::to_string(row));
     EXPECT_EQ(drawn.Row(1)[0].text, "6000");
-    CRecordingCanvas headings;
+    CRecordingCanvas headings(wideDigits);
     forces.DrawHeadings(headings);
     EXPECT_EQ(Anchors(headings.texts), Anchors(drawn.Row(1)));
-    EXPECT_GT(forces.WidthInCharacters(), 136) << "the widened columns end further right";
+    EXPECT_GT(forces.WidthInCharacters(wideDigits), forces.WidthInCharacters({13, 7}))
+        << "the widened columns end further right";
+    EXPECT_GT(forces.WidthInCharacters({13, 7}), 136) << "the widened columns end further right";
 
     battle.AddRace("Zorg-of-the-far-eastern-nebula");
-    const CRecordingCanvas results = DrawResults();
+    const CRecordingCanvas results = DrawResults(wideDigits);
     expectApart(results.Row(4), "results");
     EXPECT_NE(forces.TabSeparatedText().find("\t6000\tFighter\t"), std::string::npos);
 }
