@@ -171,13 +171,14 @@ void CSkirmaDoc::OnFight()
         return;
     batches_.SetAllCores(dialog.AllCores());
     batches_.SetLastCount(dialog.Simulations());
-    // A batch fights at least one battle, however early it is stopped; the battles
-    // fought are a step that can be undone.
+    // The battles fought are a step that can be undone; a batch stopped in its first
+    // battle has fought none and changed nothing.
     std::shared_ptr<CBattle> before = Snapshot();
     const std::int64_t foughtBefore = battle.Statistics().battleCount;
     const auto ended = [this, before, foughtBefore] {
         const std::int64_t fought = battle.Statistics().battleCount - foughtBefore;
-        undoStack_.push(new CBattleChange(battle, before, tr("Fight"), [this] { UpdateAllViews(); }));
+        if (fought > 0)
+            undoStack_.push(new CBattleChange(battle, before, tr("Fight"), [this] { UpdateAllViews(); }));
         UpdateAllViews();
         emit statusMessage(tr("Battles fought: %1").arg(fought));
     };

@@ -278,6 +278,7 @@ TEST_F(Batch, ALongBattleLeavesTheWindowAnsweringAndStopEndsIt)
     EXPECT_TRUE(answered);
     EXPECT_EQ(battle.Statistics().battleCount, 0) << "stopped before the battle ended";
     EXPECT_EQ(battle.Random().state, generator);
+    EXPECT_FALSE(document->IsModified()) << "no battle fought, nothing to undo";
 }
 
 TEST_F(Batch, TheBatchsWindowIsActiveAfterwards)
