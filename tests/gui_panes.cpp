@@ -72,7 +72,10 @@ TEST_F(Panes, TheExampleFileInBothPanes)
 TEST_F(Panes, ExtentsAreMeasuredInTheDisplayFont)
 {
     const QFontMetrics metrics(app.DisplayFont(), forces->viewport());
-    EXPECT_EQ(forces->Extent(), QSize(136 * metrics.averageCharWidth() + 10, 16 * metrics.height()));
+    // "Kills" at 136, one further right: the Qty column makes room for "12.50" in this
+    // font's digits, wider than its average character.
+    EXPECT_GT(metrics.horizontalAdvance(QLatin1Char('0')), metrics.averageCharWidth());
+    EXPECT_EQ(forces->Extent(), QSize(137 * metrics.averageCharWidth() + 10, 16 * metrics.height()));
     // Up to the end of the last column: "Mass%" at 91.
     EXPECT_EQ(results->Extent(), QSize(91 * metrics.averageCharWidth() + 10, 4 * metrics.height()));
     QScrollBar* bar = forces->horizontalScrollBar();
