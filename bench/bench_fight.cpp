@@ -147,7 +147,9 @@ void Independent(benchmark::State& state, const bench::CShape& shape, int battle
     const int threads = state.range(0) > 0
                             ? static_cast<int>(state.range(0))
                             : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    constexpr int kTaken = 16; // battles a thread takes at a time, so that none waits long for the last
+    // Battles a thread takes at a time: about sixty takes a thread, so that none waits
+    // long for the last, and one at a time where battles are few and long.
+    const int taken = std::max(1, battles / (threads * 64));
     for (auto _ : state) {
         std::atomic<int> next{0};
         std::vector<std::thread> workers;
@@ -156,8 +158,8 @@ void Independent(benchmark::State& state, const bench::CShape& shape, int battle
                 CCombatEngine engine;
                 CBattleStatistics statistics;
                 statistics.Start(battle->Races());
-                for (int first = next.fetch_add(kTaken); first < battles; first = next.fetch_add(kTaken)) {
-                    for (int k = first; k < std::min(first + kTaken, battles); ++k) {
+                for (int first = next.fetch_add(taken); first < battles; first = next.fetch_add(taken)) {
+                    for (int k = first; k < std::min(first + taken, battles); ++k) {
                         CSeededStream stream(1, static_cast<std::uint64_t>(k));
                         const CBattleOutcome& outcome = engine.Fight(setup, stream);
                         statistics.Record(setup.groupSlots, outcome.length, outcome.left.data(),
@@ -222,7 +224,7 @@ struct CParallelBatch {
     const char* shape;
     int battles;
 };
-constexpr CParallelBatch kParallelBatches[] = {{"example", 600000}, {"large", 480}};
+constexpr CParallelBatch kParallelBatches[] = {{"example", 600000}, {"large", 1440}};
 constexpr int kThreadCounts[] = {1, 2, 4, 8, 0};
 
 void RegisterParallel()
