@@ -79,6 +79,7 @@ void CBatchDriver::SetAllCores(bool allCores)
 
 void CBatchDriver::Start(int count, CBattle& battle, std::function<void()> ended)
 {
+    ShowPaceOf(battle);
     auto runner = std::make_unique<CBatchRunner>(battle, count, Draws(), kFightOn);
     StartJob(std::make_unique<RunnerJob<CBatchRunner>>(std::move(runner),
                                                        [ended = std::move(ended)](const CBatchRunner&) {
@@ -108,6 +109,7 @@ void CBatchDriver::StartSweep(const CBattle& battle, CSweep sweep, int battlesPe
 
 void CBatchDriver::StartUntil(double width, int cap, CBattle& battle, std::function<void()> ended)
 {
+    ShowPaceOf(battle);
     auto runner = std::make_unique<CUntilPreciseRunner>(battle, width, cap, Draws(), kFightOn);
     StartJob(std::make_unique<RunnerJob<CUntilPreciseRunner>>(
                  std::move(runner),
@@ -135,6 +137,22 @@ void CBatchDriver::StartJob(std::unique_ptr<Job> job, const CBattle& battle)
     idleTimer_.start();
 }
 
+void CBatchDriver::ShowPaceOf(CBattle& battle)
+{
+    EndPace();
+    pace_.round.store(0, std::memory_order_relaxed);
+    pace_.shots.store(0, std::memory_order_relaxed);
+    battle.ShowPaceTo(&pace_);
+    paced_ = &battle;
+}
+
+void CBatchDriver::EndPace()
+{
+    if (paced_ != nullptr)
+        paced_->ShowPaceTo(nullptr);
+    paced_ = nullptr;
+}
+
 void CBatchDriver::Stop()
 {
     if (job_ != nullptr)
@@ -148,6 +166,7 @@ void CBatchDriver::Forget(const CBattle& battle)
     // Cannot happen while the windows are disabled; never leave the driver a dead model.
     job_.reset();
     battle_ = nullptr;
+    EndPace();
 }
 
 bool CBatchDriver::Active() const
@@ -185,6 +204,9 @@ bool CBatchDriver::OnIdle()
         // A goal search learns its battles as it goes.
         if (job_->Battles() != planned)
             progress_->SetBattles(job_->Battles());
+        if (paced_ != nullptr)
+            progress_->SetPace(pace_.round.load(std::memory_order_relaxed),
+                               pace_.shots.load(std::memory_order_relaxed));
         return true;
     }
     if (progress_ != nullptr)
@@ -216,6 +238,7 @@ void CBatchDriver::EndBatch()
     window->activateWindow();
     const std::unique_ptr<Job> job = std::move(job_);
     battle_ = nullptr;
+    EndPace();
     if (job != nullptr)
         job->Ended();
     emit batchEnded();

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "model/batchrunner.h"
+#include "model/battlepace.h"
 #include "model/goalsearch.h"
 #include "model/sweep.h"
 
@@ -84,11 +85,16 @@ private:
     // Seeded draws on every core, when the batches run there.
     std::optional<CSeededDraws> Draws() const;
     CSeededDraws SweepDraws() const;
+    // The battles of the battle show the box how far they have come until the batch ends.
+    void ShowPaceOf(CBattle& battle);
+    void EndPace();
 
     std::function<QWidget*()> mainWindow_;
     QTimer idleTimer_;
     std::unique_ptr<Job> job_;
     const CBattle* battle_ = nullptr;
+    CBattlePace pace_;
+    CBattle* paced_ = nullptr; // whose battles publish to pace_
     std::unique_ptr<CProgressDlg> progress_;
     // Where the keyboard was when the window was disabled: a disabled window forgets it,
     // and would give it back to its first pane, in whatever document that is.

@@ -33,6 +33,11 @@ CProgressDlg::CProgressDlg()
     timeLeft_->setObjectName(QStringLiteral("timeLeft"));
     timeLeft_->setAlignment(Qt::AlignCenter);
     layout->addWidget(timeLeft_);
+    pace_ = new QLabel;
+    pace_->setObjectName(QStringLiteral("pace"));
+    pace_->setAlignment(Qt::AlignCenter);
+    pace_->hide();
+    layout->addWidget(pace_);
     auto* buttons = new QHBoxLayout;
     stop_ = new QPushButton(tr("&Stop"));
     stop_->setObjectName(QStringLiteral("stop"));
@@ -57,11 +62,16 @@ void CProgressDlg::ShowOver(QWidget* window)
     if (QWindow* handle = windowHandle(); handle != nullptr && window->windowHandle() != nullptr)
         handle->setTransientParent(window->windowHandle());
     started_.start();
+    battleStarted_.start();
     show();
 }
 
 void CProgressDlg::SetBattle(int battle, bool showNow)
 {
+    if (battle != battleNumber_) {
+        battleStarted_.restart();
+        pace_->hide();
+    }
     battleNumber_ = battle;
     if (showNow || !shown_.isValid() || shown_.elapsed() >= kFrameMs)
         ShowBattle();
@@ -71,6 +81,15 @@ void CProgressDlg::SetBattles(int battles)
 {
     battles_ = battles;
     ShowBattle();
+}
+
+void CProgressDlg::SetPace(long round, long shots)
+{
+    constexpr qint64 kLongBattleMs = 1000;
+    if (!battleStarted_.isValid() || battleStarted_.elapsed() < kLongBattleMs || battleNumber_ >= battles_)
+        return;
+    pace_->setText(tr("Battle %1 at round %2, shot %3").arg(battleNumber_ + 1).arg(round).arg(shots));
+    pace_->show();
 }
 
 QString CProgressDlg::TimeLeftText(qint64 elapsedMs, int done, int total)

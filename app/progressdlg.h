@@ -7,9 +7,9 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-// The box shown while a batch runs: "Battle N of M" over a bar, the time left, and
-// Stop. It stays up until the batch ends: only Stop ends a batch early, so Escape and
-// the close box do nothing.
+// The box shown while a batch runs: "Battle N of M" over a bar, the time left, while
+// one battle lasts long the round it is at, and Stop. It stays up until the batch ends: only Stop ends a
+// batch early, so Escape and the close box do nothing.
 class CProgressDlg : public QDialog {
     Q_OBJECT
 public:
@@ -24,6 +24,9 @@ public:
     // box shows a new number once a frame, and at Stop the number then.
     void SetBattle(int battle, bool showNow);
     void SetBattles(int battles);
+    // Where the battle being fought is: shown once it has lasted a second, for a battle
+    // of millions of ships can last for hours.
+    void SetPace(long round, long shots);
 
     // "about 2 min": what is left of a batch of which the part done took the elapsed
     // time; empty until a second has passed, when the rate means little.
@@ -43,10 +46,12 @@ private:
     static constexpr int kFrameMs = 16;
     QElapsedTimer shown_;
     QElapsedTimer started_;
+    QElapsedTimer battleStarted_; // since the last battle was done
     int battleNumber_ = 0;
     int battles_ = 0;
     QLabel* text_;
     QProgressBar* bar_;
     QLabel* timeLeft_;
+    QLabel* pace_;
     QPushButton* stop_;
 };

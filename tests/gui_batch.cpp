@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QProcess>
 #include <QProgressBar>
@@ -268,14 +269,20 @@ TEST_F(Batch, ALongBattleLeavesTheWindowAnsweringAndStopEndsIt)
     ASSERT_TRUE(battle.SetGroup(zorg, 0, values, fighters.defence));
     const std::uint32_t generator = battle.Random().state;
 
+    // After a second of the battle the box shows where it is.
     bool answered = false;
-    QTimer::singleShot(300, &app, [&] {
+    QString pace;
+    QTimer::singleShot(1500, &app, [&] {
         answered = true;
+        if (const auto* label = Find<QLabel>(ProgressBox(), "pace"); label->isVisible())
+            pace = label->text();
         ClickStop();
     });
     Fight("1");
     ASSERT_TRUE(WaitForTheBatch());
     EXPECT_TRUE(answered);
+    EXPECT_TRUE(QRegularExpression("^Battle 1 at round [1-9][0-9]*, shot [0-9]+$").match(pace).hasMatch())
+        << pace.toStdString();
     EXPECT_EQ(battle.Statistics().battleCount, 0) << "stopped before the battle ended";
     EXPECT_EQ(battle.Random().state, generator);
     EXPECT_FALSE(document->IsModified()) << "no battle fought, nothing to undo";
