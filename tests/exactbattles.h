@@ -45,7 +45,7 @@ public:
             design.append(std::to_string(force.attacks)).append("S");
             design.append(std::to_string(static_cast<int>(force.shields)));
             battle.AddShipType(
-                {design, force.race, force.shields == 0 ? 7 : 6, force.attacks, 1, force.shields, 0});
+                {design, force.race, force.shields == 0 ? 7.0 : 6.0, force.attacks, 1, force.shields, 0});
             battle.CreateGroup(race, {force.ships, design, 1, force.weaponsTech, 1, 1, std::nullopt, 0});
         }
     }

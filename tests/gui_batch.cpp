@@ -3,11 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QLineEdit>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
@@ -171,8 +171,9 @@ void Batch::StopAfter(int k, bool allCores)
     Fight("50", allCores);
     ASSERT_TRUE(WaitForTheBatch());
     QObject::disconnect(fought);
-    if (!allCores)
+    if (!allCores) {
         EXPECT_EQ(stoppedAt, k);
+    }
     ASSERT_GE(stoppedAt, k);
     EXPECT_EQ(fields.size(), 2);
     EXPECT_EQ(fields.back(), QString::number(stoppedAt) + "/50") << "the battle Stop ended";
@@ -212,8 +213,9 @@ TEST_F(Batch, TicksFightManyBattlesAndStopComesBetweenThem)
         EXPECT_EQ(document->battle.Statistics().battleCount, fought);
         // On every core the results of a tick are the chunks the workers finished in it,
         // as few as one under load.
-        if (!allCores)
+        if (!allCores) {
             EXPECT_LT(ticks * 10, fought) << "many battles a tick";
+        }
     }
 }
 

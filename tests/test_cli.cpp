@@ -1,8 +1,8 @@
+#include <cctype>
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
-#include <regex>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -492,9 +492,16 @@ TEST(Cli, ProgressOnATerminal)
     const std::string longBattle = OnTerminal({kExample, "--sweep", "Zorg/Fighter/ships=10000000..10000000",
                                                "--fight", "1", "--report", "/dev/null"},
                                               ", shot ");
-    EXPECT_TRUE(std::regex_search(longBattle, std::regex("0 of 1 battles, 0 battles/s, battle 1 at round "
-                                                         "[0-9]+, shot [1-9][0-9]*")))
-        << longBattle;
+    const std::string pace = "0 of 1 battles, 0 battles/s, battle 1 at round ";
+    const std::size_t at = longBattle.find(pace);
+    ASSERT_NE(at, std::string::npos) << longBattle;
+    std::size_t end = at + pace.size();
+    while (end < longBattle.size() && std::isdigit(static_cast<unsigned char>(longBattle[end])))
+        ++end;
+    EXPECT_GT(end, at + pace.size()) << longBattle;
+    EXPECT_EQ(longBattle.compare(end, 7, ", shot "), 0) << longBattle;
+    EXPECT_TRUE(end + 7 < longBattle.size() && longBattle[end + 7] >= '1' && longBattle[end + 7] <= '9')
+        << "shots fired: " << longBattle;
 }
 
 } // namespace
