@@ -236,18 +236,19 @@ void RegisterParallel()
             using Batch = void (*)(benchmark::State&, const bench::CShape&, int);
             const std::pair<const char*, Batch> kinds[] = {{"Parallel/", Parallel},
                                                            {"Independent/", Independent}};
-            for (const auto& [kind, function] : kinds) {
-                auto* benchmark = benchmark::RegisterBenchmark((std::string(kind) + shape.name).c_str(),
-                                                               function, shape, batch.battles);
-                for (const int threads : kThreadCounts)
-                    benchmark->Arg(threads);
-                benchmark->Unit(benchmark::kMillisecond)
-                    ->UseRealTime()
-                    ->Iterations(1)
-                    ->Repetitions(3)
-                    ->DisplayAggregatesOnly(true)
-                    ->ComputeStatistics("min", Fastest);
-            }
+            // The runner and its control side by side for each number of threads, so
+            // that both meet the same load of a shared machine.
+            for (const int threads : kThreadCounts)
+                for (const auto& [kind, function] : kinds)
+                    benchmark::RegisterBenchmark((std::string(kind) + shape.name).c_str(), function, shape,
+                                                 batch.battles)
+                        ->Arg(threads)
+                        ->Unit(benchmark::kMillisecond)
+                        ->UseRealTime()
+                        ->Iterations(1)
+                        ->Repetitions(3)
+                        ->DisplayAggregatesOnly(true)
+                        ->ComputeStatistics("min", Fastest);
         }
     }
 }
