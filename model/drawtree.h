@@ -1,6 +1,5 @@
 #pragma once
 
-#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -91,17 +90,17 @@ private:
     }
     template <class Sum> [[gnu::always_inline]] int Descend(Sum* nodes, Sum r) const
     {
-        // Masks rather than branches, since whether a number passes a node is a coin toss
-        // (the compiler turns selections into branches here).
+        // Whether a number passes a node is a coin toss: no branch. The entry passed is a
+        // selection, which keeps the load of the next node two steps after this one's;
+        // the number left is a mask, off that path.
         std::ptrdiff_t passed = 0;
         for (std::ptrdiff_t step = size_ >> 1; step > 0; step >>= 1) {
             const std::ptrdiff_t node = passed + step;
             const Sum sum = nodes[node];
-            const Sum beyond = r - sum;                               // below 0: not passed
-            const Sum holds = beyond >> (sizeof(Sum) * CHAR_BIT - 1); // all ones: the entry lies here
-            nodes[node] = sum + holds;
-            r = beyond + (sum & holds);
-            passed = node - (step & static_cast<std::ptrdiff_t>(holds));
+            const bool passes = sum <= r;
+            nodes[node] = sum - !passes; // one less where the entry lies
+            r -= sum & -static_cast<Sum>(passes);
+            passed = passes ? node : passed;
         }
         return static_cast<int>(passed);
     }
