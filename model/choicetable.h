@@ -30,7 +30,7 @@ inline constexpr int kLanes = 8;
 inline constexpr std::int32_t kUnreached = 0x7fffffff;
 
 // How many of the sums (a whole number of lanes) are not above r, one by one.
-inline int CountNotAboveScalar(const std::int32_t* sums, int count, std::int32_t r)
+template <class Sum> int CountNotAboveScalar(const Sum* sums, int count, Sum r)
 {
     int found = 0;
     for (int i = 0; i < count; ++i)
@@ -39,7 +39,7 @@ inline int CountNotAboveScalar(const std::int32_t* sums, int count, std::int32_t
 }
 
 // One less in every sum from the first on, one by one.
-inline void TakeFromScalar(std::int32_t* sums, int count, int first)
+template <class Sum> void TakeFromScalar(Sum* sums, int count, int first)
 {
     for (int i = first; i < count; ++i)
         --sums[i];

@@ -146,7 +146,8 @@ const CBattleOutcome& CCombatEngine::Fight(const CCombatSetup& setup, Stream& st
         unfiredSize_ = setup.count;
     }
     ships_ = setup.startShips;
-    unfiredSums_.Attach(static_cast<int>(setup.armed.size()), setup.narrowFiring);
+    unfiredSums_.Attach(static_cast<int>(setup.armed.size()), setup.narrowFiring, setup.modes.vectors,
+                        setup.modes.fewRuns);
     threats_ = setup.startThreats;
     liveAttackers_ = setup.startLiveAttackers;
 

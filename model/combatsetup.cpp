@@ -58,7 +58,7 @@ const CCombatSetup& CBattle::CombatSetup()
     return *combatSetup_;
 }
 
-CCombatSetup::CCombatSetup(const CBattle& battle, const CEngineModes& modes)
+CCombatSetup::CCombatSetup(const CBattle& battle, const CEngineModes& modes) : modes(modes)
 {
     ChooseParticipants(battle);
     if (count == 0)

@@ -80,6 +80,7 @@ public:
     std::uint64_t targetRuns[MAX_RACE] = {};
     CChoiceSums startShips;
     bool narrowFiring = true; // the sums of the armed ships fit 32 bits
+    CEngineModes modes;       // those the set-up was made in
 
     bool Threat(int attacker, int target) const;
     int KillThreshold(int attacker, int target) const;

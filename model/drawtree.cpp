@@ -1,21 +1,32 @@
 #include "model/drawtree.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
+// Above every total, and above it still after every ship of the leaf is taken.
+template <class Sum> constexpr Sum kPadding = std::numeric_limits<Sum>::max();
+
 template <class Sum>
-std::int64_t FillNodes(std::vector<Sum>& nodes, int size, const int* counts, const int* order, int entries)
+std::int64_t FillSums(std::vector<Sum>& nodes, std::vector<Sum>& leaves, int size, int width,
+                      const int* counts, const int* order, int entries)
 {
     std::fill(nodes.begin(), nodes.end(), Sum{0});
     std::int64_t total = 0;
-    for (int e = 0; e < entries; ++e) {
-        const int count = counts[order[e]];
-        total += count;
-        if (e + 1 < size)
-            nodes[e + 1] = count;
+    for (int leaf = 0; leaf < size; ++leaf) {
+        Sum sum = 0;
+        for (int slot = 0; slot < width; ++slot) {
+            const int e = leaf * width + slot;
+            if (e < entries)
+                sum += counts[order[e]];
+            leaves[static_cast<std::size_t>(e)] = e < entries ? sum : kPadding<Sum>;
+        }
+        total += sum;
+        if (leaf + 1 < size)
+            nodes[leaf + 1] = sum;
     }
-    // Each node adds itself to the next node that holds its entries.
+    // Each node adds itself to the next node that holds its leaves.
     for (int node = 1; node < size; ++node)
         if (const int up = node + (node & -node); up < size)
             nodes[up] += nodes[node];
@@ -24,28 +35,45 @@ std::int64_t FillNodes(std::vector<Sum>& nodes, int size, const int* counts, con
 
 } // namespace
 
-void CDrawTreeSums::Attach(int entries, bool narrow)
+void CDrawTreeSums::Attach(int entries, bool narrow, bool vectors, bool fewRuns)
 {
     entries_ = entries;
+    width_ = entries <= 8 ? 8 : 16;
     size_ = 1;
-    while (size_ < entries)
+    while (size_ * width_ < entries)
         size_ *= 2;
     narrow_ = narrow;
+    vectors_ = vectors;
+    few_ = fewRuns && narrow && entries >= 2 && entries <= 3;
+    const std::size_t leaves = static_cast<std::size_t>(size_) * width_;
     narrowNodes_.assign(narrow ? size_ : 0, 0);
+    narrowLeaves_.assign(narrow ? leaves : 0, 0);
     wideNodes_.assign(narrow ? 0 : size_, 0);
+    wideLeaves_.assign(narrow ? 0 : leaves, 0);
 }
 
 void CDrawTreeSums::Fill(const int* counts, const int* order)
 {
-    total_ = narrow_ ? FillNodes(narrowNodes_, size_, counts, order, entries_)
-                     : FillNodes(wideNodes_, size_, counts, order, entries_);
+    total_ = narrow_ ? FillSums(narrowNodes_, narrowLeaves_, size_, width_, counts, order, entries_)
+                     : FillSums(wideNodes_, wideLeaves_, size_, width_, counts, order, entries_);
 }
 
-template <class Sum> bool CDrawTree::NodesHold(const Sum* nodes, const int* counts, const int* order) const
+template <class Sum>
+bool CDrawTree::SumsHold(const Sum* nodes, const Sum* leaves, const int* counts, const int* order) const
 {
-    std::vector<std::int64_t> before(size_ + 1, 0); // before[e]: the sum of the entries before e
-    for (int e = 0; e < size_; ++e)
-        before[e + 1] = before[e] + (e < entries_ ? counts[order[e]] : 0);
+    std::vector<std::int64_t> before(size_ + 1, 0); // before[l]: the total of the leaves before l
+    for (int leaf = 0; leaf < size_; ++leaf) {
+        std::int64_t sum = 0;
+        for (int slot = 0; slot < width_; ++slot) {
+            const int e = leaf * width_ + slot;
+            if (e >= entries_)
+                break;
+            sum += counts[order[e]];
+            if (leaves[e] != sum)
+                return false;
+        }
+        before[leaf + 1] = before[leaf] + sum;
+    }
     for (int node = 1; node < size_; ++node)
         if (nodes[node] != before[node] - before[node - (node & -node)])
             return false;
@@ -54,5 +82,11 @@ template <class Sum> bool CDrawTree::NodesHold(const Sum* nodes, const int* coun
 
 bool CDrawTree::Holds(const int* counts, const int* order) const
 {
-    return narrow_ ? NodesHold(narrowNodes_, counts, order) : NodesHold(wideNodes_, counts, order);
+    if (few_) {
+        const std::int64_t second = counts[order[0]] + std::int64_t{counts[order[1]]};
+        return first_ == counts[order[0]] && second_ == second &&
+               total_ == second + (entries_ == 3 ? counts[order[2]] : 0);
+    }
+    return narrow_ ? SumsHold(narrowNodes_, narrowLeaves_, counts, order)
+                   : SumsHold(wideNodes_, wideLeaves_, counts, order);
 }
