@@ -61,23 +61,27 @@ void CDrawTreeSums::Fill(const int* counts, const int* order)
 template <class Sum>
 bool CDrawTree::SumsHold(const Sum* nodes, const Sum* leaves, const int* counts, const int* order) const
 {
-    std::vector<std::int64_t> before(size_ + 1, 0); // before[l]: the total of the leaves before l
+    // Without allocating: the check runs after every choice of a debug build.
+    const auto leafTotal = [&](int leaf) -> std::int64_t {
+        const int last = std::min(entries_, (leaf + 1) * width_) - 1;
+        return last >= leaf * width_ ? leaves[last] : 0;
+    };
+    std::int64_t total = 0;
     for (int leaf = 0; leaf < size_; ++leaf) {
         std::int64_t sum = 0;
-        for (int slot = 0; slot < width_; ++slot) {
-            const int e = leaf * width_ + slot;
-            if (e >= entries_)
-                break;
-            sum += counts[order[e]];
-            if (leaves[e] != sum)
+        for (int e = leaf * width_; e < std::min(entries_, (leaf + 1) * width_); ++e)
+            if (leaves[e] != (sum += counts[order[e]]))
                 return false;
-        }
-        before[leaf + 1] = before[leaf] + sum;
+        total += sum;
     }
-    for (int node = 1; node < size_; ++node)
-        if (nodes[node] != before[node] - before[node - (node & -node)])
+    for (int node = 1; node < size_; ++node) {
+        std::int64_t sum = 0;
+        for (int leaf = node - (node & -node); leaf < node; ++leaf)
+            sum += leafTotal(leaf);
+        if (nodes[node] != sum)
             return false;
-    return before[size_] == total_;
+    }
+    return total == total_;
 }
 
 bool CDrawTree::Holds(const int* counts, const int* order) const
