@@ -30,7 +30,7 @@ inline constexpr int kLanes = 8;
 inline constexpr std::int32_t kUnreached = 0x7fffffff;
 
 // How many of the sums (a whole number of lanes) are not above r, one by one.
-inline int CountNotAboveScalar(const std::int32_t* sums, int count, std::int32_t r)
+template <class Sum> int CountNotAboveScalar(const Sum* sums, int count, Sum r)
 {
     int found = 0;
     for (int i = 0; i < count; ++i)
@@ -39,7 +39,7 @@ inline int CountNotAboveScalar(const std::int32_t* sums, int count, std::int32_t
 }
 
 // One less in every sum from the first on, one by one.
-inline void TakeFromScalar(std::int32_t* sums, int count, int first)
+template <class Sum> void TakeFromScalar(Sum* sums, int count, int first)
 {
     for (int i = first; i < count; ++i)
         --sums[i];
@@ -212,16 +212,6 @@ public:
         TotalChanged();
     }
 
-    // A number below the total, drawn as the rules draw it: one draw while that reaches
-    // every entry, combined draws beyond.
-    template <class Stream> [[gnu::always_inline]] std::int64_t DrawNumber(Stream& stream) const
-    {
-        if (total_ > kTwoDrawSpan)
-            return CombinedDrawBelow(stream, total_);
-        if (total_ > kDrawSpan)
-            return ModByInverse(TwoDraws(stream), static_cast<std::uint32_t>(total_), inverse_);
-        return ModByReciprocal(stream.Next(), static_cast<std::uint32_t>(total_), reciprocal_);
-    }
     [[gnu::always_inline]] int RunOf(std::int64_t r) const
     {
         if (runCount_ == 1)
@@ -282,12 +272,6 @@ public:
     // for entry e when an order is given): the self-check of debug builds.
     bool Holds(const int* counts, const int* order = nullptr) const;
 
-    template <class Stream> [[gnu::always_inline]] int Draw(Stream& stream) const
-    {
-        const std::int64_t r = DrawNumber(stream);
-        return EntryIn(RunOf(r), r);
-    }
-
 private:
     template <class DrawBelow, class Accepted>
     [[gnu::always_inline]] std::int64_t DrawAcceptedBy(DrawBelow drawBelow, Accepted accepted, int& run) const
@@ -319,8 +303,6 @@ private:
     {
         if (total_ <= kDrawSpan)
             reciprocal_ = kReciprocals.Of(static_cast<int>(total_));
-        else
-            inverse_ = 1.0 / static_cast<double>(total_);
     }
 
     const CChoiceLayout::CRun* runs_;
@@ -342,6 +324,5 @@ private:
     std::int32_t first_ = 0;
     std::int32_t second_ = 0;
     std::int64_t total_ = 0;
-    std::uint32_t reciprocal_ = 0;
-    double inverse_ = 0; // of a total beyond one draw
+    std::uint32_t reciprocal_ = 0; // of a total within one draw
 };

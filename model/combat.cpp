@@ -154,7 +154,8 @@ const CBattleOutcome& CCombatEngine::Fight(const CCombatSetup& setup, Stream& st
         unfiredSize_ = setup.count;
     }
     ships_ = setup.startShips;
-    unfiredSums_.Attach(setup.unfiredLayout);
+    unfiredSums_.Attach(static_cast<int>(setup.armed.size()), setup.narrowFiring, setup.modes.vectors,
+                        setup.modes.fewRuns);
     threats_ = setup.startThreats;
     liveAttackers_ = setup.startLiveAttackers;
 
@@ -187,7 +188,7 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
     CShotCounts* counts = outcome_.counts.data();
     const int* threats = threats_.data();
     CChoiceTable ships(ships_);
-    CChoiceTable unfiredTable(unfiredSums_);
+    CDrawTree unfiredTable(unfiredSums_);
     long round = 1;
     bool goOn = true;
     while (goOn) {
@@ -208,12 +209,10 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
             // round of millions of ships lasts too long to wait for.
             if (observer.Halted())
                 return round;
-            const int armedIndex = unfiredTable.Draw(stream);
-            const int a = armed[armedIndex];
+            const int a = armed[unfiredTable.DrawAndTake(stream)];
             const CCombatSetup::CFighter& attacker = fighters[a];
             ready -= threats[attacker.attackerClass] > 0;
             --unfired[a];
-            unfiredTable.Take(armedIndex);
             if (kSelfCheck) {
                 SelfCheck(unfiredTable.Holds(unfired, armed), "firing ships");
                 SelfCheck(ready == Ready(setup, unfired), "ships ready to fire");

@@ -6,6 +6,7 @@
 #include "model/battlepace.h"
 #include "model/choicetable.h"
 #include "model/combatsetup.h"
+#include "model/drawtree.h"
 #include "model/group.h"
 #include "model/statistics.h"
 
@@ -47,9 +48,9 @@ private:
     CBattleOutcome outcome_;
     CCombatSetup::CArray<int> unfired_; // per participant: ships that have not fired in this round
     int unfiredSize_ = 0;
-    CChoiceSums ships_;        // left of every participant
-    CChoiceSums unfiredSums_;  // unfired of every participant
-    std::vector<int> threats_; // per attacker class: live targets it can damage
+    CChoiceSums ships_;         // left of every participant
+    CDrawTreeSums unfiredSums_; // unfired of every armed participant
+    std::vector<int> threats_;  // per attacker class: live targets it can damage
     std::vector<int> liveAttackers_;
     CBattlePace* paceShown_ = nullptr;
     const std::atomic<bool>* halted_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <unordered_map>
 
 #include "model/battle.h"
@@ -57,7 +58,7 @@ const CCombatSetup& CBattle::CombatSetup()
     return *combatSetup_;
 }
 
-CCombatSetup::CCombatSetup(const CBattle& battle, const CEngineModes& modes)
+CCombatSetup::CCombatSetup(const CBattle& battle, const CEngineModes& modes) : modes(modes)
 {
     ChooseParticipants(battle);
     if (count == 0)
@@ -234,9 +235,8 @@ void CCombatSetup::PrepareTables(const CEngineModes& modes)
                 targetRuns[i] |= std::uint64_t{1} << run;
     startShips.Attach(shipsLayout);
     startShips.Fill(startLeft.data());
-    std::vector<int> armedLeft(armed.size());
-    for (std::size_t i = 0; i < armed.size(); ++i)
-        armedLeft[i] = startLeft[armed[i]];
-    const std::vector<int> oneRun(armed.size(), 0);
-    unfiredLayout = CChoiceLayout(oneRun.data(), armedLeft.data(), static_cast<int>(armed.size()), modes);
+    std::int64_t armedShips = 0;
+    for (const int p : armed)
+        armedShips += startLeft[p];
+    narrowFiring = modes.narrowFiringSums && armedShips <= std::numeric_limits<std::int32_t>::max();
 }

@@ -79,7 +79,8 @@ public:
     bool runsInMask = false;
     std::uint64_t targetRuns[MAX_RACE] = {};
     CChoiceSums startShips;
-    CChoiceLayout unfiredLayout; // the armed participants, in table order
+    bool narrowFiring = true; // the sums of the armed ships fit 32 bits
+    CEngineModes modes;       // those the set-up was made in
 
     bool Threat(int attacker, int target) const;
     int KillThreshold(int attacker, int target) const;

@@ -20,6 +20,9 @@ struct CEngineModes {
     std::size_t pairTableLimit = std::size_t{1} << 20;
     // Two or three runs are told apart by two comparisons, without a loop.
     bool fewRuns = true;
+    // Firing ships whose total fits 32 bits have 32-bit sums: half the memory a descent
+    // goes through.
+    bool narrowFiringSums = true;
     // Counts are compared in vector lanes (where the processor has them), not one by one.
     bool vectors = true;
 };

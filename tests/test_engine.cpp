@@ -474,6 +474,7 @@ const CNamedModes kModes[] = {
     {"PairsShotByShot", With([](CEngineModes& m) { m.pairTableLimit = 0; })},
     {"RunsCounted", With([](CEngineModes& m) { m.fewRuns = false; })},
     {"Scalar", With([](CEngineModes& m) { m.vectors = false; })},
+    {"WideFiringSums", With([](CEngineModes& m) { m.narrowFiringSums = false; })},
 };
 
 // One battle with the engine in the modes, from the battle's generator; with the log
