@@ -106,7 +106,7 @@ private:
     std::unique_ptr<CChunk> Take(int first, std::optional<Clock::time_point> deadline)
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        awaited_ = first;
+        awaited_.store(first, std::memory_order_relaxed);
         const auto ready = [&] {
             return halted_.load(std::memory_order_relaxed) || finished_.count(first) != 0;
         };
@@ -160,7 +160,6 @@ private:
     void Work()
     {
         CCombatEngine engine;
-        engine.ShowPaceTo(paceShown_);
         engine.StopWhen(&halted_);
         CClassicStream classic{classicStart_};
         int size = 1;
@@ -168,6 +167,10 @@ private:
             const Clock::time_point start = Clock::now();
             chunk->statistics.Restart(blank_);
             for (int i = 0; i < chunk->count; ++i) {
+                // Only the chunk the calling thread waits for shows its pace: a line that
+                // every worker wrote at every shot would cost them more than their battles.
+                engine.ShowPaceTo(awaited_.load(std::memory_order_relaxed) == chunk->first ? paceShown_
+                                                                                           : nullptr);
                 const CBattleOutcome* outcome = nullptr;
                 if (seeded_) {
                     CSeededStream stream(seed_, firstBattle_ + static_cast<std::uint64_t>(chunk->first + i));
@@ -190,7 +193,7 @@ private:
             bool awaited = false;
             {
                 const std::lock_guard<std::mutex> lock(mutex_);
-                awaited = chunk->first == awaited_;
+                awaited = chunk->first == awaited_.load(std::memory_order_relaxed);
                 finished_[chunk->first] = std::move(chunk);
             }
             // Only the chunk the calling thread waits for wakes it: every other wake-up
@@ -212,6 +215,9 @@ private:
 
     // Read before every battle by every worker: kept off the lines that locking writes.
     alignas(64) std::atomic<bool> halted_{false};
+    // The first battle of the chunk the calling thread waits for: written under the
+    // lock once a chunk, read without it.
+    alignas(64) std::atomic<int> awaited_{0};
     alignas(64) std::mutex mutex_;
     std::condition_variable done_;                    // the chunk the calling thread waits for was fought
     std::condition_variable room_;                    // a chunk was recorded
@@ -219,7 +225,6 @@ private:
     std::vector<std::unique_ptr<CChunk>> spare_;
     int next_ = 0;        // the first battle no worker has taken
     int outstanding_ = 0; // chunks taken and not yet recorded
-    int awaited_ = 0;     // the first battle of the chunk the calling thread waits for
     std::vector<std::thread> threads_;
 
     // The battles added to the battle, on the thread that runs the batch.
