@@ -196,12 +196,9 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
         // Ships not yet fired in this round whose class has a target it can damage. Once
         // none is left, every choice of the round fires nothing, and the numbers that
         // choose them are drawn and nothing else.
-        long ready = 0;
-        for (int p = 0; p < count; ++p) {
-            const bool isArmed = fighters[p].armedIndex >= 0;
-            unfired[p] = isArmed ? left[p] : 0;
-            ready += isArmed && threats[fighters[p].attackerClass] > 0 ? left[p] : 0;
-        }
+        for (int p = 0; p < count; ++p)
+            unfired[p] = fighters[p].armedIndex >= 0 ? left[p] : 0;
+        long ready = Ready(setup, unfired);
         unfiredSums_.Fill(unfired, armed);
         unfiredTable.Refilled(unfiredSums_);
         while (ready > 0) {

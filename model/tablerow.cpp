@@ -59,7 +59,7 @@ CColumnLayout LayOutColumns(std::span<const CTableColumn> columns, std::span<con
         std::size_t widest = TextWidth(column.heading, metrics);
         for (const CTableCells& cells : rows)
             if (i < cells.size() && cells[i])
-                widest = std::max(widest, TextWidth(*cells[i] + column.suffix, metrics));
+                widest = std::max(widest, TextWidth(*cells[i], metrics) + std::strlen(column.suffix));
         const int width = static_cast<int>(std::min<std::size_t>(widest, INT_MAX / 4));
         int anchor = column.anchor + shift;
         // A blank before every column but a left-aligned first, which may start at the edge.
