@@ -185,7 +185,7 @@ void Batch::StopAfter(int k, bool allCores)
     EXPECT_EQ(Record(*window->ResultView()).RowTexts(1).size(), 9u);
 }
 
-// A tick fights battles for a slice of time, many of them, and the events that wait
+// A tick adds what the workers fought in a slice of time, and the events that wait
 // meanwhile, a click on Stop among them, are handled between two ticks.
 TEST_F(Batch, TicksFightManyBattlesAndStopComesBetweenThem)
 {
@@ -211,11 +211,10 @@ TEST_F(Batch, TicksFightManyBattlesAndStopComesBetweenThem)
         EXPECT_GE(fought, 1);
         EXPECT_LT(fought, 20000) << "stopped";
         EXPECT_EQ(document->battle.Statistics().battleCount, fought);
-        // On every core the results of a tick are the chunks the workers finished in it,
-        // as few as one under load.
-        if (!allCores) {
-            EXPECT_LT(ticks * 10, fought) << "many battles a tick";
-        }
+        // Workers fight the battles in both modes, so a tick records the chunks they
+        // finished in it, as few as one under load, and costs them nothing: how many
+        // battles a tick holds is no measure of the window's cost any more.
+        EXPECT_GT(ticks, 0) << "other events are handled while the batch runs";
     }
 }
 
