@@ -16,6 +16,7 @@
 #include "model/combatengine.h"
 #include "model/combatsetup.h"
 #include "model/seededstream.h"
+#include "model/workerpool.h"
 
 namespace {
 
@@ -52,19 +53,16 @@ public:
           classicStart_(battle.Random().state), mostOutstanding_(threads * kOutstandingPerWorker)
     {
         blank_.Start(battle.Races());
-        try {
-            for (int i = 0; i < threads; ++i)
-                threads_.emplace_back([this] { Work(); });
-        } catch (const std::system_error&) {
-            Halt();
-            Join();
-            throw;
+        crew_.emplace(CWorkerPool::Shared(), threads, [this] { Work(); });
+        if (crew_->Size() == 0) {
+            crew_.reset();
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
         }
     }
     ~CWorkers()
     {
         Halt();
-        Join();
+        crew_.reset();
     }
     CWorkers(const CWorkers&) = delete;
     CWorkers& operator=(const CWorkers&) = delete;
@@ -96,13 +94,6 @@ public:
     }
 
 private:
-    void Join()
-    {
-        for (std::thread& thread : threads_)
-            thread.join();
-        threads_.clear();
-    }
-
     std::unique_ptr<CChunk> Take(int first, std::optional<Clock::time_point> deadline)
     {
         std::unique_lock<std::mutex> lock(mutex_);
@@ -225,7 +216,8 @@ private:
     std::vector<std::unique_ptr<CChunk>> spare_;
     int next_ = 0;        // the first battle no worker has taken
     int outstanding_ = 0; // chunks taken and not yet recorded
-    std::vector<std::thread> threads_;
+    // Last: the workers read everything above until they are gone.
+    std::optional<CWorkerPool::CCrew> crew_;
 
     // The battles added to the battle, on the thread that runs the batch.
     int recorded_ = 0;

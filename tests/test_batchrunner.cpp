@@ -3,6 +3,7 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/batchrunner.h"
@@ -197,6 +198,39 @@ TEST_F(BatchRunner, SlicesOnWorkerThreadsRecordEveryBattleOnce)
     EXPECT_EQ(progress.back(), 500);
     EXPECT_EQ(runner.RunFor(std::chrono::hours(1)), 0);
     EXPECT_EQ(BattleState(battle), AfterSeeded(9, 1, {500}));
+}
+
+// Batches that run at the same time, as a window's and a sweep's may, take their
+// workers from the same threads; each fights what it fights alone, and none waits for
+// another's to end.
+TEST_F(BatchRunner, BatchesAtTheSameTimeShareTheWorkersAndFightWhatTheyFightAlone)
+{
+    const std::string alone = AfterSeeded(21, 1, {400});
+    std::vector<std::string> states(6);
+    std::vector<std::thread> callers;
+    for (std::size_t i = 0; i < states.size(); ++i)
+        callers.emplace_back([&states, i] {
+            CRecordingMessageSink sink;
+            CBattleRandom random;
+            CBattle own(random);
+            own.messages = &sink;
+            BuildSkirmish(own);
+            CBatchRunner(own, 400, 21, 8).Run();
+            states[i] = BattleState(own);
+        });
+    for (std::thread& caller : callers)
+        caller.join();
+    for (const std::string& state : states)
+        EXPECT_EQ(state, alone);
+
+    // A batch stopped at its first chunk gives its workers back for the next one.
+    int fought = 0;
+    for (int round = 0; round < 3; ++round) {
+        CBatchRunner stopped(battle, 1000000, 5, 8);
+        stopped.Run([&stopped](int) { stopped.Stop(); });
+        fought += stopped.Fought();
+    }
+    EXPECT_EQ(BattleState(battle), AfterSeeded(5, 1, {fought}));
 }
 
 } // namespace
