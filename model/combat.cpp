@@ -259,7 +259,7 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
                 }
             }
         }
-        SkipDraws(stream, DrawsCountingDown(unfiredTable.Total()));
+        stream.Skip(static_cast<std::uint64_t>(DrawsCountingDown(unfiredTable.Total())));
         if (kSelfCheck)
             SelfCheck(ThreatsHold(setup, pairs), "live attackers and their targets");
         goOn = GoesOn();

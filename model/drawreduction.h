@@ -119,10 +119,3 @@ inline std::int64_t DrawsCountingDown(std::int64_t total)
     }
     return draws;
 }
-
-// Steps the stream over draws that nothing reads.
-template <class Stream> [[gnu::always_inline]] inline void SkipDraws(Stream& stream, std::int64_t draws)
-{
-    for (std::int64_t i = 0; i < draws; ++i)
-        stream.Next();
-}

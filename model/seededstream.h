@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "model/lcgadvance.h"
+
 // The draws of one battle of a seeded batch: PCG32 (64-bit state, XSH RR output),
 // started as its reference seeds a generator of a given stream, pcg32_srandom(seed, k),
 // with the batch seed and the battle's number k since Clear Statistics. Every battle has
@@ -23,11 +25,16 @@ struct CSeededStream {
     std::uint32_t Output()
     {
         const std::uint64_t old = state;
-        state = old * 6364136223846793005ull + increment;
+        state = old * kMultiplier + increment;
         const auto shifted = static_cast<std::uint32_t>(((old >> 18) ^ old) >> 27);
         const auto rotation = static_cast<unsigned>(old >> 59);
         return (shifted >> rotation) | (shifted << ((32 - rotation) & 31));
     }
 
     int Next() { return static_cast<int>(Output() >> 17); }
+    // As many draws as given, made and not looked at: the output depends on the state
+    // alone, so they are steps of the state.
+    void Skip(std::uint64_t draws) { AdvanceLcg(state, kMultiplier, increment, draws); }
+
+    static constexpr std::uint64_t kMultiplier = 6364136223846793005ull;
 };

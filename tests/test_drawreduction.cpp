@@ -7,6 +7,7 @@
 
 #include "model/battlerandom.h"
 #include "model/drawreduction.h"
+#include "model/seededstream.h"
 
 namespace {
 
@@ -113,6 +114,33 @@ TEST(DrawReduction, CombinedDrawsCoverEveryTotal)
             ASSERT_EQ(engine.state, literal.state) << total;
         }
     }
+}
+
+// Draws passed over leave both generators where making them one by one does, from
+// none to more than a 32-bit count of them.
+TEST(DrawReduction, SkippedDrawsLeaveTheStateThatMakingThemLeaves)
+{
+    for (const std::uint64_t draws : {0ull, 1ull, 2ull, 3ull, 255ull, 256ull, 32769ull, 1000003ull}) {
+        CClassicStream classic{12345}, classicSkipped{12345};
+        CSeededStream seeded(7, 3), seededSkipped(7, 3);
+        for (std::uint64_t i = 0; i < draws; ++i) {
+            classic.Next();
+            seeded.Next();
+        }
+        classicSkipped.Skip(draws);
+        seededSkipped.Skip(draws);
+        EXPECT_EQ(classicSkipped.state, classic.state) << draws;
+        EXPECT_EQ(seededSkipped.state, seeded.state) << draws;
+        EXPECT_EQ(seededSkipped.Next(), seeded.Next()) << draws;
+    }
+    // A whole period of the classic generator comes back to the start.
+    CClassicStream period{99};
+    period.Skip(std::uint64_t{1} << 32);
+    EXPECT_EQ(period.state, 99u);
+    CClassicStream beyond{99}, within{99};
+    beyond.Skip((std::uint64_t{1} << 32) + 5);
+    within.Skip(5);
+    EXPECT_EQ(beyond.state, within.state);
 }
 
 // The draws of a countdown from a total are those of one number below each total down to
