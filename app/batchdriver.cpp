@@ -219,10 +219,12 @@ void CBatchDriver::ShowProgress()
     QWidget* window = mainWindow_();
     focus_ = window->focusWidget();
     window->setEnabled(false);
-    progress_ = std::make_unique<CProgressDlg>();
-    connect(progress_.get(), &CProgressDlg::stopClicked, this, &CBatchDriver::Stop);
-    progress_->ShowOver(window);
-    progress_->SetBattles(job_->Battles());
+    if (box_ == nullptr) {
+        box_ = std::make_unique<CProgressDlg>();
+        connect(box_.get(), &CProgressDlg::stopClicked, this, &CBatchDriver::Stop);
+    }
+    progress_ = box_.get();
+    progress_->ShowOver(window, job_->Battles());
     progress_->repaint();
 }
 
@@ -233,7 +235,8 @@ void CBatchDriver::EndBatch()
     if (focus_ != nullptr)
         focus_->setFocus(Qt::OtherFocusReason);
     focus_ = nullptr;
-    progress_.reset();
+    progress_->hide();
+    progress_ = nullptr;
     // The box had the keyboard; it goes back to the window the box was shown over.
     window->activateWindow();
     const std::unique_ptr<Job> job = std::move(job_);

@@ -95,7 +95,10 @@ private:
     const CBattle* battle_ = nullptr;
     CBattlePace pace_;
     CBattle* paced_ = nullptr; // whose battles publish to pace_
-    std::unique_ptr<CProgressDlg> progress_;
+    // The box is made once and shown for every batch: making a window for each would
+    // cost a short batch on every core a tenth of its time.
+    std::unique_ptr<CProgressDlg> box_;
+    CProgressDlg* progress_ = nullptr; // the box while a batch shows it
     // Where the keyboard was when the window was disabled: a disabled window forgets it,
     // and would give it back to its first pane, in whatever document that is.
     QPointer<QWidget> focus_;

@@ -53,16 +53,20 @@ CProgressDlg::CProgressDlg()
     });
 }
 
-void CProgressDlg::ShowOver(QWidget* window)
+void CProgressDlg::ShowOver(QWidget* window, int battles)
 {
+    battleNumber_ = 0;
+    battles_ = battles;
+    pace_->hide();
+    started_.start();
+    battleStarted_.start();
+    ShowBattle();
     adjustSize();
     const QRect frame = window->frameGeometry();
     move(frame.center() - QPoint(width() / 2, height() / 2));
     create();
     if (QWindow* handle = windowHandle(); handle != nullptr && window->windowHandle() != nullptr)
         handle->setTransientParent(window->windowHandle());
-    started_.start();
-    battleStarted_.start();
     show();
 }
 

@@ -15,9 +15,10 @@ class CProgressDlg : public QDialog {
 public:
     CProgressDlg();
 
-    // Shows the box centred over the window, without becoming a child of it: the
-    // window is disabled while the box takes input.
-    void ShowOver(QWidget* window);
+    // Shows the box for a batch of that many battles that starts, centred over the
+    // window, without becoming a child of it: the window is disabled while the box
+    // takes input.
+    void ShowOver(QWidget* window, int battles);
 
     // The battles fought so far. A person reads the box at the pace of the screen,
     // not at thousands of battles a second: between the first battle and the last the

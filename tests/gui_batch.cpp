@@ -1,4 +1,6 @@
 // Batches of battles fought in idle time, the progress box, and the other Battle commands.
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -41,6 +43,13 @@ protected:
 
     const CRaceTable& Races() const { return document->battle.Races(); }
 
+    static bool BoxShown()
+    {
+        const QList<CProgressDlg*> boxes = TopLevels<CProgressDlg>();
+        return std::any_of(boxes.begin(), boxes.end(),
+                           [](const CProgressDlg* box) { return box->isVisible(); });
+    }
+
     void StopAfter(int k, bool allCores);
 
     // The progress box's "battle/battles", from its bar, which its text repeats.
@@ -72,7 +81,7 @@ TEST_F(Batch, ABatchOfOne)
 
     Fight("1");
     EXPECT_TRUE(app.Batches().Active()) << "pending";
-    EXPECT_TRUE(TopLevels<CProgressDlg>().isEmpty()) << "the box comes with the first idle call";
+    EXPECT_FALSE(BoxShown()) << "the box comes with the first idle call";
     EXPECT_EQ(document->battle.Statistics().battleCount, 0);
 
     ASSERT_TRUE(WaitForTheBatch());
@@ -83,7 +92,7 @@ TEST_F(Batch, ABatchOfOne)
     EXPECT_LE(seen.offCentre.manhattanLength(), 4) << "the box stands in the middle of the main window";
     EXPECT_EQ(document->battle.Statistics().battleCount, 1);
     EXPECT_TRUE(Main().isEnabled());
-    EXPECT_TRUE(TopLevels<CProgressDlg>().isEmpty());
+    EXPECT_FALSE(BoxShown());
     EXPECT_EQ(redraws.count(), 1);
     EXPECT_EQ(Record(*window->ForcesView()).RowTexts(1).size(), 16u) << "the statistics columns appear";
     EXPECT_EQ(Record(*window->ResultView()).RowTexts(0).size(), 4u);
@@ -287,6 +296,26 @@ TEST_F(Batch, ALongBattleLeavesTheWindowAnsweringAndStopEndsIt)
     EXPECT_EQ(battle.Statistics().battleCount, 0) << "stopped before the battle ended";
     EXPECT_EQ(battle.Random().state, generator);
     EXPECT_FALSE(document->IsModified()) << "no battle fought, nothing to undo";
+
+    // The box comes up for the next batch as new: its battles, without the pace of the
+    // battle before.
+    struct CShownBox : QObject {
+        QStringList seen;
+        bool eventFilter(QObject* box, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show)
+                seen << Find<QLabel>(*static_cast<QWidget*>(box), "battleText")->text()
+                     << (Find<QLabel>(*static_cast<QWidget*>(box), "pace")->isVisible() ? "pace shown"
+                                                                                        : "no pace");
+            return false;
+        }
+    } shown;
+    ProgressBox().installEventFilter(&shown);
+    values.ships = 20;
+    ASSERT_TRUE(battle.SetGroup(zorg, 0, values, fighters.defence));
+    Fight("2");
+    ASSERT_TRUE(WaitForTheBatch());
+    EXPECT_EQ(shown.seen, (QStringList{"Battle 0 of 2", "no pace"}));
 }
 
 TEST_F(Batch, TheBatchsWindowIsActiveAfterwards)
