@@ -180,7 +180,9 @@ void CSkirmaDoc::OnFight()
         if (fought > 0)
             undoStack_.push(new CBattleChange(battle, before, tr("Fight"), [this] { UpdateAllViews(); }));
         UpdateAllViews();
-        emit statusMessage(tr("Battles fought: %1").arg(fought));
+        // Not "Battles fought", which the status bar keeps for the battles of the statistics.
+        emit statusMessage(fought == 1 ? tr("The batch fought 1 battle")
+                                       : tr("The batch fought %1 battles").arg(fought));
     };
     if (const std::optional<double> width = dialog.UntilPrecise())
         batches_.StartUntil(*width, dialog.Simulations(), battle, ended);

@@ -98,12 +98,14 @@ TEST_F(Batch, ABatchOfOne)
     EXPECT_EQ(Record(*window->ResultView()).RowTexts(0).size(), 4u);
     EXPECT_EQ(Find<QLabel>(*Main().statusBar(), "battlesFought")->text(), "Battles fought: 1")
         << "the number of battles fought stays in view";
+    EXPECT_EQ(Main().statusBar()->currentMessage(), "The batch fought 1 battle");
 }
 
 TEST_F(Batch, ThePanesShowTheFiguresOfTheBattlesFought)
 {
     Fight("3");
     ASSERT_TRUE(WaitForTheBatch());
+    EXPECT_EQ(Main().statusBar()->currentMessage(), "The batch fought 3 battles");
     EXPECT_EQ(Record(*window->ForcesView()).RowTexts(1),
               (std::vector<std::string>{"20", "Fighter", "1 x", "1.44", "1.85", "-", "0.00", "6", "10.667",
                                         "6", "15", "3.682", "4.6", "9.7", "29.000", "1.333"}));
