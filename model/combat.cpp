@@ -123,11 +123,15 @@ private:
 
 // Debug builds recount the tables after every change and stop at the first that does
 // not hold what the counts say, where the fault is made rather than where it shows.
+// A recount walks every participant, so battles of more than a few thousand are
+// recounted after every round instead: after every change, a battle of the largest
+// file would take days.
 #if defined(NDEBUG)
 constexpr bool kSelfCheck = false;
 #else
 constexpr bool kSelfCheck = true;
 #endif
+constexpr int kCheckedAfterEveryChange = 4096; // participants
 
 void SelfCheck(bool holds, const char* what)
 {
@@ -189,6 +193,7 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
     const int* threats = threats_.data();
     CChoiceTable ships(ships_);
     CDrawTree unfiredTable(unfiredSums_);
+    const bool checkEveryChange = kSelfCheck && count <= kCheckedAfterEveryChange;
     long round = 1;
     bool goOn = true;
     while (goOn) {
@@ -210,7 +215,7 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
             const CCombatSetup::CFighter& attacker = fighters[a];
             ready -= threats[attacker.attackerClass] > 0;
             --unfired[a];
-            if (kSelfCheck) {
+            if (checkEveryChange) {
                 SelfCheck(unfiredTable.Holds(unfired, armed), "firing ships");
                 SelfCheck(ready == Ready(setup, unfired), "ships ready to fire");
             }
@@ -247,7 +252,7 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
                     // rare enough to count them again.
                     if (--left[t] == 0 && Destroyed(setup, pairs, t))
                         ready = Ready(setup, unfired);
-                    if (kSelfCheck) {
+                    if (checkEveryChange) {
                         SelfCheck(unfiredTable.Holds(unfired, armed), "firing ships after a kill");
                         SelfCheck(ready == Ready(setup, unfired), "ships ready to fire after a kill");
                         SelfCheck(ships.Holds(left), "ships");
@@ -260,8 +265,12 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
             }
         }
         stream.Skip(static_cast<std::uint64_t>(DrawsCountingDown(unfiredTable.Total())));
-        if (kSelfCheck)
+        if (kSelfCheck) {
+            SelfCheck(unfiredTable.Holds(unfired, armed), "firing ships after the round");
+            SelfCheck(ships.Holds(left), "ships after the round");
+            SelfCheck(Ready(setup, unfired) == 0, "no ship ready to fire after the round");
             SelfCheck(ThreatsHold(setup, pairs), "live attackers and their targets");
+        }
         goOn = GoesOn();
         observer.RoundEnded(left);
         ++round;
