@@ -7,9 +7,9 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-// The box shown while a batch runs: "Battle N of M" over a bar, the time left, while
-// one battle lasts long the round it is at, and Stop. It stays up until the batch ends: only Stop ends a
-// batch early, so Escape and the close box do nothing.
+// The box shown while a batch runs: "Battle N of M" over a bar, the time left, the
+// round a battle that lasts long is at, and Stop. It stays up until the batch ends:
+// only Stop ends a batch early, so Escape and the close box do nothing.
 class CProgressDlg : public QDialog {
     Q_OBJECT
 public:

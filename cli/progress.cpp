@@ -2,6 +2,7 @@
 
 #include "model/portability.h"
 
+#include <chrono>
 #include <cstdio>
 #include <system_error>
 #include <unistd.h>

@@ -3,16 +3,15 @@
 #include "model/battlepace.h"
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
 // A one-line indicator on standard error while a long batch of battles runs: battles
-// done of all and battles per second, and, while one battle lasts long, the round it is
-// at and the shots fired in it. It appears only when standard error is a terminal and the batch has run for a
-// moment, is drawn by a thread of its own so that it moves during a battle too, and is
-// erased when the batch ends.
+// done of all and battles per second, and, while one battle lasts long, the round it
+// is at and the shots fired in it. It appears only when standard error is a terminal
+// and the batch has run for a moment, is drawn by a thread of its own so that it moves
+// during a battle too, and is erased when the batch ends.
 class CProgress {
 public:
     explicit CProgress(int total);
@@ -25,7 +24,6 @@ public:
     CBattlePace& Pace() { return pace_; }
 
 private:
-    using Clock = std::chrono::steady_clock;
     void Show();
 
     const int total_;

@@ -216,11 +216,11 @@ private:
     std::vector<std::unique_ptr<CChunk>> spare_;
     int next_ = 0;        // the first battle no worker has taken
     int outstanding_ = 0; // chunks taken and not yet recorded
-    // Last: the workers read everything above until they are gone.
-    std::optional<CWorkerPool::CCrew> crew_;
-
     // The battles added to the battle, on the thread that runs the batch.
     int recorded_ = 0;
+
+    // Last: the workers read everything above until they are gone.
+    std::optional<CWorkerPool::CCrew> crew_;
 };
 
 CBatchRunner::CBatchRunner(CBattle& battle, int battles) : battle_(battle), battles_(battles) {}
