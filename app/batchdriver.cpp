@@ -207,7 +207,10 @@ bool CBatchDriver::OnIdle()
         if (paced_ != nullptr)
             progress_->SetPace(pace_.round.load(std::memory_order_relaxed),
                                pace_.shots.load(std::memory_order_relaxed));
-        return true;
+        // The batch ends with its last battle: another tick would first paint the box
+        // that it then hides, while the window waits for its figures.
+        if (BattlesRemaining() > 0)
+            return true;
     }
     if (progress_ != nullptr)
         EndBatch();

@@ -19,8 +19,8 @@ class QWidget;
 
 // Fights a batch of battles in the idle time of the event loop, behind the progress
 // box, with the main window disabled. A batch is pending from Start to the first
-// tick, running while battles remain, and ending from the last battle (or Stop) to
-// the next tick, which enables the main window, closes the box and reports the end.
+// tick and running while battles remain; the tick that records its last battle, or
+// the first after Stop, enables the main window, closes the box and reports the end.
 // A sweep is a batch too: the battles of all its values, behind the same box. Each
 // tick fights battles for a slice of time, so that the event loop's cost is spread
 // over many battles while Stop and the box wait no longer than the slice. On every
@@ -73,8 +73,8 @@ signals:
     void allCoresChanged(bool allCores);
 
 private:
-    // One tick of the event loop: fights a battle, or ends the batch. True while more
-    // ticks are wanted.
+    // One tick of the event loop: fights battles, and ends the batch when none is left.
+    // True while more ticks are wanted.
     bool OnIdle();
     void ShowProgress();
     void EndBatch();
