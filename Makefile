@@ -38,7 +38,7 @@ run: build
 	./build/release/app/skirma
 
 bench: build
-	./build/release/bench/skirma-bench
+	./build/release/bench/skirma-bench --benchmark_enable_random_interleaving=true
 	./build/release/bench/skirma-bench-exact
 
 # The core and its tests without Qt, as on a machine that has none.

@@ -82,7 +82,9 @@ CWindowBenchmarks::CWindowBenchmarks(int& argc, char** argv)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime()
                 ->Iterations(1)
-                ->Repetitions(5)
+                // A batch on every core lasts a hundredth of a second, and a shared machine
+                // moves one by more than the window costs: the best of many.
+                ->Repetitions(allCores ? 40 : 5)
                 ->DisplayAggregatesOnly(true)
                 ->ComputeStatistics("min", Fastest);
     }
@@ -93,14 +95,19 @@ CWindowBenchmarks::~CWindowBenchmarks() = default;
 void CWindowBenchmarks::PrintSummary(const CSummaryReporter& reporter) const
 {
     std::printf("\nbatches of %d battles of the example in the window (real driver, offscreen)\n"
-                "%-30s %12s %12s %10s\n",
-                kBattles, "batch", "window b/s", "runner b/s", "window");
+                "%-30s %12s %12s %10s %s\n",
+                kBattles, "batch", "window b/s", "runner b/s", "window", "of batches");
     for (const char* mode : {"classic", "cores"}) {
         const CSummaryReporter::CBest window = reporter.Of("Window", mode);
         const CSummaryReporter::CBest runner = reporter.Of("Runner", mode);
-        if (window.seconds > 0 && runner.seconds > 0)
-            std::printf("%-30s %12.1f %12.1f %9.3fx\n", mode, 1 / window.seconds, 1 / runner.seconds,
-                        window.seconds / runner.seconds);
+        // The median batch of each: the fastest is a lucky one, and on a shared machine
+        // two lucky batches compare less well than two typical ones.
+        const bool median = window.medianSeconds > 0 && runner.medianSeconds > 0;
+        const double windowSeconds = median ? window.medianSeconds : window.seconds;
+        const double runnerSeconds = median ? runner.medianSeconds : runner.seconds;
+        if (windowSeconds > 0 && runnerSeconds > 0)
+            std::printf("%-30s %12.1f %12.1f %9.3fx %s\n", mode, 1 / windowSeconds, 1 / runnerSeconds,
+                        windowSeconds / runnerSeconds, median ? "median" : "fastest");
     }
 }
 

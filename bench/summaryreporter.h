@@ -1,6 +1,7 @@
 #pragma once
 
-// The summary of a benchmark run: the best time per battle of every benchmark.
+// The summary of a benchmark run: the best and the median time per battle of every
+// benchmark.
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -15,9 +16,10 @@ namespace bench {
 class CSummaryReporter : public benchmark::ConsoleReporter {
 public:
     struct CBest {
-        double seconds = 0; // per battle
-        double shots = 0;   // per battle
-        double draws = 0;   // per battle, of the floor
+        double seconds = 0;       // per battle
+        double medianSeconds = 0; // per battle, of repeated runs
+        double shots = 0;         // per battle
+        double draws = 0;         // per battle, of the floor
     };
     void ReportRuns(const std::vector<Run>& runs) override
     {
@@ -25,21 +27,25 @@ public:
         for (const Run& run : runs) {
             const std::string name =
                 run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
+            const double seconds =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const auto battles = run.counters.find("battles");
+            const double perBattle =
+                battles != run.counters.end() ? seconds / battles->second.value : seconds;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                best_[name].medianSeconds = perBattle;
             const bool fastest =
                 run.run_type == Run::RT_Aggregate ? run.aggregate_name == "min" : run.repetitions <= 1;
             if (!fastest)
                 continue;
             CBest& best = best_[name];
-            best.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            best.seconds = perBattle;
             const auto shots = run.counters.find("shots/battle");
             if (shots != run.counters.end())
                 best.shots = shots->second.value;
             const auto draws = run.counters.find("draws/battle");
             if (draws != run.counters.end())
                 best.draws = draws->second.value;
-            const auto battles = run.counters.find("battles");
-            if (battles != run.counters.end())
-                best.seconds /= battles->second.value;
         }
     }
     // Of the benchmark of that kind ("Engine", "Literal", "Floor", ...) and shape, and
