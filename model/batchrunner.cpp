@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "model/battle.h"
@@ -105,12 +107,7 @@ private:
             done_.wait_until(lock, *deadline, ready);
         else
             done_.wait(lock, ready);
-        const auto found = finished_.find(first);
-        if (found == finished_.end())
-            return nullptr;
-        std::unique_ptr<CChunk> chunk = std::move(found->second);
-        finished_.erase(found);
-        return chunk;
+        return TakeFinishedStartingAt(first);
     }
 
     void Recycle(std::unique_ptr<CChunk> chunk)
@@ -181,17 +178,82 @@ private:
                 size = std::min(size * 2, kMostInChunk);
             else if (spent > kChunkTime * 2)
                 size = std::max(size / 2, 1);
-            bool awaited = false;
-            {
-                const std::lock_guard<std::mutex> lock(mutex_);
-                awaited = chunk->first == awaited_.load(std::memory_order_relaxed);
-                finished_[chunk->first] = std::move(chunk);
-            }
-            // Only the chunk the calling thread waits for wakes it: every other wake-up
-            // would take a core from a worker for nothing.
-            if (awaited)
-                done_.notify_one();
+            Hand(std::move(chunk));
         }
+    }
+
+    // Hands a chunk fought to the calling thread. The finished chunks just before and
+    // after it that the calling thread has not taken yet are joined with it first: the
+    // statistics add exactly in any grouping, and while the calling thread is busy (a
+    // window painting its progress box) the workers' chunks of a few battles each would
+    // otherwise fill the outstanding chunks allowed and leave the workers idle. Chunks
+    // are joined outside the lock and looked at again before the one left is handed
+    // over, so that no two neighbours wait apart, whoever finished them.
+    void Hand(std::unique_ptr<CChunk> chunk)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        int joined = 0;
+        for (;;) {
+            std::unique_ptr<CChunk> before = TakeFinishedEndingAt(chunk->first);
+            std::unique_ptr<CChunk> after = TakeFinishedStartingAt(chunk->first + chunk->count);
+            if (before == nullptr && after == nullptr)
+                break;
+            lock.unlock();
+            if (before != nullptr) {
+                Join(*before, *chunk);
+                std::swap(before, chunk);
+            }
+            if (after != nullptr)
+                Join(*chunk, *after);
+            lock.lock();
+            for (std::unique_ptr<CChunk>* spare : {&before, &after})
+                if (*spare != nullptr) {
+                    spare_.push_back(std::move(*spare));
+                    --outstanding_;
+                    ++joined;
+                }
+        }
+        const bool awaited = chunk->first == awaited_.load(std::memory_order_relaxed);
+        finished_[chunk->first] = std::move(chunk);
+        lock.unlock();
+        if (joined > 0)
+            room_.notify_all();
+        // Only the chunk the calling thread waits for wakes it: every other wake-up
+        // would take a core from a worker for nothing.
+        if (awaited)
+            done_.notify_one();
+    }
+
+    // The finished chunk whose battles end at (start at) the battle, taken from those
+    // waiting; null when none does. Under the lock.
+    std::unique_ptr<CChunk> TakeFinishedEndingAt(int battle)
+    {
+        const auto next = finished_.lower_bound(battle);
+        if (next == finished_.begin())
+            return nullptr;
+        const auto previous = std::prev(next);
+        if (previous->first + previous->second->count != battle)
+            return nullptr;
+        std::unique_ptr<CChunk> chunk = std::move(previous->second);
+        finished_.erase(previous);
+        return chunk;
+    }
+    std::unique_ptr<CChunk> TakeFinishedStartingAt(int battle)
+    {
+        const auto found = finished_.find(battle);
+        if (found == finished_.end())
+            return nullptr;
+        std::unique_ptr<CChunk> chunk = std::move(found->second);
+        finished_.erase(found);
+        return chunk;
+    }
+
+    // The battles of the later chunk, which directly follow the earlier's, join the earlier.
+    static void Join(CChunk& earlier, const CChunk& later)
+    {
+        earlier.statistics.Merge(later.statistics);
+        earlier.count += later.count;
+        earlier.classicAfter = later.classicAfter;
     }
 
     const CCombatSetup& setup_;

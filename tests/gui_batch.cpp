@@ -160,16 +160,17 @@ TEST_F(Batch, StopAfterKBattlesKeepsExactlyK)
     }
 }
 
-// Stops a batch of 50 from the progress box once k battles are fought: at battle k
-// when they are fought one after the other, at the end of the chunk of battles that
-// reaches k on every core, where results arrive chunk by chunk.
+// Stops a batch of 20000 from the progress box once k battles are fought: results come
+// from the workers in chunks, which join while they wait, so the stop comes at the end
+// of the first that reaches k, one after the other as on every core.
 void Batch::StopAfter(int k, bool allCores)
 {
+    constexpr int kBattles = 20000;
     QStringList fields;
     int stoppedAt = 0;
     const QMetaObject::Connection fought =
         QObject::connect(&app.Batches(), &CBatchDriver::battleFought, &app, [&](int battle, int battles) {
-            EXPECT_EQ(battles, 50);
+            EXPECT_EQ(battles, kBattles);
             if (fields.isEmpty())
                 fields << Progress();
             if (battle >= k && stoppedAt == 0) {
@@ -179,15 +180,14 @@ void Batch::StopAfter(int k, bool allCores)
             }
         });
 
-    Fight("50", allCores);
+    Fight(QString::number(kBattles), allCores);
     ASSERT_TRUE(WaitForTheBatch());
     QObject::disconnect(fought);
-    if (!allCores) {
-        EXPECT_EQ(stoppedAt, k);
-    }
     ASSERT_GE(stoppedAt, k);
+    EXPECT_LT(stoppedAt, kBattles) << "stopped before the end";
     EXPECT_EQ(fields.size(), 2);
-    EXPECT_EQ(fields.back(), QString::number(stoppedAt) + "/50") << "the battle Stop ended";
+    EXPECT_EQ(fields.back(), QString::number(stoppedAt) + "/" + QString::number(kBattles))
+        << "the battle Stop ended";
     EXPECT_EQ(document->battle.Statistics().battleCount, stoppedAt);
     for (const CRaceStatistics& race : document->battle.Statistics().races)
         for (const CGroupStatistics& group : race.groups)

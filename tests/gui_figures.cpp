@@ -186,8 +186,8 @@ TEST_F(Figures, SweepChartsAndTablesEveryValue)
         dialog.accept();
     });
     QString battles;
-    QObject::connect(&app.Batches(), &CBatchDriver::battleFought, &app, [&](int battle) {
-        if (battle == 1)
+    QObject::connect(&app.Batches(), &CBatchDriver::battleFought, &app, [&] {
+        if (battles.isEmpty())
             battles = QString::number(Find<QProgressBar>(ProgressBox(), "bar")->maximum());
     });
     Trigger(Main(), "sweep");
@@ -277,19 +277,25 @@ TEST_F(Figures, AStoppedSweepShowsTheValuesFinished)
         Find<QLineEdit>(dialog, "battles")->setText(QStringLiteral("100"));
         dialog.accept();
     });
-    bool stopped = false;
+    // Results come in chunks, which join while they wait: the stop comes at the first
+    // that reaches the third value, and the values finished by then are shown.
+    int stoppedAt = 0;
     QObject::connect(&app.Batches(), &CBatchDriver::battleFought, &app, [&](int battle) {
-        if (battle >= 250 && !stopped) {
+        if (battle >= 250 && stoppedAt == 0) {
             ClickStop();
-            stopped = true;
+            stoppedAt = battle;
         }
     });
     Trigger(Main(), "sweep");
     ASSERT_TRUE(WaitForTheBatch());
+    ASSERT_GE(stoppedAt, 250);
+    ASSERT_LT(stoppedAt, 500) << "stopped before the last value";
+    const int finished = stoppedAt / 100;
     auto* sweep = qobject_cast<CSweepWindow*>(Main().ActiveFiguresWindow());
     ASSERT_NE(sweep, nullptr);
-    EXPECT_EQ(Find<QTableWidget>(*sweep, "values")->rowCount(), 2);
-    EXPECT_TRUE(Chart(*sweep, "chart").title().contains("stopped after 2 of 5 values"))
+    EXPECT_EQ(Find<QTableWidget>(*sweep, "values")->rowCount(), finished);
+    EXPECT_TRUE(
+        Chart(*sweep, "chart").title().contains(QStringLiteral("stopped after %1 of 5 values").arg(finished)))
         << Chart(*sweep, "chart").title().toStdString();
 }
 

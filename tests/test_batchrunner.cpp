@@ -200,6 +200,26 @@ TEST_F(BatchRunner, SlicesOnWorkerThreadsRecordEveryBattleOnce)
     EXPECT_EQ(BattleState(battle), AfterSeeded(9, 1, {500}));
 }
 
+// While the calling thread is away (a window painting), the workers go on: the chunks
+// they finish join those before them, and what the calling thread then adds in one
+// piece is what it would have added chunk by chunk.
+TEST_F(BatchRunner, ChunksFinishedWhileTheCallingThreadIsAwayJoinAndAddUpTheSame)
+{
+    CBatchRunner runner(battle, 3000, 13, 4);
+    std::vector<int> progress;
+    runner.Run([&progress](int fought) {
+        if (progress.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        progress.push_back(fought);
+    });
+    ASSERT_GE(progress.size(), 2u);
+    EXPECT_GT(progress[1] - progress[0], 16)
+        << "without joining, four chunks a worker are all that the workers can finish meanwhile";
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(progress.back(), 3000);
+    EXPECT_EQ(BattleState(battle), AfterSeeded(13, 1, {3000}));
+}
+
 // Batches that run at the same time, as a window's and a sweep's may, take their
 // workers from the same threads; each fights what it fights alone, and none waits for
 // another's to end.
