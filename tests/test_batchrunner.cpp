@@ -205,7 +205,7 @@ TEST_F(BatchRunner, SlicesOnWorkerThreadsRecordEveryBattleOnce)
 // piece is what it would have added chunk by chunk.
 TEST_F(BatchRunner, ChunksFinishedWhileTheCallingThreadIsAwayJoinAndAddUpTheSame)
 {
-    CBatchRunner runner(battle, 3000, 13, 4);
+    CBatchRunner runner(battle, 20000, 13, 4);
     std::vector<int> progress;
     runner.Run([&progress](int fought) {
         if (progress.empty())
@@ -216,8 +216,8 @@ TEST_F(BatchRunner, ChunksFinishedWhileTheCallingThreadIsAwayJoinAndAddUpTheSame
     EXPECT_GT(progress[1] - progress[0], 16)
         << "without joining, four chunks a worker are all that the workers can finish meanwhile";
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
-    EXPECT_EQ(progress.back(), 3000);
-    EXPECT_EQ(BattleState(battle), AfterSeeded(13, 1, {3000}));
+    EXPECT_EQ(progress.back(), 20000);
+    EXPECT_EQ(BattleState(battle), AfterSeeded(13, 1, {20000}));
 }
 
 // Batches that run at the same time, as a window's and a sweep's may, take their
