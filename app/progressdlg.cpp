@@ -113,8 +113,14 @@ QString CProgressDlg::TimeLeftText(qint64 elapsedMs, int done, int total)
 void CProgressDlg::ShowBattle()
 {
     text_->setText(tr("Battle %1 of %2").arg(battleNumber_).arg(battles_));
+    // A progress bar repaints itself at once when its value moves a pixel; the box is
+    // painted with the rest of the window instead, at the event loop's next pass, which
+    // comes within a slice, and the last number of a batch is not painted at all, for
+    // the tick that sets it hides the box.
+    bar_->setUpdatesEnabled(false);
     bar_->setRange(0, std::max(1, battles_));
     bar_->setValue(std::min(battleNumber_, std::max(1, battles_)));
+    bar_->setUpdatesEnabled(true);
     const QString left = TimeLeftText(started_.isValid() ? started_.elapsed() : 0, battleNumber_, battles_);
     timeLeft_->setText(left.isEmpty() ? tr("Time left: estimating") : tr("Time left: %1").arg(left));
     shown_.restart();
