@@ -82,9 +82,9 @@ CWindowBenchmarks::CWindowBenchmarks(int& argc, char** argv)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime()
                 ->Iterations(1)
-                // A batch on every core lasts a hundredth of a second, and a shared machine
-                // moves one by more than the window costs: the best of many.
-                ->Repetitions(allCores ? 40 : 5)
+                // A batch lasts a tenth of a second on one core and a hundredth on every
+                // core, and a shared machine moves one by more than the window costs.
+                ->Repetitions(allCores ? 40 : 15)
                 ->DisplayAggregatesOnly(true)
                 ->ComputeStatistics("min", Fastest);
     }
