@@ -261,7 +261,7 @@ TEST_F(Batch, EscapeAndTheCloseBoxLeaveTheProgressBoxUp)
             stoppedAt = battle;
         }
     });
-    Fight("2000");
+    Fight("20000");
     ASSERT_TRUE(WaitForTheBatch());
     EXPECT_EQ(seen, (QStringList{"box up", "disabled"}));
     EXPECT_EQ(document->battle.Statistics().battleCount, stoppedAt) << "Stop still ends the batch";

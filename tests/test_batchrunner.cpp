@@ -70,16 +70,19 @@ TEST_F(BatchRunner, AClassicBatchOnAWorkerDrawsWhatTheCallingThreadDraws)
     CBattle alone(aloneRandom);
     alone.messages = &sink;
     BuildSkirmish(alone);
-    CBatchRunner(alone, 400, std::nullopt).Run();
+    // Many battles: what the worker finishes while this thread is away joins into one
+    // report, and a loaded machine must not let it finish them all before the first.
+    constexpr int kBattles = 20000;
+    CBatchRunner(alone, kBattles, std::nullopt).Run();
 
-    CBatchRunner stopped(battle, 400, std::nullopt, CBatchRunner::FightOn::Workers);
+    CBatchRunner stopped(battle, kBattles, std::nullopt, CBatchRunner::FightOn::Workers);
     stopped.Run([&stopped](int fought) {
         if (fought >= 20)
             stopped.Stop();
     });
     ASSERT_GE(stopped.Fought(), 20);
-    ASSERT_LT(stopped.Fought(), 400);
-    CBatchRunner(battle, 400 - stopped.Fought(), std::nullopt, CBatchRunner::FightOn::Workers).Run();
+    ASSERT_LT(stopped.Fought(), kBattles);
+    CBatchRunner(battle, kBattles - stopped.Fought(), std::nullopt, CBatchRunner::FightOn::Workers).Run();
     EXPECT_EQ(BattleState(battle), BattleState(alone));
     EXPECT_EQ(random.state, aloneRandom.state);
 }
