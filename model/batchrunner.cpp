@@ -56,10 +56,8 @@ public:
     {
         blank_.Start(battle.Races());
         crew_.emplace(CWorkerPool::Shared(), threads, [this] { Work(); });
-        if (crew_->Size() == 0) {
-            crew_.reset();
+        if (crew_->Size() == 0)
             throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-        }
     }
     ~CWorkers()
     {

@@ -198,7 +198,7 @@ void Batch::StopAfter(int k, bool allCores)
 
 // A tick adds what the workers fought in a slice of time, and the events that wait
 // meanwhile, a click on Stop among them, are handled between two ticks.
-TEST_F(Batch, TicksFightManyBattlesAndStopComesBetweenThem)
+TEST_F(Batch, TicksAddWhatTheWorkersFoughtAndStopComesBetweenThem)
 {
     for (const bool allCores : {false, true}) {
         SCOPED_TRACE(allCores ? "on every core" : "one after the other");
