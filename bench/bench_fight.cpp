@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/benchbattles.h"
+#include "bench/duelbyhand.h"
 #include "bench/summaryreporter.h"
 #include "model/batchrunner.h"
 #include "model/battle.h"
@@ -197,6 +198,32 @@ void Floor(benchmark::State& state, const bench::CShape& shape)
     state.counters["draws/battle"] = static_cast<double>(draws);
 }
 
+// The duel by hand, once it has fought the engine's battles, draw for draw.
+void DuelByHand(benchmark::State& state)
+{
+    CBattleRandom random;
+    const auto battle = bench::Build(bench::Shapes().front(), random);
+    const CCombatSetup& setup = battle->CombatSetup();
+    const auto kills = [&](int p) {
+        return setup.KillThreshold(setup.fighters[p].attackerClass, setup.fighters[1 - p].targetClass);
+    };
+    const bench::CDuelByHand duel(setup.startLeft[0], setup.startLeft[1], kills(0), kills(1));
+    CCombatEngine engine;
+    CClassicStream stream{1};
+    std::uint32_t byHand = 1;
+    for (int i = 0; i < 200; ++i) {
+        const CBattleOutcome& outcome = engine.Fight(setup, stream);
+        const bench::CDuelByHand::CLeft left = duel.Fight(byHand);
+        if (byHand != stream.state || left.first != outcome.left[0] || left.second != outcome.left[1]) {
+            state.SkipWithError("the duel by hand fights other battles than the engine");
+            return;
+        }
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(duel.Fight(byHand));
+    state.SetItemsProcessed(state.iterations());
+}
+
 void Register()
 {
     using Function = void (*)(benchmark::State&, const bench::CShape&);
@@ -216,6 +243,11 @@ void Register()
                     ->ComputeStatistics("min", Fastest);
         }
     }
+    benchmark::RegisterBenchmark((std::string("ByHand/") + bench::Shapes().front().name).c_str(), DuelByHand)
+        ->Unit(benchmark::kMicrosecond)
+        ->Repetitions(5)
+        ->DisplayAggregatesOnly(true)
+        ->ComputeStatistics("min", Fastest);
 }
 
 // The shapes whose seeded batches are timed on 1, 2, 4, 8 and all cores, and the battles
@@ -311,6 +343,14 @@ void PrintSummary(const CSummaryReporter& reporter)
             std::printf(" %6.1f%%", 100 * setup.seconds / uncached.seconds);
         std::printf("\n");
     }
+    const bench::CShape& duel = bench::Shapes().front();
+    const CSummaryReporter::CBest byHand = reporter.Of("ByHand", duel.name);
+    const CSummaryReporter::CBest floor = reporter.Of("Floor", duel.name);
+    const CSummaryReporter::CBest engine = reporter.Of("Engine", duel.name);
+    if (byHand.seconds > 0 && floor.seconds > 0 && engine.seconds > 0)
+        std::printf("%s, by hand (its two groups' counts in a loop of their own): %.2fx floor;"
+                    " the engine %.2fx of it\n",
+                    duel.description, byHand.seconds / floor.seconds, engine.seconds / byHand.seconds);
 }
 
 } // namespace
