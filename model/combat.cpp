@@ -162,6 +162,7 @@ const CBattleOutcome& CCombatEngine::Fight(const CCombatSetup& setup, Stream& st
                         setup.modes.fewRuns);
     threats_ = setup.startThreats;
     liveAttackers_ = setup.startLiveAttackers;
+    MarkReady(setup);
 
     if (observer != nullptr) {
         CObserved observed(*observer, setup, *battle);
@@ -191,6 +192,7 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
     int* unfired = unfired_.get();
     CShotCounts* counts = outcome_.counts.data();
     const int* threats = threats_.data();
+    const std::uint8_t* readyArmed = readyArmed_.data();
     CChoiceTable ships(ships_);
     CDrawTree unfiredTable(unfiredSums_);
     const bool checkEveryChange = kSelfCheck && count <= kCheckedAfterEveryChange;
@@ -211,16 +213,25 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
             // round of millions of ships lasts too long to wait for.
             if (observer.Halted())
                 return round;
-            const int a = armed[unfiredTable.DrawAndTake(stream)];
-            const CCombatSetup::CFighter& attacker = fighters[a];
-            ready -= threats[attacker.attackerClass] > 0;
+            const int entry = unfiredTable.DrawAndTake(stream);
+            const int a = armed[entry];
+            const bool fires = readyArmed[entry] != 0;
+            ready -= fires;
             --unfired[a];
             if (checkEveryChange) {
                 SelfCheck(unfiredTable.Holds(unfired, armed), "firing ships");
                 SelfCheck(ready == Ready(setup, unfired), "ships ready to fire");
+                SelfCheck(fires == (threats[fighters[a].attackerClass] > 0), "ready firing ships");
             }
+            // A ship whose class has nothing left to damage costs its choice's draws alone.
+            if (!fires)
+                continue;
+            const CCombatSetup::CFighter& attacker = fighters[a];
             const int race = races[a];
-            for (int gun = 0; gun < attacker.guns && threats[attacker.attackerClass] > 0; ++gun) {
+            for (int gun = 0; gun < attacker.guns; ++gun) {
+                // A kill of its gun before may have left its class without a target.
+                if (gun > 0 && threats[attacker.attackerClass] == 0)
+                    break;
                 // The race of the run a number falls into decides whether it is refused.
                 int run;
                 std::int64_t r;
@@ -243,15 +254,17 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
                     // Whether the destroyed ship had not fired yet in this round.
                     if (DrawMod(stream.Next(), left[t]) < unfired[t]) {
                         --unfired[t];
-                        ready -= threats[target.attackerClass] > 0;
+                        ready -= readyArmed[target.armedIndex];
                         unfiredTable.Take(target.armedIndex);
                     }
                     ++counts[a].kills;
                     ships.Take(t);
                     // A class left without a target makes its ships not yet fired not ready:
                     // rare enough to count them again.
-                    if (--left[t] == 0 && Destroyed(setup, pairs, t))
+                    if (--left[t] == 0 && Destroyed(setup, pairs, t)) {
+                        MarkReady(setup);
                         ready = Ready(setup, unfired);
+                    }
                     if (checkEveryChange) {
                         SelfCheck(unfiredTable.Holds(unfired, armed), "firing ships after a kill");
                         SelfCheck(ready == Ready(setup, unfired), "ships ready to fire after a kill");
@@ -291,6 +304,13 @@ template <class Pairs> bool CCombatEngine::Destroyed(const CCombatSetup& setup, 
     if (fighter.attackerClass >= 0)
         --liveAttackers_[fighter.attackerClass];
     return idled;
+}
+
+void CCombatEngine::MarkReady(const CCombatSetup& setup)
+{
+    readyArmed_.resize(setup.armed.size());
+    for (std::size_t e = 0; e < setup.armed.size(); ++e)
+        readyArmed_[e] = threats_[setup.fighters[setup.armed[e]].attackerClass] > 0;
 }
 
 // The ships not yet fired in this round whose class has a target it can damage.

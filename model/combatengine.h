@@ -44,6 +44,7 @@ private:
     bool GoesOn() const;
     template <class Pairs> bool ThreatsHold(const CCombatSetup& setup, const Pairs& pairs) const;
     long Ready(const CCombatSetup& setup, const int* unfired) const;
+    void MarkReady(const CCombatSetup& setup);
 
     CBattleOutcome outcome_;
     CCombatSetup::CArray<int> unfired_; // per participant: ships that have not fired in this round
@@ -52,6 +53,8 @@ private:
     CDrawTreeSums unfiredSums_; // unfired of every armed participant
     std::vector<int> threats_;  // per attacker class: live targets it can damage
     std::vector<int> liveAttackers_;
+    // Per entry of the table of firing ships: whether its class has a target it can damage.
+    std::vector<std::uint8_t> readyArmed_;
     CBattlePace* paceShown_ = nullptr;
     const std::atomic<bool>* halted_ = nullptr;
 };
