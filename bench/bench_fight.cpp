@@ -198,11 +198,19 @@ void Floor(benchmark::State& state, const bench::CShape& shape)
     state.counters["draws/battle"] = static_cast<double>(draws);
 }
 
+// The shape that the duel by hand fights.
+const bench::CShape& Duel()
+{
+    const std::vector<bench::CShape>& shapes = bench::Shapes();
+    return *std::find_if(shapes.begin(), shapes.end(),
+                         [](const bench::CShape& shape) { return shape.build == bench::BuildDuel; });
+}
+
 // The duel by hand, once it has fought the engine's battles, draw for draw.
 void DuelByHand(benchmark::State& state)
 {
     CBattleRandom random;
-    const auto battle = bench::Build(bench::Shapes().front(), random);
+    const auto battle = bench::Build(Duel(), random);
     const CCombatSetup& setup = battle->CombatSetup();
     const auto kills = [&](int p) {
         return setup.KillThreshold(setup.fighters[p].attackerClass, setup.fighters[1 - p].targetClass);
@@ -243,7 +251,7 @@ void Register()
                     ->ComputeStatistics("min", Fastest);
         }
     }
-    benchmark::RegisterBenchmark((std::string("ByHand/") + bench::Shapes().front().name).c_str(), DuelByHand)
+    benchmark::RegisterBenchmark((std::string("ByHand/") + Duel().name).c_str(), DuelByHand)
         ->Unit(benchmark::kMicrosecond)
         ->Repetitions(5)
         ->DisplayAggregatesOnly(true)
@@ -343,7 +351,7 @@ void PrintSummary(const CSummaryReporter& reporter)
             std::printf(" %6.1f%%", 100 * setup.seconds / uncached.seconds);
         std::printf("\n");
     }
-    const bench::CShape& duel = bench::Shapes().front();
+    const bench::CShape& duel = Duel();
     const CSummaryReporter::CBest byHand = reporter.Of("ByHand", duel.name);
     const CSummaryReporter::CBest floor = reporter.Of("Floor", duel.name);
     const CSummaryReporter::CBest engine = reporter.Of("Engine", duel.name);
