@@ -162,7 +162,7 @@ const CBattleOutcome& CCombatEngine::Fight(const CCombatSetup& setup, Stream& st
                         setup.modes.fewRuns);
     threats_ = setup.startThreats;
     liveAttackers_ = setup.startLiveAttackers;
-    MarkReady(setup);
+    readyArmed_.resize(setup.armed.size());
 
     if (observer != nullptr) {
         CObserved observed(*observer, setup, *battle);
@@ -205,7 +205,7 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
         // choose them are drawn and nothing else.
         for (int p = 0; p < count; ++p)
             unfired[p] = fighters[p].armedIndex >= 0 ? left[p] : 0;
-        long ready = Ready(setup, unfired);
+        long ready = MarkReady(setup, unfired);
         unfiredSums_.Fill(unfired, armed);
         unfiredTable.Refilled(unfiredSums_);
         while (ready > 0) {
@@ -261,10 +261,8 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
                     ships.Take(t);
                     // A class left without a target makes its ships not yet fired not ready:
                     // rare enough to count them again.
-                    if (--left[t] == 0 && Destroyed(setup, pairs, t)) {
-                        MarkReady(setup);
-                        ready = Ready(setup, unfired);
-                    }
+                    if (--left[t] == 0 && Destroyed(setup, pairs, t))
+                        ready = MarkReady(setup, unfired);
                     if (checkEveryChange) {
                         SelfCheck(unfiredTable.Holds(unfired, armed), "firing ships after a kill");
                         SelfCheck(ready == Ready(setup, unfired), "ships ready to fire after a kill");
@@ -306,14 +304,22 @@ template <class Pairs> bool CCombatEngine::Destroyed(const CCombatSetup& setup, 
     return idled;
 }
 
-void CCombatEngine::MarkReady(const CCombatSetup& setup)
+// Marks the entries of the table of firing ships whose class has a target it can
+// damage; the ships not yet fired among them.
+long CCombatEngine::MarkReady(const CCombatSetup& setup, const int* unfired)
 {
-    readyArmed_.resize(setup.armed.size());
-    for (std::size_t e = 0; e < setup.armed.size(); ++e)
-        readyArmed_[e] = threats_[setup.fighters[setup.armed[e]].attackerClass] > 0;
+    long ready = 0;
+    for (std::size_t e = 0; e < setup.armed.size(); ++e) {
+        const int p = setup.armed[e];
+        const bool marked = threats_[setup.fighters[p].attackerClass] > 0;
+        readyArmed_[e] = marked;
+        ready += marked ? unfired[p] : 0;
+    }
+    return ready;
 }
 
-// The ships not yet fired in this round whose class has a target it can damage.
+// The ships not yet fired in this round whose class has a target it can damage, counted
+// participant by participant: the self-check of the marks and of the count kept.
 long CCombatEngine::Ready(const CCombatSetup& setup, const int* unfired) const
 {
     long ready = 0;

@@ -44,7 +44,7 @@ private:
     bool GoesOn() const;
     template <class Pairs> bool ThreatsHold(const CCombatSetup& setup, const Pairs& pairs) const;
     long Ready(const CCombatSetup& setup, const int* unfired) const;
-    void MarkReady(const CCombatSetup& setup);
+    long MarkReady(const CCombatSetup& setup, const int* unfired);
 
     CBattleOutcome outcome_;
     CCombatSetup::CArray<int> unfired_; // per participant: ships that have not fired in this round
