@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -453,17 +454,22 @@ TEST_F(SavingLosesNothing, FifosWithoutAReaderFailAtOnce)
 // Runs the save in a child process as a user who owns none of the files, and returns
 // 0 when it saved, otherwise its errno: as nobody when the tests run as root, who may
 // write anything.
-int SaveAsAnotherUser(const CBattle& battle, const std::string& path)
+int SaveAsAnotherUser(const std::string& path, const std::function<bool(std::FILE*)>& write)
 {
     const pid_t child = fork();
     if (child == 0) {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
             _exit(255);
-        _exit(WriteBattleFile(battle, path) == 0 ? 0 : errno);
+        _exit(SaveFile(path, write) ? 0 : errno);
     }
     int status = 0;
     waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int SaveAsAnotherUser(const CBattle& battle, const std::string& path)
+{
+    return SaveAsAnotherUser(path, [&battle](std::FILE* out) { return WriteBattle(battle, out); });
 }
 
 // A file that the user may not write is not replaced, whoever may write its folder; a
@@ -502,6 +508,14 @@ TEST_F(SavingLosesNothing, WriteProtectionIsKept)
     EXPECT_EQ(ReadTestFile(writable), ReadTestFile(SKIRMA_EXAMPLES "/skirmish.txt")) << "the rest cut off";
     ASSERT_EQ(stat(writable.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino) << "written where it stands";
+    // Nothing is cut before the whole content is made: a writing that gives up leaves it.
+    EXPECT_EQ(SaveAsAnotherUser(writable,
+                                [](std::FILE* out) {
+                                    std::fputs("the start of another file", out);
+                                    return false;
+                                }),
+              EIO);
+    EXPECT_EQ(ReadTestFile(writable), ReadTestFile(SKIRMA_EXAMPLES "/skirmish.txt"));
     fs::permissions(closed, fs::perms::owner_all);
     fs::permissions(TestDir(), fs::perms::owner_all);
 }
