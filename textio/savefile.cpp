@@ -63,7 +63,15 @@ bool WriteThrough(int descriptor, const std::function<bool(std::FILE*)>& write)
     if (stream == nullptr)
         return false;
     std::setvbuf(stream, nullptr, _IOFBF, kStreamBuffer);
-    const bool wrote = write(stream);
+    bool wrote = false;
+    try {
+        wrote = write(stream);
+    } catch (...) {
+        // Out of memory while the content was made: what it wrote goes out, and the
+        // caller removes a temporary.
+        std::fclose(stream);
+        throw;
+    }
     const bool closed = std::fclose(stream) == 0;
     if (out.error != 0) {
         errno = out.error;
@@ -295,7 +303,13 @@ bool Replace(const CTarget& target, const std::function<bool(std::FILE*)>& write
             (void)!fchown(descriptor, static_cast<uid_t>(-1), target.old.st_gid);
         saved = fchmod(descriptor, target.old.st_mode & 07777) == 0;
     }
-    saved = saved && WriteThrough(descriptor, write) && fsync(descriptor) == 0;
+    try {
+        saved = saved && WriteThrough(descriptor, write) && fsync(descriptor) == 0;
+    } catch (...) {
+        unlink(temporary.c_str());
+        close(descriptor);
+        throw;
+    }
     saved = saved && rename(temporary.c_str(), target.path.c_str()) == 0;
     if (!saved) {
         const CErrnoKeeper keep;
