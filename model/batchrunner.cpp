@@ -56,6 +56,9 @@ public:
           classicStart_(battle.Random().state), mostOutstanding_(threads * kOutstandingPerWorker)
     {
         blank_.Start(battle.Races());
+        // Every chunk there is can be kept spare without allocating: once a chunk has been
+        // added to the battle, nothing may fail before its battles are counted.
+        spare_.reserve(static_cast<std::size_t>(mostOutstanding_));
         crew_.emplace(CWorkerPool::Shared(), threads, [this] { Work(); });
         if (crew_->Size() == 0)
             throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
