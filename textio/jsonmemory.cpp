@@ -10,6 +10,7 @@ namespace {
 // The stack that frees a tree holds a node's siblings and those of its ancestors:
 // 16 bytes for each of the 500 000 groups of a race at most, and the room it grows by.
 constexpr std::size_t kReserve = std::size_t{32} << 20;
+constexpr std::size_t kLeastReserve = std::size_t{64} << 10;
 
 std::mutex reserveMutex;
 int holders = 0;                   // CJsonMemory alive
@@ -35,9 +36,10 @@ CJsonMemory::CJsonMemory()
 {
     const std::lock_guard<std::mutex> lock(reserveMutex);
     if (holders == 0) {
-        reserve = std::malloc(kReserve);
-        if (reserve == nullptr)
-            throw std::bad_alloc();
+        // When memory is that short already, as much of it as there is: a small report
+        // needs little.
+        for (std::size_t size = kReserve; reserve == nullptr && size >= kLeastReserve; size /= 2)
+            reserve = std::malloc(size);
         before = std::set_new_handler(&GiveReserveToUnwinding);
     }
     ++holders;

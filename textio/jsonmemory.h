@@ -9,7 +9,7 @@
 // While one lives, memory is kept in reserve for the trees that an exception frees: an
 // allocation that fails during the unwinding gets the reserve back and is tried again,
 // one that fails otherwise throws bad_alloc as usual. Enough for the trees of the
-// largest battle's reports.
+// largest battle's reports, or what memory is left when less.
 class CJsonMemory {
 public:
     CJsonMemory();
