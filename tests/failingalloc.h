@@ -2,7 +2,8 @@
 
 // Allocations that fail on request, for the tests of what running out of memory leaves:
 // the global operator new and delete of a test program, of which one source includes
-// this header. Armed, the allocation so many allocations on (from 0) throws bad_alloc,
+// this header (those of alignments beyond the default stay the library's, which pairs
+// them itself). Armed, the allocation so many allocations on (from 0) throws bad_alloc,
 // on any thread or only on threads other than the one that armed it; the others go on.
 
 #include <atomic>
@@ -52,6 +53,16 @@ void* operator new[](std::size_t size)
 {
     return operator new(size);
 }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    if (failing_alloc::Fails())
+        return nullptr;
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& nothrow) noexcept
+{
+    return operator new(size, nothrow);
+}
 void operator delete(void* block) noexcept
 {
     std::free(block);
@@ -65,6 +76,14 @@ void operator delete(void* block, std::size_t) noexcept
     std::free(block);
 }
 void operator delete[](void* block, std::size_t) noexcept
+{
+    std::free(block);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept
+{
+    std::free(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept
 {
     std::free(block);
 }
