@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "tests/clirun.h"
@@ -104,6 +105,21 @@ TEST(Shards, ReportsOfOtherRunsDoNotMerge)
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err, "skirma-cli: " + Path("nowhere.json") +
                                ": cannot read the report: No such file or directory\n");
+}
+
+// A file beyond the largest report is refused before it is read (a sparse one here, which
+// costs no disk); the output keeps its bytes.
+TEST(Shards, AReportLargerThanTheLimitIsRefusedNamingTheFile)
+{
+    const std::string huge = Path("huge.json");
+    const std::string output = WriteTestFile("merged-before.json", "before\n");
+    ASSERT_EQ(truncate(WriteTestFile("huge.json", "{").c_str(), static_cast<off_t>(kMaxReportSize) + 1), 0);
+    const CRun run = Cli({"--merge", output, huge});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "skirma-cli: " + huge + ": cannot read the report: it is larger than " +
+                           std::to_string(kMaxReportSize >> 20) + " MiB, the most a report may be\n");
+    EXPECT_EQ(ReadTestFile(output), "before\n");
+    std::filesystem::remove(huge);
 }
 
 TEST(Shards, BattlesThatAreNoRangeAreRefused)

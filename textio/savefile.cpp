@@ -83,7 +83,15 @@ bool WriteThrough(COutput& out, const std::function<bool(std::FILE*)>& write)
     if (stream == nullptr)
         return false;
     std::setvbuf(stream, nullptr, _IOFBF, kStreamBuffer);
-    const bool wrote = write(stream);
+    bool wrote = false;
+    try {
+        wrote = write(stream);
+    } catch (...) {
+        // Out of memory while the content was made: what it wrote goes out, and the
+        // caller removes a temporary.
+        std::fclose(stream);
+        throw;
+    }
     const bool closed = std::fclose(stream) == 0;
     if (out.error != 0) {
         errno = out.error;
@@ -297,12 +305,14 @@ bool Lock(int descriptor)
 // it, nothing can keep the old content until the new one is complete.
 bool WriteRegularInPlace(const fs::path& path, const std::function<bool(std::FILE*)>& write)
 {
+    std::string content;
+    COutput memory{-1, &content};
+    if (!WriteThrough(memory, write))
+        return false;
     const int descriptor = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0)
         return false;
-    std::string content;
-    COutput memory{-1, &content};
-    const bool saved = WriteThrough(memory, write) && Lock(descriptor) && ftruncate(descriptor, 0) == 0 &&
+    const bool saved = Lock(descriptor) && ftruncate(descriptor, 0) == 0 &&
                        WriteAll(descriptor, content.data(), content.size()) && fsync(descriptor) == 0;
     return Close(descriptor, saved); // the lock goes with the descriptor
 }
@@ -336,7 +346,13 @@ bool Replace(const CTarget& target, const std::function<bool(std::FILE*)>& write
             (void)!fchown(descriptor, static_cast<uid_t>(-1), target.old.st_gid);
         saved = fchmod(descriptor, target.old.st_mode & 07777) == 0;
     }
-    saved = saved && WriteThrough(descriptor, write) && fsync(descriptor) == 0;
+    try {
+        saved = saved && WriteThrough(descriptor, write) && fsync(descriptor) == 0;
+    } catch (...) {
+        unlink(temporary.c_str());
+        close(descriptor);
+        throw;
+    }
     saved = saved && rename(temporary.c_str(), target.path.c_str()) == 0;
     if (!saved) {
         const CErrnoKeeper keep;
@@ -353,7 +369,13 @@ bool WriteInPlace(int descriptor, const std::function<bool(std::FILE*)>& write)
 {
     if (descriptor < 0)
         return false;
-    const bool written = WriteThrough(descriptor, write);
+    bool written = false;
+    try {
+        written = WriteThrough(descriptor, write);
+    } catch (...) {
+        close(descriptor);
+        throw;
+    }
     return Close(descriptor, written);
 }
 
