@@ -19,13 +19,15 @@ public:
 };
 
 // Frees the nodes of the tree from the leaves up, allocating nothing: an empty array or
-// object frees without the stack.
-template <class Tree> void EmptyTree(Tree& tree) noexcept
+// object frees without the stack. Nodes nested deeper than any report's are left to the
+// library, so that a file read cannot nest the recursion beyond that bound.
+inline constexpr int kDeepestEmptiedNode = 32;
+template <class Tree> void EmptyTree(Tree& tree, int depth = 0) noexcept
 {
-    if (!tree.is_array() && !tree.is_object())
+    if (depth > kDeepestEmptiedNode || (!tree.is_array() && !tree.is_object()))
         return;
     for (auto& child : tree)
-        EmptyTree(child);
+        EmptyTree(child, depth + 1);
     tree.clear();
 }
 
