@@ -99,7 +99,7 @@ void Setup(benchmark::State& state, const bench::CShape& shape)
     CBattleRandom random;
     const auto battle = bench::Build(shape, random);
     for (auto _ : state) {
-        const CCombatSetup setup(*battle);
+        const CCombatSetup setup(battle->Races());
         benchmark::DoNotOptimize(setup.count);
     }
     state.SetItemsProcessed(state.iterations());
@@ -113,7 +113,7 @@ void Uncached(benchmark::State& state, const bench::CShape& shape)
     CCombatEngine engine;
     CClassicStream stream{1};
     for (auto _ : state) {
-        const CCombatSetup setup(*battle);
+        const CCombatSetup setup(battle->Races());
         benchmark::DoNotOptimize(engine.Fight(setup, stream).length);
     }
     state.SetItemsProcessed(state.iterations());

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "model/battlerandom.h"
+#include "model/figures.h"
 #include "model/roundedpow.h"
 #include "model/shipmath.h"
 
@@ -111,9 +112,7 @@ int CBattle::DeleteRace(const std::string& name)
 
 bool CBattle::AtWar(int a, int b) const
 {
-    if (a == b)
-        return false;
-    return raceTable_.races[a]->atWar[b];
+    return raceTable_.AtWar(a, b);
 }
 
 void CBattle::SetAtWar(int a, int b, bool atWar)
@@ -307,4 +306,15 @@ bool CBattle::ShotKills(const CGroup& attacker, const CGroup& target)
 double CBattle::RandomExponent()
 {
     return ExponentOf(random_.Draw());
+}
+
+CBattleFigures BattleFigures(const CBattle& battle)
+{
+    std::vector<std::vector<CGroupSize>> sizes;
+    for (const auto& race : battle.Races().races) {
+        std::vector<CGroupSize>& groups = sizes.emplace_back();
+        for (const auto& group : race->groups)
+            groups.push_back({group->ships, EmptyMass(*group->type)});
+    }
+    return StatisticsFigures(battle.Statistics(), sizes);
 }

@@ -14,6 +14,7 @@
 class CCombatObserver;
 class CCombatSetup;
 struct CBattleRandom;
+struct CBattleFigures;
 
 // The battle: the forces (races, relations, designs, groups), the statistics of the
 // battles fought with them, and the group selected in the forces pane, which every
@@ -123,3 +124,7 @@ private:
     std::shared_ptr<const CCombatSetup> combatSetup_; // made at setupRevision_ of the forces
     std::uint64_t setupRevision_ = 0;
 };
+
+// Everything shown of the battles fought since the last Clear Statistics
+// (model/figures.h), from the battle's statistics and the sizes of its groups.
+CBattleFigures BattleFigures(const CBattle& battle);

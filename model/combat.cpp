@@ -2,7 +2,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "model/battle.h"
 #include "model/battlerandom.h"
 #include "model/checkedalloc.h"
 #include "model/combatengine.h"
@@ -87,12 +86,12 @@ struct CUnobserved {
     void RoundEnded(const int*) {}
 };
 
-// A battle followed by an observer, which reads the groups of the battle and, after
+// A battle followed by an observer, which reads the groups of the forces and, after
 // every round, the ships alive of each.
 class CObserved {
 public:
-    CObserved(CCombatObserver& observer, const CCombatSetup& setup, const CBattle& battle)
-        : observer_(observer), setup_(setup), battle_(battle)
+    CObserved(CCombatObserver& observer, const CCombatSetup& setup, const CRaceTable& forces)
+        : observer_(observer), setup_(setup), forces_(forces)
     {
         for (const CGroupSlot& slot : setup_.groupSlots)
             groupsLeft_.push_back(slot.restingLeft);
@@ -101,7 +100,7 @@ public:
     static bool Halted() { return false; }
     void Shot(int a, int t)
     {
-        const auto& races = battle_.Races().races;
+        const auto& races = forces_.races;
         observer_.Shot(*races[setup_.races[a]], *setup_.participants[a], *races[setup_.races[t]],
                        *setup_.participants[t]);
     }
@@ -111,13 +110,13 @@ public:
         for (std::size_t g = 0; g < groupsLeft_.size(); ++g)
             if (const int p = setup_.groupSlots[g].participant; p >= 0)
                 groupsLeft_[g] = left[p];
-        observer_.RoundEnded(battle_, groupsLeft_);
+        observer_.RoundEnded(forces_, groupsLeft_);
     }
 
 private:
     CCombatObserver& observer_;
     const CCombatSetup& setup_;
-    const CBattle& battle_;
+    const CRaceTable& forces_;
     std::vector<int> groupsLeft_;
 };
 
@@ -145,7 +144,7 @@ void SelfCheck(bool holds, const char* what)
 
 template <class Stream>
 const CBattleOutcome& CCombatEngine::Fight(const CCombatSetup& setup, Stream& stream,
-                                           CCombatObserver* observer, const CBattle* battle)
+                                           CCombatObserver* observer, const CRaceTable* forces)
 {
     outcome_.length = 1;
     outcome_.left.assign(setup.startLeft.begin(), setup.startLeft.end());
@@ -165,7 +164,7 @@ const CBattleOutcome& CCombatEngine::Fight(const CCombatSetup& setup, Stream& st
     readyArmed_.resize(setup.armed.size());
 
     if (observer != nullptr) {
-        CObserved observed(*observer, setup, *battle);
+        CObserved observed(*observer, setup, *forces);
         outcome_.length = setup.pairTable ? FightRounds(setup, CTablePairs(setup), stream, observed)
                                           : FightRounds(setup, CRulePairs(setup), stream, observed);
     } else {
@@ -358,32 +357,6 @@ bool CCombatEngine::GoesOn() const
 }
 
 template const CBattleOutcome& CCombatEngine::Fight(const CCombatSetup&, CClassicStream&, CCombatObserver*,
-                                                    const CBattle*);
+                                                    const CRaceTable*);
 template const CBattleOutcome& CCombatEngine::Fight(const CCombatSetup&, CSeededStream&, CCombatObserver*,
-                                                    const CBattle*);
-
-template <class Stream>
-void CBattle::FightWith(const CCombatSetup& setup, Stream& stream, CCombatObserver* observer)
-{
-    // One engine per thread: its working memory serves every battle the thread fights.
-    thread_local CCombatEngine engine;
-    engine.ShowPaceTo(paceShown_);
-    const CBattleOutcome& outcome = engine.Fight(setup, stream, observer, this);
-    RecordBattle(setup.groupSlots, outcome.length, outcome.left.data(), outcome.counts.data());
-}
-
-template void CBattle::FightWith(const CCombatSetup&, CClassicStream&, CCombatObserver*);
-template void CBattle::FightWith(const CCombatSetup&, CSeededStream&, CCombatObserver*);
-
-void CBattle::Fight(CCombatObserver* observer)
-{
-    CClassicStream stream{random_.state};
-    FightWith(CombatSetup(), stream, observer);
-    random_.state = stream.state;
-}
-
-void CBattle::FightSeeded(std::uint64_t seed, std::uint64_t firstBattle, CCombatObserver* observer)
-{
-    CSeededStream stream(seed, firstBattle + static_cast<std::uint64_t>(statistics_.battleCount));
-    FightWith(CombatSetup(), stream, observer);
-}
+                                                    const CRaceTable*);

@@ -10,8 +10,8 @@
 #include "model/group.h"
 #include "model/statistics.h"
 
-class CBattle;
 class CCombatObserver;
+struct CRaceTable;
 
 struct CBattleOutcome {
     long length = 1; // rounds fought plus 1
@@ -25,11 +25,11 @@ struct CBattleOutcome {
 class CCombatEngine {
 public:
     // Fights one battle drawing from the stream. The observer, when given, follows every
-    // round and shot and reads the groups of the battle, whose left the engine brings up
+    // round and shot and reads the groups of the forces, whose left the engine brings up
     // to date after every round.
     template <class Stream>
     const CBattleOutcome& Fight(const CCombatSetup& setup, Stream& stream,
-                                CCombatObserver* observer = nullptr, const CBattle* battle = nullptr);
+                                CCombatObserver* observer = nullptr, const CRaceTable* forces = nullptr);
     // Where the battles fought publish how far they have come, so that another thread
     // can show that a long battle goes on (none: nowhere).
     void ShowPaceTo(CBattlePace* pace) { paceShown_ = pace; }

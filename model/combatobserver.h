@@ -4,7 +4,7 @@
 
 struct CGroup;
 struct CRace;
-class CBattle;
+struct CRaceTable;
 
 // Follows a battle as it is fought, for the detailed combat log. The engine calls it
 // only when one is given, so a battle without it pays nothing.
@@ -17,5 +17,5 @@ public:
     virtual void ShotEnded(bool destroyed) = 0;
     // After every round, with the ships alive of every group of the battle, race by
     // race in their order.
-    virtual void RoundEnded(const CBattle& battle, const std::vector<int>& groupsLeft) = 0;
+    virtual void RoundEnded(const CRaceTable& forces, const std::vector<int>& groupsLeft) = 0;
 };

@@ -5,11 +5,11 @@
 #include <limits>
 #include <unordered_map>
 
-#include "model/battle.h"
 #include "model/checkedalloc.h"
 #include "model/killpowers.h"
 #include "model/portability.h"
 #include "model/shipmath.h"
+#include "model/shiptype.h"
 
 namespace {
 
@@ -49,18 +49,9 @@ private:
 
 } // namespace
 
-const CCombatSetup& CBattle::CombatSetup()
+CCombatSetup::CCombatSetup(const CRaceTable& forces, const CEngineModes& modes) : modes(modes)
 {
-    if (combatSetup_ == nullptr || setupRevision_ != forcesRevision_) {
-        combatSetup_ = std::make_shared<const CCombatSetup>(*this);
-        setupRevision_ = forcesRevision_;
-    }
-    return *combatSetup_;
-}
-
-CCombatSetup::CCombatSetup(const CBattle& battle, const CEngineModes& modes) : modes(modes)
-{
-    ChooseParticipants(battle);
+    ChooseParticipants(forces);
     if (count == 0)
         return;
     Classify();
@@ -71,9 +62,8 @@ CCombatSetup::CCombatSetup(const CBattle& battle, const CEngineModes& modes) : m
 // Groups g and h are partners when g is armed and g's race is at war with h's, or h is
 // armed and h's race is at war with g's. Every group with a partner takes part, then
 // every other group of a race that takes part, as a target.
-void CCombatSetup::ChooseParticipants(const CBattle& battle)
+void CCombatSetup::ChooseParticipants(const CRaceTable& table)
 {
-    const CRaceTable& table = battle.Races();
     const int raceCount = table.raceCount;
     bool hasGroups[MAX_RACE] = {};
     bool hasArmed[MAX_RACE] = {};
@@ -86,8 +76,8 @@ void CCombatSetup::ChooseParticipants(const CBattle& battle)
     bool armedHasPartner[MAX_RACE] = {};
     for (int i = 0; i < raceCount; ++i) {
         for (int k = 0; k < raceCount; ++k) {
-            const bool war = battle.AtWar(i, k) != 0;
-            const bool warBack = battle.AtWar(k, i) != 0;
+            const bool war = table.AtWar(i, k);
+            const bool warBack = table.AtWar(k, i);
             unarmedHasPartner[i] = unarmedHasPartner[i] || (warBack && hasArmed[k]);
             armedHasPartner[i] = armedHasPartner[i] || (warBack && hasArmed[k]) || (war && hasGroups[k]);
             if (war || (warBack && hasArmed[k]))

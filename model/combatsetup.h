@@ -10,7 +10,6 @@
 #include "model/race.h"
 #include "model/statistics.h"
 
-class CBattle;
 struct CGroup;
 
 // Everything a battle of the forces needs that no draw changes: who takes part and in
@@ -24,7 +23,7 @@ struct CGroup;
 // square of their groups.
 class CCombatSetup {
 public:
-    explicit CCombatSetup(const CBattle& battle, const CEngineModes& modes = CEngineModes());
+    explicit CCombatSetup(const CRaceTable& forces, const CEngineModes& modes = CEngineModes());
     CCombatSetup(const CCombatSetup&) = delete;
     CCombatSetup& operator=(const CCombatSetup&) = delete;
 
@@ -86,7 +85,7 @@ public:
     int KillThreshold(int attacker, int target) const;
 
 private:
-    void ChooseParticipants(const CBattle& battle);
+    void ChooseParticipants(const CRaceTable& table);
     void Classify();
     void PreparePairs(const CEngineModes& modes);
     void PrepareTables(const CEngineModes& modes);

@@ -461,13 +461,13 @@ constexpr double kBeyondHope = 64;
 
 double EstimateExactStates(const CBattle& battle)
 {
-    return StateBound(CCombatSetup(battle));
+    return StateBound(CCombatSetup(battle.Races()));
 }
 
 CExactOdds ComputeExactOdds(const CBattle& battle, const CExactBudget& budget)
 {
     CExactOdds odds;
-    const CCombatSetup setup(battle);
+    const CCombatSetup setup(battle.Races());
     std::int64_t ships = 0;
     for (int p = 0; p < setup.count; ++p)
         ships += setup.startLeft[p];

@@ -1,7 +1,6 @@
 #include "model/figures.h"
 
-#include "model/battle.h"
-#include "model/shipmath.h"
+#include "model/statistics.h"
 
 namespace {
 
@@ -85,15 +84,4 @@ CBattleFigures StatisticsFigures(const CBattleStatistics& statistics,
     for (std::size_t r = 0; r < sizes.size(); ++r)
         figures.races.push_back(RaceFigures(sizes[r], statistics.races[r]));
     return figures;
-}
-
-CBattleFigures BattleFigures(const CBattle& battle)
-{
-    std::vector<std::vector<CGroupSize>> sizes;
-    for (const auto& race : battle.Races().races) {
-        std::vector<CGroupSize>& groups = sizes.emplace_back();
-        for (const auto& group : race->groups)
-            groups.push_back({group->ships, EmptyMass(*group->type)});
-    }
-    return StatisticsFigures(battle.Statistics(), sizes);
 }

@@ -6,7 +6,6 @@
 #include "model/distribution.h"
 #include "model/interval.h"
 
-class CBattle;
 class CBattleStatistics;
 
 // Everything shown of the battles fought since the last Clear Statistics, worked out
@@ -71,14 +70,12 @@ struct CBattleFigures {
     std::vector<CRaceFigures> races; // in the order of the forces
 };
 
-CBattleFigures BattleFigures(const CBattle& battle);
-
 // What a group of the forces brings to its race's figures.
 struct CGroupSize {
     std::int64_t ships = 0;
     double emptyMass = 0; // of one ship
 };
 // The figures of statistics of forces whose groups, race by race, are of these sizes:
-// what BattleFigures gives, for statistics that came from elsewhere than a battle.
+// what BattleFigures (battle/battle.h) gives, for statistics that came from elsewhere than a battle.
 CBattleFigures StatisticsFigures(const CBattleStatistics& statistics,
                                  const std::vector<std::vector<CGroupSize>>& sizes);

@@ -21,4 +21,6 @@ struct CRace {
 struct CRaceTable {
     int raceCount = 0; // always races.size()
     std::vector<std::unique_ptr<CRace>> races;
+
+    bool AtWar(int a, int b) const { return a != b && races[a]->atWar[b]; } // a toward b
 };

@@ -156,7 +156,7 @@ public:
                     if (groups_[a]->weaponsTech > 0 && left_[a] > 0 && HasTarget(static_cast<int>(a)))
                         goOn = true;
                 if (observer_ != nullptr)
-                    observer_->RoundEnded(battle_, GroupsLeft());
+                    observer_->RoundEnded(battle_.Races(), GroupsLeft());
                 ++round;
             } while (goOn);
         }

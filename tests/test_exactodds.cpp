@@ -189,7 +189,7 @@ TEST(ExactOdds, StopsWithTheReasonWhenTheBudgetIsSpent)
 // until accepted, so its values are the geometric series of the accepted ones.
 class CDrawTree {
 public:
-    explicit CDrawTree(const CBattle& battle) : battle_(battle), setup_(battle)
+    explicit CDrawTree(const CBattle& battle) : battle_(battle), setup_(battle.Races())
     {
         armedRace_.assign(MAX_RACE, false);
         for (int p = 0; p < setup_.count; ++p)
