@@ -10,16 +10,16 @@
 #include <thread>
 #include <vector>
 
+#include "battle/battle.h"
 #include "bench/benchbattles.h"
 #include "bench/duelbyhand.h"
 #include "bench/summaryreporter.h"
-#include "model/batchrunner.h"
-#include "model/battle.h"
-#include "model/battlerandom.h"
-#include "model/combatengine.h"
-#include "model/combatsetup.h"
-#include "model/seededstream.h"
-#include "model/statistics.h"
+#include "engine/combatengine.h"
+#include "engine/combatsetup.h"
+#include "random/battlerandom.h"
+#include "random/seededstream.h"
+#include "results/statistics.h"
+#include "runs/batchrunner.h"
 #include "tests/battle_suite.h"
 #include "tests/literal_fight.h"
 #if defined(SKIRMA_BENCH_WINDOW)

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "model/portability.h"
+#include "base/portability.h"
 
 const char* const kUsage =
     "Usage: skirma-cli BATTLE_FILE [COMMAND ...]\n"

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "model/battle.h"
-#include "model/battlerandom.h"
-#include "model/combatengine.h"
-#include "model/combatsetup.h"
-#include "model/figures.h"
-#include "model/shipmath.h"
+#include "battle/battle.h"
+#include "engine/combatengine.h"
+#include "engine/combatsetup.h"
+#include "forces/shipmath.h"
+#include "random/battlerandom.h"
+#include "results/figures.h"
 #include "tests/battle_suite.h"
 #include "tests/battlestate.h"
 #include "tests/literal_fight.h"

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "model/batchrunner.h"
-#include "model/battle.h"
-#include "model/combatsetup.h"
-#include "model/exactodds.h"
-#include "model/figures.h"
-#include "model/shipmath.h"
+#include "analysis/exactodds.h"
+#include "battle/battle.h"
+#include "engine/combatsetup.h"
+#include "forces/shipmath.h"
+#include "results/figures.h"
+#include "runs/batchrunner.h"
 #include "tests/exactbattles.h"
 
 namespace {

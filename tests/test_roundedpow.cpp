@@ -13,9 +13,9 @@
 #include <random>
 #include <vector>
 
-#include "model/killpowertable.h"
-#include "model/roundedpow.h"
-#include "model/shipmath.h"
+#include "base/roundedpow.h"
+#include "engine/killpowertable.h"
+#include "forces/shipmath.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ TEST(RoundedPow, KillPowerTableIsFourToEveryExponentCorrectlyRounded)
         const std::filesystem::path path =
             std::filesystem::temp_directory_path() / "killpowertable-entries.txt";
         std::ofstream(path) << table;
-        ADD_FAILURE() << wrong << " entries of model/killpowertable.cpp are wrong; the right ones are in "
+        ADD_FAILURE() << wrong << " entries of engine/killpowertable.cpp are wrong; the right ones are in "
                       << path;
     }
 }

@@ -1,6 +1,6 @@
 #include "textio/combatlog.h"
 
-#include "model/battle.h"
+#include "battle/battle.h"
 #include "textio/grouprow.h"
 #include "textio/savefile.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "model/combatobserver.h"
+#include "engine/combatobserver.h"
 
 class CBattle;
 
