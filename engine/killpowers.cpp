@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/killpowertable.h"
+#include "base/roundedpow.h"
 
 CKillPowers::CKillPowers()
 {
-    std::copy(kKillPowerTable, kKillPowerTable + kSpan, power_);
+    for (int k = 0; k < kSpan; ++k)
+        power_[k] = RoundedPow(kKillBase, ExponentOf(k));
     for (int k = 1; k < kSpan; ++k)
         increasing_ = increasing_ && power_[k - 1] < power_[k];
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/killpowertable.h"
 #include "forces/shipmath.h"
 
 // 4.0 raised to every exponent that RandomExponent can give, as RoundedPow rounds it,
@@ -8,7 +7,7 @@
 // ratio kills exactly when the draw mod 20000 is below the number of powers under that ratio.
 class CKillPowers {
 public:
-    static constexpr int kSpan = kKillPowerCount;
+    static constexpr int kSpan = 20000; // the exponents that RandomExponent can give
 
     CKillPowers();
     // The kill threshold below is exact only when the powers strictly increase.
@@ -22,4 +21,5 @@ private:
     bool increasing_ = true;
 };
 
+// Worked out the first time any thread asks (some 5 ms optimised), then shared.
 const CKillPowers& KillPowers();
