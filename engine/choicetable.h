@@ -77,7 +77,7 @@ inline void TakeFromVector(std::int32_t* sums, int count, int first)
 #endif
 
 // How many of the sums (a whole number of lanes) are not above r (r below kUnreached).
-inline int CountNotAbove(const std::int32_t* sums, int count, std::int32_t r, bool vectors)
+inline int CountNotAbove(const std::int32_t* sums, int count, std::int32_t r, [[maybe_unused]] bool vectors)
 {
 #if defined(__SSE2__)
     if (vectors)
@@ -87,7 +87,7 @@ inline int CountNotAbove(const std::int32_t* sums, int count, std::int32_t r, bo
 }
 
 // One less in every sum (a whole number of lanes) from the first on.
-inline void TakeFrom(std::int32_t* sums, int count, int first, bool vectors)
+inline void TakeFrom(std::int32_t* sums, int count, int first, [[maybe_unused]] bool vectors)
 {
 #if defined(__SSE2__)
     if (vectors) {
