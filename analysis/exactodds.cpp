@@ -518,7 +518,7 @@ CExactOdds ComputeExactOdds(const CBattle& battle, const CExactBudget& budget)
         }
     } catch (const std::bad_alloc&) {
         odds = CExactOdds();
-        odds.stop = ExactStop::Memory;
+        odds.stop = ExactStop::SystemMemory;
     }
     return odds;
 }
@@ -540,6 +540,8 @@ std::string ExactStopText(const CBattle& battle, ExactStop stop, const CExactBud
         return "the battle needs more than " + std::to_string(budget.states) + " states at once";
     case ExactStop::Memory:
         return "the battle needs more than " + std::to_string(budget.memoryBytes >> 20) + " MiB of memory";
+    case ExactStop::SystemMemory:
+        return "the system ran out of memory";
     case ExactStop::Work:
         return "the battle needs more than " + std::to_string(budget.work) + " steps";
     case ExactStop::Rounds:

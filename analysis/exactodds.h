@@ -40,7 +40,8 @@ enum class ExactStop {
     TooManyShips, // beyond one draw's reach: a choice would combine draws
     Estimate,     // the bound on its states is far beyond the budget: refused before computing
     States,
-    Memory,
+    Memory,       // more than the budget's memory
+    SystemMemory, // the system gave no more memory before the budget was reached
     Work,
     Rounds,
     Cancelled,

@@ -112,6 +112,8 @@ QString CExactOddsWindow::StopText(ExactStop stop)
         return tr("it needs more than %1 states at once").arg(budget.states);
     case ExactStop::Memory:
         return tr("it needs more than %1 MiB of memory").arg(budget.memoryBytes >> 20);
+    case ExactStop::SystemMemory:
+        return tr("the system ran out of memory");
     case ExactStop::Work:
         return tr("it needs more than %1 steps").arg(budget.work);
     case ExactStop::Rounds:

@@ -373,10 +373,11 @@ void CMainFrame::CreateMenus()
     helpMenu_->addSeparator();
     helpMenu_->addAction(a.about);
 
-    for (auto [menu, name] : {std::pair{fileMenu_, "fileMenu"}, std::pair{documentFileMenu_, "fileMenu"},
-                              std::pair{editMenu_, "editMenu"}, std::pair{viewMenu_, "viewMenu"},
-                              std::pair{battleMenu_, "battleMenu"}, std::pair{forcesMenu_, "forcesMenu"},
-                              std::pair{windowMenu_, "windowMenu"}, std::pair{helpMenu_, "helpMenu"}})
+    for (auto [menu, name] :
+         {std::pair{fileMenu_, "fileMenu"}, std::pair{documentFileMenu_, "documentFileMenu"},
+          std::pair{editMenu_, "editMenu"}, std::pair{viewMenu_, "viewMenu"},
+          std::pair{battleMenu_, "battleMenu"}, std::pair{forcesMenu_, "forcesMenu"},
+          std::pair{windowMenu_, "windowMenu"}, std::pair{helpMenu_, "helpMenu"}})
         menu->setObjectName(QString::fromLatin1(name));
     auto* mnemonics = new CMenuMnemonics(*menuBar());
     for (QMenu* menu : {fileMenu_, documentFileMenu_, editMenu_, viewMenu_, battleMenu_, forcesMenu_,

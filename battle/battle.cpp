@@ -152,6 +152,11 @@ const CShipType* CBattle::FindShipType(const std::string& name, const std::strin
     return shipTypes_.Find(race + name);
 }
 
+std::string MissingShipTypeText(const std::string& typeName)
+{
+    return "Error!  Could not find ship type " + typeName + " in data file";
+}
+
 int CBattle::CreateGroup(int race, const CGroupValues& values)
 {
     if (race < 0 || race >= raceTable_.raceCount)
@@ -160,7 +165,7 @@ int CBattle::CreateGroup(int race, const CGroupValues& values)
     CShipType* type = shipTypes_.Find(owner.name + values.typeName);
     if (type == nullptr) {
         // A group must never be without its design: it is not created.
-        messages->ShowMessage("Error!  Could not find ship type " + values.typeName + " in data file");
+        messages->ShowMessage(MissingShipTypeText(values.typeName));
         return -1;
     }
 

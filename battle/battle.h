@@ -60,7 +60,8 @@ public:
     // Stores the design, replacing the race's design of that name; true when it is new.
     bool AddShipType(const CShipDesign& design);
     const CShipType* FindShipType(const std::string& name, const std::string& race) const;
-    // Index of the new group within its race; -1 (and no group) when the race or the design is missing.
+    // Index of the new group within its race; -1 (and no group) when the race or the design
+    // is missing, which is reported as MissingShipTypeText says.
     int CreateGroup(int race, const CGroupValues& values);
     // Gives the group new values and the defence the editor worked out for them; false
     // (and nothing changed) when they are the values it has, or the design is missing.
@@ -128,3 +129,5 @@ private:
 // Everything shown of the battles fought since the last Clear Statistics
 // (results/figures.h), from the battle's statistics and the sizes of its groups.
 CBattleFigures BattleFigures(const CBattle& battle);
+// The message about a group whose race has no design of its name.
+std::string MissingShipTypeText(const std::string& typeName);

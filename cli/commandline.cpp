@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "base/portability.h"
 
@@ -11,7 +12,9 @@ const char* const kUsage =
     "  --fight N        fight N battles without a log (N from 1 up)\n"
     "  --battles FROM..TO\n"
     "                   fight the seeded battles FROM to TO-1 of the seed's sequence (seed 1\n"
-    "                   unless --seed is given): a share of a run that --merge adds up\n"
+    "                   unless --seed is given): a share of a run that --merge adds up; it\n"
+    "                   follows the battles since --clear, which end (the first one's number\n"
+    "                   plus their count) at 18446744073709551615 at the latest\n"
     "  --until W[:CAP]  fight until every race's 95 % survival interval is at most +-W\n"
     "                   percentage points and every group's standard error of Av at most W/100\n"
     "                   of its ships, or CAP battles (1000000 unless given) have been fought\n"
@@ -51,8 +54,10 @@ const char* const kUsage =
     "Usage: skirma-cli --merge OUT REPORT...\n"
     "Adds up the JSON reports of shares of one seeded run (--battles) into the report of all\n"
     "their battles, written to OUT (\"-\": standard output).\n"
-    "Exit status: 0 done, 1 a file could not be opened, read or written or the reports do\n"
-    "not merge, 2 usage error, 3 the battle is too large for exact odds.\n";
+    "Exit status: 0 done; 1 a file could not be opened, read or written, or the reports do\n"
+    "not merge (what the commands before it wrote stays); 2 a usage error, found before\n"
+    "anything is run or written; 3 the battle is too large for exact odds (the commands\n"
+    "before --exact have run).\n";
 
 namespace {
 
@@ -251,16 +256,20 @@ std::string ParseGoal(const std::string& text, CFindOption& find)
         return form;
     if (kind == "keeps") {
         const std::size_t slash = find.goalRace.find('/');
-        if (slash == std::string::npos || percent || !(number >= 0))
+        if (slash == std::string::npos || percent)
             return form;
+        if (!(number >= 0))
+            return "--goal: K must be 0 or more, not " + amount;
         find.goalGroup = find.goalRace.substr(slash + 1);
         find.goalRace.erase(slash);
         find.goal.kind = GoalKind::Keeps;
         find.goal.threshold = number;
         return {};
     }
-    if ((kind != "survives" && kind != "destroyed") || !percent || !(number >= 0 && number <= 100))
+    if ((kind != "survives" && kind != "destroyed") || !percent)
         return form;
+    if (!(number >= 0 && number <= 100))
+        return "--goal: P must be 0 to 100, not " + amount;
     find.goal.kind = kind == "survives" ? GoalKind::Survives : GoalKind::Destroyed;
     find.goal.threshold = number / 100;
     return {};
@@ -345,6 +354,66 @@ std::string CheckFind(const CCommandLine& line)
         if (command.kind != CCliCommand::Fight && command.kind != CCliCommand::Report &&
             command.kind != CCliCommand::ReportCsv)
             return "--find takes only --fight N (the most battles of a value), --report and --report-csv";
+    return {};
+}
+
+// The numbers that the battles of the command list take in the seed's sequence, followed
+// as the list will run, so that a run that cannot number its battles is refused before
+// it fights any. A share (--battles) must follow the battles since --clear, and those
+// battles end (the first one's number plus their count) at 18446744073709551615 at the
+// latest, where a range's TO can end: a report states that end, and the merge refuses
+// any beyond it. --until is counted as its most battles; since how many it fights is
+// known only afterwards, a share after it must begin after --clear. Empty, or what is wrong.
+std::string CheckBattleNumbers(const std::vector<CCliCommand>& commands)
+{
+    constexpr std::uint64_t kLastEnd = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t first = 0;  // the number of the first battle since --clear
+    std::uint64_t fought = 0; // since --clear, at most
+    bool untilFought = false; // since --clear
+    for (const CCliCommand& command : commands) {
+        std::uint64_t battles = static_cast<std::uint64_t>(command.count);
+        std::string named;
+        switch (command.kind) {
+        case CCliCommand::Clear:
+            first = fought = 0;
+            untilFought = false;
+            continue;
+        case CCliCommand::Battles: {
+            const std::string share = "--battles " + std::to_string(command.firstBattle) + "..: ";
+            if (untilFought)
+                return share + "the battles that --until fights before it are known only once fought; a "
+                               "share after them must begin after --clear";
+            if (fought == 0)
+                first = command.firstBattle;
+            else if (command.firstBattle != first + fought)
+                return share + "the battles fought are " + std::to_string(first) + ".." +
+                       std::to_string(first + fought) + "; a share must follow them or begin after --clear";
+            // A range ends at TO, which is at most the last end.
+            fought += battles;
+            continue;
+        }
+        case CCliCommand::Fight:
+            named = "--fight " + std::to_string(command.count);
+            break;
+        case CCliCommand::Until:
+            named = "--until, of at most " + std::to_string(command.count) + " battles,";
+            untilFought = true;
+            break;
+        case CCliCommand::Detailed:
+            named = "--detailed, of one battle,";
+            battles = 1;
+            break;
+        default:
+            continue;
+        }
+        if (battles > kLastEnd - first - fought)
+            return named +
+                   " would number battles beyond the seed's sequence: the battles since --clear "
+                   "end at " +
+                   std::to_string(kLastEnd) + " at the latest, and those before it end at " +
+                   std::to_string(first + fought);
+        fought += battles;
+    }
     return {};
 }
 
@@ -453,5 +522,7 @@ CCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
         line.error = CheckSweepCommands(line.commands);
     if (line.find)
         line.error = CheckFind(line);
+    else if (line.error.empty())
+        line.error = CheckBattleNumbers(line.commands);
     return line;
 }

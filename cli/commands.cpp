@@ -78,23 +78,13 @@ int RunCommand(CBattle& battle, const CCliCommand& command, std::optional<CSeede
     case CCliCommand::Fight:
         FightBatch(battle, command.count, draws);
         return 0;
-    case CCliCommand::Battles: {
-        // The battles since Clear Statistics stay one range of the sequence.
-        const auto fought = static_cast<std::uint64_t>(battle.Statistics().battleCount);
-        if (fought == 0) {
+    case CCliCommand::Battles:
+        // The battles since Clear Statistics stay one range of the sequence: the command
+        // line has checked that a share follows them unless it is the first.
+        if (battle.Statistics().battleCount == 0)
             draws->firstBattle = command.firstBattle;
-        } else if (command.firstBattle != draws->firstBattle + fought) {
-            std::fprintf(stderr,
-                         "skirma-cli: --battles %llu..: the battles fought are %llu..%llu; a share must "
-                         "follow them or begin after --clear\n",
-                         static_cast<unsigned long long>(command.firstBattle),
-                         static_cast<unsigned long long>(draws->firstBattle),
-                         static_cast<unsigned long long>(draws->firstBattle + fought));
-            return 2;
-        }
         FightBatch(battle, command.count, draws);
         return 0;
-    }
     case CCliCommand::Until: {
         CProgress progress(command.count);
         const CPaceShown shown(battle, progress);

@@ -26,11 +26,28 @@ declare -gA _skirma_cli_arguments=(
 # The fields a sweep can run over.
 _skirma_cli_sweep_fields="ships drive weapons shields cargo"
 
+# A file to write, or - for standard output.
+_skirma_cli_output()
+{
+    _filedir
+    [[ -z $cur || $cur == - ]] && COMPREPLY+=(-)
+}
+
 _skirma_cli()
 {
     local cur prev words cword
     # Keep RACE/GROUP/FIELD=FROM..TO:STEP one word.
     _init_completion -n =: || return
+
+    # --merge OUT REPORT...: file names only.
+    if [[ ${words[1]-} == --merge ]] && ((cword > 1)); then
+        if ((cword == 2)); then
+            _skirma_cli_output
+        else
+            _filedir
+        fi
+        return
+    fi
 
     if ((cword > 1)) && [[ -n $prev ]]; then
         case ${_skirma_cli_arguments[$prev]-} in
@@ -42,8 +59,7 @@ _skirma_cli()
             return
             ;;
         output)
-            _filedir
-            [[ -z $cur || $cur == - ]] && COMPREPLY+=(-)
+            _skirma_cli_output
             return
             ;;
         sweep)

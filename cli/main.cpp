@@ -77,7 +77,7 @@ int main(int argc, char** argv)
             return Run(line);
         } catch (const std::bad_alloc&) {
             // As the checked allocations end: the report and status 1. What was written stays.
-            return FileError(line.battleFile, "out of memory", ENOMEM);
+            return FileError(line.merge ? line.merge->output : line.battleFile, "out of memory", ENOMEM);
         }
     } catch (const std::bad_alloc&) {
         return FileError("the command line", "out of memory", ENOMEM);

@@ -70,15 +70,39 @@ void CheckNumbers(const std::string& argument)
     }
 }
 
+// Each form that the command line accepts: --help and --version, which run nothing;
+// --merge, of at least one report and nothing else; a goal search, whose commands are
+// its cap and reports; or commands on the battle file.
 void CheckParsed(const CCommandLine& line)
 {
-    if (line.help || !line.error.empty())
+    if (line.help || line.version || !line.error.empty())
         return;
-    if (line.commands.empty())
+    if (line.merge) {
+        if (line.merge->reports.empty() || !line.battleFile.empty() || !line.commands.empty() || line.sweep ||
+            line.find)
+            Fail("a merge without reports or with more than reports");
+        return;
+    }
+    if (line.find) {
+        if (!line.find->goalGiven || line.find->target.race.empty() || line.sweep)
+            Fail("a goal search without its target or goal, or with a sweep");
+        for (const CCliCommand& command : line.commands)
+            if (command.kind != CCliCommand::Fight && command.kind != CCliCommand::Report &&
+                command.kind != CCliCommand::ReportCsv)
+                Fail("a goal search with a command other than its cap and reports");
+    } else if (line.commands.empty()) {
         Fail("a command line without commands");
-    for (const CCliCommand& command : line.commands)
-        if (command.kind == CCliCommand::Fight && command.count < 1)
+    }
+    for (const CCliCommand& command : line.commands) {
+        const bool fights = command.kind == CCliCommand::Fight || command.kind == CCliCommand::Battles ||
+                            command.kind == CCliCommand::Until;
+        if (fights && command.count < 1)
             Fail("a fight of fewer than one battle");
+        if (command.kind == CCliCommand::Battles &&
+            command.firstBattle >
+                std::numeric_limits<std::uint64_t>::max() - static_cast<std::uint64_t>(command.count))
+            Fail("a share of battles beyond the seed's sequence");
+    }
     if (!line.sweep)
         return;
     const std::vector<double>& values = line.sweep->values;

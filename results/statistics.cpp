@@ -133,6 +133,16 @@ void CBattleStatistics::Merge(const CBattleStatistics& later)
 {
     if (later.battleCount == 0)
         return;
+    // Every count per value first: when memory runs out, these stay as they were.
+    lengthCounts.MakeRoomFor(later.lengthCounts);
+    for (std::size_t r = 0; r < races.size() && r < later.races.size(); ++r) {
+        CRaceStatistics& race = races[r];
+        const CRaceStatistics& laterRace = later.races[r];
+        race.keptCounts.MakeRoomFor(laterRace.keptCounts);
+        for (std::size_t g = 0; g < race.groups.size() && g < laterRace.groups.size(); ++g)
+            if (laterRace.groups[g].battles != 0)
+                race.groups[g].leftCounts.MakeRoomFor(laterRace.groups[g].leftCounts);
+    }
     battleCount += later.battleCount;
     lengthSum += later.lengthSum;
     shortestBattle = std::min(shortestBattle, later.shortestBattle);

@@ -83,7 +83,8 @@ public:
     // Adds one battle: its length, and the left and counts of each participant.
     void Record(const std::vector<CGroupSlot>& slots, long length, const int* left,
                 const CShotCounts* counts);
-    // Adds the battles of later, which were fought after these.
+    // Adds the battles of later, which were fought after these: all of them, or none
+    // when memory runs out.
     void Merge(const CBattleStatistics& later);
     // Becomes blank, statistics of the same forces before any battle, keeping the room
     // its counts per value have grown, so that statistics used again allocate nothing.

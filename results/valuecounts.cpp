@@ -2,20 +2,25 @@
 
 #include <algorithm>
 
-void CValueCounts::AddOutside(std::int64_t value, std::uint64_t count)
+std::uint64_t& CValueCounts::Counter(std::int64_t value)
 {
+    const std::uint64_t offset = static_cast<std::uint64_t>(value - base_);
+    if (value >= base_ && offset < dense_.size())
+        return dense_[offset];
+    if (const auto counted = sparse_.find(value); counted != sparse_.end())
+        return counted->second;
     if (dense_.empty()) {
         base_ = value;
-        dense_.assign(1, count);
-        return;
+        dense_.assign(1, 0);
+        return dense_[0];
     }
     const std::int64_t low = std::min(base_, value);
     const std::int64_t high = std::max(base_ + static_cast<std::int64_t>(dense_.size()) - 1, value);
     const std::uint64_t span = static_cast<std::uint64_t>(high) - static_cast<std::uint64_t>(low) + 1;
-    if (span > kMostDense) {
-        sparse_[value] += count;
-        return;
-    }
+    // A value counted on its own stays beyond the window: the window only grows towards
+    // values within its widest reach.
+    if (span > kMostDense)
+        return sparse_[value];
     // Grow by at least half again, so that a run of new values costs amortised constant time.
     const std::uint64_t size =
         std::min<std::uint64_t>(kMostDense, std::max<std::uint64_t>(span, dense_.size() + dense_.size() / 2));
@@ -25,27 +30,28 @@ void CValueCounts::AddOutside(std::int64_t value, std::uint64_t count)
     std::copy(dense_.begin(), dense_.end(), grown.begin() + (base_ - newBase));
     dense_ = std::move(grown);
     base_ = newBase;
-    dense_[static_cast<std::size_t>(value - base_)] += count;
+    return dense_[static_cast<std::size_t>(value - base_)];
+}
+
+template <class Visit> void CValueCounts::ForEachCount(Visit visit) const
+{
+    for (std::size_t i = 0; i < dense_.size(); ++i)
+        if (dense_[i] != 0)
+            visit(base_ + static_cast<std::int64_t>(i), dense_[i]);
+    for (const auto& [value, count] : sparse_)
+        if (count != 0)
+            visit(value, count);
+}
+
+void CValueCounts::MakeRoomFor(const CValueCounts& other)
+{
+    other.ForEachCount([this](std::int64_t value, std::uint64_t) { Counter(value); });
 }
 
 void CValueCounts::Merge(const CValueCounts& other)
 {
-    for (std::size_t i = 0; i < other.dense_.size(); ++i)
-        if (other.dense_[i] != 0) {
-            const std::int64_t value = other.base_ + static_cast<std::int64_t>(i);
-            const std::uint64_t offset = static_cast<std::uint64_t>(value - base_);
-            if (value >= base_ && offset < dense_.size())
-                dense_[offset] += other.dense_[i];
-            else
-                AddOutside(value, other.dense_[i]);
-        }
-    for (const auto& [value, count] : other.sparse_) {
-        const std::uint64_t offset = static_cast<std::uint64_t>(value - base_);
-        if (value >= base_ && offset < dense_.size())
-            dense_[offset] += count;
-        else
-            AddOutside(value, count);
-    }
+    MakeRoomFor(other);
+    other.ForEachCount([this](std::int64_t value, std::uint64_t count) { Counter(value) += count; });
 }
 
 void CValueCounts::Clear()
@@ -60,7 +66,8 @@ CDistribution CValueCounts::Distribution() const
     auto sparse = sparse_.begin();
     const auto takeSparseBelow = [&](std::int64_t limit, bool all) {
         for (; sparse != sparse_.end() && (all || sparse->first < limit); ++sparse)
-            entries.push_back({sparse->first, static_cast<std::int64_t>(sparse->second)});
+            if (sparse->second != 0) // a counter made for a merge that ran out of memory
+                entries.push_back({sparse->first, static_cast<std::int64_t>(sparse->second)});
     };
     for (std::size_t i = 0; i < dense_.size(); ++i) {
         if (dense_[i] == 0)

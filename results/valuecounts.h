@@ -29,8 +29,12 @@ public:
         else
             AddOutside(value, count);
     }
-    // Adds the counts of other to these.
+    // Adds the counts of other to these: all of them, or none when memory runs out.
     void Merge(const CValueCounts& other);
+    // Makes the counters that a Merge of other needs, at zero, so that the Merge then
+    // allocates nothing and cannot fail: statistics that merge many counts make room
+    // in all of them first, and a merge is done whole or not at all.
+    void MakeRoomFor(const CValueCounts& other);
     void Clear();
 
     // Every value counted, with its count, in ascending order.
@@ -43,7 +47,11 @@ public:
     static constexpr std::uint64_t kMostDense = std::uint64_t{1} << 20;
 
 private:
-    void AddOutside(std::int64_t value, std::uint64_t count);
+    void AddOutside(std::int64_t value, std::uint64_t count) { Counter(value) += count; }
+    // The count of the value, made at zero when it has none.
+    std::uint64_t& Counter(std::int64_t value);
+    // Calls visit with every value that has a count, and its count.
+    template <class Visit> void ForEachCount(Visit visit) const;
 
     std::int64_t base_ = 0;                        // the value of dense_[0]
     std::vector<std::uint64_t> dense_;             // counts of base_, base_ + 1, ...

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <exception>
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -55,6 +56,9 @@ public:
           classicStart_(battle.Random().state), mostOutstanding_(threads * kOutstandingPerWorker)
     {
         blank_.Start(battle.Races());
+        // Every chunk there is can be kept spare without allocating: once a chunk has been
+        // added to the battle, nothing may fail before its battles are counted.
+        spare_.reserve(static_cast<std::size_t>(mostOutstanding_));
         crew_.emplace(CWorkerPool::Shared(), threads, [this] { Work(); });
         if (crew_->Size() == 0)
             throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
@@ -69,9 +73,20 @@ public:
 
     // Adds the next chunk of the batch to the battle, waiting for it until the deadline
     // (for ever without one); the number of battles it held, 0 when it did not come in time.
+    // When a worker failed (out of memory), the chunks finished before its battles are
+    // added first, and its exception is thrown here.
     int AddNext(CBattle& battle, std::optional<Clock::time_point> deadline)
     {
         std::unique_ptr<CChunk> chunk = Take(recorded_, deadline);
+        if (chunk == nullptr && Failed()) {
+            // The workers are halted: once they are gone, every chunk that follows the
+            // battles added has been handed over.
+            crew_.reset();
+            const std::lock_guard<std::mutex> lock(mutex_);
+            chunk = TakeFinishedStartingAt(recorded_);
+            if (chunk == nullptr)
+                std::rethrow_exception(failure_);
+        }
         if (chunk == nullptr)
             return 0;
         battle.AddStatistics(chunk->statistics);
@@ -94,6 +109,12 @@ public:
     }
 
 private:
+    bool Failed()
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return failure_ != nullptr;
+    }
+
     std::unique_ptr<CChunk> Take(int first, std::optional<Clock::time_point> deadline)
     {
         std::unique_lock<std::mutex> lock(mutex_);
@@ -143,7 +164,23 @@ private:
         return chunk;
     }
 
+    // A worker's exception (out of memory, in its set-up, a battle or a join) halts the
+    // batch and goes to the calling thread, which the thread of the pool cannot carry.
     void Work()
+    {
+        try {
+            FightChunks();
+        } catch (...) {
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                if (failure_ == nullptr)
+                    failure_ = std::current_exception();
+            }
+            Halt();
+        }
+    }
+
+    void FightChunks()
     {
         CCombatEngine engine;
         engine.StopWhen(&halted_);
@@ -274,8 +311,9 @@ private:
     std::condition_variable room_;                    // a chunk was recorded
     std::map<int, std::unique_ptr<CChunk>> finished_; // by their first battle
     std::vector<std::unique_ptr<CChunk>> spare_;
-    int next_ = 0;        // the first battle no worker has taken
-    int outstanding_ = 0; // chunks taken and not yet recorded
+    int next_ = 0;               // the first battle no worker has taken
+    int outstanding_ = 0;        // chunks taken and not yet recorded
+    std::exception_ptr failure_; // the first exception of a worker, set under the lock
     // The battles added to the battle, on the thread that runs the batch.
     int recorded_ = 0;
 
@@ -334,14 +372,20 @@ int CBatchRunner::Fight(std::optional<std::chrono::steady_clock::time_point> end
     int fought = 0;
     while (!Finished()) {
         int added = 1;
-        if (workers_ != nullptr) {
-            added = workers_->AddNext(battle_, end);
-            if (added == 0)
-                break;
-        } else if (draws_) {
-            battle_.FightSeeded(draws_->seed, draws_->firstBattle);
-        } else {
-            battle_.Fight();
+        try {
+            if (workers_ != nullptr) {
+                added = workers_->AddNext(battle_, end);
+                if (added == 0)
+                    break;
+            } else if (draws_) {
+                battle_.FightSeeded(draws_->seed, draws_->firstBattle);
+            } else {
+                battle_.Fight();
+            }
+        } catch (...) {
+            // Out of memory: the batch ends with the battles added, as a stop ends it.
+            Stop();
+            throw;
         }
         fought_ += added;
         fought += added;

@@ -1,7 +1,7 @@
 #include "runs/workerpool.h"
 
 #include <algorithm>
-#include <system_error>
+#include <exception>
 #include <thread>
 
 CWorkerPool& CWorkerPool::Shared()
@@ -25,8 +25,9 @@ CWorkerPool::CCrew::CCrew(CWorkerPool& pool, int threads, std::function<void()> 
     for (int i = 0; i < started; ++i) {
         try {
             std::thread([&pool = pool_] { pool.Serve(); }).detach();
-        } catch (const std::system_error&) {
-            // The crew does with the threads it has.
+        } catch (const std::exception&) {
+            // No thread to be had (system_error) or no memory for one (bad_alloc): the
+            // crew does with the threads it has.
             const int missing = started - i;
             open_ -= missing;
             size_ -= missing;

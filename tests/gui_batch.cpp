@@ -19,6 +19,7 @@
 #include "app/progressdlg.h"
 #include "app/simulationsdlg.h"
 #include "random/battlerandom.h"
+#include "tests/failingalloc.h"
 #include "tests/guitest.h"
 #include "tests/testutil.h"
 
@@ -194,6 +195,37 @@ void Batch::StopAfter(int k, bool allCores)
             EXPECT_EQ(group.battles, stoppedAt);
     EXPECT_TRUE(Main().isEnabled());
     EXPECT_EQ(Record(*window->ResultView()).RowTexts(1).size(), 9u);
+}
+
+// A worker that runs out of memory, in its set-up or later, ends the batch with a message
+// once the window is given back; the battles added before it count, in every group.
+TEST_F(Batch, AWorkerOutOfMemoryEndsTheBatchWithTheBattlesCounted)
+{
+    for (const bool allCores : {false, true})
+        for (const long allocation : {0L, 40L}) {
+            SCOPED_TRACE((allCores ? "on every core, allocation " : "one after the other, allocation ") +
+                         std::to_string(allocation));
+            Trigger(Main(), "clearStatistics");
+            QString shown;
+            Fight("20000", allCores);
+            modals.AnswerBox(QMessageBox::Ok, &shown);
+            failing_alloc::Arm(allocation, true);
+            const bool ended = WaitForTheBatch();
+            failing_alloc::Disarm();
+            ASSERT_TRUE(ended);
+            const std::int64_t fought = document->battle.Statistics().battleCount;
+            EXPECT_LT(fought, 20000);
+            EXPECT_TRUE(shown.startsWith(
+                QStringLiteral(
+                    "There is not enough memory to fight more battles: the batch stopped after %1 ")
+                    .arg(fought)))
+                << shown.toStdString();
+            for (const CRaceStatistics& race : document->battle.Statistics().races)
+                for (const CGroupStatistics& group : race.groups)
+                    EXPECT_EQ(group.battles, fought);
+            EXPECT_TRUE(Main().isEnabled());
+            EXPECT_FALSE(BoxShown());
+        }
 }
 
 // A tick adds what the workers fought in a slice of time, and the events that wait

@@ -4,7 +4,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
 #include <QScrollBar>
+#include <QSet>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTest>
@@ -145,10 +147,18 @@ TEST_F(MainWindow, WithADocumentShowsEveryMenu)
     Open(kSkirmish);
     EXPECT_EQ(Main().windowTitle(), "Orvane Battle Simulator - skirmish.txt[*]");
     EXPECT_FALSE(Main().isWindowModified());
-    EXPECT_EQ(Menus(Main()), (QStringList{"fileMenu", "editMenu", "viewMenu", "battleMenu", "forcesMenu",
-                                          "windowMenu", "helpMenu"}));
-    EXPECT_EQ(Items(Main(), "fileMenu"), (QStringList{"fileNew", "fileOpen", "fileClose", "fileSave",
-                                                      "fileSaveAs", "-", "recentFile1", "-", "exit"}));
+    EXPECT_EQ(Menus(Main()), (QStringList{"documentFileMenu", "editMenu", "viewMenu", "battleMenu",
+                                          "forcesMenu", "windowMenu", "helpMenu"}));
+    EXPECT_EQ(Items(Main(), "documentFileMenu"),
+              (QStringList{"fileNew", "fileOpen", "fileClose", "fileSave", "fileSaveAs", "-", "recentFile1",
+                           "-", "exit"}));
+    // A menu is found by its name: no two share one.
+    QStringList names;
+    for (const QMenu* menu : Main().findChildren<QMenu*>())
+        if (!menu->objectName().isEmpty())
+            names << menu->objectName();
+    EXPECT_EQ(names.size(), QSet<QString>(names.begin(), names.end()).size())
+        << names.join(' ').toStdString();
     EXPECT_EQ(ActionNamed(Main(), "recentFile1")->text(), "&1 " + CRecentFileList::Abbreviate(kSkirmish));
     EXPECT_EQ(Items(Main(), "editMenu"), (QStringList{"undo", "redo", "-", "cut", "copy", "paste"}));
     EXPECT_EQ(Items(Main(), "battleMenu"), (QStringList{"clearStatistics", "-", "fight", "detailedFight", "-",

@@ -2,6 +2,8 @@
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <new>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "random/seededstream.h"
 #include "runs/batchrunner.h"
 #include "tests/battlestate.h"
+#include "tests/failingalloc.h"
 #include "tests/recordingsink.h"
 
 namespace {
@@ -186,6 +189,42 @@ TEST_F(BatchRunner, AStopOnWorkerThreadsKeepsTheBattlesBeforeIt)
     EXPECT_GE(runner.Fought(), 7);
     EXPECT_LT(runner.Fought(), 1000000);
     EXPECT_EQ(BattleState(battle), AfterSeeded(5, 1, {runner.Fought()}));
+}
+
+// An allocation that fails, on a worker (in its set-up, a battle or a join of chunks) or
+// on the thread that adds their chunks, ends the batch with bad_alloc on that thread:
+// the batch is stopped, and the statistics are those of the battles it counted, whole,
+// as a stop leaves them. Every allocation of the batch in turn is the one that fails.
+TEST_F(BatchRunner, AnAllocationThatFailsEndsTheBatchWithTheBattlesCounted)
+{
+    for (const bool workersOnly : {true, false}) {
+        SCOPED_TRACE(workersOnly ? "on a worker" : "on any thread");
+        bool failed = true;
+        for (long allocation = 0; failed; ++allocation) {
+            ASSERT_LT(allocation, 100000) << "a batch that never ends";
+            CBattleRandom random{77};
+            CBattle battle(random);
+            battle.messages = &sink;
+            BuildSkirmish(battle);
+            std::optional<CBatchRunner> runner;
+            failed = false;
+            failing_alloc::Arm(allocation, workersOnly);
+            try {
+                runner.emplace(battle, 100, 5, 4);
+                runner->Run();
+            } catch (const std::bad_alloc&) {
+                failed = true;
+            }
+            failing_alloc::Disarm();
+            const int fought = runner ? runner->Fought() : 0;
+            if (failed && runner) {
+                EXPECT_TRUE(runner->Finished());
+                EXPECT_LT(fought, 100);
+            }
+            EXPECT_EQ(battle.Statistics().battleCount, fought);
+            EXPECT_EQ(BattleState(battle), AfterSeeded(5, 1, {fought})) << "allocation " << allocation;
+        }
+    }
 }
 
 TEST_F(BatchRunner, SlicesOnWorkerThreadsRecordEveryBattleOnce)

@@ -2,8 +2,10 @@
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <pty.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -212,6 +214,65 @@ TEST(Cli, HostileTargetsAndInputs)
     }
     EXPECT_FALSE(std::filesystem::exists(next)) << "a failure stops the run";
     EXPECT_NE(run.out.find("run against 0 simulations"), std::string::npos) << "the empty battle is saved";
+}
+
+// 200 saves at once onto one writable file in a folder that the savers may not write
+// (root without the power to pass folder permissions, when the tests run as root), of
+// the battle after 0 to 9 battles, five times over: they follow each other, so the
+// file ends as the whole file of one of them every time, written where it stands.
+TEST(Cli, ConcurrentSavesInPlaceLeaveOneWholeFile)
+{
+    namespace fs = std::filesystem;
+    const fs::path own = TestDir() / "own";
+    const fs::path closed = TestDir() / "closed";
+    fs::create_directories(own);
+    fs::create_directories(closed);
+    const std::string target = WriteTestFile("closed/battle.txt", "the old file\n");
+    struct stat before {};
+    ASSERT_EQ(stat(target.c_str(), &before), 0);
+    fs::permissions(closed, fs::perms::owner_read | fs::perms::owner_exec);
+
+    constexpr int kRounds = 5;
+    constexpr int kSavers = 200;
+    for (int round = 0; round < kRounds; ++round) {
+        int gate[2]; // the savers start together when it closes
+        ASSERT_EQ(pipe(gate), 0);
+        std::vector<pid_t> savers;
+        for (int i = 0; i < kSavers; ++i) {
+            std::vector<std::string> arguments{
+                kExample, "--fight", std::to_string(i % 10), "--save", (own / std::to_string(i)).string(),
+                "--save", target};
+            if (i % 10 == 0)
+                arguments.erase(arguments.begin() + 1, arguments.begin() + 3); // no battles
+            const pid_t child = fork();
+            if (child == 0) {
+                close(gate[1]);
+                char ignored;
+                if (read(gate[0], &ignored, 1) != 0 ||
+                    (geteuid() == 0 && prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) != 0))
+                    _exit(126);
+                Exec(arguments);
+            }
+            savers.push_back(child);
+        }
+        close(gate[0]);
+        close(gate[1]);
+        for (const pid_t saver : savers) {
+            int status = -1;
+            waitpid(saver, &status, 0);
+            EXPECT_EQ(status, 0);
+        }
+        const std::string saved = ReadTestFile(target);
+        bool whole = false;
+        for (int i = 0; i < kSavers && !whole; ++i)
+            whole = ReadTestFile((own / std::to_string(i)).string()) == saved;
+        EXPECT_TRUE(whole) << "round " << round << ":\n" << saved;
+    }
+    fs::permissions(closed, fs::perms::owner_all);
+
+    struct stat after {};
+    ASSERT_EQ(stat(target.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "written where it stands";
 }
 
 TEST(Cli, UsageErrors)

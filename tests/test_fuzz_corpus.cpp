@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 #include "battle/battle.h"
 #include "forces/valuelimit.h"
 #include "fuzz/battle_file_check.h"
 #include "fuzz/command_line_check.h"
+#include "fuzz/scratchfolder.h"
 #include "random/battlerandom.h"
 #include "tests/battle_suite.h"
 #include "tests/recordingsink.h"
@@ -41,6 +45,32 @@ TEST(FuzzCorpus, EverySeedPassesTheBattleFileChecks)
 TEST(FuzzCorpus, EverySeedPassesTheCommandLineChecks)
 {
     EXPECT_GE(CheckEverySeed(SKIRMA_FUZZ_CLI_CORPUS, CheckCommandLine), 4);
+}
+
+// A fuzzing process that ended without its destructors leaves its folder to the next
+// one, which removes the folders of every process that no longer runs, and no other.
+TEST(FuzzCorpus, ScratchFoldersOfEndedProcessesAreRemoved)
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0);
+    const std::filesystem::path temp = TestDir() / "temp";
+    const std::string ended = "skirma-fuzz-" + std::to_string(child) + "-aB3xYz";
+    const std::string running = "skirma-fuzz-" + std::to_string(getpid()) + "-aB3xYz";
+    const std::vector<std::string> kept = {running, "skirma-fuzz-Q1w2E3",
+                                           "skirma-fuzz-" + std::to_string(child),
+                                           "other-" + std::to_string(child) + "-aB3xYz"};
+    for (const std::string& name : kept)
+        std::filesystem::create_directories(temp / name);
+    std::filesystem::create_directories(temp / ended / "inner");
+    WriteTestFile("temp/" + ended + "/inner/save.txt", "left by a crash");
+
+    scratch::RemoveFoldersOfEndedProcesses(temp);
+    EXPECT_FALSE(std::filesystem::exists(temp / ended));
+    for (const std::string& name : kept)
+        EXPECT_TRUE(std::filesystem::exists(temp / name)) << name;
 }
 
 // Generated battles whose numbers a file shows exactly come back from it as they were,

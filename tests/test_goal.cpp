@@ -196,7 +196,14 @@ TEST(Goal, UsageErrors)
          "--find: the range must not end"},
         {{"--find", "Zorg/Fighter/ships=1..5:0.5", "--goal", "Zorg survives >= 9%"},
          "--find: the step must be"},
-        {{"--find", "Zorg/Fighter/ships", "--goal", "Zorg survives >= 101%"}, "--goal needs 'RACE survives"},
+        {{"--find", "Zorg/Fighter/ships", "--goal", "Zorg survives >= 101%"},
+         "--goal: P must be 0 to 100, not 101\n"},
+        {{"--find", "Zorg/Fighter/ships", "--goal", "Zorg destroyed >= 100.0001%"},
+         "--goal: P must be 0 to 100, not 100.0001\n"},
+        {{"--find", "Zorg/Fighter/ships", "--goal", "Zorg survives >= -0.5 %"},
+         "--goal: P must be 0 to 100, not -0.5\n"},
+        {{"--find", "Zorg/Fighter/ships", "--goal", "Zorg/Fighter keeps >= -1"},
+         "--goal: K must be 0 or more, not -1\n"},
         {{"--find", "Zorg/Fighter/ships", "--goal", "Zorg keeps >= 3"}, "--goal needs 'RACE survives"},
         {{"--find", "Zorg/Fighter/ships", "--goal", "Zorg wins >= 3%"}, "--goal needs 'RACE survives"},
         {{"--find", "Zorg/Fighter/ships", "--goal", "Zorg survives >= 9%", "--save", "-"},
@@ -210,6 +217,12 @@ TEST(Goal, UsageErrors)
         const CRun run = Cli(arguments);
         EXPECT_EQ(run.status, 2) << c.error;
         EXPECT_EQ(run.err.find("skirma-cli: " + std::string(c.error)), 0u) << run.err;
+    }
+    // The bounds of P are goals.
+    for (const char* goal : {"Zorg survives >= 100%", "Zorg destroyed >= 0%"}) {
+        const CRun run =
+            Cli({kExample, "--find", "Zorg/Fighter/ships=0..2", "--goal", goal, "--fight", "20"});
+        EXPECT_EQ(run.status, 0) << goal << ": " << run.err;
     }
     const CRun noRace = Cli({kExample, "--find", "Zorg/Fighter/ships", "--goal", "Vex survives >= 9%"});
     EXPECT_EQ(noRace.status, 2);

@@ -170,8 +170,9 @@ TEST_F(Reader, GroupsRows)
               ReadResult::Read);
     EXPECT_EQ(Groups(0), (std::vector<std::string>{"12 Drone 1.5 1.2 1 1 COL 2.5", "3 Drone 1 0 1 1 MAT 0",
                                                    "4 Drone 1 0 1 1 - 0", "6 Drone 2 0 1 2 - 4"}));
-    EXPECT_EQ(sink.messages,
-              std::vector<std::string>{"Error!  Could not find ship type Cruiser in data file"});
+    EXPECT_EQ(sink.messages, std::vector<std::string>{"File " + (TestDir() / "battle.txt").string() +
+                                                      ", line 10: Error!  Could not find ship type Cruiser "
+                                                      "in data file\nLine: 5 Cruiser 1 1 1 1"});
     const CGroupStatistics& first = battle.Statistics().races[0].groups[0];
     EXPECT_EQ(first.left, 12);
     EXPECT_EQ(first.minLeft, 12);
@@ -187,7 +188,9 @@ TEST_F(Reader, DesignsMustComeBeforeTheirGroups)
                    "Drone 1 0 0 0 0\n"),
               ReadResult::Read);
     EXPECT_EQ(battle.Races().races[0]->groupCount, 0);
-    EXPECT_EQ(sink.messages, std::vector<std::string>{"Error!  Could not find ship type Drone in data file"});
+    EXPECT_EQ(sink.messages, std::vector<std::string>{"File " + (TestDir() / "battle.txt").string() +
+                                                      ", line 2: Error!  Could not find ship type Drone in "
+                                                      "data file\nLine: 3 Drone 1 0 1 1"});
 }
 
 // A long line is one row however long: no phantom designs or groups from its pieces,
@@ -341,7 +344,7 @@ TEST_F(Reader, NamesAndCountsThatNoFileHoldsAreReportedWhereTheyEnter)
             at + "12: the cargo type 'ResearchCOL' cannot be written to a battle file (it begins with "
                  "\"Research\"); the group has none\nLine: 4 Drone 1 0 1 1 ResearchCOL",
             at + "13: a NUL character is read as a space\nLine: 5 Dr one 1 0 1 1",
-            "Error!  Could not find ship type Dr in data file",
+            at + "13: Error!  Could not find ship type Dr in data file\nLine: 5 Dr one 1 0 1 1",
             at + "14: the design name '' cannot be written to a battle file (it is empty); the row is passed "
                  "over\nLine: 7",
             at + "16: the race name '' cannot be written to a battle file (it is empty); its table is "

@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -75,6 +77,68 @@ TEST(OutOfMemory, ReadingALargeFileEndsWithTheReport)
     EXPECT_EQ(run.status, 1) << run.err;
     const std::string report = "skirma-cli: " + file + ": out of memory: Cannot allocate memory\n";
     EXPECT_TRUE(run.err == report || run.err.starts_with("Out of memory at ")) << run.err;
+}
+
+// A battle of two races at war, each of one design and that many groups of 3 ships.
+std::string WarOfGroups(const std::string& name, int groupsPerRace)
+{
+    std::string text = "At War\nZorg War Xan\nXan War Zorg\n\nZorg Ship Types\nGun 1 1 1 1 0\n\n"
+                       "Xan Ship Types\nGun 1 1 1 1 0\n";
+    for (const char* race : {"Zorg", "Xan"}) {
+        text += std::string("\n") + race + " Groups\n";
+        for (int i = 0; i < groupsPerRace; ++i)
+            text += "3 Gun 1 1 1 0\n";
+    }
+    return WriteTestFile(name, text);
+}
+
+// Memory that runs out in a batch on worker threads, while a report is built, while a
+// report is read for a merge or while exact odds are computed ends with a message that
+// names the file, or says what ran out, and status 1 (3: no exact odds), never an
+// abort; the target keeps its bytes and no temporary is left beside it.
+TEST(OutOfMemory, EndsWithAMessageAndLeavesTheTargetAsItWas)
+{
+    const std::string war = WarOfGroups("war-400k.txt", 200000);
+    const std::string exact = WriteTestFile("exact.txt", "At War\nZorg War Xan\nXan War Zorg\n\n"
+                                                         "Zorg Ship Types\nGun 1 1 1 1 0\nTank 1 1 1 3 0\n\n"
+                                                         "Xan Ship Types\nGun 1 1 1 1 0\n\nZorg Groups\n"
+                                                         "20 Gun 1 1 1 0\n20 Tank 1 1 1 0\n\n"
+                                                         "Xan Groups\n40 Gun 1 1 1 0\n");
+    const std::string outOfMemory = ": out of memory: Cannot allocate memory\n";
+    const struct {
+        const char* what;
+        std::vector<std::string> arguments; // "TARGET" stands for the target
+        rlim_t megabytes;
+        int status;
+        std::string message;
+    } cases[] = {
+        {"a batch on 8 workers",
+         {war, "--seed", "1", "--threads", "8", "--fight", "16", "--save", "TARGET"},
+         600,
+         1,
+         "skirma-cli: " + war + outOfMemory},
+        {"a report", {war, "--fight", "1", "--report", "TARGET"}, 480, 1, "skirma-cli: " + war + outOfMemory},
+        {"a merge", {"--merge", "TARGET", war, "/dev/zero"}, 64, 1, "skirma-cli: /dev/zero" + outOfMemory},
+        {"exact odds",
+         {exact, "--exact", "TARGET"},
+         16,
+         3,
+         "skirma-cli: --exact: no exact odds: the system ran out of memory; --fight gives them from "
+         "battles\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path folder = TestDir() / c.what;
+        std::filesystem::create_directories(folder);
+        const std::string target = WriteTestFile(std::string(c.what) + "/target", "before\n");
+        std::vector<std::string> arguments = c.arguments;
+        std::replace(arguments.begin(), arguments.end(), std::string("TARGET"), target);
+        const CRun run = PlainCli(arguments, c.megabytes << 20);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, c.message);
+        EXPECT_EQ(ReadTestFile(target), "before\n");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "no temporary left";
+    }
 }
 
 // The two limits together: a file of more designs and groups than a battle holds, all

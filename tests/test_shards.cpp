@@ -1,5 +1,7 @@
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "tests/clirun.h"
@@ -105,6 +107,21 @@ TEST(Shards, ReportsOfOtherRunsDoNotMerge)
                                ": cannot read the report: No such file or directory\n");
 }
 
+// A file beyond the largest report is refused before it is read (a sparse one here, which
+// costs no disk); the output keeps its bytes.
+TEST(Shards, AReportLargerThanTheLimitIsRefusedNamingTheFile)
+{
+    const std::string huge = Path("huge.json");
+    const std::string output = WriteTestFile("merged-before.json", "before\n");
+    ASSERT_EQ(truncate(WriteTestFile("huge.json", "{").c_str(), static_cast<off_t>(kMaxReportSize) + 1), 0);
+    const CRun run = Cli({"--merge", output, huge});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "skirma-cli: " + huge + ": cannot read the report: it is larger than " +
+                           std::to_string(kMaxReportSize >> 20) + " MiB, the most a report may be\n");
+    EXPECT_EQ(ReadTestFile(output), "before\n");
+    std::filesystem::remove(huge);
+}
+
 TEST(Shards, BattlesThatAreNoRangeAreRefused)
 {
     for (const char* range : {"5..5", "6..5", "..5", "5..", "a..9", "-1..4", "1..-4", "0..2147483648", "3",
@@ -119,10 +136,88 @@ TEST(Shards, BattlesThatAreNoRangeAreRefused)
         0);
     const CRun apart = Cli({kExample, "--battles", "10..20", "--battles", "30..40", "--report", "-"});
     EXPECT_EQ(apart.status, 2);
-    EXPECT_EQ(apart.err,
+    EXPECT_EQ(apart.err.substr(0, apart.err.find("Usage:")),
               "skirma-cli: --battles 30..: the battles fought are 10..20; a share must follow them "
               "or begin after --clear\n");
     EXPECT_EQ(Cli({"--merge", "-"}).status, 2);
+}
+
+// Where the battles of a run fall in the seed's sequence is known from the command line
+// alone, so a run that cannot number them is refused before it fights or writes
+// anything: a share must follow the battles since --clear, and those end at
+// 18446744073709551615 at the latest.
+TEST(Shards, BattleNumbersAreCheckedBeforeAnyBattle)
+{
+    const std::string out = Path("numbered.json");
+    const std::string log = Path("numbered.log");
+    const std::string last = "18446744073709551615";
+    const struct {
+        std::vector<std::string> commands;
+        int status;
+        const char* error; // its first line, for status 2
+    } cases[] = {
+        {{"--seed", "3", "--fight", "10", "--save", out, "--battles", "5..10"},
+         2,
+         "--battles 5..: the battles fought are 0..10; a share must follow them or begin after --clear"},
+        {{"--battles", "0..10", "--save", out, "--battles", "10..12", "--clear", "--battles", "3..4"}, 0, ""},
+        {{"--until", "1:5", "--save", out, "--battles", "5..10"},
+         2,
+         "--battles 5..: the battles that --until fights before it are known only once fought; a share "
+         "after them must begin after --clear"},
+        {{"--until", "1:5", "--clear", "--battles", "5..10", "--report", out}, 0, ""},
+        {{"--battles", "18446744073709551605.." + last, "--fight", "10", "--report", out},
+         2,
+         "--fight 10 would number battles beyond the seed's sequence: the battles since --clear end at "
+         "18446744073709551615 at the latest, and those before it end at 18446744073709551615"},
+        {{"--battles", "18446744073709551605..18446744073709551614", "--fight", "1", "--report", out}, 0, ""},
+        {{"--battles", "18446744073709551605..18446744073709551614", "--report", out, "--fight", "2"},
+         2,
+         "--fight 2 would number battles beyond"},
+        {{"--battles", "18446744073709551605..18446744073709551614", "--detailed", log, "--report", out},
+         0,
+         ""},
+        {{"--battles", "18446744073709551605.." + last, "--detailed", log}, 2, "--detailed, of one battle,"},
+        {{"--battles", "18446744073709551605..18446744073709551610", "--until", "1:5", "--report", out},
+         0,
+         ""},
+        {{"--battles", "18446744073709551605..18446744073709551610", "--until", "1:6", "--report", out},
+         2,
+         "--until, of at most 6 battles, would number battles beyond"},
+        {{"--battles", "18446744073709551605.." + last, "--clear", "--fight", "10", "--report", out}, 0, ""},
+        // Each value of a sweep runs the list from its start.
+        {{"--sweep", "Zorg/1/ships=1..2", "--battles", "18446744073709551614.." + last, "--report", out},
+         0,
+         ""},
+        {{"--sweep", "Zorg/1/ships=1..2", "--battles", "18446744073709551614.." + last, "--fight", "1",
+          "--report", out},
+         2,
+         "--fight 1 would number battles beyond"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(out);
+        std::filesystem::remove(log);
+        std::vector<std::string> arguments{kExample};
+        arguments.insert(arguments.end(), c.commands.begin(), c.commands.end());
+        const CRun run = Cli(arguments);
+        const std::string what = testing::PrintToString(c.commands);
+        EXPECT_EQ(run.status, c.status) << what << "\n" << run.err;
+        if (c.status != 2)
+            continue;
+        EXPECT_EQ(run.err.find("skirma-cli: " + std::string(c.error)), 0u) << what << "\n" << run.err;
+        EXPECT_NE(run.err.find("\nUsage: "), std::string::npos) << what;
+        EXPECT_EQ(run.out, "") << what;
+        EXPECT_FALSE(std::filesystem::exists(out)) << what;
+        EXPECT_FALSE(std::filesystem::exists(log)) << what;
+    }
+
+    // The share that ends at the last end is a report that merges.
+    ASSERT_EQ(Cli({kExample, "--battles", "18446744073709551605..18446744073709551614", "--fight", "1",
+                   "--report", out})
+                  .status,
+              0);
+    const CRun merged = Cli({"--merge", "-", out});
+    EXPECT_EQ(merged.status, 0) << merged.err;
+    EXPECT_NE(merged.out.find("\"firstBattle\": 18446744073709551605"), std::string::npos);
 }
 
 } // namespace

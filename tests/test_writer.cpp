@@ -6,7 +6,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -21,6 +24,7 @@
 #include "tests/recordingsink.h"
 #include "tests/testutil.h"
 #include "textio/reader.h"
+#include "textio/report.h"
 #include "textio/savefile.h"
 #include "textio/writer.h"
 
@@ -140,16 +144,109 @@ TEST_F(Writer, TotalsBeyondThirtyTwoBits)
                   " 2000000000.000 2000000000 2000000000    0.000  n/a   n/a     0.000    0.000\n"),
         std::string::npos)
         << text;
-    // Numbers wider than their fields push the rest of the row to the right.
+    // Numbers wider than their fields push the rest of the row to the right, a blank
+    // before each.
     EXPECT_NE(text.find("\nZorg                     3  100.0"
-                        "4000000000"
-                        "12000000000.00"
-                        "4000000000.00"
+                        " 4000000000"
+                        " 12000000000.00"
+                        " 4000000000.00"
                         "    100.00"
-                        "12000000000.00"
+                        " 12000000000.00"
                         "    100.00\n"),
               std::string::npos)
         << text;
+}
+
+std::vector<std::string> Words(const std::string& line)
+{
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+// The example with every group's ships times 1000, the Cruisers 123456: figures as wide
+// as their columns and wider.
+std::string ScaledExample()
+{
+    std::istringstream in(ReadTestFile(SKIRMA_EXAMPLES "/skirmish.txt"));
+    std::string text;
+    for (std::string line; std::getline(in, line); text += line + '\n') {
+        const std::vector<std::string> words = Words(line);
+        if (words.empty() || words[0].find_first_not_of("0123456789") != std::string::npos)
+            continue; // only a group's row starts with a number
+        const std::string ships = words[1] == "Cruiser" ? "123456" : words[0] + "000";
+        line = ships + line.substr(line.find(words[0]) + words[0].size());
+    }
+    return text;
+}
+
+// Split on blanks, the results that the file shows are the report's figures, however
+// wide they grow.
+TEST_F(Writer, WideFiguresStaySeparateFields)
+{
+    ASSERT_EQ(ReadBattleFile(battle, WriteTestFile("scaled.txt", ScaledExample())), ReadResult::Read);
+    for (int i = 0; i < 3; ++i)
+        battle.Fight();
+    const std::string text = Written(battle);
+    char* bytes = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&bytes, &size);
+    ASSERT_TRUE(WriteReport(battle, std::nullopt, out));
+    std::fclose(out);
+    const nlohmann::json report = nlohmann::json::parse(std::string(bytes, size));
+    std::free(bytes);
+
+    const auto fixed = [](const nlohmann::json& value, int decimals) {
+        if (value.is_null())
+            return std::string("n/a");
+        char figure[64];
+        std::snprintf(figure, sizeof figure, "%.*f", decimals, value.get<double>());
+        return std::string(figure);
+    };
+    const auto integer = [](const nlohmann::json& value) {
+        return std::to_string(value.get<std::int64_t>());
+    };
+    std::istringstream lines(text);
+    // Moves past the line and the given number of lines after it.
+    const auto skipPast = [&lines](const std::string& heading, int after) {
+        std::string line;
+        while (std::getline(lines, line) && line != heading) {
+        }
+        for (int i = 0; i < after; ++i)
+            std::getline(lines, line);
+    };
+    const auto nextRow = [&lines] {
+        std::string line;
+        std::getline(lines, line);
+        return Words(line);
+    };
+    for (const nlohmann::json& race : report["races"]) {
+        skipPast("\t\t" + race["name"].get<std::string>() + " Groups", 2); // a blank, the columns
+        for (const nlohmann::json& group : race["groups"])
+            EXPECT_EQ(nextRow(),
+                      (std::vector<std::string>{
+                          integer(group["ships"]), group["design"], fixed(group["driveTech"], 2),
+                          fixed(group["weaponsTech"], 2), fixed(group["shieldsTech"], 2),
+                          fixed(group["cargoTech"], 2), group["cargoType"], fixed(group["cargoQuantity"], 2),
+                          integer(group["left"]), fixed(group["average"], 3), integer(group["minimum"]),
+                          integer(group["maximum"]), fixed(group["deviation"], 3),
+                          fixed(group["hitPercent"], 1), fixed(group["shieldPercent"], 1),
+                          fixed(group["shotsPerBattle"], 3), fixed(group["killsPerBattle"], 3)}))
+                << race["name"] << " " << group["number"];
+    }
+    skipPast("N                        W", 0);
+    for (const nlohmann::json& race : report["races"])
+        EXPECT_EQ(nextRow(),
+                  (std::vector<std::string>{race["name"], integer(race["survivedBattles"]),
+                                            fixed(race["survivalPercent"], 1), integer(race["initialShips"]),
+                                            fixed(race["initialMass"], 2), fixed(race["shipsLeft"], 2),
+                                            fixed(race["shipsLeftPercent"], 2), fixed(race["massLeft"], 2),
+                                            fixed(race["massLeftPercent"], 2)}))
+            << race["name"];
+    EXPECT_GE(report["races"][0]["initialMass"].get<double>(), 1e6) << "a race's mass fills its column";
+    EXPECT_GE(report["races"][0]["groups"][1]["shotsPerBattle"].get<double>(), 1e4) << "and a group's shots";
 }
 
 // Reading a written battle and writing it again gives the same bytes; the results are
@@ -357,17 +454,22 @@ TEST_F(SavingLosesNothing, FifosWithoutAReaderFailAtOnce)
 // Runs the save in a child process as a user who owns none of the files, and returns
 // 0 when it saved, otherwise its errno: as nobody when the tests run as root, who may
 // write anything.
-int SaveAsAnotherUser(const CBattle& battle, const std::string& path)
+int SaveAsAnotherUser(const std::string& path, const std::function<bool(std::FILE*)>& write)
 {
     const pid_t child = fork();
     if (child == 0) {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
             _exit(255);
-        _exit(WriteBattleFile(battle, path) == 0 ? 0 : errno);
+        _exit(SaveFile(path, write) ? 0 : errno);
     }
     int status = 0;
     waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int SaveAsAnotherUser(const CBattle& battle, const std::string& path)
+{
+    return SaveAsAnotherUser(path, [&battle](std::FILE* out) { return WriteBattle(battle, out); });
 }
 
 // A file that the user may not write is not replaced, whoever may write its folder; a
@@ -406,6 +508,14 @@ TEST_F(SavingLosesNothing, WriteProtectionIsKept)
     EXPECT_EQ(ReadTestFile(writable), ReadTestFile(SKIRMA_EXAMPLES "/skirmish.txt")) << "the rest cut off";
     ASSERT_EQ(stat(writable.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino) << "written where it stands";
+    // Nothing is cut before the whole content is made: a writing that gives up leaves it.
+    EXPECT_EQ(SaveAsAnotherUser(writable,
+                                [](std::FILE* out) {
+                                    std::fputs("the start of another file", out);
+                                    return false;
+                                }),
+              EIO);
+    EXPECT_EQ(ReadTestFile(writable), ReadTestFile(SKIRMA_EXAMPLES "/skirmish.txt"));
     fs::permissions(closed, fs::perms::owner_all);
     fs::permissions(TestDir(), fs::perms::owner_all);
 }

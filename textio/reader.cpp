@@ -90,6 +90,11 @@ void ReadGroupsRow(CBattle& battle, ReadState& state, const std::string& line, c
     if (cargoType != nullptr)
         values.cargoType = *cargoType;
     values.cargoQuantity = BoundedRealAt(words, 7, unwritable);
+    // Reported here rather than by CreateGroup, so that the message names the line.
+    if (battle.FindShipType(values.typeName, battle.Races().races[state.raceIndex]->name) == nullptr) {
+        state.lines.Report(MissingShipTypeText(values.typeName), line);
+        return;
+    }
     if (battle.CreateGroup(state.raceIndex, values) >= 0)
         ++state.rows;
 }

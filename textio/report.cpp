@@ -13,6 +13,7 @@
 #include "forces/shipmath.h"
 #include "results/figures.h"
 #include "textio/csv.h"
+#include "textio/jsonmemory.h"
 
 namespace {
 
@@ -173,8 +174,11 @@ Json RaceJson(const CReportRace& race, const CRaceStatistics& statistics, const 
     return json;
 }
 
-std::string JsonText(const Json& json)
+// The text of the report's tree, which it empties: the largest tree is freed with the
+// text held, when memory may be short (textio/jsonmemory.h).
+std::string JsonText(Json& json)
 {
+    const CEmptiedAtEnd<Json> emptied(json);
     // Names come from files and may be in any encoding: bytes that are not UTF-8
     // become U+FFFD rather than an error.
     return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
@@ -186,7 +190,7 @@ bool WriteText(const std::string& text, std::FILE* out)
     return Flushed(out);
 }
 
-bool WriteJson(const Json& json, std::FILE* out)
+bool WriteJson(Json& json, std::FILE* out)
 {
     return WriteText(JsonText(json), out);
 }
@@ -249,6 +253,7 @@ CBattleReport BattleReport(const CBattle& battle, const std::optional<CSeededDra
 
 std::string BattleReportText(const CBattleReport& report)
 {
+    const CJsonMemory memory;
     const CBattleFigures figures = StatisticsFigures(report.statistics, Sizes(report));
     const bool fought = figures.fought;
     Json json;
@@ -325,6 +330,7 @@ bool WriteReportCsv(const CBattle& battle, std::FILE* out)
 bool WriteSweepReport(const CBattle& battle, const CSweep& sweep, const std::vector<CSweepPoint>& points,
                       std::FILE* out)
 {
+    const CJsonMemory memory;
     Json values = Json::array();
     for (const double value : sweep.values)
         values.push_back(ValueJson(sweep.field, value));
@@ -347,6 +353,7 @@ bool WriteSweepReport(const CBattle& battle, const CSweep& sweep, const std::vec
 
 bool WriteGoalReport(const CBattle& battle, const CGoalSearch& search, std::FILE* out)
 {
+    const CJsonMemory memory;
     const CGoal& goal = search.Goal();
     const CGoalSearchSettings& settings = search.Settings();
     const CSweep& target = settings.target;
@@ -504,6 +511,7 @@ Json ExactRaceJson(const CReportRace& race, const CExactRaceOdds& odds, double e
 
 bool WriteExactReport(const CBattle& battle, const CExactOdds& odds, std::FILE* out)
 {
+    const CJsonMemory memory;
     const COddsDistribution& lengths = odds.lengths;
     Json json;
     json["report"] = "battle";

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <numeric>
 #include <stdexcept>
 
+#include "textio/jsonmemory.h"
 #include "textio/report.h"
 
 namespace {
@@ -181,7 +183,9 @@ CReportRace ParseRace(const Json& json, std::int64_t battles, CRaceStatistics& s
 
 CBattleReport ParseReport(const std::string& text)
 {
-    const Json json = Json::parse(text, nullptr, false);
+    const CJsonMemory memory;
+    Json json = Json::parse(text, nullptr, false);
+    const CEmptiedAtEnd<Json> emptied(json);
     if (json.is_discarded())
         throw CBadReport("it is not JSON");
     const std::string in = "the report";
@@ -296,6 +300,10 @@ CReportMerge MergeReports(const std::vector<std::string>& reports)
             }
         } catch (const CBadReport& bad) {
             merge.error = bad.what();
+            merge.report = static_cast<int>(i);
+            return merge;
+        } catch (const std::bad_alloc&) {
+            merge.error = "out of memory";
             merge.report = static_cast<int>(i);
             return merge;
         }

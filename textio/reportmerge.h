@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -16,3 +17,8 @@ struct CReportMerge {
 };
 
 CReportMerge MergeReports(const std::vector<std::string>& reports);
+
+// The largest report that is merged, about twice that of a battle of the most groups a
+// battle holds (500 000 groups of 3 ships: 455 MiB after one battle, 514 MiB after 40),
+// so that a file that is no report costs no more memory than that before it is refused.
+inline constexpr std::size_t kMaxReportSize = std::size_t{1} << 30;

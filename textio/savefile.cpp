@@ -8,7 +8,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <random>
+#include <string>
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -31,39 +33,65 @@ private:
     int error_;
 };
 
-// The output of a stream over a descriptor. The first write error is kept, so that
-// the reason reported is the one that stopped the writing, and nothing is written
-// after it.
+// Writes the bytes whole, through short writes and interruptions; false with errno
+// telling why.
+bool WriteAll(int descriptor, const char* data, std::size_t size)
+{
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t n = ::write(descriptor, data + done, size - done);
+        if (n > 0)
+            done += static_cast<std::size_t>(n);
+        else if (n == 0)
+            errno = EIO;
+        if (n <= 0 && errno != EINTR)
+            return false;
+    }
+    return true;
+}
+
+// The output of a stream: a descriptor, or a text in memory when memory is set. The
+// first write error is kept, so that the reason reported is the one that stopped the
+// writing, and nothing is written after it.
 struct COutput {
-    int descriptor;
+    int descriptor = -1;
+    std::string* memory = nullptr;
     int error = 0;
 };
 
 ssize_t WriteOutput(void* cookie, const char* data, std::size_t size)
 {
     COutput& out = *static_cast<COutput*>(cookie);
-    std::size_t done = 0;
-    while (out.error == 0 && done < size) {
-        const ssize_t n = ::write(out.descriptor, data + done, size - done);
-        if (n > 0)
-            done += static_cast<std::size_t>(n);
-        else if (n == 0)
-            out.error = EIO;
-        else if (errno != EINTR)
+    if (out.error != 0)
+        return 0; // 0 marks the stream's error
+    if (out.memory == nullptr) {
+        if (!WriteAll(out.descriptor, data, size))
             out.error = errno;
+    } else {
+        try {
+            out.memory->append(data, size);
+        } catch (const std::bad_alloc&) {
+            out.error = ENOMEM;
+        }
     }
-    return out.error == 0 ? static_cast<ssize_t>(size) : 0; // 0 marks the stream's error
+    return out.error == 0 ? static_cast<ssize_t>(size) : 0;
 }
 
-// Runs write on a stream over the descriptor and flushes it; the descriptor stays open.
-bool WriteThrough(int descriptor, const std::function<bool(std::FILE*)>& write)
+// Runs write on a stream over the output and flushes it; a descriptor stays open.
+bool WriteThrough(COutput& out, const std::function<bool(std::FILE*)>& write)
 {
-    COutput out{descriptor};
     std::FILE* stream = fopencookie(&out, "w", {nullptr, &WriteOutput, nullptr, nullptr});
     if (stream == nullptr)
         return false;
     std::setvbuf(stream, nullptr, _IOFBF, kStreamBuffer);
-    const bool wrote = write(stream);
+    bool wrote = false;
+    try {
+        wrote = write(stream);
+    } catch (...) {
+        // Out of memory while the content was made: what it wrote goes out, and the
+        // caller removes a temporary.
+        std::fclose(stream);
+        throw;
+    }
     const bool closed = std::fclose(stream) == 0;
     if (out.error != 0) {
         errno = out.error;
@@ -74,6 +102,12 @@ bool WriteThrough(int descriptor, const std::function<bool(std::FILE*)>& write)
         return false;
     }
     return true;
+}
+
+bool WriteThrough(int descriptor, const std::function<bool(std::FILE*)>& write)
+{
+    COutput out{descriptor};
+    return WriteThrough(out, write);
 }
 
 bool Fail(int error)
@@ -254,22 +288,39 @@ bool SyncFolder(const fs::path& folder)
     return Close(descriptor, fsync(descriptor) == 0 || errno == EINVAL);
 }
 
-// Writes a regular file where it stands, for a folder in which no new file can be made:
-// the old bytes are overwritten and the rest cut off, so that a content no longer than
-// the old one needs no new room on the disk.
+// Takes the lock that saves in place hold on the file, waiting for the save that holds it.
+bool Lock(int descriptor)
+{
+    while (flock(descriptor, LOCK_EX) != 0)
+        if (errno != EINTR)
+            return false;
+    return true;
+}
+
+// Writes a regular file where it stands, for a folder in which no new file can be made.
+// The whole content is made in memory first; then, locked against the saves of others
+// (which lock it alike), the file is cut to nothing, written in one go and synced. So
+// saves of one file follow each other, each whole, and a crash can leave only a start
+// of the new content in it, never the new over the old: with no room for a file beside
+// it, nothing can keep the old content until the new one is complete.
 bool WriteRegularInPlace(const fs::path& path, const std::function<bool(std::FILE*)>& write)
 {
+    std::string content;
+    COutput memory{-1, &content};
+    if (!WriteThrough(memory, write))
+        return false;
     const int descriptor = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0)
         return false;
-    bool saved = WriteThrough(descriptor, write);
-    const off_t written = saved ? lseek(descriptor, 0, SEEK_CUR) : -1;
-    saved = saved && written >= 0 && ftruncate(descriptor, written) == 0 && fsync(descriptor) == 0;
-    return Close(descriptor, saved);
+    const bool saved = Lock(descriptor) && ftruncate(descriptor, 0) == 0 &&
+                       WriteAll(descriptor, content.data(), content.size()) && fsync(descriptor) == 0;
+    return Close(descriptor, saved); // the lock goes with the descriptor
 }
 
 // Writes a new file beside the target and renames it over the target. The temporary
-// stays open, and so locked, until it has taken the target's place.
+// stays open, and so locked, until it has taken the target's place. Saves of one target
+// at the same time need no lock of the target here: each writes a temporary of its
+// own, and each rename puts one whole file in the target's place at once.
 bool Replace(const CTarget& target, const std::function<bool(std::FILE*)>& write)
 {
     const std::string name = target.path.filename().string();
@@ -295,7 +346,13 @@ bool Replace(const CTarget& target, const std::function<bool(std::FILE*)>& write
             (void)!fchown(descriptor, static_cast<uid_t>(-1), target.old.st_gid);
         saved = fchmod(descriptor, target.old.st_mode & 07777) == 0;
     }
-    saved = saved && WriteThrough(descriptor, write) && fsync(descriptor) == 0;
+    try {
+        saved = saved && WriteThrough(descriptor, write) && fsync(descriptor) == 0;
+    } catch (...) {
+        unlink(temporary.c_str());
+        close(descriptor);
+        throw;
+    }
     saved = saved && rename(temporary.c_str(), target.path.c_str()) == 0;
     if (!saved) {
         const CErrnoKeeper keep;
@@ -312,7 +369,13 @@ bool WriteInPlace(int descriptor, const std::function<bool(std::FILE*)>& write)
 {
     if (descriptor < 0)
         return false;
-    const bool written = WriteThrough(descriptor, write);
+    bool written = false;
+    try {
+        written = WriteThrough(descriptor, write);
+    } catch (...) {
+        close(descriptor);
+        throw;
+    }
     return Close(descriptor, written);
 }
 

@@ -14,11 +14,14 @@
 //   dangling one gets the file it points to. Temporaries of the same target that a
 //   killed save of this user left behind are removed first.
 // - A regular file that the user may not write is refused with EACCES (or EROFS); one
-//   that the user may write in a folder that the user may not is written in place.
+//   that the user may write in a folder that the user may not is written in place: the
+//   whole content is made in memory, then the file, locked (flock) against other saves
+//   in place, is cut and written in one go and synced. A failure or a crash after the
+//   cut leaves a start of the new content there, never a part of the old.
 // - Anything else that exists (a device, a FIFO, a terminal) is opened and written in
 //   place, never replaced or removed; a FIFO that no process reads fails at once with
 //   ENXIO instead of waiting for a reader. A name of an open descriptor of this process
 //   (/dev/stdout, /dev/fd/N) writes through that descriptor. A folder is refused.
 // True when saved; otherwise false with errno telling why, the new file removed and
-// the old one untouched.
+// the old one untouched (but for a file written in place that failed after its cut).
 bool SaveFile(const std::string& path, const std::function<bool(std::FILE*)>& write);

@@ -1,6 +1,7 @@
 #include "textio/writer.h"
 
 #include <cinttypes>
+#include <cstdarg>
 
 #include "battle/battle.h"
 #include "results/figures.h"
@@ -53,11 +54,29 @@ void WriteShipTypes(std::FILE* out, const CBattle& battle, const CRace& race)
                          type.attacks, type.weapons, type.shields, type.cargo);
 }
 
+// A field in the layout of the format, after a blank of its own when its text does not
+// start with one: a value as wide as its field or wider never runs into the field
+// before it, while every value that fits keeps its column.
+[[gnu::format(printf, 2, 3)]] void WriteField(std::FILE* out, const char* format, ...)
+{
+    std::va_list args;
+    va_start(args, format);
+    std::va_list measuring;
+    va_copy(measuring, args);
+    char first[2];
+    std::vsnprintf(first, sizeof first, format, measuring);
+    va_end(measuring);
+    if (first[0] != ' ')
+        std::fputc(' ', out);
+    std::vfprintf(out, format, args);
+    va_end(args);
+}
+
 // A percentage in a field of the given width, or "n/a" when there is nothing to divide by.
 void WritePercent(std::FILE* out, const char* format, const char* none, bool has, double value)
 {
     if (has)
-        std::fprintf(out, format, value);
+        WriteField(out, format, value);
     else
         std::fputs(none, out);
 }
@@ -73,10 +92,11 @@ void WriteGroups(std::FILE* out, const CRace& race, const CRaceFigures& figures)
         WriteGroupColumns(out, *race.groups[g], group.left, kShipsWidth);
         if (group.fought) {
             std::fprintf(out, " %9.3f %4i %4i", group.average, group.minLeft, group.maxLeft);
-            std::fprintf(out, "%9.3f", group.deviation);
+            WriteField(out, "%9.3f", group.deviation);
             WritePercent(out, "%6.1f", "  n/a ", group.hasHitRate, group.hitRate);
             WritePercent(out, "%6.1f", "  n/a ", group.hasShieldRate, group.shieldRate);
-            std::fprintf(out, "%9.3f%9.3f", group.shotsPerBattle, group.killsPerBattle);
+            WriteField(out, "%9.3f", group.shotsPerBattle);
+            WriteField(out, "%9.3f", group.killsPerBattle);
         }
         std::fputs("\n", out);
     }
@@ -97,11 +117,12 @@ void WriteResults(std::FILE* out, const CRaceTable& table, const CBattleFigures&
         const CRaceFigures& race = figures.races[r];
         std::fprintf(out, "%-20s %5" PRId64, table.races[r]->name.c_str(), race.survivedBattles);
         WritePercent(out, "  %5.1f", "   n/a ", race.fought, race.survivalPercent);
-        std::fprintf(out, "%8" PRId64 "%10.2f", race.initialShips, race.initialMass);
+        WriteField(out, "%8" PRId64, race.initialShips);
+        WriteField(out, "%10.2f", race.initialMass);
         if (race.fought) {
-            std::fprintf(out, "%10.2f", race.shipsLeft);
+            WriteField(out, "%10.2f", race.shipsLeft);
             WritePercent(out, "%10.2f", "       n/a", race.hasShipsLeftPercent, race.shipsLeftPercent);
-            std::fprintf(out, "%10.2f", race.massLeft);
+            WriteField(out, "%10.2f", race.massLeft);
             WritePercent(out, "%10.2f", "       n/a", race.hasMassLeftPercent, race.massLeftPercent);
         }
         std::fputs("\n", out);

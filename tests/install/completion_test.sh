@@ -48,6 +48,10 @@ skirma-cli battle.txt --detailed l|logs
 skirma-cli battle.txt --sweep Zorg/Fighter/s|Zorg/Fighter/shields= Zorg/Fighter/ships=
 skirma-cli battle.txt --sweep Zorg/2/|Zorg/2/cargo= Zorg/2/drive= Zorg/2/shields= Zorg/2/ships= Zorg/2/weapons=
 skirma-cli battle.txt --sweep Zorg/2/ships=1..|
+skirma-cli --merge |- battle.txt logs ships.txt
+skirma-cli --merge all.json |battle.txt logs ships.txt
+skirma-cli --merge - battle.txt s|ships.txt
+skirma-cli --merge - battle.txt --|
 EOF_CASES
 
 # The options the completion knows are exactly those of --help.
