@@ -184,7 +184,9 @@ constexpr std::size_t kRandomLetters = 8;
 // The name of the temporaries of a target without their random letters: ".NAME.".
 std::string TemporaryPrefix(const std::string& targetName)
 {
-    return "." + targetName.substr(0, 200) + ".";
+    std::string prefix = ".";
+    prefix.append(targetName, 0, 200);
+    return prefix += '.';
 }
 
 // A new file in the folder under a name no other file has: random, created exclusively.

@@ -59,17 +59,15 @@ void WriteShipTypes(std::FILE* out, const CBattle& battle, const CRace& race)
 // before it, while every value that fits keeps its column.
 [[gnu::format(printf, 2, 3)]] void WriteField(std::FILE* out, const char* format, ...)
 {
+    // Room for any double in %f, and so for every field of the file.
+    char text[400];
     std::va_list args;
     va_start(args, format);
-    std::va_list measuring;
-    va_copy(measuring, args);
-    char first[2];
-    std::vsnprintf(first, sizeof first, format, measuring);
-    va_end(measuring);
-    if (first[0] != ' ')
-        std::fputc(' ', out);
-    std::vfprintf(out, format, args);
+    std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
+    if (text[0] != ' ')
+        std::fputc(' ', out);
+    std::fputs(text, out);
 }
 
 // A percentage in a field of the given width, or "n/a" when there is nothing to divide by.
