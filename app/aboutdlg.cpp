@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/version.h"
 #include "dialogs/dialogtemplate.h"
-#include "model/version.h"
 #include "res/resources.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)

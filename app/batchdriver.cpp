@@ -4,11 +4,11 @@
 #include <chrono>
 #include <new>
 
+#include "analysis/sweep.h"
+#include "analysis/untilprecise.h"
 #include "app/guardedapplication.h"
 #include "app/progressdlg.h"
-#include "model/batchrunner.h"
-#include "model/sweep.h"
-#include "model/untilprecise.h"
+#include "runs/batchrunner.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <functional>
 #include <memory>
 
-#include "model/batchrunner.h"
-#include "model/battlepace.h"
-#include "model/goalsearch.h"
-#include "model/sweep.h"
+#include "analysis/goalsearch.h"
+#include "analysis/sweep.h"
+#include "engine/battlepace.h"
+#include "runs/batchrunner.h"
 
 class CBattle;
 class CProgressDlg;

@@ -1,7 +1,7 @@
 #include "app/battlechange.h"
 
-#include "model/battle.h"
-#include "model/battlecopy.h"
+#include "battle/battle.h"
+#include "battle/battlecopy.h"
 
 CBattleChange::CBattleChange(CBattle& battle, std::shared_ptr<CBattle> before, const QString& text,
                              std::function<void()> changed)

@@ -8,8 +8,8 @@
 
 #include "app/filedialogs.h"
 #include "app/messageboxsink.h"
+#include "battle/battle.h"
 #include "dialogs/editors.h"
-#include "model/battle.h"
 #include "textio/import.h"
 #include "textio/reader.h"
 

@@ -19,8 +19,8 @@
 #include "app/chartstyle.h"
 #include "app/figuretext.h"
 #include "app/skirmadoc.h"
-#include "model/figures.h"
-#include "model/statistics.h"
+#include "results/figures.h"
+#include "results/statistics.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <QStringList>
 #include <memory>
 
+#include "analysis/exactodds.h"
 #include "app/figureswindow.h"
-#include "model/exactodds.h"
 
 class CBattle;
 class QChart;

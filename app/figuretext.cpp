@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 
-#include "model/interval.h"
-#include "model/race.h"
+#include "forces/race.h"
+#include "results/interval.h"
 
 QString GroupText(const CRace& race, int group)
 {

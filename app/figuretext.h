@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "model/sweep.h"
+#include "analysis/sweep.h"
 
 struct CInterval;
 struct CRace;

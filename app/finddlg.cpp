@@ -10,9 +10,9 @@
 
 #include "app/figuretext.h"
 #include "app/sweeprangerows.h"
+#include "battle/battle.h"
 #include "dialogs/dialogtemplate.h"
 #include "dialogs/fieldexchange.h"
-#include "model/battle.h"
 
 namespace {
 

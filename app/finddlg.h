@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "model/goalsearch.h"
+#include "analysis/goalsearch.h"
 
 class CBattle;
 class CSweepRangeRows;

@@ -3,7 +3,7 @@
 #include <QString>
 #include <vector>
 
-#include "model/goalsearch.h"
+#include "analysis/goalsearch.h"
 
 // What a goal search of the window found, with the names of its group and goal when it
 // started.

@@ -7,7 +7,7 @@
 
 #include "app/guardedapplication.h"
 #include "app/skirmaapp.h"
-#include "model/version.h"
+#include "base/version.h"
 
 namespace {
 

@@ -31,8 +31,8 @@
 #include "app/splitter.h"
 #include "app/sweepwindow.h"
 #include "app/tableview.h"
+#include "battle/battle.h"
 #include "dialogs/dialogstyle.h"
-#include "model/battle.h"
 #include "res/resources.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <QString>
 #include <functional>
 
-#include "model/messages.h"
+#include "battle/messages.h"
 
 class QWidget;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/textcanvas.h"
+#include "tables/textcanvas.h"
 
 class QFontMetrics;
 class QPainter;

@@ -13,7 +13,7 @@
 #include "app/recentfiles.h"
 #include "app/settingsfile.h"
 #include "app/windowplacement.h"
-#include "model/battlerandom.h"
+#include "random/battlerandom.h"
 
 class CBatchDriver;
 class CHelpWindow;

@@ -8,7 +8,7 @@
 
 #include "app/findresult.h"
 #include "app/sweepresult.h"
-#include "model/battle.h"
+#include "battle/battle.h"
 
 class CBatchDriver;
 class CMessageSink;

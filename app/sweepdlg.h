@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "model/sweep.h"
+#include "analysis/sweep.h"
 
 class CBattle;
 class CSweepRangeRows;

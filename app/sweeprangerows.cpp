@@ -10,9 +10,9 @@
 #include <algorithm>
 
 #include "app/figuretext.h"
+#include "battle/battle.h"
 #include "dialogs/dialogtemplate.h"
 #include "dialogs/fieldexchange.h"
-#include "model/battle.h"
 
 CSweepRangeRows::CSweepRangeRows(const CDialogTemplate& t, QDialog* dialog, const CBattle& battle,
                                  Steps steps)

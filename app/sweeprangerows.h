@@ -3,7 +3,7 @@
 #include <QObject>
 #include <string>
 
-#include "model/sweep.h"
+#include "analysis/sweep.h"
 
 class CBattle;
 class CDialogTemplate;

@@ -3,7 +3,7 @@
 #include <QString>
 #include <vector>
 
-#include "model/sweep.h"
+#include "analysis/sweep.h"
 
 // What a sweep of the window found, with the name of its group when it started.
 struct CSweepResult {

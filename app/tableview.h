@@ -4,9 +4,9 @@
 #include <QFont>
 #include <string>
 
-#include "model/forcestable.h"
-#include "model/resultstable.h"
-#include "model/textcanvas.h"
+#include "tables/forcestable.h"
+#include "tables/resultstable.h"
+#include "tables/textcanvas.h"
 
 class CSkirmaDoc;
 

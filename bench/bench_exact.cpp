@@ -11,11 +11,11 @@
 #include <thread>
 #include <vector>
 
+#include "analysis/exactodds.h"
 #include "bench/summaryreporter.h"
-#include "model/batchrunner.h"
-#include "model/battlerandom.h"
-#include "model/exactodds.h"
-#include "model/figures.h"
+#include "random/battlerandom.h"
+#include "results/figures.h"
+#include "runs/batchrunner.h"
 #include "tests/exactbattles.h"
 
 namespace {

@@ -10,16 +10,16 @@
 #include <thread>
 #include <vector>
 
+#include "battle/battle.h"
 #include "bench/benchbattles.h"
 #include "bench/duelbyhand.h"
 #include "bench/summaryreporter.h"
-#include "model/batchrunner.h"
-#include "model/battle.h"
-#include "model/battlerandom.h"
-#include "model/combatengine.h"
-#include "model/combatsetup.h"
-#include "model/seededstream.h"
-#include "model/statistics.h"
+#include "engine/combatengine.h"
+#include "engine/combatsetup.h"
+#include "random/battlerandom.h"
+#include "random/seededstream.h"
+#include "results/statistics.h"
+#include "runs/batchrunner.h"
 #include "tests/battle_suite.h"
 #include "tests/literal_fight.h"
 #if defined(SKIRMA_BENCH_WINDOW)
@@ -99,7 +99,7 @@ void Setup(benchmark::State& state, const bench::CShape& shape)
     CBattleRandom random;
     const auto battle = bench::Build(shape, random);
     for (auto _ : state) {
-        const CCombatSetup setup(*battle);
+        const CCombatSetup setup(battle->Races());
         benchmark::DoNotOptimize(setup.count);
     }
     state.SetItemsProcessed(state.iterations());
@@ -113,7 +113,7 @@ void Uncached(benchmark::State& state, const bench::CShape& shape)
     CCombatEngine engine;
     CClassicStream stream{1};
     for (auto _ : state) {
-        const CCombatSetup setup(*battle);
+        const CCombatSetup setup(battle->Races());
         benchmark::DoNotOptimize(engine.Fight(setup, stream).length);
     }
     state.SetItemsProcessed(state.iterations());

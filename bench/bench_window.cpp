@@ -6,10 +6,10 @@
 #include <string>
 
 #include "app/batchdriver.h"
+#include "battle/battle.h"
 #include "bench/benchbattles.h"
 #include "bench/benchwindow.h"
-#include "model/batchrunner.h"
-#include "model/battle.h"
+#include "runs/batchrunner.h"
 
 namespace bench {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "model/battle.h"
-#include "model/battlerandom.h"
+#include "battle/battle.h"
+#include "random/battlerandom.h"
 #include "textio/reader.h"
 
 namespace bench {

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "model/battlerandom.h"
-#include "model/drawreduction.h"
+#include "engine/drawreduction.h"
+#include "random/battlerandom.h"
 
 namespace bench {
 

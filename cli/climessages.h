@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "model/messages.h"
+#include "battle/messages.h"
 
 // The messages of the model as lines on standard error: "skirma-cli: BATTLE_FILE: TEXT",
 // a line end at the end of the text dropped and inner line ends made single spaces.

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "model/portability.h"
+#include "base/portability.h"
 
 const char* const kUsage =
     "Usage: skirma-cli BATTLE_FILE [COMMAND ...]\n"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "model/batchrunner.h"
-#include "model/goalsearch.h"
-#include "model/sweep.h"
+#include "analysis/goalsearch.h"
+#include "analysis/sweep.h"
+#include "runs/batchrunner.h"
 
 // What skirma-cli is asked to do: a battle file and commands run on it from left to right.
 struct CCliCommand {

@@ -3,11 +3,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include "analysis/exactodds.h"
+#include "analysis/untilprecise.h"
+#include "battle/battle.h"
 #include "cli/progress.h"
-#include "model/batchrunner.h"
-#include "model/battle.h"
-#include "model/exactodds.h"
-#include "model/untilprecise.h"
+#include "runs/batchrunner.h"
 #include "textio/combatlog.h"
 #include "textio/import.h"
 #include "textio/report.h"

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <string>
 
+#include "analysis/goalsearch.h"
+#include "battle/battle.h"
 #include "cli/commands.h"
 #include "cli/progress.h"
 #include "cli/sweeprun.h"
-#include "model/battle.h"
-#include "model/goalsearch.h"
 #include "textio/report.h"
 
 namespace {

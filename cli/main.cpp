@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "base/version.h"
+#include "battle/battle.h"
 #include "cli/climessages.h"
 #include "cli/commandline.h"
 #include "cli/commands.h"
 #include "cli/findrun.h"
 #include "cli/mergerun.h"
 #include "cli/sweeprun.h"
-#include "model/battle.h"
-#include "model/battlerandom.h"
-#include "model/version.h"
+#include "random/battlerandom.h"
 #include "textio/reader.h"
 
 namespace {

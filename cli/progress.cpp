@@ -1,6 +1,6 @@
 #include "cli/progress.h"
 
-#include "model/portability.h"
+#include "base/portability.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/battlepace.h"
+#include "engine/battlepace.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "battle/battle.h"
 #include "cli/commands.h"
-#include "model/battle.h"
 #include "textio/report.h"
 
 std::string FindSweepGroup(const CBattle& battle, const CSweepOption& option, CSweep& sweep)

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "dialogs/dialogstyle.h"
-#include "model/valuelimit.h"
+#include "forces/valuelimit.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include <iterator>
 #include <limits>
 
+#include "battle/battle.h"
 #include "dialogs/dialogtemplate.h"
 #include "dialogs/editors.h"
 #include "dialogs/fieldexchange.h"
 #include "dialogs/namelists.h"
-#include "model/battle.h"
-#include "model/shipmath.h"
+#include "forces/shipmath.h"
 
 CGroupDlg::CGroupDlg(CBattle& battle, bool isNew, QWidget* parent)
     : CEditorDialog(kValueLabels, parent), newGroup(isNew), battle_(battle)

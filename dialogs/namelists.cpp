@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QListWidget>
 
-#include "model/battle.h"
+#include "battle/battle.h"
 
 namespace {
 

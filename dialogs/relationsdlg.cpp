@@ -10,12 +10,12 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "battle/battle.h"
 #include "dialogs/dialogtemplate.h"
 #include "dialogs/editors.h"
 #include "dialogs/fieldexchange.h"
 #include "dialogs/namelists.h"
 #include "dialogs/racenamedlg.h"
-#include "model/battle.h"
 
 namespace {
 

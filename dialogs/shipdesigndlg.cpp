@@ -12,12 +12,12 @@
 #include <QVBoxLayout>
 #include <iterator>
 
+#include "battle/battle.h"
 #include "dialogs/dialogtemplate.h"
 #include "dialogs/editors.h"
 #include "dialogs/fieldexchange.h"
 #include "dialogs/namelists.h"
-#include "model/battle.h"
-#include "model/shipmath.h"
+#include "forces/shipmath.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <initializer_list>
 #include <sstream>
 
-#include "model/battle.h"
-#include "model/battlerandom.h"
-#include "model/valuelimit.h"
+#include "battle/battle.h"
+#include "forces/valuelimit.h"
+#include "random/battlerandom.h"
 #include "tests/battlestate.h"
 #include "tests/literal_fight.h"
 #include "tests/recordingsink.h"

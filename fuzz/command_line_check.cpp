@@ -9,11 +9,11 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "analysis/sweep.h"
+#include "battle/battle.h"
 #include "cli/commandline.h"
-#include "model/battle.h"
-#include "model/battlerandom.h"
-#include "model/sweep.h"
-#include "model/valuelimit.h"
+#include "forces/valuelimit.h"
+#include "random/battlerandom.h"
 #include "tests/recordingsink.h"
 #include "textio/reader.h"
 #include "textio/report.h"

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/battle.h"
-#include "model/battlerandom.h"
-#include "model/combatobserver.h"
-#include "model/roundedpow.h"
-#include "model/seededstream.h"
-#include "model/statistics.h"
+#include "base/roundedpow.h"
+#include "battle/battle.h"
+#include "engine/combatobserver.h"
+#include "random/battlerandom.h"
+#include "random/seededstream.h"
+#include "results/statistics.h"
 
 namespace rules {
 
@@ -156,7 +156,7 @@ public:
                     if (groups_[a]->weaponsTech > 0 && left_[a] > 0 && HasTarget(static_cast<int>(a)))
                         goOn = true;
                 if (observer_ != nullptr)
-                    observer_->RoundEnded(battle_, GroupsLeft());
+                    observer_->RoundEnded(battle_.Races(), GroupsLeft());
                 ++round;
             } while (goOn);
         }

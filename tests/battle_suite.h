@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "model/battle.h"
-#include "model/battlerandom.h"
+#include "battle/battle.h"
+#include "random/battlerandom.h"
 #include "tests/recordingsink.h"
 #include "textio/reader.h"
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "model/battle.h"
-#include "model/battlerandom.h"
+#include "battle/battle.h"
+#include "random/battlerandom.h"
 #include "tests/recordingsink.h"
 #include "textio/reader.h"
 

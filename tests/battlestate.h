@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/battle.h"
+#include "battle/battle.h"
 
 inline std::string CountsText(const CValueCounts& counts)
 {

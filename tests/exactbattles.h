@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "model/battle.h"
-#include "model/battlerandom.h"
-#include "model/distribution.h"
-#include "model/oddsdistribution.h"
-#include "model/shipmath.h"
+#include "analysis/oddsdistribution.h"
+#include "battle/battle.h"
+#include "forces/shipmath.h"
+#include "random/battlerandom.h"
+#include "results/distribution.h"
 #include "tests/recordingsink.h"
 
 namespace exact {

@@ -18,7 +18,7 @@
 #include "app/batchdriver.h"
 #include "app/progressdlg.h"
 #include "app/simulationsdlg.h"
-#include "model/battlerandom.h"
+#include "random/battlerandom.h"
 #include "tests/failingalloc.h"
 #include "tests/guitest.h"
 #include "tests/testutil.h"

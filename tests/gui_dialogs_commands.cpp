@@ -9,7 +9,7 @@
 #include "dialogs/groupdlg.h"
 #include "dialogs/relationsdlg.h"
 #include "dialogs/shipdesigndlg.h"
-#include "model/figures.h"
+#include "results/figures.h"
 #include "tests/dialogtest.h"
 #include "tests/guitest.h"
 

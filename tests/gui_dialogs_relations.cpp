@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include "battle/battle.h"
 #include "dialogs/editors.h"
-#include "model/battle.h"
-#include "model/battlerandom.h"
+#include "random/battlerandom.h"
 #include "tests/dialogtest.h"
 #include "tests/recordingsink.h"
 

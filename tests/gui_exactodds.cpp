@@ -11,9 +11,9 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include "analysis/exactodds.h"
 #include "app/exactoddswindow.h"
 #include "app/simulationsdlg.h"
-#include "model/exactodds.h"
 #include "tests/guitest.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "app/simulationsdlg.h"
 #include "app/sweepdlg.h"
 #include "app/sweepwindow.h"
-#include "model/battlerandom.h"
+#include "random/battlerandom.h"
 #include "tests/guicli.h"
 #include "tests/guitest.h"
 

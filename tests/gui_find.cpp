@@ -12,7 +12,7 @@
 #include "app/finddlg.h"
 #include "app/findwindow.h"
 #include "app/simulationsdlg.h"
-#include "model/figures.h"
+#include "results/figures.h"
 #include "tests/guicli.h"
 #include "tests/guitest.h"
 

@@ -17,7 +17,7 @@
 
 #include "app/helpwindow.h"
 #include "app/simulationsdlg.h"
-#include "model/version.h"
+#include "base/version.h"
 #include "tests/guitest.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "app/distributionwindow.h"
 #include "app/figureswindow.h"
-#include "model/battle.h"
-#include "model/battlerandom.h"
+#include "battle/battle.h"
+#include "random/battlerandom.h"
 #include "tests/guitest.h"
 #include "textio/writer.h"
 

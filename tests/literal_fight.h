@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "model/battle.h"
+#include "battle/battle.h"
 #include "rules/literalrules.h"
 #include "textio/combatlog.h"
 

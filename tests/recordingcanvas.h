@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "model/textcanvas.h"
+#include "tables/textcanvas.h"
 
 // A text canvas that keeps every text drawn, with its anchor in character widths
 // and its row in lines of the metrics it reports, and every inverted rectangle.

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "model/messages.h"
+#include "battle/messages.h"
 
 // Keeps every message and question in order; questions get the queued answers,
 // then No.

@@ -4,7 +4,7 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "model/battle.h"
+#include "battle/battle.h"
 #include "tests/battle_suite.h"
 
 int main(int argc, char** argv)

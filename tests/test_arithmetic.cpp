@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "model/battle.h"
-#include "model/battlerandom.h"
-#include "model/killpowers.h"
-#include "model/shipmath.h"
+#include "battle/battle.h"
+#include "engine/killpowers.h"
+#include "forces/shipmath.h"
+#include "random/battlerandom.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <thread>
 #include <vector>
 
-#include "model/batchrunner.h"
-#include "model/battle.h"
-#include "model/battlerandom.h"
-#include "model/combatengine.h"
-#include "model/seededstream.h"
+#include "battle/battle.h"
+#include "engine/combatengine.h"
+#include "random/battlerandom.h"
+#include "random/seededstream.h"
+#include "runs/batchrunner.h"
 #include "tests/battlestate.h"
 #include "tests/failingalloc.h"
 #include "tests/recordingsink.h"

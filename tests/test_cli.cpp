@@ -14,11 +14,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "model/battle.h"
-#include "model/battlerandom.h"
-#include "model/exactodds.h"
-#include "model/sweep.h"
-#include "model/version.h"
+#include "analysis/exactodds.h"
+#include "analysis/sweep.h"
+#include "base/version.h"
+#include "battle/battle.h"
+#include "random/battlerandom.h"
 #include "tests/battlefile.h"
 #include "tests/clirun.h"
 #include "tests/testutil.h"

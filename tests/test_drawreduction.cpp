@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "model/battlerandom.h"
-#include "model/drawreduction.h"
-#include "model/seededstream.h"
+#include "engine/drawreduction.h"
+#include "random/battlerandom.h"
+#include "random/seededstream.h"
 
 namespace {
 

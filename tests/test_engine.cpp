@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "model/battle.h"
-#include "model/battlerandom.h"
-#include "model/combatengine.h"
-#include "model/combatsetup.h"
-#include "model/figures.h"
-#include "model/shipmath.h"
+#include "battle/battle.h"
+#include "engine/combatengine.h"
+#include "engine/combatsetup.h"
+#include "forces/shipmath.h"
+#include "random/battlerandom.h"
+#include "results/figures.h"
 #include "tests/battle_suite.h"
 #include "tests/battlestate.h"
 #include "tests/literal_fight.h"
@@ -439,7 +439,7 @@ TEST_F(Engine, PrintGroupsWritesEveryGroupOfEveryRace)
     for (const CRaceStatistics& race : battle.Statistics().races)
         for (const CGroupStatistics& group : race.groups)
             left.push_back(group.left);
-    EXPECT_EQ(PrintGroups(battle, left, file), 10);
+    EXPECT_EQ(PrintGroups(battle.Races(), left, file), 10);
     std::fclose(file);
     const std::string text = ReadTestFile(path);
     EXPECT_EQ(text.substr(0, 16), "\n\t\tZorg Groups\n\n");
@@ -482,7 +482,7 @@ const CNamedModes kModes[] = {
 void FightInModes(CBattle& battle, const CEngineModes& modes, bool detailed = false,
                   const std::string& path = "")
 {
-    const CCombatSetup setup(battle, modes);
+    const CCombatSetup setup(battle.Races(), modes);
     CClassicStream stream{battle.Random().state};
     if (detailed) {
         std::FILE* file = std::fopen(path.c_str(), "w");

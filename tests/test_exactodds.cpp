@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "model/batchrunner.h"
-#include "model/battle.h"
-#include "model/combatsetup.h"
-#include "model/exactodds.h"
-#include "model/figures.h"
-#include "model/shipmath.h"
+#include "analysis/exactodds.h"
+#include "battle/battle.h"
+#include "engine/combatsetup.h"
+#include "forces/shipmath.h"
+#include "results/figures.h"
+#include "runs/batchrunner.h"
 #include "tests/exactbattles.h"
 
 namespace {
@@ -189,7 +189,7 @@ TEST(ExactOdds, StopsWithTheReasonWhenTheBudgetIsSpent)
 // until accepted, so its values are the geometric series of the accepted ones.
 class CDrawTree {
 public:
-    explicit CDrawTree(const CBattle& battle) : battle_(battle), setup_(battle)
+    explicit CDrawTree(const CBattle& battle) : battle_(battle), setup_(battle.Races())
     {
         armedRace_.assign(MAX_RACE, false);
         for (int p = 0; p < setup_.count; ++p)

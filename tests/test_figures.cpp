@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "model/battle.h"
-#include "model/battlerandom.h"
-#include "model/distribution.h"
-#include "model/figures.h"
-#include "model/interval.h"
-#include "model/statistics.h"
-#include "model/valuecounts.h"
+#include "battle/battle.h"
+#include "random/battlerandom.h"
+#include "results/distribution.h"
+#include "results/figures.h"
+#include "results/interval.h"
+#include "results/statistics.h"
+#include "results/valuecounts.h"
 #include "tests/recordingsink.h"
 
 namespace {

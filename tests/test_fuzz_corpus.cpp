@@ -8,12 +8,12 @@
 #include <unistd.h>
 #include <vector>
 
+#include "battle/battle.h"
+#include "forces/valuelimit.h"
 #include "fuzz/battle_file_check.h"
 #include "fuzz/command_line_check.h"
 #include "fuzz/scratchfolder.h"
-#include "model/battle.h"
-#include "model/battlerandom.h"
-#include "model/valuelimit.h"
+#include "random/battlerandom.h"
 #include "tests/battle_suite.h"
 #include "tests/recordingsink.h"
 #include "tests/testutil.h"

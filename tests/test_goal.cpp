@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "model/goalplan.h"
+#include "analysis/goalplan.h"
 #include "tests/clirun.h"
 #include "tests/testutil.h"
 

@@ -1,8 +1,10 @@
-// The layers of the product depend on each other in one direction only:
-//   app -> dialogs -> model, app -> textio -> model, cli -> textio -> model,
-//   rules -> model (the literal rules, beside the engine),
-// with the model and textio free of Qt, and no two components (a header and its
-// source) including each other in a circle. A reverse include fails this test.
+// The layers of the product depend on each other in one direction only. The core is
+// a stack of folders, each including only those below it:
+//   base, random -> forces -> results -> engine -> battle -> runs -> analysis,
+// with the panes' tables above the battle; above the core, textio (the files), cli,
+// dialogs and app, and the literal rules beside the engine. The core and textio are
+// free of Qt, and no two components (a header and its source) include each other in
+// a circle. A reverse include fails this test.
 
 #include <algorithm>
 #include <filesystem>
@@ -19,21 +21,44 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The core's folders from the bottom up: each may include the ones before it.
+const std::vector<std::string> kCore = {"base",   "random", "forces", "results",
+                                        "engine", "battle", "runs",   "analysis"};
+
+// The core's folders up to the one given, and those given besides.
+std::set<std::string> CoreUpTo(const std::string& top, std::set<std::string> besides = {})
+{
+    for (const std::string& layer : kCore) {
+        besides.insert(layer);
+        if (layer == top)
+            break;
+    }
+    return besides;
+}
+
+std::map<std::string, std::set<std::string>> AllowedIncludes()
+{
+    std::map<std::string, std::set<std::string>> allowed;
+    for (std::size_t i = 0; i < kCore.size(); ++i)
+        allowed[kCore[i]] = i == 0 ? std::set<std::string>() : CoreUpTo(kCore[i - 1]);
+    allowed["random"].clear(); // beside base, not above it
+    allowed["tables"] = CoreUpTo("battle");
+    allowed["rules"] = CoreUpTo("battle");
+    allowed["textio"] = CoreUpTo("analysis");
+    allowed["cli"] = CoreUpTo("analysis", {"textio"});
+    allowed["dialogs"] = CoreUpTo("battle", {"Qt"});
+    allowed["res"] = {"Qt"};
+    allowed["app"] = CoreUpTo("analysis", {"tables", "textio", "dialogs", "res", "Qt"});
+    return allowed;
+}
+
 // What each layer may include besides itself and the standard library.
-const std::map<std::string, std::set<std::string>> kAllowed = {
-    {"model", {}},
-    {"rules", {"model"}},
-    {"textio", {"model"}},
-    {"cli", {"model", "textio"}},
-    {"dialogs", {"model", "Qt"}},
-    {"res", {"Qt"}},
-    {"app", {"model", "textio", "dialogs", "res", "Qt"}},
-};
+const std::map<std::string, std::set<std::string>> kAllowed = AllowedIncludes();
 
 struct Include {
     std::string file; // relative to the root, e.g. "app/mainframe.cpp"
     int line;
-    std::string target; // "model/battle.h", or "Qt" for a Qt header
+    std::string target; // "battle/battle.h", or "Qt" for a Qt header
 };
 
 // The target of an include directive and whether it is in angle brackets; false for
@@ -169,9 +194,9 @@ TEST(Layers, NoComponentsIncludeEachOtherInACircle)
 // themselves: they may read the forces and draw, never use the engine's arithmetic.
 TEST(Layers, TheLiteralRulesUseNoneOfTheEnginesArithmetic)
 {
-    const std::set<std::string> engine = {"model/shipmath.h",      "model/killpowers.h",
-                                          "model/combatsetup.h",   "model/choicetable.h",
-                                          "model/drawreduction.h", "model/combatengine.h"};
+    const std::set<std::string> engine = {"forces/shipmath.h",      "engine/killpowers.h",
+                                          "engine/combatsetup.h",   "engine/choicetable.h",
+                                          "engine/drawreduction.h", "engine/combatengine.h"};
     std::vector<std::string> found;
     for (const Include& include : ReadIncludes(SKIRMA_SOURCE_DIR))
         if (LayerOf(include.file) == "rules" && engine.count(include.target) != 0)
@@ -182,15 +207,28 @@ TEST(Layers, TheLiteralRulesUseNoneOfTheEnginesArithmetic)
 TEST(Layers, TheCheckFindsReverseIncludesAndCycles)
 {
     const fs::path root = TestDir() / "tree";
-    fs::create_directories(root / "model");
-    fs::create_directories(root / "app");
-    std::ofstream(root / "model" / "battle.h") << "#include <vector>\n#include \"textio/reader.h\"\n";
-    std::ofstream(root / "model" / "combat.cpp") << "#include \"model/battle.h\"\n#include <QObject>\n";
-    std::ofstream(root / "app" / "frame.h") << "#include <QWidget>\n";
-    std::ofstream(root / "app" / "frame.cpp") << "#include \"app/frame.h\"\n#include \"app/doc.h\"\n";
-    std::ofstream(root / "app" / "doc.cpp") << "  #  include \"app/frame.h\"\n";
-    EXPECT_EQ(ReverseIncludes(root), (std::vector<std::string>{"model/battle.h:2 includes textio/reader.h",
-                                                               "model/combat.cpp:2 includes Qt"}));
+    // Each file with its includes: one that goes down, and those that run against the order.
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"battle/battle.h", "#include <vector>\n#include \"textio/reader.h\"\n"},
+        {"engine/combat.cpp", "#include \"battle/battle.h\"\n#include <QObject>\n"},
+        {"forces/race.h", "#include \"base/roundedpow.h\"\n#include \"results/statistics.h\"\n"},
+        {"random/seededstream.h", "#include \"base/portability.h\"\n"},
+        {"tables/forcestable.cpp", "#include \"battle/battle.h\"\n#include \"runs/batchrunner.h\"\n"},
+        {"app/frame.h", "#include <QWidget>\n#include \"tables/forcestable.h\"\n"},
+        {"app/frame.cpp", "#include \"app/frame.h\"\n#include \"app/doc.h\"\n"},
+        {"app/doc.cpp", "  #  include \"app/frame.h\"\n"},
+    };
+    for (const auto& [file, text] : files) {
+        fs::create_directories((root / file).parent_path());
+        std::ofstream(root / file) << text;
+    }
+    EXPECT_EQ(ReverseIncludes(root),
+              (std::vector<std::string>{"battle/battle.h:2 includes textio/reader.h",
+                                        "engine/combat.cpp:1 includes battle/battle.h",
+                                        "engine/combat.cpp:2 includes Qt",
+                                        "forces/race.h:2 includes results/statistics.h",
+                                        "random/seededstream.h:1 includes base/portability.h",
+                                        "tables/forcestable.cpp:2 includes runs/batchrunner.h"}));
     EXPECT_EQ(Joined(IncludeCycle(root), " -> "), "app/doc -> app/frame -> app/doc");
 }
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "model/battle.h"
-#include "model/battlerandom.h"
-#include "model/checkedalloc.h"
-#include "model/shipmath.h"
+#include "base/checkedalloc.h"
+#include "battle/battle.h"
+#include "forces/shipmath.h"
+#include "random/battlerandom.h"
 #include "tests/recordingsink.h"
 
 // Under AddressSanitizer an impossible allocation must come back as null, as it does

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "model/portability.h"
+#include "base/portability.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "model/battle.h"
-#include "model/battlerandom.h"
-#include "model/exactodds.h"
-#include "model/interval.h"
-#include "model/sweep.h"
+#include "analysis/exactodds.h"
+#include "analysis/sweep.h"
+#include "battle/battle.h"
+#include "random/battlerandom.h"
+#include "results/interval.h"
 #include "tests/battlefile.h"
 #include "tests/recordingsink.h"
 #include "tests/testutil.h"

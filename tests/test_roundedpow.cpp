@@ -6,16 +6,14 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <limits>
 #include <random>
 #include <vector>
 
-#include "model/killpowertable.h"
-#include "model/roundedpow.h"
-#include "model/shipmath.h"
+#include "base/roundedpow.h"
+#include "engine/killpowers.h"
+#include "forces/shipmath.h"
 
 namespace {
 
@@ -81,27 +79,20 @@ struct CLibraryMisses {
     }
 };
 
-TEST(RoundedPow, KillPowerTableIsFourToEveryExponentCorrectlyRounded)
+// What the engine computes, power for power.
+TEST(RoundedPow, TheKillPowersAreFourToEveryExponentCorrectlyRounded)
 {
     CLibraryMisses library;
-    std::string table;
-    int wrong = 0;
-    for (int k = 0; k < kKillPowerCount; ++k) {
+    const CKillPowers& powers = KillPowers();
+    for (int k = 0; k < CKillPowers::kSpan; ++k) {
         const double exponent = ExponentOf(k);
         const double correct = MpfrPow(kKillBase, exponent);
-        EXPECT_EQ(RoundedPow(kKillBase, exponent), correct) << k;
-        wrong += kKillPowerTable[k] != correct;
+        EXPECT_EQ(powers.Power(k), correct) << k;
         library.Note("draw " + std::to_string(k), kKillBase, exponent, correct);
-        table += (k % 4 == 0 ? "   " : "") + (" " + Hex(correct) + ",") + (k % 4 == 3 ? "\n" : "");
     }
-    std::cout << "The C library misrounds " << library.count << " of the " << kKillPowerCount << " powers\n";
-    if (wrong != 0) {
-        const std::filesystem::path path =
-            std::filesystem::temp_directory_path() / "killpowertable-entries.txt";
-        std::ofstream(path) << table;
-        ADD_FAILURE() << wrong << " entries of model/killpowertable.cpp are wrong; the right ones are in "
-                      << path;
-    }
+    EXPECT_TRUE(powers.Increasing());
+    std::cout << "The C library misrounds " << library.count << " of the " << CKillPowers::kSpan
+              << " powers\n";
 }
 
 TEST(RoundedPow, AMillionMassesToBothCubeRootExponents)

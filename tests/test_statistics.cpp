@@ -6,10 +6,10 @@
 #include <random>
 #include <string>
 
-#include "model/battle.h"
-#include "model/battlerandom.h"
-#include "model/figures.h"
-#include "model/statistics.h"
+#include "battle/battle.h"
+#include "random/battlerandom.h"
+#include "results/figures.h"
+#include "results/statistics.h"
 #include "tests/battlestate.h"
 #include "tests/recordingsink.h"
 

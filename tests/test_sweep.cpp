@@ -2,11 +2,11 @@
 #include <string>
 #include <vector>
 
-#include "model/battle.h"
-#include "model/battlecopy.h"
-#include "model/battlerandom.h"
-#include "model/statistics.h"
-#include "model/sweep.h"
+#include "analysis/sweep.h"
+#include "battle/battle.h"
+#include "battle/battlecopy.h"
+#include "random/battlerandom.h"
+#include "results/statistics.h"
 #include "tests/battlefile.h"
 #include "tests/testutil.h"
 #include "textio/reader.h"

@@ -3,10 +3,10 @@
 #include <utility>
 #include <vector>
 
-#include "model/battle.h"
-#include "model/battlerandom.h"
-#include "model/forcestable.h"
-#include "model/resultstable.h"
+#include "battle/battle.h"
+#include "random/battlerandom.h"
+#include "tables/forcestable.h"
+#include "tables/resultstable.h"
 #include "tests/recordingcanvas.h"
 #include "tests/recordingsink.h"
 

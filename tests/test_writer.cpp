@@ -17,10 +17,10 @@
 #include <thread>
 #include <unistd.h>
 
-#include "model/battle.h"
-#include "model/battlerandom.h"
-#include "model/statistics.h"
-#include "model/valuelimit.h"
+#include "battle/battle.h"
+#include "forces/valuelimit.h"
+#include "random/battlerandom.h"
+#include "results/statistics.h"
 #include "tests/recordingsink.h"
 #include "tests/testutil.h"
 #include "textio/reader.h"

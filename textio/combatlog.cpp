@@ -1,6 +1,6 @@
 #include "textio/combatlog.h"
 
-#include "model/battle.h"
+#include "battle/battle.h"
 #include "textio/grouprow.h"
 #include "textio/savefile.h"
 
@@ -21,16 +21,16 @@ void CCombatLogText::ShotEnded(bool destroyed)
     std::fputs(destroyed ? "Destroyed\n" : "Shields\n", log_);
 }
 
-void CCombatLogText::RoundEnded(const CBattle& battle, const std::vector<int>& groupsLeft)
+void CCombatLogText::RoundEnded(const CRaceTable& forces, const std::vector<int>& groupsLeft)
 {
-    PrintGroups(battle, groupsLeft, log_);
+    PrintGroups(forces, groupsLeft, log_);
 }
 
-int PrintGroups(const CBattle& battle, const std::vector<int>& groupsLeft, std::FILE* log)
+int PrintGroups(const CRaceTable& forces, const std::vector<int>& groupsLeft, std::FILE* log)
 {
     constexpr int kShipsWidth = 3;
     int rows = 0;
-    for (const auto& race : battle.Races().races) {
+    for (const auto& race : forces.races) {
         std::fprintf(log, "\n\t\t%s %s\n\n", race->name.c_str(), "Groups");
         WriteGroupColumnsHeading(log, kShipsWidth);
         std::fputs("\n", log);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "model/combatobserver.h"
+#include "engine/combatobserver.h"
 
 class CBattle;
 
@@ -19,7 +19,7 @@ public:
     void Shot(const CRace& attackerRace, const CGroup& attacker, const CRace& targetRace,
               const CGroup& target) override;
     void ShotEnded(bool destroyed) override;
-    void RoundEnded(const CBattle& battle, const std::vector<int>& groupsLeft) override;
+    void RoundEnded(const CRaceTable& forces, const std::vector<int>& groupsLeft) override;
 
 private:
     std::FILE* log_;
@@ -27,7 +27,7 @@ private:
 
 // The groups of every race with their ships left (race by race in their order), as the
 // log shows them after a round; the number of group rows written.
-int PrintGroups(const CBattle& battle, const std::vector<int>& groupsLeft, std::FILE* log);
+int PrintGroups(const CRaceTable& forces, const std::vector<int>& groupsLeft, std::FILE* log);
 
 // How a fight with its combat log ended.
 enum class FightResult {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "model/portability.h"
+#include "base/portability.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "textio/grouprow.h"
 
-#include "model/group.h"
+#include "forces/group.h"
 
 void WriteGroupColumns(std::FILE* out, const CGroup& group, int left, int shipsWidth)
 {

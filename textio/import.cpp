@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "model/battle.h"
+#include "battle/battle.h"
 #include "textio/linereader.h"
 #include "textio/reader.h"
 #include "textio/scanning.h"

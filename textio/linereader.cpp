@@ -5,7 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "model/messages.h"
+#include "battle/messages.h"
 #include "textio/scanning.h"
 
 namespace {

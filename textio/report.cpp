@@ -6,12 +6,12 @@
 #include <type_traits>
 #include <variant>
 
-#include "model/battle.h"
-#include "model/exactodds.h"
-#include "model/figures.h"
-#include "model/goalsearch.h"
-#include "model/shipmath.h"
-#include "model/sweep.h"
+#include "analysis/exactodds.h"
+#include "analysis/goalsearch.h"
+#include "analysis/sweep.h"
+#include "battle/battle.h"
+#include "forces/shipmath.h"
+#include "results/figures.h"
 #include "textio/csv.h"
 #include "textio/jsonmemory.h"
 

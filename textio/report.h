@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "model/batchrunner.h"
-#include "model/statistics.h"
+#include "results/statistics.h"
+#include "runs/batchrunner.h"
 
 class CBattle;
 struct CExactOdds;

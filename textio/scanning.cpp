@@ -11,7 +11,7 @@
 
 #include <locale.h>
 
-#include "model/checkedalloc.h"
+#include "base/checkedalloc.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "model/shiptype.h"
-#include "model/valuelimit.h"
+#include "forces/shiptype.h"
+#include "forces/valuelimit.h"
 
 // The sections of a turn report that the heading recogniser knows.
 enum ReportSection {

@@ -3,8 +3,8 @@
 #include <cinttypes>
 #include <cstdarg>
 
-#include "model/battle.h"
-#include "model/figures.h"
+#include "battle/battle.h"
+#include "results/figures.h"
 #include "textio/grouprow.h"
 #include "textio/savefile.h"
 

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "model/batchrunner.h"
-#include "model/battle.h"
-#include "model/battlerandom.h"
-#include "model/forcestable.h"
-#include "model/goalsearch.h"
-#include "model/messages.h"
-#include "model/sweep.h"
-#include "model/tablerow.h"
+#include "analysis/goalsearch.h"
+#include "analysis/sweep.h"
+#include "battle/battle.h"
+#include "battle/messages.h"
+#include "random/battlerandom.h"
+#include "runs/batchrunner.h"
+#include "tables/forcestable.h"
+#include "tables/tablerow.h"
 #include "textio/reader.h"
 #include "textio/report.h"
 #include "textio/reportmerge.h"

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <atomic>
+#include <vector>
+
+#include "engine/battlepace.h"
+#include "engine/choicetable.h"
+#include "engine/combatsetup.h"
+#include "engine/drawtree.h"
+#include "forces/group.h"
+#include "results/statistics.h"
+
+class CCombatObserver;
+struct CRaceTable;
+
+struct CBattleOutcome {
+    long length = 1; // rounds fought plus 1
+    std::vector<int> left;
+    std::vector<CShotCounts> counts;
+};
+
+// Fights battles of a set-up. It holds the working memory of a battle, kept from one
+// battle to the next so that battles of the same forces allocate nothing; one engine
+// per thread that fights.
+class CCombatEngine {
+public:
+    // Fights one battle drawing from the stream. The observer, when given, follows every
+    // round and shot and reads the groups of the forces, whose left the engine brings up
+    // to date after every round.
+    template <class Stream>
+    const CBattleOutcome& Fight(const CCombatSetup& setup, Stream& stream,
+                                CCombatObserver* observer = nullptr, const CRaceTable* forces = nullptr);
+    // Where the battles fought publish how far they have come, so that another thread
+    // can show that a long battle goes on (none: nowhere).
+    void ShowPaceTo(CBattlePace* pace) { paceShown_ = pace; }
+    // A battle fought while the flag is set ends at once, unfinished: its outcome is not
+    // a battle's to record.
+    void StopWhen(const std::atomic<bool>* halted) { halted_ = halted; }
+
+private:
+    template <class Pairs, class Stream, class Observer>
+    long FightRounds(const CCombatSetup& setup, const Pairs& pairs, Stream& stream, Observer& observer);
+    template <class Pairs> bool Destroyed(const CCombatSetup& setup, const Pairs& pairs, int t);
+    bool GoesOn() const;
+    template <class Pairs> bool ThreatsHold(const CCombatSetup& setup, const Pairs& pairs) const;
+    long Ready(const CCombatSetup& setup, const int* unfired) const;
+    long MarkReady(const CCombatSetup& setup, const int* unfired);
+
+    CBattleOutcome outcome_;
+    CCombatSetup::CArray<int> unfired_; // per participant: ships that have not fired in this round
+    int unfiredSize_ = 0;
+    CChoiceSums ships_;         // left of every participant
+    CDrawTreeSums unfiredSums_; // unfired of every armed participant
+    std::vector<int> threats_;  // per attacker class: live targets it can damage
+    std::vector<int> liveAttackers_;
+    // Per entry of the table of firing ships: whether its class has a target it can damage.
+    std::vector<std::uint8_t> readyArmed_;
+    CBattlePace* paceShown_ = nullptr;
+    const std::atomic<bool>* halted_ = nullptr;
+};

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "engine/choicetable.h"
+#include "engine/enginemodes.h"
+#include "forces/race.h"
+#include "results/statistics.h"
+
+struct CGroup;
+
+// Everything a battle of the forces needs that no draw changes: who takes part and in
+// which order, who may shoot at whom, who can hurt whom and the kill odds of every
+// pair, and the tables the choices are made from. It depends only on the forces, so a
+// batch works it out once and every battle of the batch, on any thread, reads it.
+//
+// Participants that share a race, a design and the technology that matters fall into
+// one class as attackers and one as targets; the facts of pairs are kept per pair of
+// classes, so that battles of very many groups of a few designs do not pay for the
+// square of their groups.
+class CCombatSetup {
+public:
+    explicit CCombatSetup(const CRaceTable& forces, const CEngineModes& modes = CEngineModes());
+    CCombatSetup(const CCombatSetup&) = delete;
+    CCombatSetup& operator=(const CCombatSetup&) = delete;
+
+    struct CFreeArray {
+        void operator()(void* block) const { std::free(block); }
+    };
+    template <class T> using CArray = std::unique_ptr<T[], CFreeArray>;
+
+    struct CFighter {
+        int guns;          // attacks of the design; a negative number fires none
+        int attackerClass; // -1 for a participant that is not armed
+        int targetClass;
+        int armedIndex; // entry in the table of firing ships, -1 when not armed
+    };
+    struct CAttacker {
+        int race;
+        bool hasGuns;
+        double attack;
+    };
+    struct CTarget {
+        int race;
+        double killDefence;   // as ShotKills sees it
+        double damageDefence; // as CanDamage sees it
+    };
+    // The outcome of a shot without a draw, or the number of draws (mod 20000) that kill.
+    static constexpr int kKillsWithoutDraw = -1;
+    static constexpr int kMissesWithoutDraw = -2;
+    struct CPair {
+        std::int16_t killThreshold;
+        bool threat; // the attacker may shoot at the target and can damage it
+    };
+
+    int count = 0; // participants
+    CArray<CGroup*> participants;
+    CArray<int> races;
+    std::vector<CGroupSlot> groupSlots; // where each group's outcome is
+    std::vector<int> startLeft;         // ships at the start
+    std::vector<CFighter> fighters;
+    std::vector<int> armed;                   // the participant of each entry of the table of firing ships
+    std::uint32_t targetRaces[MAX_RACE] = {}; // bit k of entry i: race i may shoot at race k
+    std::vector<CAttacker> attackers;
+    std::vector<CTarget> targets;
+    // Pair facts per pair of classes (attacker × targets + target), when the classes
+    // are few enough to keep them; otherwise the engine works them out shot by shot.
+    std::vector<CPair> pairs;
+    bool pairTable = false;
+    std::vector<int> startThreats;       // per attacker class: live targets it can damage
+    std::vector<int> startLiveAttackers; // per attacker class: its participants with ships
+    CChoiceLayout shipsLayout;           // runs by race
+    // Bit r of entry i: race i may shoot at run r of the ships, when there are no more
+    // runs than bits (the runs of a race are cut only where a count passes 32 bits).
+    bool runsInMask = false;
+    std::uint64_t targetRuns[MAX_RACE] = {};
+    CChoiceSums startShips;
+    bool narrowFiring = true; // the sums of the armed ships fit 32 bits
+    CEngineModes modes;       // those the set-up was made in
+
+    bool Threat(int attacker, int target) const;
+    int KillThreshold(int attacker, int target) const;
+
+private:
+    void ChooseParticipants(const CRaceTable& table);
+    void Classify();
+    void PreparePairs(const CEngineModes& modes);
+    void PrepareTables(const CEngineModes& modes);
+};

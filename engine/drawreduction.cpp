@@ -1,0 +1,3 @@
+#include "engine/drawreduction.h"
+
+constexpr CReciprocals kReciprocals;

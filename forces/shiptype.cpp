@@ -1,0 +1,41 @@
+#include "forces/shiptype.h"
+
+CShipType* CShipTypeMap::Find(const std::string& key) const
+{
+    const auto found = index_.find(key);
+    return found == index_.end() ? nullptr : types_[found->second].get();
+}
+
+void CShipTypeMap::Add(const std::string& key, std::unique_ptr<CShipType> type)
+{
+    index_.emplace(key, types_.size());
+    keys_.push_back(key);
+    types_.push_back(std::move(type));
+}
+
+void CShipTypeMap::DeleteRace(const std::string& race)
+{
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < types_.size(); ++i) {
+        if (types_[i]->race == race)
+            continue;
+        // Never onto itself: a string moved onto itself is left empty, and so would its key be.
+        if (kept != i) {
+            types_[kept] = std::move(types_[i]);
+            keys_[kept] = std::move(keys_[i]);
+        }
+        ++kept;
+    }
+    types_.resize(kept);
+    keys_.resize(kept);
+    index_.clear();
+    for (std::size_t i = 0; i < kept; ++i)
+        index_.emplace(keys_[i], i);
+}
+
+void CShipTypeMap::Clear()
+{
+    types_.clear();
+    keys_.clear();
+    index_.clear();
+}

@@ -1,3 +1,0 @@
-#include "model/drawreduction.h"
-
-constexpr CReciprocals kReciprocals;
