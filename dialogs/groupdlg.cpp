@@ -292,7 +292,7 @@ bool EditGroup(CBattle& battle, bool newGroup, int race, int group, QWidget* par
     values.cargoTech = dialog.cargoTech;
     values.cargoQuantity = dialog.cargoCarried;
     if (dialog.newGroup) {
-        values.cargoType = "-";
+        values.cargoType.emplace(1, '-');
         battle.CreateGroup(battle.FindRace(dialog.raceName), values);
         return true;
     }
