@@ -60,6 +60,12 @@ template <class T> Cell When(bool available, T value)
     return available ? Cell(value) : Cell();
 }
 
+// A swept value as the field holds it: ships are whole numbers.
+Cell ValueCell(SweepField field, double value)
+{
+    return field == SweepField::Ships ? Cell(static_cast<std::int64_t>(value)) : Cell(value);
+}
+
 struct CForcesColumn {
     const char* name;
     Cell (*value)(const CReportGroup& group);
@@ -195,10 +201,9 @@ bool WriteJson(Json& json, std::FILE* out)
     return WriteText(JsonText(json), out);
 }
 
-// A swept value as the field holds it: ships are whole numbers.
 Json ValueJson(SweepField field, double value)
 {
-    return field == SweepField::Ships ? Json(static_cast<std::int64_t>(value)) : Json(value);
+    return CellJson(ValueCell(field, value));
 }
 
 const CGroup& SweptGroup(const CBattle& battle, const CSweep& sweep)
@@ -401,10 +406,7 @@ bool WriteGoalReportCsv(SweepField field, const std::vector<CGoalValue>& values,
     heading.Write(out);
     for (const CGoalValue& value : values) {
         CCsvRow row;
-        if (field == SweepField::Ships)
-            row.Number(static_cast<std::int64_t>(value.value));
-        else
-            row.Number(value.value);
+        AddCell(row, ValueCell(field, value.value));
         row.Number(value.battles).Number(value.estimate).Number(value.low).Number(value.high);
         row.Text(GoalOutcomeName(value.outcome));
         row.Write(out);
@@ -424,10 +426,7 @@ bool WriteSweepReportCsv(const CSweep& sweep, const std::vector<CSweepPoint>& po
         for (const CSweepPoint::Race& race : point.races)
             for (const CSweepPoint::Group& group : race.groups) {
                 CCsvRow row;
-                if (sweep.field == SweepField::Ships)
-                    row.Number(static_cast<std::int64_t>(point.value));
-                else
-                    row.Number(point.value);
+                AddCell(row, ValueCell(sweep.field, point.value));
                 row.Number(point.battles).Text(race.name);
                 row.Number(race.survival.probability)
                     .Number(race.survival.interval.low)
