@@ -97,6 +97,24 @@ constexpr CFiguresColumn kFiguresColumns[] = {
     {"shotsPerBattle", [](const CGroupFigures& f) { return When(f.fought, f.shotsPerBattle); }},
     {"killsPerBattle", [](const CGroupFigures& f) { return When(f.fought, f.killsPerBattle); }},
 };
+// The figures that the JSON and the CSV place apart from those above, each in its own
+// place: the ships left of the last battle, the battles fought, the nearest-rank
+// percentiles of the ships left (an object in JSON) and the standard error of their mean.
+constexpr CFiguresColumn kLeftColumn = {"left",
+                                        [](const CGroupFigures& f) { return Cell(std::int64_t{f.left}); }};
+constexpr CFiguresColumn kBattlesColumn = {"battles",
+                                           [](const CGroupFigures& f) { return Cell(f.shipsLeft.Total()); }};
+template <int Percent> Cell PercentileCell(const CGroupFigures& f)
+{
+    return f.shipsLeft.Empty() ? Cell() : Cell(f.shipsLeft.Percentile(Percent));
+}
+constexpr CFiguresColumn kPercentileColumns[] = {
+    {"p5", PercentileCell<5>}, {"p50", PercentileCell<50>}, {"p95", PercentileCell<95>}};
+Cell StandardErrorCell(const CGroupFigures& f)
+{
+    return f.shipsLeft.HasStandardError() ? Cell(f.shipsLeft.StandardError()) : Cell();
+}
+constexpr CFiguresColumn kStandardErrorColumn = {"standardError", StandardErrorCell};
 
 Json CellJson(const Cell& cell)
 {
@@ -139,21 +157,24 @@ Json GroupJson(const CReportGroup& group, const CGroupStatistics& statistics, co
                int number)
 {
     Json json = GroupForcesJson(group, number);
-    json["emptyMass"] = group.emptyMass;
-    json["left"] = figures.left;
-    for (const CFiguresColumn& column : kFiguresColumns)
+    const auto add = [&json, &figures](const CFiguresColumn& column) {
         json[column.name] = CellJson(column.value(figures));
+    };
+    json["emptyMass"] = group.emptyMass;
+    add(kLeftColumn);
+    for (const CFiguresColumn& column : kFiguresColumns)
+        add(column);
     json["shotsFired"] = statistics.shotsFired;
     json["kills"] = statistics.kills;
     json["shotsTaken"] = statistics.shotsTaken;
     json["shieldsHeld"] = statistics.shieldsHeld;
-    const CDistribution& left = figures.shipsLeft;
-    json["battles"] = left.Total();
-    json["percentiles"] = left.Empty()
-                              ? Json(nullptr)
-                              : PercentilesJson(left.Percentile(5), left.Percentile(50), left.Percentile(95));
-    json["standardError"] = left.HasStandardError() ? Json(left.StandardError()) : Json(nullptr);
-    json["distribution"] = DistributionJson(left);
+    add(kBattlesColumn);
+    Json percentiles;
+    for (const CFiguresColumn& column : kPercentileColumns)
+        percentiles[column.name] = CellJson(column.value(figures));
+    json["percentiles"] = figures.shipsLeft.Empty() ? Json(nullptr) : std::move(percentiles);
+    add(kStandardErrorColumn);
+    json["distribution"] = DistributionJson(figures.shipsLeft);
     return json;
 }
 
@@ -291,11 +312,12 @@ bool WriteReportCsv(const CBattle& battle, std::FILE* out)
         heading.Text(name);
     for (const CForcesColumn& column : kForcesColumns)
         heading.Text(column.name);
-    heading.Text("left").Text("battles");
+    heading.Text(kLeftColumn.name).Text(kBattlesColumn.name);
     for (const CFiguresColumn& column : kFiguresColumns)
         heading.Text(column.name);
-    for (const char* name : {"p5", "p50", "p95", "standardError"})
-        heading.Text(name);
+    for (const CFiguresColumn& column : kPercentileColumns)
+        heading.Text(column.name);
+    heading.Text(kStandardErrorColumn.name);
     heading.Write(out);
 
     const CBattleReport report = BattleReport(battle, std::nullopt);
@@ -316,16 +338,13 @@ bool WriteReportCsv(const CBattle& battle, std::FILE* out)
             row.Number(static_cast<int>(g) + 1);
             for (const CForcesColumn& column : kForcesColumns)
                 AddCell(row, column.value(race.groups[g]));
-            row.Number(groupFigures.left);
-            const CDistribution& left = groupFigures.shipsLeft;
-            row.Number(left.Total());
+            AddCell(row, kLeftColumn.value(groupFigures));
+            AddCell(row, kBattlesColumn.value(groupFigures));
             for (const CFiguresColumn& column : kFiguresColumns)
                 AddCell(row, column.value(groupFigures));
-            if (left.Empty())
-                row.Empty().Empty().Empty();
-            else
-                row.Number(left.Percentile(5)).Number(left.Percentile(50)).Number(left.Percentile(95));
-            row.Number(left.HasStandardError() ? std::optional(left.StandardError()) : std::nullopt);
+            for (const CFiguresColumn& column : kPercentileColumns)
+                AddCell(row, column.value(groupFigures));
+            AddCell(row, kStandardErrorColumn.value(groupFigures));
             row.Write(out);
         }
     }
