@@ -1,12 +1,12 @@
 #include "analysis/exactodds.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <limits>
 #include <new>
 #include <unordered_map>
 
 #include "analysis/statemap.h"
+#include "base/format.h"
 #include "battle/battle.h"
 #include "engine/combatsetup.h"
 #include "engine/drawreduction.h"
@@ -531,10 +531,8 @@ std::string ExactStopText(const CBattle& battle, ExactStop stop, const CExactBud
     case ExactStop::TooManyShips:
         return "the battle has more than " + std::to_string(kExactMostShips) + " ships";
     case ExactStop::Estimate: {
-        char bound[32];
-        std::snprintf(bound, sizeof bound, "%.2g", EstimateExactStates(battle));
-        return "the battle could need up to " + std::string(bound) + " states at once, far more than " +
-               std::to_string(budget.states);
+        return "the battle could need up to " + Format("%.2g", EstimateExactStates(battle)) +
+               " states at once, far more than " + std::to_string(budget.states);
     }
     case ExactStop::States:
         return "the battle needs more than " + std::to_string(budget.states) + " states at once";

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
+#include "base/format.h"
 #include "battle/battlecopy.h"
 #include "results/figures.h"
 #include "results/interval.h"
@@ -17,13 +17,6 @@ constexpr int kFirstRound = 500;
 // How far a search without a range looks: beyond, battles would take too long.
 constexpr double kMostShips = 100000;
 constexpr double kMostTechnology = 1000;
-
-std::string Format(const char* format, double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
 
 } // namespace
 
@@ -277,11 +270,7 @@ std::string FigureText(const CGoal& goal, const CGoalValue& value)
     // Enough decimals that the ends of a narrow interval read apart.
     const double width = (value.high - value.low) * scale;
     const int decimals = (goal.kind == GoalKind::Keeps ? 2 : 1) + (width < 0.2) + (width < 0.02);
-    const auto number = [&](double figure) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%.*f", decimals, figure * scale);
-        return std::string(text);
-    };
+    const auto number = [&](double figure) { return Format("%.*f", decimals, figure * scale); };
     return name + number(value.estimate) + unit + " (" + number(value.low) + "–" + number(value.high) + unit +
            ")";
 }

@@ -1,9 +1,9 @@
 #include "analysis/sweep.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
+#include "base/format.h"
 #include "battle/battlecopy.h"
 #include "forces/shipmath.h"
 #include "forces/valuelimit.h"
@@ -32,16 +32,7 @@ template <class Group> auto FieldOf(Group& group, SweepField field) -> decltype(
 
 double Rounded(double value)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.12g", value);
-    return std::strtod(text, nullptr);
-}
-
-std::string Number(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.12g", value);
-    return text;
+    return std::strtod(Format("%.12g", value).c_str(), nullptr);
 }
 
 } // namespace
@@ -86,28 +77,31 @@ std::string SweepValues(SweepField field, double from, double to, double step, s
     const bool ships = field == SweepField::Ships;
     for (const double bound : {from, to}) {
         if (ships && !(bound >= 0 && bound <= 2147483647 && bound == std::floor(bound)))
-            return "ships must be whole numbers from 0 to 2147483647, not " + Number(bound);
+            return "ships must be whole numbers from 0 to 2147483647, not " + Format("%.12g", bound);
         if (!ships && !(bound >= 0 && bound <= MAX_VALUE_MAGNITUDE))
             return std::string(SweepFieldName(field)) + " technology must be from 0 to " +
-                   Number(MAX_VALUE_MAGNITUDE) + ", not " + Number(bound);
+                   Format("%.12g", MAX_VALUE_MAGNITUDE) + ", not " + Format("%.12g", bound);
     }
     if (ships && step != std::floor(step))
-        return "the step of ships must be a whole number, not " + Number(step);
+        return "the step of ships must be a whole number, not " + Format("%.12g", step);
     if (!(step > 0 && std::isfinite(step)))
-        return "the step must be above 0, not " + Number(step);
+        return "the step must be above 0, not " + Format("%.12g", step);
     if (from > to)
-        return "the range must not end (" + Number(to) + ") below its start (" + Number(from) + ")";
+        return "the range must not end (" + Format("%.12g", to) + ") below its start (" +
+               Format("%.12g", from) + ")";
     // A step that falls a rounding short of `to` still reaches it.
     const double steps = std::floor((to - from) / step + 1e-9);
     if (steps + 1 > kMaxSweepValues)
-        return "a sweep has at most " + std::to_string(kMaxSweepValues) + " values, not " + Number(steps + 1);
+        return "a sweep has at most " + std::to_string(kMaxSweepValues) + " values, not " +
+               Format("%.12g", steps + 1);
     for (int i = 0; i <= static_cast<int>(steps); ++i) {
         values.push_back(std::min(to, SweepStepValue(from, step, i)));
         // Values that the rounding makes one would be fought twice as separate points.
         if (i > 0 && values[i] == values[i - 1]) {
-            const std::string same = Number(values[i]);
+            const std::string same = Format("%.12g", values[i]);
             values.clear();
-            return "the step " + Number(step) + " is too small: two values are " + same + " to 12 digits";
+            return "the step " + Format("%.12g", step) + " is too small: two values are " + same +
+                   " to 12 digits";
         }
     }
     return {};

@@ -6,11 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/format.h"
 #include "tables/textcanvas.h"
-
-// A number formatted by the C library. The texts are as long as the value needs:
-// "%.2f" of a huge mass runs to hundreds of digits.
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // A column of a table: where its texts stand, in character widths, and its heading.
 // The suffix follows the value on the screen only ("3 x"), not in copied text.
