@@ -17,38 +17,9 @@ COddsDistribution COddsDistribution::Certain(std::int64_t value)
     return distribution;
 }
 
-double COddsDistribution::Mass() const
-{
-    double mass = 0;
-    for (const Entry& entry : entries_)
-        mass += entry.probability;
-    return mass;
-}
-
-double COddsDistribution::ProbabilityOf(std::int64_t value) const
-{
-    const auto at = std::lower_bound(entries_.begin(), entries_.end(), value,
-                                     [](const Entry& entry, std::int64_t v) { return entry.value < v; });
-    return at != entries_.end() && at->value == value ? at->probability : 0;
-}
-
-double COddsDistribution::Mean() const
-{
-    double sum = 0;
-    for (const Entry& entry : entries_)
-        sum += static_cast<double>(entry.value) * entry.probability;
-    return sum;
-}
-
 double COddsDistribution::Deviation() const
 {
-    const double mean = Mean();
-    double squares = 0;
-    for (const Entry& entry : entries_) {
-        const double d = static_cast<double>(entry.value) - mean;
-        squares += d * d * entry.probability;
-    }
-    return std::sqrt(squares);
+    return std::sqrt(SquaredDeviations(Mean()));
 }
 
 std::int64_t COddsDistribution::Percentile(int percent) const

@@ -3,15 +3,19 @@
 #include <cstdint>
 #include <vector>
 
+#include "results/weightedvalues.h"
+
+struct CValueProbability {
+    std::int64_t value;
+    double probability;
+};
+
 // The probability of each value of an outcome (ships left, battle length): the values
 // with a probability above 0, in ascending order. Worked out, not counted: the
 // probabilities add up to 1 less the mass the computation left out.
-class COddsDistribution {
+class COddsDistribution : public CWeightedValues<CValueProbability, &CValueProbability::probability> {
 public:
-    struct Entry {
-        std::int64_t value;
-        double probability;
-    };
+    using Entry = CValueProbability;
 
     COddsDistribution() = default;
     // From the probability of every value from first on; zeros are left out.
@@ -19,19 +23,13 @@ public:
     // One value for certain.
     static COddsDistribution Certain(std::int64_t value);
 
-    const std::vector<Entry>& Entries() const { return entries_; }
     bool Empty() const { return entries_.empty(); }
-    double Mass() const;                                             // the sum of the probabilities
-    std::int64_t Smallest() const { return entries_.front().value; } // not Empty()
-    std::int64_t Largest() const { return entries_.back().value; }   // not Empty()
-    double ProbabilityOf(std::int64_t value) const;
+    double Mass() const { return TotalWeight(); } // the sum of the probabilities
+    double ProbabilityOf(std::int64_t value) const { return WeightOf(value); }
 
-    double Mean() const;      // the sum of value × probability
-    double Deviation() const; // population standard deviation about the mean
+    double Mean() const { return WeightedSum(); } // the sum of value × probability
+    double Deviation() const;                     // population standard deviation about the mean
     // The smallest value that at least percent per cent of the mass does not exceed,
     // as the nearest-rank percentile of battles fought would be; not Empty().
     std::int64_t Percentile(int percent) const;
-
-private:
-    std::vector<Entry> entries_;
 };

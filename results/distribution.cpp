@@ -3,25 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-CDistribution::CDistribution(std::vector<Entry> entries) : entries_(std::move(entries))
+CDistribution::CDistribution(std::vector<Entry> entries)
+    : CWeightedValues(std::move(entries)), total_(TotalWeight())
 {
-    for (const Entry& entry : entries_)
-        total_ += entry.count;
-}
-
-std::int64_t CDistribution::CountOf(std::int64_t value) const
-{
-    const auto at = std::lower_bound(entries_.begin(), entries_.end(), value,
-                                     [](const Entry& entry, std::int64_t v) { return entry.value < v; });
-    return at != entries_.end() && at->value == value ? at->count : 0;
 }
 
 double CDistribution::Mean() const
 {
-    double sum = 0;
-    for (const Entry& entry : entries_)
-        sum += static_cast<double>(entry.value) * static_cast<double>(entry.count);
-    return sum / static_cast<double>(total_);
+    return WeightedSum() / static_cast<double>(total_);
 }
 
 std::int64_t CDistribution::Percentile(int percent) const
@@ -39,14 +28,8 @@ std::int64_t CDistribution::Percentile(int percent) const
 
 double CDistribution::StandardError() const
 {
-    const double mean = Mean();
-    double squares = 0;
-    for (const Entry& entry : entries_) {
-        const double d = static_cast<double>(entry.value) - mean;
-        squares += d * d * static_cast<double>(entry.count);
-    }
     const double n = static_cast<double>(total_);
-    return std::sqrt(squares / (n - 1)) / std::sqrt(n);
+    return std::sqrt(SquaredDeviations(Mean()) / (n - 1)) / std::sqrt(n);
 }
 
 std::vector<CDistribution::Bin> CDistribution::Bins(std::int64_t from, std::int64_t to, int maxBins) const
