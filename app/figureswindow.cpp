@@ -2,12 +2,19 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <cerrno>
 
+#include "app/filedialogs.h"
+#include "app/messageboxsink.h"
 #include "app/skirmadoc.h"
+#include "textio/savefile.h"
 
 namespace {
 
@@ -96,4 +103,42 @@ void CFiguresWindow::OnFileSave()
 void CFiguresWindow::OnFileSaveAs()
 {
     document_->OnFileSaveAs();
+}
+
+CCsvFiguresWindow::CCsvFiguresWindow(std::shared_ptr<CSkirmaDoc> document, CsvTexts texts)
+    : CFiguresWindow(std::move(document)), texts_(std::move(texts))
+{
+}
+
+bool CCsvFiguresWindow::SaveCsv(const QString& path)
+{
+    const bool saved =
+        SaveFile(QFile::encodeName(path).toStdString(), [this](std::FILE* out) { return WriteCsv(out); });
+    if (!saved) {
+        ShowFileFailure(this, texts_.failure, path, errno);
+        return false;
+    }
+    path_ = path;
+    return true;
+}
+
+void CCsvFiguresWindow::OnFileSave()
+{
+    if (path_.isEmpty())
+        OnFileSaveAs();
+    else
+        SaveCsv(path_);
+}
+
+void CCsvFiguresWindow::OnFileSaveAs()
+{
+    QString proposed = path_;
+    if (proposed.isEmpty()) {
+        const QFileInfo battle(Document().PathName().isEmpty() ? Document().Title() : Document().PathName());
+        proposed = QFileInfo(battle.dir(), battle.completeBaseName() + texts_.suffix).filePath();
+    }
+    const QString path = RunFileDialog(this, FileDialogMode::Save, texts_.saveAsTitle, CsvFileFilters(),
+                                       QStringLiteral("csv"), proposed);
+    if (!path.isEmpty())
+        SaveCsv(path);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QMdiSubWindow>
+#include <QString>
 #include <QStringList>
+#include <cstdio>
 #include <memory>
 
 class CSkirmaDoc;
@@ -53,4 +55,30 @@ private:
 
     std::shared_ptr<CSkirmaDoc> document_;
     QString subject_;
+};
+
+// A window of figures that File > Save and Save As write as CSV to a file of its own,
+// proposed beside the battle file, named after it with the window's suffix.
+class CCsvFiguresWindow : public CFiguresWindow {
+    Q_OBJECT
+public:
+    struct CsvTexts {
+        QString saveAsTitle; // of the file dialog
+        QString failure;     // the message when the file cannot be written, %1 its path
+        QString suffix;      // after the battle's name: "-sweep.csv"
+    };
+
+    CCsvFiguresWindow(std::shared_ptr<CSkirmaDoc> document, CsvTexts texts);
+
+    void OnFileSave() override;
+    void OnFileSaveAs() override;
+    // Writes the CSV to the path as a save does; a message tells when it cannot.
+    bool SaveCsv(const QString& path);
+
+protected:
+    virtual bool WriteCsv(std::FILE* out) const = 0;
+
+private:
+    CsvTexts texts_;
+    QString path_; // where the CSV was saved last
 };

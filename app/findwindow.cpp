@@ -3,9 +3,6 @@
 #include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
@@ -14,18 +11,16 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
-#include <cerrno>
 
 #include "app/chartstyle.h"
 #include "app/figuretext.h"
-#include "app/filedialogs.h"
-#include "app/messageboxsink.h"
 #include "app/skirmadoc.h"
 #include "textio/report.h"
-#include "textio/savefile.h"
 
 CFindWindow::CFindWindow(std::shared_ptr<CSkirmaDoc> document, CFindResult result, const QFont& displayFont)
-    : CFiguresWindow(std::move(document)), result_(std::move(result))
+    : CCsvFiguresWindow(std::move(document),
+                        {tr("Save As"), tr("The values cannot be saved to %1"), QStringLiteral("-find.csv")}),
+      result_(std::move(result))
 {
     setObjectName(QStringLiteral("find"));
     setWindowTitle(tr("%1 - Find: %2 %3")
@@ -185,37 +180,7 @@ void CFindWindow::ShowTable()
     }
 }
 
-bool CFindWindow::SaveCsv(const QString& path)
+bool CFindWindow::WriteCsv(std::FILE* out) const
 {
-    const bool saved = SaveFile(QFile::encodeName(path).toStdString(), [this](std::FILE* out) {
-        return WriteGoalReportCsv(result_.settings.target.field, result_.values, out);
-    });
-    if (!saved) {
-        ShowFileFailure(this, tr("The values cannot be saved to %1"), path, errno);
-        return false;
-    }
-    path_ = path;
-    return true;
-}
-
-void CFindWindow::OnFileSave()
-{
-    if (path_.isEmpty())
-        OnFileSaveAs();
-    else
-        SaveCsv(path_);
-}
-
-void CFindWindow::OnFileSaveAs()
-{
-    QString proposed = path_;
-    if (proposed.isEmpty()) {
-        const QFileInfo battle(Document().PathName().isEmpty() ? Document().Title() : Document().PathName());
-        proposed =
-            QFileInfo(battle.dir(), battle.completeBaseName() + QStringLiteral("-find.csv")).filePath();
-    }
-    const QString path = RunFileDialog(this, FileDialogMode::Save, tr("Save As"), CsvFileFilters(),
-                                       QStringLiteral("csv"), proposed);
-    if (!path.isEmpty())
-        SaveCsv(path);
+    return WriteGoalReportCsv(result_.settings.target.field, result_.values, out);
 }

@@ -14,20 +14,17 @@ class QTableWidget;
 // The result of Battle > Find: the answer in words, a chart of the goal's figure at
 // every value tried with its 95 % interval as a band and the threshold as a line, and
 // a table of the values. File > Save As writes the CSV of the values.
-class CFindWindow : public CFiguresWindow {
+class CFindWindow : public CCsvFiguresWindow {
     Q_OBJECT
 public:
     CFindWindow(std::shared_ptr<CSkirmaDoc> document, CFindResult result, const QFont& displayFont);
 
     void SetDisplayFont(const QFont& font) override;
-    void OnFileSave() override;
-    void OnFileSaveAs() override;
 
     const CFindResult& Result() const { return result_; }
-    // Writes the CSV to the path as a save does; a message tells when it cannot.
-    bool SaveCsv(const QString& path);
 
 private:
+    bool WriteCsv(std::FILE* out) const override;
     void ShowChart();
     void ShowTable();
     // The goal's figure as the chart and table show it: per cent, or ships.
@@ -39,5 +36,4 @@ private:
     QLabel* answer_;
     QChart* chart_;
     QTableWidget* table_;
-    QString path_; // where the CSV was saved last
 };

@@ -3,9 +3,6 @@
 #include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QLegend>
 #include <QLegendMarker>
@@ -16,15 +13,11 @@
 #include <QTableWidget>
 #include <QValueAxis>
 #include <algorithm>
-#include <cerrno>
 
 #include "app/chartstyle.h"
 #include "app/figuretext.h"
-#include "app/filedialogs.h"
-#include "app/messageboxsink.h"
 #include "app/skirmadoc.h"
 #include "textio/report.h"
-#include "textio/savefile.h"
 
 namespace {
 
@@ -61,7 +54,9 @@ public:
 
 CSweepWindow::CSweepWindow(std::shared_ptr<CSkirmaDoc> document, CSweepResult result,
                            const QFont& displayFont)
-    : CFiguresWindow(std::move(document)), result_(std::move(result))
+    : CCsvFiguresWindow(std::move(document), {tr("Save Sweep As CSV"), tr("The sweep cannot be saved to %1"),
+                                              QStringLiteral("-sweep.csv")}),
+      result_(std::move(result))
 {
     setObjectName(QStringLiteral("sweep"));
     SetSubject(tr("Sweep of %1 %2").arg(result_.groupName, SweepFieldText(result_.sweep.field).toLower()));
@@ -208,39 +203,9 @@ void CSweepWindow::ShowTable()
     }
 }
 
-bool CSweepWindow::SaveCsv(const QString& path)
+bool CSweepWindow::WriteCsv(std::FILE* out) const
 {
-    const bool saved = SaveFile(QFile::encodeName(path).toStdString(), [this](std::FILE* out) {
-        return WriteSweepReportCsv(result_.sweep, result_.points, out);
-    });
-    if (!saved) {
-        ShowFileFailure(this, tr("The sweep cannot be saved to %1"), path, errno);
-        return false;
-    }
-    path_ = path;
-    return true;
-}
-
-void CSweepWindow::OnFileSave()
-{
-    if (path_.isEmpty())
-        OnFileSaveAs();
-    else
-        SaveCsv(path_);
-}
-
-void CSweepWindow::OnFileSaveAs()
-{
-    QString proposed = path_;
-    if (proposed.isEmpty()) {
-        const QFileInfo battle(Document().PathName().isEmpty() ? Document().Title() : Document().PathName());
-        proposed =
-            QFileInfo(battle.dir(), battle.completeBaseName() + QStringLiteral("-sweep.csv")).filePath();
-    }
-    const QString path = RunFileDialog(this, FileDialogMode::Save, tr("Save Sweep As CSV"), CsvFileFilters(),
-                                       QStringLiteral("csv"), proposed);
-    if (!path.isEmpty())
-        SaveCsv(path);
+    return WriteSweepReportCsv(result_.sweep, result_.points, out);
 }
 
 QString CSweepWindow::TabSeparatedText() const

@@ -4,6 +4,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -77,9 +78,21 @@ TEST_F(BattleFind, TheAnswerIsShownInWordsWithItsChartAndTable)
 
     // File > Save As on the window writes the CSV that skirma-cli writes.
     const QString saved = config.filePath("find.csv");
-    modals.AnswerFileDialog(saved);
+    QString title;
+    modals.AnswerFileDialog(saved, &title);
     Trigger(Main(), "fileSaveAs");
+    EXPECT_EQ(title, "Save As");
     EXPECT_EQ(QString::fromUtf8(Bytes(saved)), csv);
+    // File > Save writes the same file again without asking; a file that cannot be
+    // written is named with the reason.
+    QFile::remove(saved);
+    Trigger(Main(), "fileSave");
+    EXPECT_EQ(QString::fromUtf8(Bytes(saved)), csv);
+    const QString nowhere = config.filePath("no such folder/find.csv");
+    QString message;
+    modals.AnswerBox(QMessageBox::Ok, &message);
+    EXPECT_FALSE(window->SaveCsv(nowhere));
+    EXPECT_EQ(message, "The values cannot be saved to " + nowhere + ": No such file or directory.");
 }
 
 TEST_F(BattleFind, FightUntilPreciseStopsWhenEveryIntervalIsNarrowEnough)
