@@ -215,7 +215,8 @@ QString CGroupDlg::TitleFor(bool newGroup)
 
 void CGroupDlg::Recalculate()
 {
-    const double mass = EditorWeaponsMass(attacks, weapons) + cargo + shields + drive;
+    const double mass =
+        DesignMass(EditorWeaponsMass(attacks, weapons), shields, cargo, drive, MassOrder::CargoFirst);
     double carriedMass = mass;
     if (cargoTech > 0)
         carriedMass = cargoCarried / cargoTech + mass;

@@ -215,7 +215,8 @@ void CShipDesignDlg::DesignChosen()
 
 void CShipDesignDlg::Recalculate()
 {
-    const double mass = EditorWeaponsMass(attacks, weapons) + shields + cargo + drive;
+    const double mass =
+        DesignMass(EditorWeaponsMass(attacks, weapons), shields, cargo, drive, MassOrder::ShieldsFirst);
     const double capacity = CargoCapacity(cargo);
     const double loadedMass = capacity + mass;
     double values[kValueLabels];

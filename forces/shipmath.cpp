@@ -21,9 +21,16 @@ double EditorWeaponsMass(int attacks, double weapons)
     return weapons + (attacks - 1) * weapons / kWeaponsDivisor;
 }
 
+double DesignMass(double weaponsMass, double shields, double cargo, double drive, MassOrder order)
+{
+    return order == MassOrder::CargoFirst ? weaponsMass + cargo + shields + drive
+                                          : weaponsMass + shields + cargo + drive;
+}
+
 double EmptyMass(const CShipType& type)
 {
-    return ModelWeaponsMass(type.attacks, type.weapons) + type.cargo + type.shields + type.drive;
+    return DesignMass(ModelWeaponsMass(type.attacks, type.weapons), type.shields, type.cargo, type.drive,
+                      MassOrder::CargoFirst);
 }
 
 double CargoCapacity(double cargo)
@@ -76,9 +83,9 @@ namespace {
 double CombatDefence(const CGroup& target, bool shieldsBeforeCargo)
 {
     const CShipType& type = *target.type;
-    const double weaponsMass = ModelWeaponsMass(type.attacks, type.weapons);
-    double mass = shieldsBeforeCargo ? weaponsMass + type.shields + type.cargo + type.drive
-                                     : weaponsMass + type.cargo + type.shields + type.drive;
+    double mass =
+        DesignMass(ModelWeaponsMass(type.attacks, type.weapons), type.shields, type.cargo, type.drive,
+                   shieldsBeforeCargo ? MassOrder::ShieldsFirst : MassOrder::CargoFirst);
     if (target.cargoTech > 0)
         mass = mass + target.cargoQuantity / target.cargoTech;
     return Defence(target.shieldsTech, type.shields, mass, kCombatExponent);

@@ -22,6 +22,15 @@ double ModelWeaponsMass(double attacks, double weapons);
 // Weapons mass by the editors' rule: a design without attacks still counts W once.
 double EditorWeaponsMass(int attacks, double weapons);
 
+// Which of a design's shields and cargo its mass adds first: the two sums can round
+// apart, and each figure keeps its own order. The empty mass, the kill test and the
+// group editor add the cargo first; the damage test and the ship design editor the shields.
+enum class MassOrder { CargoFirst, ShieldsFirst };
+
+// Mass of one empty ship from its weapons mass (by either rule): weapons mass + C + S + D,
+// or weapons mass + S + C + D, added left to right.
+double DesignMass(double weaponsMass, double shields, double cargo, double drive, MassOrder order);
+
 // Mass of one empty ship: weapons mass (model rule), then C, S and D added in that order.
 double EmptyMass(const CShipType& type);
 

@@ -6,6 +6,7 @@
 
 #include "battle/battle.h"
 #include "dialogs/editors.h"
+#include "forces/shipmath.h"
 #include "random/battlerandom.h"
 #include "tests/dialogtest.h"
 #include "tests/recordingsink.h"
@@ -350,6 +351,23 @@ TEST_F(GroupEditorTest, AGroupThatIsNotThereIsNotEdited)
     EXPECT_FALSE(EditGroup(battle, false, alpha, 1, nullptr));
     EXPECT_FALSE(EditGroup(battle, false, -1, 0, nullptr));
     EXPECT_FALSE(EditGroup(battle, false, 4, 0, nullptr));
+}
+
+// The defence the editor gives a group is the one of the empty mass that the battle
+// reports, on a design whose two orders of adding shields and cargo round apart.
+TEST_F(GroupEditorTest, TheDefenceStandsOnTheEmptyMassOfTheBattle)
+{
+    battle.AddShipType({"Slab", "alpha", 10.39, 1, 19.93, 19.27, 16.62});
+    const CShipType& slab = *battle.FindShipType("Slab", "alpha");
+    const auto defence = [&](double mass) { return Defence(1.25, slab.shields, mass, kCubeRootExponent); };
+    const double shieldsFirst = DesignMass(19.93, 19.27, 16.62, 10.39, MassOrder::ShieldsFirst);
+    ASSERT_NE(defence(EmptyMass(slab)), defence(shieldsFirst));
+    ASSERT_TRUE(Edit(false, alpha, 0, [&](QDialog& d) {
+        Choose(Find<QComboBox>(d, "shipType"), "Slab");
+        TypeInto(Find<QLineEdit>(d, "cargoCarried"), "0");
+        ClickOk(d);
+    }));
+    EXPECT_EQ(Group(alpha, 0).defence, defence(EmptyMass(slab)));
 }
 
 } // namespace

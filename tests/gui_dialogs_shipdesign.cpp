@@ -5,6 +5,7 @@
 
 #include "battle/battle.h"
 #include "dialogs/editors.h"
+#include "forces/shipmath.h"
 #include "random/battlerandom.h"
 #include "tests/dialogtest.h"
 #include "tests/recordingsink.h"
@@ -248,6 +249,20 @@ TEST_F(ShipDesignTest, CancelKeepsTheModelAndNoDesignIsMadeWithoutARace)
     EXPECT_EQ(modals.Texts(),
               "The battle has no race to own the design. Add a race with Forces > Races first.");
     EXPECT_TRUE(empty.ShipTypes().empty());
+}
+
+// The editor's empty mass adds the shields before the cargo: at 10^15, where a sum
+// rounds to eighths, cargo first would show 1000000000000000.125.
+TEST_F(ShipDesignTest, TheEmptyMassAddsTheShieldsBeforeTheCargo)
+{
+    battle.AddShipType({"Atlas", "alpha", 0, 1, 0.0625, 1e15, 0.0625});
+    ASSERT_NE(DesignMass(0.0625, 1e15, 0.0625, 0, MassOrder::ShieldsFirst),
+              DesignMass(0.0625, 1e15, 0.0625, 0, MassOrder::CargoFirst));
+    Edit([&](QDialog& d) {
+        EXPECT_EQ(DesignName(d)->text(), "Atlas");
+        EXPECT_EQ(DesignLabels(d).split(' ').first(), "1000000000000000.000");
+        d.reject();
+    });
 }
 
 } // namespace
