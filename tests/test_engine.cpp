@@ -454,6 +454,16 @@ struct CNamedModes {
     CEngineModes modes;
 };
 
+// What a test shows of a mode, so that its name and its value stay the same from run to
+// run: the name and the settings, not the bytes of the pointer to the name.
+void PrintTo(const CNamedModes& named, std::ostream* out)
+{
+    const CEngineModes& m = named.modes;
+    *out << named.name << " (flat entries " << m.flatEntries << ", single block " << m.singleBlock
+         << ", mask runs " << m.maskRuns << ", pair table " << m.pairTableLimit << ", few runs " << m.fewRuns
+         << ", narrow firing sums " << m.narrowFiringSums << ", vectors " << m.vectors << ")";
+}
+
 CEngineModes With(void (*change)(CEngineModes&))
 {
     CEngineModes modes;
