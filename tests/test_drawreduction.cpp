@@ -90,7 +90,8 @@ TEST(DrawReduction, TheWideReciprocalReducesEveryThirtyTwoBitNumber)
 }
 
 // A number falls into the first entry whose running sum exceeds it, as the walk of the
-// rules finds it: checked at every bound and beside it, in tables whose bounds fit 32
+// rules finds it, and into that entry's run (an entry of its own in a flat table, its
+// key here otherwise): checked at every bound and beside it, in tables whose bounds fit 32
 // bits and in tables whose total does not, laid out flat and in runs, before and after a
 // ship is taken from each entry.
 TEST(Choices, NumbersAtTheBoundsFallIntoTheEntryTheWalkFinds)
@@ -133,7 +134,9 @@ TEST(Choices, NumbersAtTheBoundsFallIntoTheEntryTheWalkFinds)
                     int walked = 0;
                     for (std::int64_t left = r; left >= counts[walked];)
                         left -= counts[walked++];
-                    EXPECT_EQ(table.EntryIn(table.RunOf(r), r), walked)
+                    const int run = table.RunOf(r);
+                    EXPECT_EQ(run, flatEntries > 0 ? walked : c.keys[walked]) << r << " of " << bound;
+                    EXPECT_EQ(table.EntryIn(run, r), walked)
                         << r << " of " << bound << ", flat up to " << flatEntries << ", taken " << taken;
                 }
             }

@@ -578,7 +578,8 @@ TEST_P(EngineAgainstReference, BattlesOfManyGroups)
 
 // Runs of ships of every length side by side: a race of one block (a few groups) next
 // to races of several (more groups than a block holds, in every mode), so that a ship
-// taken from a short run must leave the block starts of its long neighbours alone.
+// taken from a short run must leave the block starts of its long neighbours alone, and
+// a number placed in a short run of many ships must not be placed by their starts.
 TEST_P(EngineAgainstReference, BattlesOfShortAndLongRuns)
 {
     ExpectSameAsReference(
@@ -589,7 +590,8 @@ TEST_P(EngineAgainstReference, BattlesOfShortAndLongRuns)
                 const int index = b.AddRace(race);
                 b.AddShipType({"Gun", race, 1, 1, 1, 1, 0});
                 for (int g = 0; g < groups; ++g)
-                    b.CreateGroup(index, {1 + g % 4, "Gun", 1, 0.8 + g * 0.01, 1, 1, std::nullopt, 0});
+                    b.CreateGroup(index, {groups < 8 ? 300 + g : 1 + g % 4, "Gun", 1, 0.8 + g * 0.01, 1, 1,
+                                          std::nullopt, 0});
             }
         },
         21, 2, false);
