@@ -108,20 +108,21 @@ bool CSkirmaDoc::OnOpenDocument(const QString& path)
 {
     battle.Clear();
     undoStack_.clear();
-    const ReadResult read = ReadBattleFile(battle, QFile::encodeName(path).toStdString());
+    const COutcome<ReadResult> read = ReadBattleFile(battle, QFile::encodeName(path).toStdString());
     if (read == ReadResult::Read)
         return true;
     // A file that holds no battle has been reported by the reader.
-    if (read == ReadResult::Unreadable)
-        ShowFileFailure(dialogParent_, tr("The battle file %1 cannot be read"), path, errno);
+    if (!read)
+        ShowFileFailure(dialogParent_, tr("The battle file %1 cannot be read"), path, read.Failure().error);
     return false;
 }
 
 bool CSkirmaDoc::OnSaveDocument(const QString& path)
 {
-    if (WriteBattleFile(battle, QFile::encodeName(path).toStdString()) == 0)
+    const COutcome<void> saved = WriteBattleFile(battle, QFile::encodeName(path).toStdString());
+    if (saved)
         return true;
-    ShowFileFailure(dialogParent_, tr("The battle file %1 cannot be saved"), path, errno);
+    ShowFileFailure(dialogParent_, tr("The battle file %1 cannot be saved"), path, saved.Failure().error);
     return false;
 }
 

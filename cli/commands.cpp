@@ -63,12 +63,19 @@ int FileError(const std::string& path, const char* what, int error)
     return 1;
 }
 
+int FileError(const CFailure& failure, const char* what)
+{
+    return FileError(failure.what, what, failure.error);
+}
+
 int WriteOutput(const std::string& path, const char* what, const std::function<bool(std::FILE*)>& write)
 {
-    errno = 0;
-    if (path == "-")
+    if (path == "-") {
+        errno = 0;
         return write(stdout) ? 0 : FileError("standard output", what, errno);
-    return SaveFile(path, write) ? 0 : FileError(path, what, errno);
+    }
+    const COutcome<void> saved = SaveFile(path, write);
+    return saved ? 0 : FileError(saved.Failure(), what);
 }
 
 int RunCommand(CBattle& battle, const CCliCommand& command, std::optional<CSeededDraws>& draws)
@@ -115,8 +122,8 @@ int RunCommand(CBattle& battle, const CCliCommand& command, std::optional<CSeede
     case CCliCommand::Exact:
         return WriteExactOdds(battle, command.path);
     case CCliCommand::Import:
-        if (ImportShipData(battle, command.path) != 0)
-            return FileError(command.path, "cannot read the ship data", errno);
+        if (const COutcome<void> imported = ImportShipData(battle, command.path); !imported)
+            return FileError(imported.Failure(), "cannot read the ship data");
         return 0;
     }
     return 0;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "base/outcome.h"
 #include "cli/commandline.h"
 
 class CBattle;
@@ -13,6 +14,8 @@ class CBattle;
 // it, the reason and, when error is not 0, the system's word for it. Returns 1, the
 // exit status.
 int FileError(const std::string& path, const char* what, int error);
+// The same for the failure of an operation on the file it names.
+int FileError(const CFailure& failure, const char* what);
 
 // Writes through write to the path as a save does, or to standard output for "-".
 // 0, or the exit status after the error has been shown.

@@ -26,10 +26,9 @@ int Run(const CCommandLine& line)
     CBattle battle(random);
     battle.messages = &sink;
     battle.Clear();
-    errno = 0;
     // A file that holds no battle has been reported as a warning; the commands still run.
-    if (ReadBattleFile(battle, line.battleFile) == ReadResult::Unreadable)
-        return FileError(line.battleFile, "cannot read the battle file", errno);
+    if (const COutcome<ReadResult> read = ReadBattleFile(battle, line.battleFile); !read)
+        return FileError(read.Failure(), "cannot read the battle file");
     if (line.find) {
         if (const int status = RunFind(battle, *line.find, line.commands, line.draws); status != 0)
             return status;
@@ -45,6 +44,7 @@ int Run(const CCommandLine& line)
             if (const int status = RunCommand(battle, command, draws); status != 0)
                 return status;
     }
+    errno = 0;
     if (std::fflush(stdout) != 0)
         return FileError("standard output", "cannot write", errno);
     return 0;

@@ -18,7 +18,7 @@ class Reader : public ::testing::Test {
 protected:
     Reader() { battle.messages = &sink; }
 
-    ReadResult Read(const std::string& contents, const std::string& name = "battle.txt")
+    COutcome<ReadResult> Read(const std::string& contents, const std::string& name = "battle.txt")
     {
         return ReadBattleFile(battle, WriteTestFile(name, contents));
     }
@@ -90,13 +90,12 @@ TEST_F(Reader, FilesWithoutABattleAreReported)
 TEST_F(Reader, FilesThatCannotBeReadLeaveTheModelAlone)
 {
     battle.AddRace("Kept");
-    errno = 0;
-    EXPECT_EQ(ReadBattleFile(battle, (TestDir() / "missing.txt").string()), ReadResult::Unreadable);
-    EXPECT_EQ(errno, ENOENT);
-    EXPECT_EQ(ReadBattleFile(battle, TestDir().string()), ReadResult::Unreadable);
-    EXPECT_EQ(errno, EISDIR) << "a folder is no file";
-    EXPECT_EQ(ReadBattleFile(battle, "/dev/zero"), ReadResult::Unreadable);
-    EXPECT_EQ(errno, EFBIG) << "a stream without end";
+    const std::string missing = (TestDir() / "missing.txt").string();
+    const COutcome<ReadResult> read = ReadBattleFile(battle, missing);
+    EXPECT_EQ(ErrorOf(read), ENOENT);
+    EXPECT_EQ(read.Failure().what, missing);
+    EXPECT_EQ(ErrorOf(ReadBattleFile(battle, TestDir().string())), EISDIR) << "a folder is no file";
+    EXPECT_EQ(ErrorOf(ReadBattleFile(battle, "/dev/zero")), EFBIG) << "a stream without end";
     EXPECT_EQ(RaceNames(), std::vector<std::string>{"Kept"});
     EXPECT_TRUE(sink.messages.empty());
 }

@@ -11,6 +11,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "base/outcome.h"
+
 // A folder of its own for every test program run, removed at exit.
 inline const std::filesystem::path& TestDir()
 {
@@ -29,6 +31,12 @@ inline const std::filesystem::path& TestDir()
         return path;
     }();
     return dir;
+}
+
+// The system's reason of a failed outcome; 0 when it did not fail.
+template <class T> int ErrorOf(const COutcome<T>& outcome)
+{
+    return outcome ? 0 : outcome.Failure().error;
 }
 
 // Writes the bytes into a file of the test folder and returns its path.

@@ -54,7 +54,7 @@ template <class FightOne> FightResult FightLogged(bool detailed, const std::stri
         return FightResult::Fought;
     }
     bool fought = false;
-    const bool saved = SaveFile(logPath, [&fight, &fought](std::FILE* log) {
+    const COutcome<void> saved = SaveFile(logPath, [&fight, &fought](std::FILE* log) {
         CCombatLogText text(log);
         fight(&text);
         fought = true;
