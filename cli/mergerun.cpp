@@ -41,7 +41,7 @@ COutcome<std::string> ReadWhole(const std::string& path)
 
 } // namespace
 
-int RunMerge(const CMergeOption& option)
+CliEnd RunMerge(const CMergeOption& option)
 {
     std::vector<std::string> texts(option.reports.size());
     for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -66,7 +66,7 @@ int RunMerge(const CMergeOption& option)
     if (!merge.error.empty()) {
         const std::string at = merge.report >= 0 ? option.reports[merge.report] : std::string("--merge");
         std::fprintf(stderr, "skirma-cli: %s: %s\n", at.c_str(), merge.error.c_str());
-        return 1;
+        return CliEnd::Failed;
     }
     return WriteOutput(option.output, "cannot write the report", [&merge](std::FILE* out) {
         std::fwrite(merge.text.data(), 1, merge.text.size(), out);
