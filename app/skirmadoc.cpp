@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
-#include <cerrno>
 
 #include "app/batchdriver.h"
 #include "app/battlechange.h"
@@ -252,21 +251,20 @@ void CSkirmaDoc::OnDetailedFight()
     if (path.isEmpty())
         return;
     std::shared_ptr<CBattle> before = Snapshot();
-    const FightResult fought = Fight(battle, true, QFile::encodeName(path).toStdString());
-    const int error = errno;
-    if (fought == FightResult::LogNotCreated) {
-        ShowFileFailure(dialogParent_, tr("The combat log %1 cannot be created"), path, error);
+    const CLoggedFight fought = Fight(battle, true, QFile::encodeName(path).toStdString());
+    if (fought.result == FightResult::LogNotCreated) {
+        ShowFileFailure(dialogParent_, tr("The combat log %1 cannot be created"), path, fought.failure.error);
         return;
     }
     // The panes show the battle at once, as after a batch.
     undoStack_.push(
         new CBattleChange(battle, std::move(before), tr("Detailed Fight"), [this] { UpdateAllViews(); }));
     UpdateAllViews();
-    if (fought == FightResult::LogIncomplete) {
+    if (fought.result == FightResult::LogIncomplete) {
         ShowFileFailure(dialogParent_,
                         tr("The battle was fought and counts in the statistics, but its combat log %1 could "
                            "not be written"),
-                        path, error);
+                        path, fought.failure.error);
         return;
     }
     ShowMessageBox(dialogParent_, QMessageBox::Information,

@@ -80,7 +80,6 @@ CliEnd WriteOutput(const std::string& path, const char* what, const std::functio
 
 CliEnd RunCommand(CBattle& battle, const CCliCommand& command, std::optional<CSeededDraws>& draws)
 {
-    errno = 0;
     switch (command.kind) {
     case CCliCommand::Fight:
         FightBatch(battle, command.count, draws);
@@ -100,11 +99,14 @@ CliEnd RunCommand(CBattle& battle, const CCliCommand& command, std::optional<CSe
         });
         return CliEnd::Done;
     }
-    case CCliCommand::Detailed:
-        if ((draws.has_value() ? FightSeeded(battle, draws->seed, draws->firstBattle, true, command.path)
-                               : Fight(battle, true, command.path)) != FightResult::Fought)
-            return FileError(command.path, "cannot write the combat log", errno);
+    case CCliCommand::Detailed: {
+        const CLoggedFight fought =
+            draws.has_value() ? FightSeeded(battle, draws->seed, draws->firstBattle, true, command.path)
+                              : Fight(battle, true, command.path);
+        if (fought.result != FightResult::Fought)
+            return FileError(fought.failure, "cannot write the combat log");
         return CliEnd::Done;
+    }
     case CCliCommand::Clear:
         battle.ClearStatistics();
         if (draws)
