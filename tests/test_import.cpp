@@ -1,4 +1,3 @@
-#include <cerrno>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
@@ -73,12 +72,7 @@ TEST_F(Import, LongLinesAndNumbersBeyondTheFile)
 
 TEST_F(Import, MissingFileImportsNothing)
 {
-    const std::string missing = (TestDir() / "missing.txt").string();
-    const COutcome<void> imported = ImportShipData(battle, missing);
-    EXPECT_EQ(ErrorOf(imported), ENOENT);
-    EXPECT_EQ(imported.Failure().what, missing);
-    EXPECT_EQ(ErrorOf(ImportShipData(battle, TestDir().string())), EISDIR) << "a folder is no file";
-    EXPECT_EQ(ErrorOf(ImportShipData(battle, "/dev/zero")), EFBIG) << "a stream without end";
+    ExpectUnreadableFilesFail([this](const std::string& path) { return ImportShipData(battle, path); });
     EXPECT_TRUE(battle.ShipTypes().empty());
     EXPECT_TRUE(sink.messages.empty());
 }

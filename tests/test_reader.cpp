@@ -1,4 +1,3 @@
-#include <cerrno>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
@@ -90,12 +89,7 @@ TEST_F(Reader, FilesWithoutABattleAreReported)
 TEST_F(Reader, FilesThatCannotBeReadLeaveTheModelAlone)
 {
     battle.AddRace("Kept");
-    const std::string missing = (TestDir() / "missing.txt").string();
-    const COutcome<ReadResult> read = ReadBattleFile(battle, missing);
-    EXPECT_EQ(ErrorOf(read), ENOENT);
-    EXPECT_EQ(read.Failure().what, missing);
-    EXPECT_EQ(ErrorOf(ReadBattleFile(battle, TestDir().string())), EISDIR) << "a folder is no file";
-    EXPECT_EQ(ErrorOf(ReadBattleFile(battle, "/dev/zero")), EFBIG) << "a stream without end";
+    ExpectUnreadableFilesFail([this](const std::string& path) { return ReadBattleFile(battle, path); });
     EXPECT_EQ(RaceNames(), std::vector<std::string>{"Kept"});
     EXPECT_TRUE(sink.messages.empty());
 }

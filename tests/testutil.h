@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
@@ -37,6 +39,27 @@ inline const std::filesystem::path& TestDir()
 template <class T> int ErrorOf(const COutcome<T>& outcome)
 {
     return outcome ? 0 : outcome.Failure().error;
+}
+
+// Expects read(path) to fail on each kind of file that cannot be read to its end, with
+// the system's reason and the path.
+template <class Read> void ExpectUnreadableFilesFail(Read read)
+{
+    const struct Case {
+        std::string path;
+        int error;
+    } cases[] = {
+        {(TestDir() / "missing.txt").string(), ENOENT},
+        {TestDir().string(), EISDIR}, // a folder is no file
+        {"/dev/zero", EFBIG},         // a stream without end
+    };
+    for (const Case& c : cases) {
+        const auto outcome = read(c.path);
+        EXPECT_EQ(ErrorOf(outcome), c.error) << c.path;
+        if (!outcome) {
+            EXPECT_EQ(outcome.Failure().what, c.path);
+        }
+    }
 }
 
 // Writes the bytes into a file of the test folder and returns its path.
