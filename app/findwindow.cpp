@@ -14,7 +14,6 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
-#include <cerrno>
 
 #include "app/chartstyle.h"
 #include "app/figuretext.h"
@@ -187,11 +186,11 @@ void CFindWindow::ShowTable()
 
 bool CFindWindow::SaveCsv(const QString& path)
 {
-    const bool saved = SaveFile(QFile::encodeName(path).toStdString(), [this](std::FILE* out) {
+    const COutcome<void> saved = SaveFile(QFile::encodeName(path).toStdString(), [this](std::FILE* out) {
         return WriteGoalReportCsv(result_.settings.target.field, result_.values, out);
     });
     if (!saved) {
-        ShowFileFailure(this, tr("The values cannot be saved to %1"), path, errno);
+        ShowFileFailure(this, tr("The values cannot be saved to %1"), path, saved.Failure().error);
         return false;
     }
     path_ = path;

@@ -16,7 +16,6 @@
 #include <QTableWidget>
 #include <QValueAxis>
 #include <algorithm>
-#include <cerrno>
 
 #include "app/chartstyle.h"
 #include "app/figuretext.h"
@@ -210,11 +209,11 @@ void CSweepWindow::ShowTable()
 
 bool CSweepWindow::SaveCsv(const QString& path)
 {
-    const bool saved = SaveFile(QFile::encodeName(path).toStdString(), [this](std::FILE* out) {
+    const COutcome<void> saved = SaveFile(QFile::encodeName(path).toStdString(), [this](std::FILE* out) {
         return WriteSweepReportCsv(result_.sweep, result_.points, out);
     });
     if (!saved) {
-        ShowFileFailure(this, tr("The sweep cannot be saved to %1"), path, errno);
+        ShowFileFailure(this, tr("The sweep cannot be saved to %1"), path, saved.Failure().error);
         return false;
     }
     path_ = path;

@@ -70,7 +70,7 @@ protected:
     std::string FightWithLog()
     {
         const std::string path = (TestDir() / "combat.log").string();
-        EXPECT_EQ(Fight(battle, true, path), FightResult::Fought);
+        EXPECT_EQ(Fight(battle, true, path).result, FightResult::Fought);
         return ReadTestFile(path);
     }
     int Length() const { return battle.Statistics().longestBattle; }
@@ -314,8 +314,11 @@ TEST_F(Engine, ALogThatCannotBeOpenedStopsEverything)
     Design("Xan", "Gun", 1, 1, 1, 0);
     GroupAt a = Group(zorg, 3, "Gun", 1);
     GroupAt b = Group(xan, 3, "Gun", 1);
-    EXPECT_EQ(Fight(battle, true, (TestDir() / "missing" / "combat.log").string()),
-              FightResult::LogNotCreated);
+    const std::string path = (TestDir() / "missing" / "combat.log").string();
+    const CLoggedFight fought = Fight(battle, true, path);
+    EXPECT_EQ(fought.result, FightResult::LogNotCreated);
+    EXPECT_EQ(fought.failure.error, ENOENT);
+    EXPECT_EQ(fought.failure.what, path);
     EXPECT_EQ(a->left + b->left, 6);
     EXPECT_EQ(battle.Statistics().battleCount, 0);
     EXPECT_EQ(a->battles, 0);
@@ -333,12 +336,13 @@ TEST_F(Engine, ALogThatCannotBeWrittenWholeIsReportedAndTheBattleCounts)
     twin.Fight();
     twin.Fight();
 
-    errno = 0;
-    EXPECT_EQ(Fight(battle, true, "/dev/full"), FightResult::LogIncomplete);
-    EXPECT_EQ(errno, ENOSPC);
+    const CLoggedFight full = Fight(battle, true, "/dev/full");
+    EXPECT_EQ(full.result, FightResult::LogIncomplete);
+    EXPECT_EQ(full.failure.error, ENOSPC);
     const std::string old = WriteTestFile("old.log", "the old log\n");
-    EXPECT_EQ(WithFileSizeLimit(1000, [&] { return Fight(battle, true, old); }), FightResult::LogIncomplete);
-    EXPECT_EQ(errno, EFBIG);
+    const CLoggedFight limited = WithFileSizeLimit(1000, [&] { return Fight(battle, true, old); });
+    EXPECT_EQ(limited.result, FightResult::LogIncomplete);
+    EXPECT_EQ(limited.failure.error, EFBIG);
     EXPECT_EQ(ReadTestFile(old), "the old log\n");
     EXPECT_EQ(BattleState(battle), BattleState(twin));
 }
