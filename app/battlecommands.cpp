@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
-#include <cerrno>
 
 #include "app/filedialogs.h"
 #include "app/messageboxsink.h"
@@ -44,8 +43,9 @@ void PromptShipImport(CBattle& battle, QWidget* parent)
     if (path.isEmpty())
         return;
     const int before = DesignCount(battle);
-    if (ImportShipData(battle, QFile::encodeName(path).toStdString()) != 0) {
-        ShowFileFailure(parent, Tr("The ship data file %1 cannot be read"), path, errno);
+    if (const COutcome<void> imported = ImportShipData(battle, QFile::encodeName(path).toStdString());
+        !imported) {
+        ShowFileFailure(parent, Tr("The ship data file %1 cannot be read"), path, imported.Failure().error);
         return;
     }
     ShowMessageBox(parent, QMessageBox::Information,

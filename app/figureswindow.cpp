@@ -9,7 +9,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
-#include <cerrno>
 
 #include "app/filedialogs.h"
 #include "app/messageboxsink.h"
@@ -112,10 +111,10 @@ CCsvFiguresWindow::CCsvFiguresWindow(std::shared_ptr<CSkirmaDoc> document, CsvTe
 
 bool CCsvFiguresWindow::SaveCsv(const QString& path)
 {
-    const bool saved =
+    const COutcome<void> saved =
         SaveFile(QFile::encodeName(path).toStdString(), [this](std::FILE* out) { return WriteCsv(out); });
     if (!saved) {
-        ShowFileFailure(this, texts_.failure, path, errno);
+        ShowFileFailure(this, texts_.failure, path, saved.Failure().error);
         return false;
     }
     path_ = path;

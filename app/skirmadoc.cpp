@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
-#include <cerrno>
 
 #include "app/batchdriver.h"
 #include "app/battlechange.h"
@@ -108,20 +107,21 @@ bool CSkirmaDoc::OnOpenDocument(const QString& path)
 {
     battle.Clear();
     undoStack_.clear();
-    const ReadResult read = ReadBattleFile(battle, QFile::encodeName(path).toStdString());
+    const COutcome<ReadResult> read = ReadBattleFile(battle, QFile::encodeName(path).toStdString());
     if (read == ReadResult::Read)
         return true;
     // A file that holds no battle has been reported by the reader.
-    if (read == ReadResult::Unreadable)
-        ShowFileFailure(dialogParent_, tr("The battle file %1 cannot be read"), path, errno);
+    if (!read)
+        ShowFileFailure(dialogParent_, tr("The battle file %1 cannot be read"), path, read.Failure().error);
     return false;
 }
 
 bool CSkirmaDoc::OnSaveDocument(const QString& path)
 {
-    if (WriteBattleFile(battle, QFile::encodeName(path).toStdString()) == 0)
+    const COutcome<void> saved = WriteBattleFile(battle, QFile::encodeName(path).toStdString());
+    if (saved)
         return true;
-    ShowFileFailure(dialogParent_, tr("The battle file %1 cannot be saved"), path, errno);
+    ShowFileFailure(dialogParent_, tr("The battle file %1 cannot be saved"), path, saved.Failure().error);
     return false;
 }
 
@@ -251,21 +251,20 @@ void CSkirmaDoc::OnDetailedFight()
     if (path.isEmpty())
         return;
     std::shared_ptr<CBattle> before = Snapshot();
-    const FightResult fought = Fight(battle, true, QFile::encodeName(path).toStdString());
-    const int error = errno;
-    if (fought == FightResult::LogNotCreated) {
-        ShowFileFailure(dialogParent_, tr("The combat log %1 cannot be created"), path, error);
+    const CLoggedFight fought = Fight(battle, true, QFile::encodeName(path).toStdString());
+    if (fought.result == FightResult::LogNotCreated) {
+        ShowFileFailure(dialogParent_, tr("The combat log %1 cannot be created"), path, fought.failure.error);
         return;
     }
     // The panes show the battle at once, as after a batch.
     undoStack_.push(
         new CBattleChange(battle, std::move(before), tr("Detailed Fight"), [this] { UpdateAllViews(); }));
     UpdateAllViews();
-    if (fought == FightResult::LogIncomplete) {
+    if (fought.result == FightResult::LogIncomplete) {
         ShowFileFailure(dialogParent_,
                         tr("The battle was fought and counts in the statistics, but its combat log %1 could "
                            "not be written"),
-                        path, error);
+                        path, fought.failure.error);
         return;
     }
     ShowMessageBox(dialogParent_, QMessageBox::Information,

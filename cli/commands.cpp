@@ -38,15 +38,15 @@ void FightBatch(CBattle& battle, int count, const std::optional<CSeededDraws>& d
     CBatchRunner(battle, count, draws).Run([&progress](int fought) { progress.Done(fought); });
 }
 
-// The exact odds, or a message why there are none and exit status 3.
-int WriteExactOdds(const CBattle& battle, const std::string& path)
+// The exact odds, or a message why there are none.
+CliEnd WriteExactOdds(const CBattle& battle, const std::string& path)
 {
     const CExactBudget budget;
     const CExactOdds odds = ComputeExactOdds(battle, budget);
     if (!odds.Complete()) {
         std::fprintf(stderr, "skirma-cli: --exact: no exact odds: %s; --fight gives them from battles\n",
                      ExactStopText(battle, odds.stop, budget).c_str());
-        return 3;
+        return CliEnd::NoExactOdds;
     }
     return WriteOutput(path, "cannot write the exact odds",
                        [&](std::FILE* out) { return WriteExactReport(battle, odds, out); });
@@ -54,55 +54,64 @@ int WriteExactOdds(const CBattle& battle, const std::string& path)
 
 } // namespace
 
-int FileError(const std::string& path, const char* what, int error)
+CliEnd FileError(const std::string& path, const char* what, int error)
 {
     if (error != 0)
         std::fprintf(stderr, "skirma-cli: %s: %s: %s\n", path.c_str(), what, std::strerror(error));
     else
         std::fprintf(stderr, "skirma-cli: %s: %s\n", path.c_str(), what);
-    return 1;
+    return CliEnd::Failed;
 }
 
-int WriteOutput(const std::string& path, const char* what, const std::function<bool(std::FILE*)>& write)
+CliEnd FileError(const CFailure& failure, const char* what)
 {
-    errno = 0;
-    if (path == "-")
-        return write(stdout) ? 0 : FileError("standard output", what, errno);
-    return SaveFile(path, write) ? 0 : FileError(path, what, errno);
+    return FileError(failure.what, what, failure.error);
 }
 
-int RunCommand(CBattle& battle, const CCliCommand& command, std::optional<CSeededDraws>& draws)
+CliEnd WriteOutput(const std::string& path, const char* what, const std::function<bool(std::FILE*)>& write)
 {
-    errno = 0;
+    if (path == "-") {
+        errno = 0;
+        return write(stdout) ? CliEnd::Done : FileError("standard output", what, errno);
+    }
+    const COutcome<void> saved = SaveFile(path, write);
+    return saved ? CliEnd::Done : FileError(saved.Failure(), what);
+}
+
+CliEnd RunCommand(CBattle& battle, const CCliCommand& command, std::optional<CSeededDraws>& draws)
+{
     switch (command.kind) {
     case CCliCommand::Fight:
         FightBatch(battle, command.count, draws);
-        return 0;
+        return CliEnd::Done;
     case CCliCommand::Battles:
         // The battles since Clear Statistics stay one range of the sequence: the command
         // line has checked that a share follows them unless it is the first.
         if (battle.Statistics().battleCount == 0)
             draws->firstBattle = command.firstBattle;
         FightBatch(battle, command.count, draws);
-        return 0;
+        return CliEnd::Done;
     case CCliCommand::Until: {
         CProgress progress(command.count);
         const CPaceShown shown(battle, progress);
         CUntilPreciseRunner(battle, command.width / 100, command.count, draws).Run([&progress](int fought) {
             progress.Done(fought);
         });
-        return 0;
+        return CliEnd::Done;
     }
-    case CCliCommand::Detailed:
-        if ((draws.has_value() ? FightSeeded(battle, draws->seed, draws->firstBattle, true, command.path)
-                               : Fight(battle, true, command.path)) != FightResult::Fought)
-            return FileError(command.path, "cannot write the combat log", errno);
-        return 0;
+    case CCliCommand::Detailed: {
+        const CLoggedFight fought =
+            draws.has_value() ? FightSeeded(battle, draws->seed, draws->firstBattle, true, command.path)
+                              : Fight(battle, true, command.path);
+        if (fought.result != FightResult::Fought)
+            return FileError(fought.failure, "cannot write the combat log");
+        return CliEnd::Done;
+    }
     case CCliCommand::Clear:
         battle.ClearStatistics();
         if (draws)
             draws->firstBattle = 0;
-        return 0;
+        return CliEnd::Done;
     case CCliCommand::Save:
         return WriteOutput(command.path, "cannot write the battle file",
                            [&battle](std::FILE* out) { return WriteBattle(battle, out); });
@@ -115,9 +124,9 @@ int RunCommand(CBattle& battle, const CCliCommand& command, std::optional<CSeede
     case CCliCommand::Exact:
         return WriteExactOdds(battle, command.path);
     case CCliCommand::Import:
-        if (ImportShipData(battle, command.path) != 0)
-            return FileError(command.path, "cannot read the ship data", errno);
-        return 0;
+        if (const COutcome<void> imported = ImportShipData(battle, command.path); !imported)
+            return FileError(imported.Failure(), "cannot read the ship data");
+        return CliEnd::Done;
     }
-    return 0;
+    return CliEnd::Done;
 }

@@ -32,8 +32,8 @@ std::string FindGoal(const CBattle& battle, const CFindOption& option, CGoal& go
 
 } // namespace
 
-int RunFind(const CBattle& battle, const CFindOption& option, const std::vector<CCliCommand>& commands,
-            const std::optional<CSeededDraws>& draws)
+CliEnd RunFind(const CBattle& battle, const CFindOption& option, const std::vector<CCliCommand>& commands,
+               const std::optional<CSeededDraws>& draws)
 {
     CGoalSearchSettings settings;
     settings.target.field = option.target.field;
@@ -50,7 +50,7 @@ int RunFind(const CBattle& battle, const CFindOption& option, const std::vector<
         error = FindGoal(battle, option, goal);
     if (!error.empty()) {
         std::fprintf(stderr, "skirma-cli: --find: %s\n", error.c_str());
-        return 2;
+        return CliEnd::Refused;
     }
     CGoalSearch search(battle, goal, settings);
     search.Run();
@@ -61,16 +61,16 @@ int RunFind(const CBattle& battle, const CFindOption& option, const std::vector<
     if (!reportedThere)
         std::printf("%s\n", GoalAnswerText(battle, search).c_str());
     for (const CCliCommand& command : commands) {
-        int status = 0;
+        CliEnd end = CliEnd::Done;
         if (command.kind == CCliCommand::Report)
-            status = WriteOutput(command.path, "cannot write the report",
-                                 [&](std::FILE* out) { return WriteGoalReport(battle, search, out); });
+            end = WriteOutput(command.path, "cannot write the report",
+                              [&](std::FILE* out) { return WriteGoalReport(battle, search, out); });
         else if (command.kind == CCliCommand::ReportCsv)
-            status = WriteOutput(command.path, "cannot write the CSV report", [&](std::FILE* out) {
+            end = WriteOutput(command.path, "cannot write the CSV report", [&](std::FILE* out) {
                 return WriteGoalReportCsv(search.Settings().target.field, search.Values(), out);
             });
-        if (status != 0)
-            return status;
+        if (end != CliEnd::Done)
+            return end;
     }
-    return 0;
+    return CliEnd::Done;
 }

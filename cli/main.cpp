@@ -18,7 +18,23 @@
 
 namespace {
 
-int Run(const CCommandLine& line)
+// The exit status of a run that ended so, as the manual page lists them.
+int ExitStatus(CliEnd end)
+{
+    switch (end) {
+    case CliEnd::Done:
+        return 0;
+    case CliEnd::Failed:
+        return 1;
+    case CliEnd::Refused:
+        return 2;
+    case CliEnd::NoExactOdds:
+        return 3;
+    }
+    return 1;
+}
+
+CliEnd Run(const CCommandLine& line)
 {
     CCliMessageSink sink(line.battleFile);
     // One classic stream for the whole run, through every command and every sweep value.
@@ -26,28 +42,28 @@ int Run(const CCommandLine& line)
     CBattle battle(random);
     battle.messages = &sink;
     battle.Clear();
-    errno = 0;
     // A file that holds no battle has been reported as a warning; the commands still run.
-    if (ReadBattleFile(battle, line.battleFile) == ReadResult::Unreadable)
-        return FileError(line.battleFile, "cannot read the battle file", errno);
+    if (const COutcome<ReadResult> read = ReadBattleFile(battle, line.battleFile); !read)
+        return FileError(read.Failure(), "cannot read the battle file");
     if (line.find) {
-        if (const int status = RunFind(battle, *line.find, line.commands, line.draws); status != 0)
-            return status;
+        if (const CliEnd end = RunFind(battle, *line.find, line.commands, line.draws); end != CliEnd::Done)
+            return end;
     } else if (line.sweep) {
         // A sweep is always seeded, so that the figures of a value depend neither on the
         // values before it nor on the order of the run: the same seed, 1 unless given.
         const CSeededDraws draws = line.draws.value_or(CSeededDraws{});
-        if (const int status = RunSweep(battle, *line.sweep, line.commands, draws); status != 0)
-            return status;
+        if (const CliEnd end = RunSweep(battle, *line.sweep, line.commands, draws); end != CliEnd::Done)
+            return end;
     } else {
         std::optional<CSeededDraws> draws = line.draws;
         for (const CCliCommand& command : line.commands)
-            if (const int status = RunCommand(battle, command, draws); status != 0)
-                return status;
+            if (const CliEnd end = RunCommand(battle, command, draws); end != CliEnd::Done)
+                return end;
     }
+    errno = 0;
     if (std::fflush(stdout) != 0)
         return FileError("standard output", "cannot write", errno);
-    return 0;
+    return CliEnd::Done;
 }
 
 } // namespace
@@ -61,25 +77,24 @@ int main(int argc, char** argv)
         const CCommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
         if (line.help) {
             std::fputs(kUsage, stdout);
-            return 0;
+            return ExitStatus(CliEnd::Done);
         }
         if (line.version) {
             std::printf("skirma-cli %s\n", kSkirmaVersion);
-            return 0;
+            return ExitStatus(CliEnd::Done);
         }
         if (!line.error.empty()) {
             std::fprintf(stderr, "skirma-cli: %s\n%s", line.error.c_str(), kUsage);
-            return 2;
+            return ExitStatus(CliEnd::Refused);
         }
         try {
-            if (line.merge)
-                return RunMerge(*line.merge);
-            return Run(line);
+            return ExitStatus(line.merge ? RunMerge(*line.merge) : Run(line));
         } catch (const std::bad_alloc&) {
             // As the checked allocations end: the report and status 1. What was written stays.
-            return FileError(line.merge ? line.merge->output : line.battleFile, "out of memory", ENOMEM);
+            return ExitStatus(
+                FileError(line.merge ? line.merge->output : line.battleFile, "out of memory", ENOMEM));
         }
     } catch (const std::bad_alloc&) {
-        return FileError("the command line", "out of memory", ENOMEM);
+        return ExitStatus(FileError("the command line", "out of memory", ENOMEM));
     }
 }

@@ -47,15 +47,15 @@ bool IsReport(const CCliCommand& command)
 
 } // namespace
 
-int RunSweep(const CBattle& battle, const CSweepOption& option, const std::vector<CCliCommand>& commands,
-             const std::optional<CSeededDraws>& draws)
+CliEnd RunSweep(const CBattle& battle, const CSweepOption& option, const std::vector<CCliCommand>& commands,
+                const std::optional<CSeededDraws>& draws)
 {
     CSweep sweep;
     sweep.field = option.field;
     sweep.values = option.values;
     if (const std::string error = FindSweepGroup(battle, option, sweep); !error.empty()) {
         std::fprintf(stderr, "skirma-cli: --sweep: %s\n", error.c_str());
-        return 2;
+        return CliEnd::Refused;
     }
     // The points that each command of the list collects; only reports collect any.
     std::vector<std::vector<CSweepPoint>> points(commands.size());
@@ -66,23 +66,22 @@ int RunSweep(const CBattle& battle, const CSweepOption& option, const std::vecto
         for (std::size_t c = 0; c < commands.size(); ++c) {
             if (IsReport(commands[c]))
                 points[c].push_back(SweepPoint(copy, value));
-            else if (const int status = RunCommand(copy, commands[c], copyDraws); status != 0)
-                return status;
+            else if (const CliEnd end = RunCommand(copy, commands[c], copyDraws); end != CliEnd::Done)
+                return end;
         }
     }
     for (std::size_t c = 0; c < commands.size(); ++c) {
         const CCliCommand& command = commands[c];
         const std::vector<CSweepPoint>& values = points[c];
-        int status = 0;
+        CliEnd end = CliEnd::Done;
         if (command.kind == CCliCommand::Report)
-            status = WriteOutput(command.path, "cannot write the report", [&](std::FILE* out) {
-                return WriteSweepReport(battle, sweep, values, out);
-            });
+            end = WriteOutput(command.path, "cannot write the report",
+                              [&](std::FILE* out) { return WriteSweepReport(battle, sweep, values, out); });
         else if (command.kind == CCliCommand::ReportCsv)
-            status = WriteOutput(command.path, "cannot write the CSV report",
-                                 [&](std::FILE* out) { return WriteSweepReportCsv(sweep, values, out); });
-        if (status != 0)
-            return status;
+            end = WriteOutput(command.path, "cannot write the CSV report",
+                              [&](std::FILE* out) { return WriteSweepReportCsv(sweep, values, out); });
+        if (end != CliEnd::Done)
+            return end;
     }
-    return 0;
+    return CliEnd::Done;
 }

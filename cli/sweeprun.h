@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/commandline.h"
+#include "cli/commands.h"
 
 class CBattle;
 struct CSweep;
@@ -14,8 +15,7 @@ std::string FindSweepGroup(const CBattle& battle, const CSweepOption& option, CS
 
 // Runs the commands once for each value of the sweep, each time on a fresh copy of the
 // battle, which stays as it is; every --report and --report-csv takes the figures of
-// each value at its place in the list and writes them all after the last value. 0, or
-// the exit status after the error has been shown: 2 when the sweep names no group of
-// the battle, before anything is fought.
-int RunSweep(const CBattle& battle, const CSweepOption& option, const std::vector<CCliCommand>& commands,
-             const std::optional<CSeededDraws>& draws);
+// each value at its place in the list and writes them all after the last value.
+// Refused when the sweep names no group of the battle, before anything is fought.
+CliEnd RunSweep(const CBattle& battle, const CSweepOption& option, const std::vector<CCliCommand>& commands,
+                const std::optional<CSeededDraws>& draws);

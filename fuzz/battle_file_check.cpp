@@ -35,13 +35,13 @@ std::string Bytes(const std::string& path)
 
 void Read(CBattle& battle, const std::string& path)
 {
-    if (ReadBattleFile(battle, path) == ReadResult::Unreadable)
+    if (!ReadBattleFile(battle, path))
         Fail("cannot read " + path);
 }
 
 std::string Written(const CBattle& battle, const std::string& path)
 {
-    if (WriteBattleFile(battle, path) != 0)
+    if (!WriteBattleFile(battle, path))
         Fail("cannot write " + path);
     return Bytes(path);
 }

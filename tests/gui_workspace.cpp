@@ -128,7 +128,7 @@ TEST_F(Workspace, TheDistributionWindowFitsEveryRaceInALargeFont)
         many.CreateGroup(r, {10, "Ship", 1, 1, 1, 1, std::nullopt, 0});
     }
     const QString path = config.filePath("many.txt");
-    ASSERT_EQ(WriteBattleFile(many, path.toStdString()), 0);
+    ASSERT_TRUE(WriteBattleFile(many, path.toStdString()));
     ASSERT_NE(Open(path), nullptr);
     QFont large(QStringLiteral("DejaVu Sans"));
     large.setPixelSize(22);

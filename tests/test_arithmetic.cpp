@@ -7,6 +7,7 @@
 #include "engine/killpowers.h"
 #include "forces/shipmath.h"
 #include "random/battlerandom.h"
+#include "tests/exactratio.h"
 
 namespace {
 
@@ -139,24 +140,35 @@ TEST_F(KillTest, DesignsWithoutGunsNeverDamage)
     }
 }
 
-// Attacks as exact multiples of the target's defence give exact ratios.
+// Every ratio here is the ratio the kill test divides out, bit for bit: the thresholds
+// themselves, the last double below or above them, and the largest power of the kill
+// base, above which every shot kills.
 TEST_F(KillTest, RatioDecidesBetweenNeverSometimesAndAlways)
 {
-    const Fixture target(19, 0, 0, 8, 0); // mass 27
-    const double defence = Defence(1, 8, 27, kCombatExponent);
+    // Mass 27, its shields technology set for a defence of 8: every ratio has an attack.
+    const double defence = 8;
+    const Fixture target(19, 0, 0, 8, 0, 1, ShieldsTechForDefence({"T", "R", 19, 0, 0, 8, 0}, defence));
+    const double largestPower = KillPowers().Power(CKillPowers::kSpan - 1);
     struct Case {
-        double attack;
+        double ratio;
         bool canDamage;
-        int kills; // of all 32768 draws
+        int kills; // of all 32768 draws; -1: some
     } cases[] = {
-        {0.25 * defence, false, 0},
-        {0.2505 * defence, false, -1}, // above 0.25 but not above 0.251: can kill, yet CanDamage says no
-        {defence, true, 20000},
-        {4 * defence, true, 32768},
+        {0.25, false, 0},
+        {std::nextafter(0.25, 1.0), false, 2}, // draws 0 and 20000, yet CanDamage says no
+        {0.2505, false, -1},                   // above 0.25 but not above 0.251
+        {kDamageThreshold, false, -1},
+        {std::nextafter(kDamageThreshold, 1.0), true, -1},
+        {1, true, 20000},
+        {largestPower, true, 32767}, // every draw but 19999
+        {std::nextafter(largestPower, 5.0), true, 32768},
+        {4, true, 32768},
     };
     for (const Case& c : cases) {
-        const Fixture attacker(1, 1, c.attack, 0, 0);
-        EXPECT_EQ(CBattle::CanDamage(attacker.group, target.group), c.canDamage) << c.attack / defence;
+        const Fixture attacker(1, 1, AttackForRatio(c.ratio, defence), 0, 0);
+        ASSERT_EQ(attacker.type.weapons / KillDefence(target.group), c.ratio);
+        ASSERT_EQ(attacker.type.weapons / DamageDefence(target.group), c.ratio);
+        EXPECT_EQ(CBattle::CanDamage(attacker.group, target.group), c.canDamage) << c.ratio;
         int kills = 0;
         for (std::uint32_t n = 0; n < 32768; ++n) {
             // As n runs from 0 to 32767 the next draw takes every value once.
@@ -164,20 +176,33 @@ TEST_F(KillTest, RatioDecidesBetweenNeverSometimesAndAlways)
             kills += battle.ShotKills(attacker.group, target.group);
         }
         if (c.kills >= 0)
-            EXPECT_EQ(kills, c.kills) << c.attack / defence;
+            EXPECT_EQ(kills, c.kills) << c.ratio;
         else
-            EXPECT_GT(kills, 0) << c.attack / defence;
+            EXPECT_GT(kills, 0) << c.ratio;
     }
 }
 
+// The two mass orders disagree where one sum overflows to infinity (defence 0) and the
+// other does not. Shields before cargo overflow: no shot can ever kill, so the target
+// must not count as damageable, whatever the sign of its shields technology. Cargo
+// before shields overflow: every shot would kill, but the damage ratio is negative. A
+// shields technology of 0.1 keeps the defence of the sum that does not overflow finite.
 TEST_F(KillTest, NoDamageWhereTheTwoMassOrdersDisagree)
 {
-    // Shields before cargo overflow to infinity (defence 0), cargo before shields does
-    // not: no shot can ever kill, so the target must not count as damageable.
     const Fixture attacker(1, 1, 1, 0, 0);
-    const Fixture target(0, 1, 1e308, 1e308, -1e308);
-    EXPECT_FALSE(CBattle::CanDamage(attacker.group, target.group));
-    EXPECT_FALSE(battle.ShotKills(attacker.group, target.group));
+    struct Case {
+        Fixture target;
+        bool shotKills;
+    } cases[] = {
+        {Fixture(0, 1, 1e308, 1e308, -1e308), false},
+        {Fixture(0, 1, 1e308, 1e308, -1e308, 1, -0.1), false},
+        {Fixture(0, 1, 1e308, -1e308, 1e308, 1, 0.1), true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(CBattle::CanDamage(attacker.group, c.target.group)) << c.target.group.shieldsTech;
+        EXPECT_EQ(battle.ShotKills(attacker.group, c.target.group), c.shotKills)
+            << c.target.group.shieldsTech;
+    }
 }
 
 // The engine's kill test: a shot kills when its draw mod 20000 is below the number of

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "engine/choicetable.h"
 #include "engine/drawreduction.h"
 #include "random/battlerandom.h"
 #include "random/seededstream.h"
@@ -86,6 +87,61 @@ TEST(DrawReduction, TheWideReciprocalReducesEveryThirtyTwoBitNumber)
                                      return ModByWideReciprocal(n, d, WideReciprocal(d));
                                  }),
               0);
+}
+
+// A number falls into the first entry whose running sum exceeds it, as the walk of the
+// rules finds it, and into that entry's run (an entry of its own in a flat table, its
+// key here otherwise): checked at every bound and beside it, in tables whose bounds fit 32
+// bits and in tables whose total does not, laid out flat and in runs, before and after a
+// ship is taken from each entry.
+TEST(Choices, NumbersAtTheBoundsFallIntoTheEntryTheWalkFinds)
+{
+    const int big = 1 << 30;
+    struct Case {
+        std::vector<int> keys;
+        std::vector<int> counts;
+    } cases[] = {
+        {{0, 0, 1, 2, 2}, {5, 1, 7, 3, 1}},
+        {{0, 0, 1, 2, 2}, {big, 1, big + 5, 7, big}}, // a total beyond 32 bits
+    };
+    for (const Case& c : cases) {
+        for (const int flatEntries : {0, 8}) {
+            CEngineModes modes;
+            modes.flatEntries = flatEntries;
+            const int entries = static_cast<int>(c.counts.size());
+            std::vector<int> counts = c.counts;
+            const CChoiceLayout layout(c.keys.data(), counts.data(), entries, modes);
+            CChoiceSums storage;
+            storage.Attach(layout);
+            storage.Fill(counts.data());
+            CChoiceTable table(storage);
+            for (int taken = -1; taken < entries; ++taken) {
+                if (taken >= 0) {
+                    table.Take(taken);
+                    --counts[taken];
+                }
+                std::vector<std::int64_t> numbers;
+                std::int64_t bound = 0;
+                for (const int count : counts) {
+                    numbers.insert(numbers.end(), {bound - 1, bound, bound + 1});
+                    bound += count;
+                }
+                numbers.push_back(bound - 1);
+                ASSERT_EQ(table.Total(), bound);
+                for (const std::int64_t r : numbers) {
+                    if (r < 0 || r >= bound)
+                        continue;
+                    int walked = 0;
+                    for (std::int64_t left = r; left >= counts[walked];)
+                        left -= counts[walked++];
+                    const int run = table.RunOf(r);
+                    EXPECT_EQ(run, flatEntries > 0 ? walked : c.keys[walked]) << r << " of " << bound;
+                    EXPECT_EQ(table.EntryIn(run, r), walked)
+                        << r << " of " << bound << ", flat up to " << flatEntries << ", taken " << taken;
+                }
+            }
+        }
+    }
 }
 
 // A stream of fixed draws, the same for both sides of a comparison.

@@ -9,11 +9,13 @@
 #include "battle/battle.h"
 #include "engine/combatengine.h"
 #include "engine/combatsetup.h"
+#include "engine/killpowers.h"
 #include "forces/shipmath.h"
 #include "random/battlerandom.h"
 #include "results/figures.h"
 #include "tests/battle_suite.h"
 #include "tests/battlestate.h"
+#include "tests/exactratio.h"
 #include "tests/literal_fight.h"
 #include "tests/recordingsink.h"
 #include "tests/testutil.h"
@@ -68,7 +70,7 @@ protected:
     std::string FightWithLog()
     {
         const std::string path = (TestDir() / "combat.log").string();
-        EXPECT_EQ(Fight(battle, true, path), FightResult::Fought);
+        EXPECT_EQ(Fight(battle, true, path).result, FightResult::Fought);
         return ReadTestFile(path);
     }
     int Length() const { return battle.Statistics().longestBattle; }
@@ -312,8 +314,11 @@ TEST_F(Engine, ALogThatCannotBeOpenedStopsEverything)
     Design("Xan", "Gun", 1, 1, 1, 0);
     GroupAt a = Group(zorg, 3, "Gun", 1);
     GroupAt b = Group(xan, 3, "Gun", 1);
-    EXPECT_EQ(Fight(battle, true, (TestDir() / "missing" / "combat.log").string()),
-              FightResult::LogNotCreated);
+    const std::string path = (TestDir() / "missing" / "combat.log").string();
+    const CLoggedFight fought = Fight(battle, true, path);
+    EXPECT_EQ(fought.result, FightResult::LogNotCreated);
+    EXPECT_EQ(fought.failure.error, ENOENT);
+    EXPECT_EQ(fought.failure.what, path);
     EXPECT_EQ(a->left + b->left, 6);
     EXPECT_EQ(battle.Statistics().battleCount, 0);
     EXPECT_EQ(a->battles, 0);
@@ -331,12 +336,13 @@ TEST_F(Engine, ALogThatCannotBeWrittenWholeIsReportedAndTheBattleCounts)
     twin.Fight();
     twin.Fight();
 
-    errno = 0;
-    EXPECT_EQ(Fight(battle, true, "/dev/full"), FightResult::LogIncomplete);
-    EXPECT_EQ(errno, ENOSPC);
+    const CLoggedFight full = Fight(battle, true, "/dev/full");
+    EXPECT_EQ(full.result, FightResult::LogIncomplete);
+    EXPECT_EQ(full.failure.error, ENOSPC);
     const std::string old = WriteTestFile("old.log", "the old log\n");
-    EXPECT_EQ(WithFileSizeLimit(1000, [&] { return Fight(battle, true, old); }), FightResult::LogIncomplete);
-    EXPECT_EQ(errno, EFBIG);
+    const CLoggedFight limited = WithFileSizeLimit(1000, [&] { return Fight(battle, true, old); });
+    EXPECT_EQ(limited.result, FightResult::LogIncomplete);
+    EXPECT_EQ(limited.failure.error, EFBIG);
     EXPECT_EQ(ReadTestFile(old), "the old log\n");
     EXPECT_EQ(BattleState(battle), BattleState(twin));
 }
@@ -361,19 +367,33 @@ TEST_F(Engine, NegativeShipCountsFightAsNone)
     EXPECT_EQ(battle.Statistics().races[zorg].survivedBattles, 0);
 }
 
-// The sums of the two mass orders disagree (shields before cargo overflow to infinity):
-// no shot could ever kill, so the battle must end rather than go on for ever.
+// The sums of the two mass orders disagree: one overflows to infinity, the other does
+// not. Whether no shot could ever kill (shields before cargo overflow, with either sign
+// of shields technology) or the damage ratio is negative (cargo before shields overflow),
+// the target cannot be damaged and the battle must end rather than go on for ever.
 TEST_F(Engine, TargetsThatNoShotCanKillEndTheBattle)
 {
-    const int zorg = Race("Zorg");
-    const int xan = Race("Xan");
-    Design("Zorg", "Gun", 1, 1, 1, 0);
-    Design("Xan", "Odd", 0, 1, 1e308, 1e308, -1e308);
-    Group(zorg, 1, "Gun", 1);
-    GroupAt odd = Group(xan, 1, "Odd", 0);
-    battle.Fight();
-    EXPECT_EQ(Length(), 2);
-    EXPECT_EQ(odd->shotsTaken, 0u);
+    struct Case {
+        double shields;
+        double cargo;
+        double shieldsTech;
+    } cases[] = {{1e308, -1e308, 1}, {1e308, -1e308, -0.1}, {-1e308, 1e308, 0.1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.shieldsTech) + (c.cargo > 0 ? ", cargo first" : ", shields first"));
+        battle.Clear();
+        const int zorg = Race("Zorg");
+        const int xan = Race("Xan");
+        Design("Zorg", "Gun", 1, 1, 1, 0);
+        Design("Xan", "Odd", 0, 1, 1e308, c.shields, c.cargo);
+        GroupAt gun = Group(zorg, 1, "Gun", 1);
+        GroupAt odd = Group(xan, 1, "Odd", 0, c.shieldsTech);
+        ASSERT_FALSE(CBattle::CanDamage(gun.Forces(), odd.Forces()));
+        ASSERT_FALSE(rules::CanDamage(gun.Forces(), odd.Forces()));
+        battle.Fight();
+        LiteralFight(battle);
+        EXPECT_EQ(Length(), 2);
+        EXPECT_EQ(odd->shotsTaken, 0u);
+    }
 }
 
 // 33 000 Zorg ships come first in the table; their only targets, 10 Xan ships, lie
@@ -453,6 +473,16 @@ struct CNamedModes {
     const char* name;
     CEngineModes modes;
 };
+
+// What a test shows of a mode, so that its name and its value stay the same from run to
+// run: the name and the settings, not the bytes of the pointer to the name.
+void PrintTo(const CNamedModes& named, std::ostream* out)
+{
+    const CEngineModes& m = named.modes;
+    *out << named.name << " (flat entries " << m.flatEntries << ", single block " << m.singleBlock
+         << ", mask runs " << m.maskRuns << ", pair table " << m.pairTableLimit << ", few runs " << m.fewRuns
+         << ", narrow firing sums " << m.narrowFiringSums << ", vectors " << m.vectors << ")";
+}
 
 CEngineModes With(void (*change)(CEngineModes&))
 {
@@ -550,6 +580,27 @@ TEST_P(EngineAgainstReference, BattlesOfManyGroups)
     }
 }
 
+// Runs of ships of every length side by side: a race of one block (a few groups) next
+// to races of several (more groups than a block holds, in every mode), so that a ship
+// taken from a short run must leave the block starts of its long neighbours alone, and
+// a number placed in a short run of many ships must not be placed by their starts.
+TEST_P(EngineAgainstReference, BattlesOfShortAndLongRuns)
+{
+    ExpectSameAsReference(
+        [](CBattle& b) {
+            const std::pair<const char*, int> races[] = {
+                {"Zorg", 2}, {"Xan", 150}, {"Quelt", 1}, {"Vex", 20}};
+            for (const auto& [race, groups] : races) {
+                const int index = b.AddRace(race);
+                b.AddShipType({"Gun", race, 1, 1, 1, 1, 0});
+                for (int g = 0; g < groups; ++g)
+                    b.CreateGroup(index, {groups < 8 ? 300 + g : 1 + g % 4, "Gun", 1, 0.8 + g * 0.01, 1, 1,
+                                          std::nullopt, 0});
+            }
+        },
+        21, 2, false);
+}
+
 // Groups that all differ in technology give as many classes of participants as groups,
 // too many pairs of classes to work out in advance: the pair facts come shot by shot.
 TEST_P(EngineAgainstReference, BattlesOfGroupsThatAllDiffer)
@@ -610,6 +661,136 @@ TEST_P(EngineAgainstReference, TargetsWhoseTwoMassOrdersDiffer)
     ASSERT_GT(DamageDefence(odd), 1.09 * KillDefence(odd)) << "the two orders give masses of 3 and 4";
     ASSERT_LT(DamageDefence(odd), 1.11 * KillDefence(odd));
     ExpectSameAsReference(build, 11, 3, false);
+}
+
+// The thresholds of the kill test met exactly, ratio bit for bit (each case asserts it):
+// the damage threshold and the smallest power of the kill base, which decide whether a
+// battle goes on (a target at the threshold ends it after a round, one a bit above it
+// makes battles of hundreds of rounds), and the largest power and the base itself, above
+// which every shot kills. The smallest power is met by the kill order of a target whose
+// two mass orders differ, as above, while its damage ratio lies above 0.251: no shot
+// could kill it, and a battle that went on would never end.
+TEST_P(EngineAgainstReference, RatiosOnTheirThresholds)
+{
+    const double big = std::ldexp(1.0, 53);
+    // Mass 27, at a shields technology that makes its defence 8: every ratio has an attack.
+    const CShipDesign box{"Box", "Xan", 19, 0, 0, 8, 0};
+    const double boxTech = ShieldsTechForDefence(box, 8);
+    // Weapons 3 turn the orders of the target above: shields before cargo round to a
+    // mass of 7, cargo before shields to 6.
+    const CShipDesign odd{"Box", "Xan", 1, 1, 3, big, -(big - 2)};
+    const double largestPower = KillPowers().Power(CKillPowers::kSpan - 1);
+    struct Case {
+        const char* name;
+        const CShipDesign& target;
+        double shieldsTech;
+        bool ofKillOrder; // the ratio is to the defence of the kill order, else of the damage order
+        double ratio;
+        bool canDamage;
+    } cases[] = {
+        {"damage threshold", box, boxTech, false, kDamageThreshold, false},
+        {"above the damage threshold", box, boxTech, false, std::nextafter(kDamageThreshold, 1.0), true},
+        {"smallest power", odd, 1 / big, true, 0.25, false},
+        {"above the smallest power", odd, 1 / big, true, std::nextafter(0.25, 1.0), true},
+        {"largest power", box, boxTech, true, largestPower, true},
+        {"kill base", box, boxTech, true, kKillBase, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CShipType type(c.target);
+        CGroup target;
+        target.type = &type;
+        target.shieldsTech = c.shieldsTech;
+        target.cargoTech = 1;
+        const double defence = c.ofKillOrder ? KillDefence(target) : DamageDefence(target);
+        const double weaponsTech = AttackForRatio(c.ratio, defence);
+        ASSERT_EQ(weaponsTech / defence, c.ratio);
+        if (c.ofKillOrder) {
+            ASSERT_GT(weaponsTech / DamageDefence(target), kDamageThreshold);
+        }
+        CGroup gun;
+        CShipType gunType(CShipDesign{"Gun", "Zorg", 1, 2, 1, 0, 0});
+        gun.type = &gunType;
+        gun.weaponsTech = weaponsTech;
+        ASSERT_EQ(CBattle::CanDamage(gun, target), c.canDamage);
+        ASSERT_EQ(rules::CanDamage(gun, target), c.canDamage);
+        ExpectSameAsReference(
+            [&](CBattle& b) {
+                const int zorg = b.AddRace("Zorg");
+                const int xan = b.AddRace("Xan");
+                b.SetAtWar(xan, zorg, false);
+                b.AddShipType(gunType.Get());
+                b.AddShipType(c.target);
+                b.CreateGroup(zorg, {2, "Gun", 1, weaponsTech, 1, 1, std::nullopt, 0});
+                b.CreateGroup(xan, {3, "Box", 1, 0, c.shieldsTech, 1, std::nullopt, 0});
+            },
+            5, 2, false);
+    }
+}
+
+// A shot whose ratio is exactly the power that its kill draw picks holds, one a bit
+// above it kills. Gun and box from states whose first shot is at the box with the kill
+// draw given: 6334 picks its own power, 26334 the same one after the draw's mod 20000,
+// 19999 the largest power.
+TEST_P(EngineAgainstReference, KillDrawsOnTheRatio)
+{
+    struct Case {
+        std::uint32_t start;
+        int killDraw;
+    } cases[] = {{1, 6334}, {36675, 26334}, {4626, 19999}};
+    // Mass 27, its shields technology set for a defence of 8: every ratio has an attack.
+    const CShipDesign box{"Box", "Xan", 19, 0, 0, 8, 0};
+    const double defence = 8;
+    const double shieldsTech = ShieldsTechForDefence(box, defence);
+    for (const Case& c : cases) {
+        std::uint32_t state = c.start;
+        CBattleRandom::Step(state);
+        ASSERT_EQ(CBattleRandom::Step(state) % 2, 1) << "the box, entry 1 of the two ships";
+        ASSERT_EQ(CBattleRandom::Step(state), c.killDraw);
+        const double power = KillPowers().Power(c.killDraw);
+        for (const double ratio : {power, std::nextafter(power, HUGE_VAL)}) {
+            SCOPED_TRACE("draw " + std::to_string(c.killDraw) + ", ratio " + std::to_string(ratio));
+            const double weaponsTech = AttackForRatio(ratio, defence);
+            ASSERT_EQ(weaponsTech / defence, ratio);
+            ExpectSameAsReference(
+                [&](CBattle& b) {
+                    const int zorg = b.AddRace("Zorg");
+                    const int xan = b.AddRace("Xan");
+                    b.SetAtWar(xan, zorg, false);
+                    b.AddShipType({"Gun", "Zorg", 1, 1, 1, 0, 0});
+                    b.AddShipType(box);
+                    b.CreateGroup(zorg, {1, "Gun", 1, weaponsTech, 1, 1, std::nullopt, 0});
+                    b.CreateGroup(xan, {1, "Box", 1, 0, shieldsTech, 1, std::nullopt, 0});
+                },
+                c.start, 1, true);
+            const std::string log = ReadTestFile((TestDir() / "reference.log").string());
+            const std::string first = "Zorg Gun fires on Xan Box : ";
+            ASSERT_NE(log.find(first), std::string::npos);
+            EXPECT_EQ(log.substr(log.find(first) + first.size(), 6), ratio == power ? "Shield" : "Destro");
+        }
+    }
+}
+
+// Totals at the reach of one draw: n guns against one box make a first choice of a
+// firing ship among n and of its target among n + 1, one draw up to 32 768, two beyond;
+// the box dies to the first shot and the round's other choices are passed over. The
+// guns are a group of one and a group of the others, so that the choice shows.
+TEST_P(EngineAgainstReference, TotalsAtTheReachOfOneDraw)
+{
+    for (const int guns : {32767, 32768, 32769}) {
+        SCOPED_TRACE(std::to_string(guns) + " guns");
+        ExpectSameAsReference(
+            [&](CBattle& b) {
+                const int zorg = b.AddRace("Zorg");
+                const int xan = b.AddRace("Xan");
+                b.AddShipType({"Gun", "Zorg", 1, 1, 1, 0, 0});
+                b.AddShipType({"Box", "Xan", 1, 0, 0, 0, 0});
+                b.CreateGroup(zorg, {1, "Gun", 1, 1, 1, 1, std::nullopt, 0});
+                b.CreateGroup(zorg, {guns - 1, "Gun", 1, 1, 1, 1, std::nullopt, 0});
+                b.CreateGroup(xan, {1, "Box", 1, 0, 1, 1, std::nullopt, 0});
+            },
+            7, 3, false);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, EngineAgainstReference, ::testing::ValuesIn(kModes),

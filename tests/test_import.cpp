@@ -1,4 +1,3 @@
-#include <cerrno>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
@@ -17,9 +16,10 @@ class Import : public ::testing::Test {
 protected:
     Import() { battle.messages = &sink; }
 
+    // The system's reason when the import failed, otherwise 0.
     int ImportText(const std::string& contents)
     {
-        return ImportShipData(battle, WriteTestFile("ships.txt", contents));
+        return ErrorOf(ImportShipData(battle, WriteTestFile("ships.txt", contents)));
     }
 
     // "race/design D A W S C" for every design in the order of the collection.
@@ -72,12 +72,7 @@ TEST_F(Import, LongLinesAndNumbersBeyondTheFile)
 
 TEST_F(Import, MissingFileImportsNothing)
 {
-    EXPECT_EQ(ImportShipData(battle, (TestDir() / "missing.txt").string()), -1);
-    EXPECT_EQ(errno, ENOENT);
-    EXPECT_EQ(ImportShipData(battle, TestDir().string()), -1) << "a folder is no file";
-    EXPECT_EQ(errno, EISDIR);
-    EXPECT_EQ(ImportShipData(battle, "/dev/zero"), -1) << "a stream without end";
-    EXPECT_EQ(errno, EFBIG);
+    ExpectUnreadableFilesFail([this](const std::string& path) { return ImportShipData(battle, path); });
     EXPECT_TRUE(battle.ShipTypes().empty());
     EXPECT_TRUE(sink.messages.empty());
 }
@@ -85,7 +80,7 @@ TEST_F(Import, MissingFileImportsNothing)
 // The designs wait for their race: once it exists, groups can use them.
 TEST_F(Import, ExampleShipList)
 {
-    ASSERT_EQ(ImportShipData(battle, SKIRMA_EXAMPLES "/ships.txt"), 0);
+    ASSERT_TRUE(ImportShipData(battle, SKIRMA_EXAMPLES "/ships.txt"));
     EXPECT_EQ(battle.ShipTypes().size(), 12u);
     const int vorn = battle.AddRace("Vorn");
     EXPECT_EQ(battle.CreateGroup(vorn, {3, "Carrier", 1, 1, 1, 1, std::nullopt, 0}), 0);

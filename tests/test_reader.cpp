@@ -1,4 +1,3 @@
-#include <cerrno>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
@@ -18,7 +17,7 @@ class Reader : public ::testing::Test {
 protected:
     Reader() { battle.messages = &sink; }
 
-    ReadResult Read(const std::string& contents, const std::string& name = "battle.txt")
+    COutcome<ReadResult> Read(const std::string& contents, const std::string& name = "battle.txt")
     {
         return ReadBattleFile(battle, WriteTestFile(name, contents));
     }
@@ -90,13 +89,7 @@ TEST_F(Reader, FilesWithoutABattleAreReported)
 TEST_F(Reader, FilesThatCannotBeReadLeaveTheModelAlone)
 {
     battle.AddRace("Kept");
-    errno = 0;
-    EXPECT_EQ(ReadBattleFile(battle, (TestDir() / "missing.txt").string()), ReadResult::Unreadable);
-    EXPECT_EQ(errno, ENOENT);
-    EXPECT_EQ(ReadBattleFile(battle, TestDir().string()), ReadResult::Unreadable);
-    EXPECT_EQ(errno, EISDIR) << "a folder is no file";
-    EXPECT_EQ(ReadBattleFile(battle, "/dev/zero"), ReadResult::Unreadable);
-    EXPECT_EQ(errno, EFBIG) << "a stream without end";
+    ExpectUnreadableFilesFail([this](const std::string& path) { return ReadBattleFile(battle, path); });
     EXPECT_EQ(RaceNames(), std::vector<std::string>{"Kept"});
     EXPECT_TRUE(sink.messages.empty());
 }

@@ -19,7 +19,7 @@ const std::string kExample = SKIRMA_EXAMPLES "/skirmish.txt";
 std::string FileOf(const CBattle& battle)
 {
     const std::string path = (TestDir() / "written.txt").string();
-    EXPECT_EQ(WriteBattleFile(battle, path), 0);
+    EXPECT_TRUE(WriteBattleFile(battle, path));
     return ReadTestFile(path);
 }
 

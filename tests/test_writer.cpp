@@ -44,7 +44,7 @@ protected:
     std::string Written(const CBattle& from, const std::string& name = "written.txt")
     {
         const std::string path = (TestDir() / name).string();
-        EXPECT_EQ(WriteBattleFile(from, path), 0);
+        EXPECT_TRUE(WriteBattleFile(from, path));
         return ReadTestFile(path);
     }
     // Records a battle after which every group, race by race, has the given ships left
@@ -257,7 +257,7 @@ TEST_F(Writer, WriteReadWriteIsStable)
     for (int i = 0; i < 50; ++i)
         battle.Fight();
     const std::string withResults = (TestDir() / "results.txt").string();
-    ASSERT_EQ(WriteBattleFile(battle, withResults), 0);
+    ASSERT_TRUE(WriteBattleFile(battle, withResults));
 
     CBattle second(random);
     ASSERT_EQ(ReadBattleFile(second, withResults), ReadResult::Read);
@@ -323,7 +323,7 @@ TEST_F(SavingLosesNothing, ReplacesTheFileAndKeepsItsPermissions)
         ASSERT_EQ(chown(target.c_str(), 1234, 5678), 0);
     }
     const int old = open(target.c_str(), O_RDONLY);
-    EXPECT_EQ(WriteBattleFile(battle, target), 0);
+    EXPECT_TRUE(WriteBattleFile(battle, target));
     char kept[64] = {};
     EXPECT_EQ(read(old, kept, sizeof kept), 13);
     close(old);
@@ -341,7 +341,7 @@ TEST_F(SavingLosesNothing, ReplacesTheFileAndKeepsItsPermissions)
 
     // A new file gets the permissions that the process's mask allows.
     const mode_t mask = umask(027);
-    EXPECT_EQ(WriteBattleFile(battle, (folder / "new.txt").string()), 0);
+    EXPECT_TRUE(WriteBattleFile(battle, (folder / "new.txt").string()));
     umask(mask);
     EXPECT_EQ(fs::status(folder / "new.txt").permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -351,7 +351,7 @@ TEST_F(SavingLosesNothing, LinksAreFollowedAndStay)
 {
     const fs::path link = folder / "link.txt";
     fs::create_symlink("battle.txt", link);
-    EXPECT_EQ(WriteBattleFile(battle, link.string()), 0);
+    EXPECT_TRUE(WriteBattleFile(battle, link.string()));
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(ReadTestFile(target), ReadTestFile(SKIRMA_EXAMPLES "/skirmish.txt"));
 
@@ -359,7 +359,7 @@ TEST_F(SavingLosesNothing, LinksAreFollowedAndStay)
     fs::create_directories(folder / "sub");
     fs::create_symlink("sub/new.txt", folder / "dangling.txt");
     fs::create_symlink("dangling.txt", folder / "second.txt");
-    EXPECT_EQ(WriteBattleFile(battle, (folder / "second.txt").string()), 0);
+    EXPECT_TRUE(WriteBattleFile(battle, (folder / "second.txt").string()));
     EXPECT_TRUE(fs::is_symlink(folder / "dangling.txt"));
     EXPECT_EQ(ReadTestFile((folder / "sub" / "new.txt").string()),
               ReadTestFile(SKIRMA_EXAMPLES "/skirmish.txt"));
@@ -372,19 +372,19 @@ TEST_F(SavingLosesNothing, LinksAreFollowedAndStay)
 TEST_F(SavingLosesNothing, OtherTargetsAreWrittenInPlace)
 {
     const std::string expected = ReadTestFile(SKIRMA_EXAMPLES "/skirmish.txt");
-    EXPECT_EQ(WriteBattleFile(battle, "/dev/null"), 0);
+    EXPECT_TRUE(WriteBattleFile(battle, "/dev/null"));
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
 
     const fs::path fifo = folder / "fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     CFifoReader reader(fifo.string());
-    EXPECT_EQ(WriteBattleFile(battle, fifo.string()), 0);
+    EXPECT_TRUE(WriteBattleFile(battle, fifo.string()));
     EXPECT_EQ(reader.Received(), expected);
     EXPECT_TRUE(fs::is_fifo(fifo));
 
     int pipeEnds[2];
     ASSERT_EQ(pipe(pipeEnds), 0);
-    EXPECT_EQ(WriteBattleFile(battle, "/dev/fd/" + std::to_string(pipeEnds[1])), 0);
+    EXPECT_TRUE(WriteBattleFile(battle, "/dev/fd/" + std::to_string(pipeEnds[1])));
     close(pipeEnds[1]);
     std::string piped(expected.size() + 1, '\0');
     piped.resize(
@@ -393,7 +393,7 @@ TEST_F(SavingLosesNothing, OtherTargetsAreWrittenInPlace)
     EXPECT_EQ(piped, expected);
 
     const int appending = open(target.c_str(), O_WRONLY | O_APPEND);
-    EXPECT_EQ(WriteBattleFile(battle, "/proc/self/fd/" + std::to_string(appending)), 0);
+    EXPECT_TRUE(WriteBattleFile(battle, "/proc/self/fd/" + std::to_string(appending)));
     close(appending);
     EXPECT_EQ(ReadTestFile(target), "the old file\n" + expected) << "what stood before stays";
     EXPECT_EQ(Files(), (std::vector<std::string>{"battle.txt", "fifo"}));
@@ -415,15 +415,16 @@ TEST_F(SavingLosesNothing, FailuresGiveTheReasonAndLeaveTheOldFile)
         {"/dev/full", ENOSPC},
     };
     for (const Case& c : cases) {
-        errno = 0;
-        EXPECT_EQ(WriteBattleFile(battle, c.path), -1) << c.path;
-        EXPECT_EQ(errno, c.error) << c.path << ": " << std::strerror(errno);
+        const COutcome<void> saved = WriteBattleFile(battle, c.path);
+        EXPECT_EQ(ErrorOf(saved), c.error) << c.path << ": " << std::strerror(ErrorOf(saved));
+        if (!saved) {
+            EXPECT_EQ(saved.Failure().what, c.path);
+        }
     }
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
 
     // A full disk: the file size limit lets the first bytes through and stops the rest.
-    EXPECT_EQ(WithFileSizeLimit(1000, [&] { return WriteBattleFile(battle, target); }), -1);
-    EXPECT_EQ(errno, EFBIG);
+    EXPECT_EQ(ErrorOf(WithFileSizeLimit(1000, [&] { return WriteBattleFile(battle, target); })), EFBIG);
 
     EXPECT_EQ(ReadTestFile(target), "the old file\n");
     EXPECT_EQ(Files(), (std::vector<std::string>{"battle.txt", "loop"}));
@@ -436,17 +437,15 @@ TEST_F(SavingLosesNothing, FifosWithoutAReaderFailAtOnce)
     const auto ignored = std::signal(SIGPIPE, SIG_IGN);
     const fs::path fifo = folder / "fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    errno = 0;
-    EXPECT_EQ(WriteBattleFile(battle, fifo.string()), -1);
-    EXPECT_EQ(errno, ENXIO);
+    EXPECT_EQ(ErrorOf(WriteBattleFile(battle, fifo.string())), ENXIO);
 
     const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    errno = 0;
-    EXPECT_FALSE(SaveFile(fifo.string(), [&](std::FILE* out) {
-        close(reader); // the reader leaves before a byte is written
-        return WriteBattle(battle, out);
-    }));
-    EXPECT_EQ(errno, EPIPE);
+    EXPECT_EQ(ErrorOf(SaveFile(fifo.string(),
+                               [&](std::FILE* out) {
+                                   close(reader); // the reader leaves before a byte is written
+                                   return WriteBattle(battle, out);
+                               })),
+              EPIPE);
     EXPECT_TRUE(fs::is_fifo(fifo));
     std::signal(SIGPIPE, ignored);
 }
@@ -460,7 +459,7 @@ int SaveAsAnotherUser(const std::string& path, const std::function<bool(std::FIL
     if (child == 0) {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
             _exit(255);
-        _exit(SaveFile(path, write) ? 0 : errno);
+        _exit(ErrorOf(SaveFile(path, write)));
     }
     int status = 0;
     waitpid(child, &status, 0);
@@ -541,7 +540,7 @@ TEST_F(SavingLosesNothing, LeftoversOfKilledSavesAreRemoved)
         ASSERT_EQ(chown(make(".battle.txt.Another1").c_str(), 1234, 1234), 0);
         kept.insert(kept.begin(), ".battle.txt.Another1");
     }
-    EXPECT_EQ(WriteBattleFile(battle, target), 0);
+    EXPECT_TRUE(WriteBattleFile(battle, target));
     EXPECT_EQ(Files(), kept);
     EXPECT_EQ(ReadTestFile(target), ReadTestFile(SKIRMA_EXAMPLES "/skirmish.txt"));
     close(writing);

@@ -1,15 +1,19 @@
 #pragma once
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
+
+#include "base/outcome.h"
 
 // A folder of its own for every test program run, removed at exit.
 inline const std::filesystem::path& TestDir()
@@ -29,6 +33,33 @@ inline const std::filesystem::path& TestDir()
         return path;
     }();
     return dir;
+}
+
+// The system's reason of a failed outcome; 0 when it did not fail.
+template <class T> int ErrorOf(const COutcome<T>& outcome)
+{
+    return outcome ? 0 : outcome.Failure().error;
+}
+
+// Expects read(path) to fail on each kind of file that cannot be read to its end, with
+// the system's reason and the path.
+template <class Read> void ExpectUnreadableFilesFail(Read read)
+{
+    const struct Case {
+        std::string path;
+        int error;
+    } cases[] = {
+        {(TestDir() / "missing.txt").string(), ENOENT},
+        {TestDir().string(), EISDIR}, // a folder is no file
+        {"/dev/zero", EFBIG},         // a stream without end
+    };
+    for (const Case& c : cases) {
+        const auto outcome = read(c.path);
+        EXPECT_EQ(ErrorOf(outcome), c.error) << c.path;
+        if (!outcome) {
+            EXPECT_EQ(outcome.Failure().what, c.path);
+        }
+    }
 }
 
 // Writes the bytes into a file of the test folder and returns its path.

@@ -47,33 +47,33 @@ int PrintGroups(const CRaceTable& forces, const std::vector<int>& groupsLeft, st
 namespace {
 
 // Fights one battle with fight(observer), the observer writing the log when detailed.
-template <class FightOne> FightResult FightLogged(bool detailed, const std::string& logPath, FightOne fight)
+template <class FightOne> CLoggedFight FightLogged(bool detailed, const std::string& logPath, FightOne fight)
 {
     if (!detailed) {
         fight(nullptr);
-        return FightResult::Fought;
+        return {};
     }
     bool fought = false;
-    const bool saved = SaveFile(logPath, [&fight, &fought](std::FILE* log) {
+    const COutcome<void> saved = SaveFile(logPath, [&fight, &fought](std::FILE* log) {
         CCombatLogText text(log);
         fight(&text);
         fought = true;
         return true;
     });
     if (saved)
-        return FightResult::Fought;
-    return fought ? FightResult::LogIncomplete : FightResult::LogNotCreated;
+        return {};
+    return {fought ? FightResult::LogIncomplete : FightResult::LogNotCreated, saved.Failure()};
 }
 
 } // namespace
 
-FightResult Fight(CBattle& battle, bool detailed, const std::string& logPath)
+CLoggedFight Fight(CBattle& battle, bool detailed, const std::string& logPath)
 {
     return FightLogged(detailed, logPath, [&](CCombatObserver* observer) { battle.Fight(observer); });
 }
 
-FightResult FightSeeded(CBattle& battle, std::uint64_t seed, std::uint64_t firstBattle, bool detailed,
-                        const std::string& logPath)
+CLoggedFight FightSeeded(CBattle& battle, std::uint64_t seed, std::uint64_t firstBattle, bool detailed,
+                         const std::string& logPath)
 {
     return FightLogged(detailed, logPath,
                        [&](CCombatObserver* observer) { battle.FightSeeded(seed, firstBattle, observer); });

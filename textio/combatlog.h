@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/outcome.h"
 #include "engine/combatobserver.h"
 
 class CBattle;
@@ -32,16 +33,21 @@ int PrintGroups(const CRaceTable& forces, const std::vector<int>& groupsLeft, st
 // How a fight with its combat log ended.
 enum class FightResult {
     Fought,
-    // The log cannot be created: no battle is fought (errno tells why).
+    // The log cannot be created: no battle is fought.
     LogNotCreated,
-    // The battle was fought and counts, but its log could not be written whole (errno
-    // tells why). A log saved over a regular file is then not saved at all, the old file
-    // kept; a device or FIFO holds what went through.
+    // The battle was fought and counts, but its log could not be written whole. A log
+    // saved over a regular file is then not saved at all, the old file kept; a device or
+    // FIFO holds what went through.
     LogIncomplete,
 };
 
+struct CLoggedFight {
+    FightResult result = FightResult::Fought;
+    CFailure failure; // why the log is not saved, unless fought with it
+};
+
 // Fights one battle; when detailed, it saves the combat log to the path as SaveFile does.
-FightResult Fight(CBattle& battle, bool detailed, const std::string& logPath);
+CLoggedFight Fight(CBattle& battle, bool detailed, const std::string& logPath);
 // The same for a battle of a seeded batch (CBattle::FightSeeded).
-FightResult FightSeeded(CBattle& battle, std::uint64_t seed, std::uint64_t firstBattle, bool detailed,
-                        const std::string& logPath);
+CLoggedFight FightSeeded(CBattle& battle, std::uint64_t seed, std::uint64_t firstBattle, bool detailed,
+                         const std::string& logPath);

@@ -1,7 +1,5 @@
 #include "textio/import.h"
 
-#include <cerrno>
-
 #include "battle/battle.h"
 #include "textio/linereader.h"
 #include "textio/reader.h"
@@ -9,7 +7,7 @@
 
 // Every line of a ship data file is a design: race, name, D, A, W, S, C. Headings and
 // comments are read as designs too, when their first two words can be names.
-int ImportShipData(CBattle& battle, const std::string& path)
+COutcome<void> ImportShipData(CBattle& battle, const std::string& path)
 {
     CLineReader lines(path, *battle.messages);
     std::string line;
@@ -37,9 +35,7 @@ int ImportShipData(CBattle& battle, const std::string& path)
             lines.Report(kUnwritableNumbers, line);
     }
     // A read error stops the import; the designs read so far stay.
-    if (lines.Error() != 0) {
-        errno = lines.Error();
-        return -1;
-    }
-    return 0;
+    if (lines.Error() != 0)
+        return CFailure{lines.Error(), path};
+    return {};
 }

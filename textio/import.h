@@ -2,12 +2,13 @@
 
 #include <string>
 
+#include "base/outcome.h"
+
 class CBattle;
 
 // Adds the designs of a ship data file, one a line: race, name, D, A, W, S, C; numbers
 // and names that the writer could not write back are reported (the numbers read as 0,
 // the lines of such names passed over), and so is the first design beyond
-// kMaxBattleRows, where the import stops. -1 when the file
-// cannot be opened or read to its end, with errno telling why (the designs read
-// stay), otherwise 0.
-int ImportShipData(CBattle& battle, const std::string& path);
+// kMaxBattleRows, where the import stops. The failure, with the system's reason, when
+// the file cannot be opened or read to its end; the designs read stay.
+COutcome<void> ImportShipData(CBattle& battle, const std::string& path);

@@ -1,7 +1,5 @@
 #include "textio/reader.h"
 
-#include <cerrno>
-
 #include "battle/battle.h"
 #include "textio/linereader.h"
 #include "textio/scanning.h"
@@ -122,7 +120,7 @@ void ReadRelationRow(CBattle& battle, ReadState& state, const std::string& line,
         battle.SetAtWar(a, b, atWar);
 }
 
-ReadResult ReadBattleLines(CBattle& battle, CLineReader& lines, const std::string& name);
+COutcome<ReadResult> ReadBattleLines(CBattle& battle, CLineReader& lines, const std::string& name);
 
 } // namespace
 
@@ -134,13 +132,13 @@ std::size_t BattleRows(const CBattle& battle)
     return rows;
 }
 
-ReadResult ReadBattleFile(CBattle& battle, const std::string& path)
+COutcome<ReadResult> ReadBattleFile(CBattle& battle, const std::string& path)
 {
     CLineReader lines(path, *battle.messages);
     return ReadBattleLines(battle, lines, path);
 }
 
-ReadResult ReadBattleText(CBattle& battle, const std::string& text, const std::string& name)
+COutcome<ReadResult> ReadBattleText(CBattle& battle, const std::string& text, const std::string& name)
 {
     // An empty buffer is not a stream fmemopen can make.
     std::string buffer = text.empty() ? std::string("\n") : text;
@@ -150,7 +148,7 @@ ReadResult ReadBattleText(CBattle& battle, const std::string& text, const std::s
 
 namespace {
 
-ReadResult ReadBattleLines(CBattle& battle, CLineReader& lines, const std::string& name)
+COutcome<ReadResult> ReadBattleLines(CBattle& battle, CLineReader& lines, const std::string& name)
 {
     ReadState state(lines);
     state.rows = BattleRows(battle);
@@ -190,10 +188,8 @@ ReadResult ReadBattleLines(CBattle& battle, CLineReader& lines, const std::strin
         state.unwritable = false;
     }
     // A read error stops the reading; what was read stays in the model.
-    if (lines.Error() != 0) {
-        errno = lines.Error();
-        return ReadResult::Unreadable;
-    }
+    if (lines.Error() != 0)
+        return CFailure{lines.Error(), name};
     if (!state.found) {
         battle.messages->ShowMessage("File " + name +
                                      " holds no battle: no race, ship design or group was found.");

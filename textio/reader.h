@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include "base/outcome.h"
 #include "textio/linereader.h"
 #include "textio/scanning.h"
 
@@ -35,17 +36,16 @@ enum class ReadResult {
     // The file was read but holds no battle: no race, design or group was found in it
     // (a picture, say). It is reported through the battle's messages.
     NoBattle,
-    // The file cannot be opened or read to its end, errno telling why; what was read stays.
-    Unreadable,
 };
 
 // Reads a battle file into the battle: relations, designs and groups, passing over
 // the tables of a turn report that a battle does not use, and the designs and groups
 // beyond kMaxBattleRows. Problems in the content are reported through the battle's
 // messages and the reading goes on; numbers that the writer could not write back are
-// read as 0.
-ReadResult ReadBattleFile(CBattle& battle, const std::string& path);
+// read as 0. The failure, with the system's reason, when the file cannot be opened or
+// read to its end; what was read stays.
+COutcome<ReadResult> ReadBattleFile(CBattle& battle, const std::string& path);
 
 // The same for text held in memory (tables copied from a turn report); the messages
 // name it by name.
-ReadResult ReadBattleText(CBattle& battle, const std::string& text, const std::string& name);
+COutcome<ReadResult> ReadBattleText(CBattle& battle, const std::string& text, const std::string& name);

@@ -394,9 +394,8 @@ int OpenFifo(const fs::path& path)
     return descriptor;
 }
 
-} // namespace
-
-bool SaveFile(const std::string& path, const std::function<bool(std::FILE*)>& write)
+// SaveFile, false with errno telling why.
+bool Save(const std::string& path, const std::function<bool(std::FILE*)>& write)
 {
     CTarget target;
     if (!Locate(path, target))
@@ -414,4 +413,14 @@ bool SaveFile(const std::string& path, const std::function<bool(std::FILE*)>& wr
         return WriteInPlace(fcntl(target.descriptor, F_DUPFD_CLOEXEC, 0), write);
     }
     return Fail(EINVAL);
+}
+
+} // namespace
+
+COutcome<void> SaveFile(const std::string& path, const std::function<bool(std::FILE*)>& write)
+{
+    errno = 0;
+    if (Save(path, write))
+        return {};
+    return CFailure{errno, path};
 }

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "base/outcome.h"
+
 // Saves a file through write, which writes the whole content to the stream it is given
 // and returns false when it gave up. Every write, the flush and the close are checked.
 // - A regular file, or a name that does not exist yet, is replaced whole or not at all:
@@ -22,6 +24,7 @@
 //   place, never replaced or removed; a FIFO that no process reads fails at once with
 //   ENXIO instead of waiting for a reader. A name of an open descriptor of this process
 //   (/dev/stdout, /dev/fd/N) writes through that descriptor. A folder is refused.
-// True when saved; otherwise false with errno telling why, the new file removed and
-// the old one untouched (but for a file written in place that failed after its cut).
-bool SaveFile(const std::string& path, const std::function<bool(std::FILE*)>& write);
+// Done when saved; otherwise the failure with the system's reason and the path, the new
+// file removed and the old one untouched (but for a file written in place that failed
+// after its cut).
+COutcome<void> SaveFile(const std::string& path, const std::function<bool(std::FILE*)>& write);

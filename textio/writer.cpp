@@ -144,7 +144,7 @@ bool WriteBattle(const CBattle& battle, std::FILE* out)
     return std::fflush(out) == 0 && std::ferror(out) == 0;
 }
 
-int WriteBattleFile(const CBattle& battle, const std::string& path)
+COutcome<void> WriteBattleFile(const CBattle& battle, const std::string& path)
 {
-    return SaveFile(path, [&battle](std::FILE* out) { return WriteBattle(battle, out); }) ? 0 : -1;
+    return SaveFile(path, [&battle](std::FILE* out) { return WriteBattle(battle, out); });
 }

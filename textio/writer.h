@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <string>
 
+#include "base/outcome.h"
+
 class CBattle;
 
 // Writes the battle file of the battle (relations, designs, groups with their results,
 // the results of every race) to an open stream. False when the stream reports an error.
 bool WriteBattle(const CBattle& battle, std::FILE* out);
 
-// Saves the battle file to the path (SaveFile's rules); -1 with errno telling why when
-// it cannot be written.
-int WriteBattleFile(const CBattle& battle, const std::string& path);
+// Saves the battle file to the path (SaveFile's rules, its failure when it cannot be
+// written).
+COutcome<void> WriteBattleFile(const CBattle& battle, const std::string& path);

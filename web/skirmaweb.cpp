@@ -92,7 +92,7 @@ const char* SkirmaLoad()
 {
     battle = std::make_unique<CBattle>(classic);
     battle->messages = &messages;
-    if (ReadBattleFile(*battle, kBattleIn) == ReadResult::Unreadable)
+    if (!ReadBattleFile(*battle, kBattleIn))
         messages.ShowMessage("The battle could not be read.");
     return Answer(messages.Take());
 }
