@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "base/roundedpow.h"
 #include "forces/shipmath.h"
 #include "random/battlerandom.h"
 #include "results/figures.h"
@@ -282,35 +281,6 @@ void CBattle::ClearStatistics()
         for (std::size_t g = 0; g < last.races[r].groups.size(); ++g)
             statistics_.races[r].groups[g].left = last.races[r].groups[g].left;
     ++revision_;
-}
-
-double CBattle::WeaponsMass(double attacks, double weapons)
-{
-    return ModelWeaponsMass(attacks, weapons);
-}
-
-bool CBattle::CanDamage(const CGroup& attacker, const CGroup& target)
-{
-    if (!HasGuns(*attacker.type))
-        return false;
-    return CanDamageWith(Attack(attacker.weaponsTech, attacker.type->weapons), KillDefence(target),
-                         DamageDefence(target));
-}
-
-bool CBattle::ShotKills(const CGroup& attacker, const CGroup& target)
-{
-    if (!HasGuns(*attacker.type))
-        return false;
-    const double defence = KillDefence(target);
-    if (defence == 0)
-        return true;
-    const double ratio = Attack(attacker.weaponsTech, attacker.type->weapons) / defence;
-    return RoundedPow(kKillBase, RandomExponent()) < ratio;
-}
-
-double CBattle::RandomExponent()
-{
-    return ExponentOf(random_.Draw());
 }
 
 CBattleFigures BattleFigures(const CBattle& battle)

@@ -72,11 +72,6 @@ public:
     bool HasSelection() const;
     void DeleteSelectedGroup();
 
-    // Ship arithmetic that needs the groups.
-    static double WeaponsMass(double attacks, double weapons);
-    static bool CanDamage(const CGroup& attacker, const CGroup& target);
-    bool ShotKills(const CGroup& attacker, const CGroup& target); // draws one number unless defence is 0
-    double RandomExponent();                                      // draws one number
     // The classic generator of the battle, shared with every battle of its owner.
     CBattleRandom& Random() const { return random_; }
 

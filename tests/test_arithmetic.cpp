@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "battle/battle.h"
+#include "base/roundedpow.h"
 #include "engine/killpowers.h"
+#include "forces/group.h"
 #include "forces/shipmath.h"
+#include "forces/shiptype.h"
 #include "random/battlerandom.h"
 
 namespace {
@@ -33,37 +35,39 @@ struct Fixture {
     }
 };
 
-// The kill test and the exponent draw from the generator of a battle.
-class Drawing : public ::testing::Test {
-protected:
-    CBattleRandom random;
-    CBattle battle{random};
-};
+// The kill test as the formulas make it: whether the attacker can damage the target at
+// all, and whether a shot with the draw n kills (a target of defence 0 needs no draw).
+bool CanDamage(const CGroup& attacker, const CGroup& target)
+{
+    return HasGuns(*attacker.type) && CanDamageWith(Attack(attacker.weaponsTech, attacker.type->weapons),
+                                                    KillDefence(target), DamageDefence(target));
+}
 
-using RandomGenerator = Drawing;
-using KillTest = Drawing;
+bool KillsWithDraw(const CGroup& attacker, const CGroup& target, int n)
+{
+    return RoundedPow(kKillBase, ExponentOf(n)) <
+           Attack(attacker.weaponsTech, attacker.type->weapons) / KillDefence(target);
+}
 
-TEST_F(RandomGenerator, StartsAtOneAndFollowsTheSequence)
+TEST(RandomGenerator, StartsAtOneAndFollowsTheSequence)
 {
     CBattleRandom fresh;
     EXPECT_EQ(fresh.Draw(), 41);
     EXPECT_EQ(fresh.state, 1u * 214013u + 2531011u);
     EXPECT_EQ(fresh.Draw(), 18467);
     EXPECT_EQ(fresh.Draw(), 6334);
-
-    EXPECT_DOUBLE_EQ(battle.RandomExponent(), -0.9959);
-    EXPECT_EQ(random.state, 1u * 214013u + 2531011u) << "the battle's generator";
+    EXPECT_DOUBLE_EQ(ExponentOf(41), -0.9959);
     // The state wraps modulo 2^32 and only bits 16 to 30 are returned.
     CBattleRandom last{0xFFFFFFFFu};
     EXPECT_EQ(last.Draw(), static_cast<int>(((0xFFFFFFFFu * 214013u + 2531011u) >> 16) & 0x7FFF));
 }
 
-TEST_F(RandomGenerator, ExponentCoversMinusOneToJustBelowOne)
+TEST(RandomGenerator, ExponentCoversMinusOneToJustBelowOne)
 {
     double low = 1, high = -1;
-    random.state = 12345;
+    CBattleRandom random{12345};
     for (int i = 0; i < 100000; ++i) {
-        const double r = battle.RandomExponent();
+        const double r = ExponentOf(random.Draw());
         low = std::min(low, r);
         high = std::max(high, r);
     }
@@ -80,8 +84,7 @@ TEST(ShipArithmetic, WeaponsMassByBothRules)
         double editors;
     } cases[] = {{1, 5, 5, 5}, {3, 2, 4, 4}, {0, 5, 0, 5}, {2, 5, 7.5, 7.5}, {-1, 5, 5, 5}};
     for (const Case& c : cases) {
-        EXPECT_DOUBLE_EQ(CBattle::WeaponsMass(c.attacks, c.weapons), c.model)
-            << c.attacks << " x " << c.weapons;
+        EXPECT_DOUBLE_EQ(ModelWeaponsMass(c.attacks, c.weapons), c.model) << c.attacks << " x " << c.weapons;
         EXPECT_DOUBLE_EQ(EditorWeaponsMass(c.attacks, c.weapons), c.editors)
             << c.attacks << " x " << c.weapons;
     }
@@ -113,34 +116,30 @@ TEST(ShipArithmetic, DefenceWithEitherExponent)
     EXPECT_NE(CubeRoot(27), std::pow(27.0, 0.333333333333333));
 }
 
-TEST_F(KillTest, UnshieldedTargetDiesToEveryShotWithoutADraw)
+TEST(KillTest, UnshieldedTargetDiesToEveryShotWithoutADraw)
 {
     const Fixture attacker(1, 1, 1, 0, 0);
     const Fixture unshielded(1, 0, 0, 0, 0);
     const Fixture noShieldTech(1, 0, 0, 5, 0, 0, 0);
     const Fixture weightless(0, 0, 0, 0, 0);
     for (const Fixture* target : {&unshielded, &noShieldTech, &weightless}) {
-        random.state = 7;
-        EXPECT_TRUE(CBattle::CanDamage(attacker.group, target->group));
-        EXPECT_TRUE(battle.ShotKills(attacker.group, target->group));
-        EXPECT_EQ(random.state, 7u) << "no draw for a target of defence 0";
+        EXPECT_TRUE(CanDamage(attacker.group, target->group));
+        EXPECT_EQ(KillDefence(target->group), 0) << "every shot kills without a draw";
     }
 }
 
-TEST_F(KillTest, DesignsWithoutGunsNeverDamage)
+TEST(KillTest, DesignsWithoutGunsNeverDamage)
 {
     const Fixture target(1, 0, 0, 0, 0);
     for (const Fixture& attacker :
          {Fixture(1, 0, 5, 0, 0), Fixture(1, 3, 0, 0, 0), Fixture(1, -2, 5, 0, 0)}) {
-        random.state = 7;
-        EXPECT_FALSE(CBattle::CanDamage(attacker.group, target.group));
-        EXPECT_FALSE(battle.ShotKills(attacker.group, target.group));
-        EXPECT_EQ(random.state, 7u);
+        EXPECT_FALSE(HasGuns(attacker.type));
+        EXPECT_FALSE(CanDamage(attacker.group, target.group));
     }
 }
 
 // Attacks as exact multiples of the target's defence give exact ratios.
-TEST_F(KillTest, RatioDecidesBetweenNeverSometimesAndAlways)
+TEST(KillTest, RatioDecidesBetweenNeverSometimesAndAlways)
 {
     const Fixture target(19, 0, 0, 8, 0); // mass 27
     const double defence = Defence(1, 8, 27, kCombatExponent);
@@ -156,13 +155,10 @@ TEST_F(KillTest, RatioDecidesBetweenNeverSometimesAndAlways)
     };
     for (const Case& c : cases) {
         const Fixture attacker(1, 1, c.attack, 0, 0);
-        EXPECT_EQ(CBattle::CanDamage(attacker.group, target.group), c.canDamage) << c.attack / defence;
+        EXPECT_EQ(CanDamage(attacker.group, target.group), c.canDamage) << c.attack / defence;
         int kills = 0;
-        for (std::uint32_t n = 0; n < 32768; ++n) {
-            // As n runs from 0 to 32767 the next draw takes every value once.
-            random.state = n << 16;
-            kills += battle.ShotKills(attacker.group, target.group);
-        }
+        for (int n = 0; n < 32768; ++n)
+            kills += KillsWithDraw(attacker.group, target.group, n);
         if (c.kills >= 0)
             EXPECT_EQ(kills, c.kills) << c.attack / defence;
         else
@@ -170,14 +166,16 @@ TEST_F(KillTest, RatioDecidesBetweenNeverSometimesAndAlways)
     }
 }
 
-TEST_F(KillTest, NoDamageWhereTheTwoMassOrdersDisagree)
+TEST(KillTest, NoDamageWhereTheTwoMassOrdersDisagree)
 {
     // Shields before cargo overflow to infinity (defence 0), cargo before shields does
     // not: no shot can ever kill, so the target must not count as damageable.
     const Fixture attacker(1, 1, 1, 0, 0);
     const Fixture target(0, 1, 1e308, 1e308, -1e308);
-    EXPECT_FALSE(CBattle::CanDamage(attacker.group, target.group));
-    EXPECT_FALSE(battle.ShotKills(attacker.group, target.group));
+    EXPECT_FALSE(CanDamage(attacker.group, target.group));
+    ASSERT_NE(KillDefence(target.group), 0);
+    for (int n = 0; n < 32768; ++n)
+        EXPECT_FALSE(KillsWithDraw(attacker.group, target.group, n)) << n;
 }
 
 // The engine's kill test: a shot kills when its draw mod 20000 is below the number of

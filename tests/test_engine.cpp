@@ -271,7 +271,7 @@ TEST_F(Engine, UnarmedGroupsWithGunsKeepNoBattleGoing)
     GroupAt decoy = Group(zorg, 2, "Decoy", 0);
     Group(xan, 1, "Gunner", 1);
     GroupAt bare = Group(xan, 1, "Bare", 0);
-    ASSERT_TRUE(CBattle::CanDamage(turret.Forces(), bare.Forces()));
+    ASSERT_TRUE(rules::CanDamage(turret.Forces(), bare.Forces()));
 
     battle.Fight();
     EXPECT_EQ(decoy->left, 0);
