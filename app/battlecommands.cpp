@@ -9,6 +9,7 @@
 #include "app/filedialogs.h"
 #include "app/messageboxsink.h"
 #include "battle/battle.h"
+#include "battle/groupselection.h"
 #include "dialogs/editors.h"
 #include "textio/import.h"
 #include "textio/reader.h"
@@ -55,11 +56,11 @@ void PromptShipImport(CBattle& battle, QWidget* parent)
                        .arg(DesignCount(battle) - before));
 }
 
-bool EditSelectedGroup(CBattle& battle, QWidget* parent)
+bool EditSelectedGroup(CBattle& battle, const CGroupSelection& selection, QWidget* parent)
 {
-    if (!battle.HasSelection())
+    if (!HasSelection(battle, selection))
         return false;
-    return EditGroup(battle, false, battle.selectedRace, battle.selectedGroup, parent);
+    return EditGroup(battle, false, selection.race, selection.group, parent);
 }
 
 void PasteForces(CBattle& battle, const QString& text, QWidget* parent)

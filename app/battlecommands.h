@@ -1,6 +1,7 @@
 #pragma once
 
 class CBattle;
+struct CGroupSelection;
 class QString;
 class QWidget;
 
@@ -12,7 +13,7 @@ void PromptShipImport(CBattle& battle, QWidget* parent);
 
 // The group editor on the selected group; false when nothing is selected or the
 // editor changed nothing.
-bool EditSelectedGroup(CBattle& battle, QWidget* parent);
+bool EditSelectedGroup(CBattle& battle, const CGroupSelection& selection, QWidget* parent);
 
 // Reads text copied from a turn report (relations, ship types, groups, among the
 // report's other lines) as the battle file reader reads a file, adding what it finds

@@ -79,11 +79,13 @@ std::unique_ptr<CBattle> CSkirmaDoc::Snapshot() const
 bool CSkirmaDoc::EditForces(const QString& text, const std::function<bool()>& edit)
 {
     std::unique_ptr<CBattle> before = Snapshot();
+    const CGroupSelection selectionBefore = selection;
     const std::uint64_t revision = battle.Revision();
     const bool redraw = edit();
     const bool changed = battle.Revision() != revision;
     if (changed)
-        undoStack_.push(new CBattleChange(battle, std::move(before), text, [this] { UpdateAllViews(); }));
+        undoStack_.push(new CBattleChange(battle, selection, std::move(before), selectionBefore, text,
+                                          [this] { UpdateAllViews(); }));
     if (redraw)
         UpdateAllViews();
     return changed;
@@ -107,6 +109,7 @@ void CSkirmaDoc::OnNewDocument()
 bool CSkirmaDoc::OnOpenDocument(const QString& path)
 {
     battle.Clear();
+    selection.Clear();
     undoStack_.clear();
     const ReadResult read = ReadBattleFile(battle, QFile::encodeName(path).toStdString());
     if (read == ReadResult::Read)
@@ -174,11 +177,13 @@ void CSkirmaDoc::OnFight()
     // The battles fought are a step that can be undone; a batch stopped in its first
     // battle has fought none and changed nothing.
     std::shared_ptr<CBattle> before = Snapshot();
+    const CGroupSelection selectionBefore = selection;
     const std::int64_t foughtBefore = battle.Statistics().battleCount;
-    const auto ended = [this, before, foughtBefore] {
+    const auto ended = [this, before, selectionBefore, foughtBefore] {
         const std::int64_t fought = battle.Statistics().battleCount - foughtBefore;
         if (fought > 0)
-            undoStack_.push(new CBattleChange(battle, before, tr("Fight"), [this] { UpdateAllViews(); }));
+            undoStack_.push(new CBattleChange(battle, selection, before, selectionBefore, tr("Fight"),
+                                              [this] { UpdateAllViews(); }));
         UpdateAllViews();
         // Not "Battles fought", which the status bar keeps for the battles of the statistics.
         emit statusMessage(fought == 1 ? tr("The batch fought 1 battle")
@@ -207,7 +212,7 @@ void CSkirmaDoc::OnSweep()
     const CRaceTable& table = battle.Races();
     if (!HasGroupFor(tr("sweep")))
         return;
-    CSweepDlg dialog(battle, dialogParent_);
+    CSweepDlg dialog(battle, selection, dialogParent_);
     if (dialog.exec() != QDialog::Accepted)
         return;
     CSweepResult result;
@@ -227,7 +232,7 @@ void CSkirmaDoc::OnFind()
     const CRaceTable& table = battle.Races();
     if (!HasGroupFor(tr("search")))
         return;
-    CFindDlg dialog(battle, dialogParent_);
+    CFindDlg dialog(battle, selection, dialogParent_);
     if (dialog.exec() != QDialog::Accepted)
         return;
     CFindResult result;
@@ -251,6 +256,7 @@ void CSkirmaDoc::OnDetailedFight()
     if (path.isEmpty())
         return;
     std::shared_ptr<CBattle> before = Snapshot();
+    const CGroupSelection selectionBefore = selection;
     const FightResult fought = Fight(battle, true, QFile::encodeName(path).toStdString());
     const int error = errno;
     if (fought == FightResult::LogNotCreated) {
@@ -258,8 +264,8 @@ void CSkirmaDoc::OnDetailedFight()
         return;
     }
     // The panes show the battle at once, as after a batch.
-    undoStack_.push(
-        new CBattleChange(battle, std::move(before), tr("Detailed Fight"), [this] { UpdateAllViews(); }));
+    undoStack_.push(new CBattleChange(battle, selection, std::move(before), selectionBefore,
+                                      tr("Detailed Fight"), [this] { UpdateAllViews(); }));
     UpdateAllViews();
     if (fought == FightResult::LogIncomplete) {
         ShowFileFailure(dialogParent_,
@@ -276,7 +282,7 @@ void CSkirmaDoc::OnDetailedFight()
 void CSkirmaDoc::OnRaces()
 {
     EditForces(tr("Races"), [this] {
-        EditRaces(battle, dialogParent_);
+        EditRaces(battle, selection, dialogParent_);
         return true;
     });
 }
@@ -299,13 +305,13 @@ void CSkirmaDoc::OnGroupsNew()
 
 void CSkirmaDoc::OnGroupsEdit()
 {
-    EditForces(tr("Edit Group"), [this] { return EditSelectedGroup(battle, dialogParent_); });
+    EditForces(tr("Edit Group"), [this] { return EditSelectedGroup(battle, selection, dialogParent_); });
 }
 
 void CSkirmaDoc::OnGroupsDelete()
 {
     EditForces(tr("Delete Group"), [this] {
-        battle.DeleteSelectedGroup();
+        DeleteSelectedGroup(battle, selection);
         return true;
     });
 }

@@ -16,8 +16,6 @@ CBattle::~CBattle()
 
 void CBattle::Clear()
 {
-    selectedRace = -1;
-    selectedGroup = -1;
     raceTable_.races.clear();
     raceTable_.raceCount = 0;
     shipTypes_.Clear();
@@ -29,8 +27,6 @@ void CBattle::CopyFrom(const CBattle& from)
 {
     if (&from == this)
         return;
-    selectedRace = -1;
-    selectedGroup = -1;
     shipTypes_.Clear();
     for (const CShipType& type : from.shipTypes_)
         shipTypes_.Add(type.race + type.name, std::make_unique<CShipType>(type.Get()));
@@ -97,8 +93,6 @@ int CBattle::DeleteRace(const std::string& name)
         return -1;
     raceTable_.races.erase(raceTable_.races.begin() + index);
     statistics_.races.erase(statistics_.races.begin() + index);
-    selectedRace = -1;
-    selectedGroup = -1;
     --raceTable_.raceCount;
     shipTypes_.DeleteRace(name);
     // Close the gap in every remaining race's relations; the old last entry keeps its value.
@@ -232,26 +226,6 @@ void CBattle::DeleteGroup(int race, int group)
 void CBattle::RestartGroup(int race, int group)
 {
     statistics_.races[race].groups[group].Start(raceTable_.races[race]->groups[group]->ships);
-}
-
-bool CBattle::HasSelection() const
-{
-    // A selection that names no group (it can only come from a stale index) is none.
-    return selectedRace >= 0 && selectedRace < raceTable_.raceCount && selectedGroup >= 0 &&
-           selectedGroup < raceTable_.races[selectedRace]->groupCount;
-}
-
-void CBattle::DeleteSelectedGroup()
-{
-    if (!HasSelection())
-        return;
-    DeleteGroup(selectedRace, selectedGroup);
-    // The group that followed moves up into the selected index; after the last group
-    // of a race there is none, and the selection is cleared.
-    if (selectedGroup >= raceTable_.races[selectedRace]->groupCount) {
-        selectedRace = -1;
-        selectedGroup = -1;
-    }
 }
 
 void CBattle::RecordBattle(const std::vector<CGroupSlot>& slots, long length, const int* left,

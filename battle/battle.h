@@ -16,9 +16,8 @@ class CCombatSetup;
 struct CBattleRandom;
 struct CBattleFigures;
 
-// The battle: the forces (races, relations, designs, groups), the statistics of the
-// battles fought with them, and the group selected in the forces pane, which every
-// window of a document shares. A document holds one for its whole life. Reading and
+// The battle: the forces (races, relations, designs, groups) and the statistics of the
+// battles fought with them. A document holds one for its whole life. Reading and
 // writing files is textio's; drawing the tables is the tables'.
 //
 // The forces change only through the operations below. Each that changes anything
@@ -35,8 +34,6 @@ public:
     CBattle(const CBattle&) = delete;
     CBattle& operator=(const CBattle&) = delete;
 
-    int selectedRace = -1;
-    int selectedGroup = -1;
     // Where messages and questions go; never null.
     CMessageSink* messages = &CStderrMessageSink::Instance();
 
@@ -49,8 +46,8 @@ public:
 
     // Races, relations, designs and groups.
     void Clear();
-    // Makes this battle hold what from holds: the same forces and statistics, and no
-    // selection. Messages still go where this battle's go.
+    // Makes this battle hold what from holds: the same forces and statistics. Messages
+    // still go where this battle's go.
     void CopyFrom(const CBattle& from);
     int AddRace(const std::string& name); // index, or -1 when the battle already holds MAX_RACE races
     int FindRace(const std::string& name) const;
@@ -67,10 +64,6 @@ public:
     // (and nothing changed) when they are the values it has, or the design is missing.
     bool SetGroup(int race, int group, const CGroupValues& values, double defence);
     void DeleteGroup(int race, int group);
-
-    // The selection of the forces pane.
-    bool HasSelection() const;
-    void DeleteSelectedGroup();
 
     // The classic generator of the battle, shared with every battle of its owner.
     CBattleRandom& Random() const { return random_; }

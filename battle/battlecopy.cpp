@@ -6,8 +6,6 @@ void CopyBattle(const CBattle& from, CBattle& to)
 {
     to.CopyFrom(from);
     to.messages = from.messages;
-    to.selectedRace = from.selectedRace;
-    to.selectedGroup = from.selectedGroup;
 }
 
 void CopyForces(const CBattle& from, CBattle& to)

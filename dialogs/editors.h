@@ -1,6 +1,7 @@
 #pragma once
 
 class CBattle;
+struct CGroupSelection;
 class QWidget;
 
 // The editors behind the Forces menu. Each runs its modal dialog on the battle.
@@ -9,8 +10,9 @@ class QWidget;
 // True when the dialog ended with OK and the model was changed, false when it was cancelled.
 bool EditGroup(CBattle& battle, bool newGroup, int race, int group, QWidget* parent);
 
-// Race relations and names. Adding and deleting races change the model at once.
-void EditRaces(CBattle& battle, QWidget* parent);
+// Race relations and names. Adding and deleting races change the model at once;
+// deleting one clears the selection.
+void EditRaces(CBattle& battle, CGroupSelection& selection, QWidget* parent);
 
 // Ship design editor: on OK the design is stored with AddShipType.
 void EditShipDesign(CBattle& battle, QWidget* parent);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle.h"
+#include "battle/groupselection.h"
 #include "dialogs/editors.h"
 #include "random/battlerandom.h"
 #include "tests/dialogtest.h"
@@ -25,8 +26,7 @@ protected:
         battle.SetAtWar(b, a, false);
         battle.AddShipType({"Scout", "b", 1, 1, 1, 1, 0});
         battle.CreateGroup(b, {3, "Scout", 1, 1, 1, 1, std::nullopt, 0});
-        battle.selectedRace = b;
-        battle.selectedGroup = 0;
+        selection = {b, 0};
     }
 
     bool AtWar(int race, int other) { return battle.Races().races[race]->atWar[other]; }
@@ -35,7 +35,7 @@ protected:
     void Edit(std::function<void(QDialog&)> act)
     {
         modals.Answer(std::move(act));
-        EditRaces(battle, nullptr);
+        EditRaces(battle, selection, nullptr);
     }
 
     // Types the name into the race-name dialog that Add opens and ends it with OK.
@@ -44,6 +44,7 @@ protected:
     CRecordingMessageSink sink;
     CBattleRandom random;
     CBattle battle{random};
+    CGroupSelection selection;
     ModalAnswers modals;
     int a = -1;
     int b = -1;
@@ -314,8 +315,8 @@ TEST_F(RelationsTest, DeleteRemovesTheShownRaceAtOnce)
     EXPECT_EQ(battle.FindRace("b"), -1);
     EXPECT_EQ(battle.Races().raceCount, 2);
     EXPECT_EQ(battle.FindShipType("Scout", "b"), nullptr);
-    EXPECT_EQ(battle.selectedRace, -1);
-    EXPECT_EQ(battle.selectedGroup, -1);
+    EXPECT_EQ(selection.race, -1);
+    EXPECT_EQ(selection.group, -1);
     EXPECT_EQ(AtWar(0, 1), 1); // A toward C, moved down into b's place
 }
 
@@ -340,7 +341,7 @@ TEST_F(RelationsTest, NoRaceBeyondTheLimitAndNothingToDoWithoutRaces)
         Click(d, "delete");
         Click(d, "ok");
     });
-    EditRaces(empty, nullptr);
+    EditRaces(empty, selection, nullptr);
     EXPECT_EQ(empty.Races().raceCount, 0);
 }
 

@@ -86,8 +86,8 @@ TEST_F(Workspace, TileAndCascadeArrangeInsideTheWorkspace)
 // figures of the document is active; a maximized window does not repeat the name.
 TEST_F(Workspace, TheTitleNamesTheDocumentOnceWithItsMark)
 {
-    document->battle.selectedRace = 0;
-    document->battle.selectedGroup = 0;
+    document->selection.race = 0;
+    document->selection.group = 0;
     document->UpdateAllViews();
     Trigger(Main(), "groupsDelete");
     ASSERT_TRUE(document->IsModified());

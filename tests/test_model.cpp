@@ -70,16 +70,12 @@ TEST_F(Model, DeletingARaceClosesTheGapInTheRelations)
     battle.AddShipType({"Drone", "B", 1, 0, 0, 0, 0});
     battle.AddShipType({"Drone", "C", 2, 0, 0, 0, 0});
     battle.CreateGroup(1, {5, "Drone", 1, 0, 1, 1, std::nullopt, 0});
-    battle.selectedRace = 1;
-    battle.selectedGroup = 0;
 
     EXPECT_EQ(battle.DeleteRace("B"), 1);
     EXPECT_EQ(battle.Races().raceCount, 2);
     EXPECT_EQ(battle.Races().races[1]->name, "C");
     EXPECT_EQ(battle.AtWar(0, 1), 0) << "A still at peace with C";
     EXPECT_EQ(battle.Races().races[0]->atWar[2], 0) << "the old last entry keeps its value";
-    EXPECT_EQ(battle.selectedRace, -1);
-    EXPECT_EQ(battle.selectedGroup, -1);
     EXPECT_EQ(DesignKeys(), (std::vector<std::string>{"C/Drone"}));
 
     EXPECT_EQ(battle.AddRace("D"), 2);
@@ -131,12 +127,10 @@ TEST(DeletingARace, LeavesEveryOtherDesignToBeFound)
 TEST_F(Model, DeletingAnUnknownRaceChangesNothing)
 {
     battle.AddRace("A");
-    battle.selectedRace = 0;
-    battle.selectedGroup = 0;
+    const std::uint64_t revision = battle.Revision();
     EXPECT_EQ(battle.DeleteRace("a"), -1);
     EXPECT_EQ(battle.Races().raceCount, 1);
-    EXPECT_EQ(battle.selectedRace, 0);
-    EXPECT_EQ(battle.selectedGroup, 0);
+    EXPECT_EQ(battle.Revision(), revision);
 }
 
 TEST_F(Model, DesignsAreKeyedByRaceThenNameAndKeepTheirPlace)
@@ -259,7 +253,6 @@ TEST_F(Model, ClearEmptiesEverything)
     battle.CreateGroup(0, {1, "Drone", 1, 0, 1, 1, std::nullopt, 0});
     for (int i = 0; i < 3; ++i)
         battle.Fight();
-    battle.selectedRace = battle.selectedGroup = 0;
 
     battle.Clear();
     const CRaceTable& table = battle.Races();
@@ -273,8 +266,6 @@ TEST_F(Model, ClearEmptiesEverything)
     EXPECT_TRUE(statistics.races.empty());
     EXPECT_EQ(statistics.shortestBattle, 2000000000);
     EXPECT_EQ(statistics.longestBattle, 0);
-    EXPECT_EQ(battle.selectedRace, -1);
-    EXPECT_EQ(battle.selectedGroup, -1);
     EXPECT_EQ(battle.AddRace("B"), 0);
 }
 

@@ -49,18 +49,14 @@ TEST_F(Sweep, ACopyHasTheForcesAndNoStatistics)
 }
 
 // A whole copy, as a step of the window's undo keeps it: the results too, so that the
-// battles go on from it as from the battle itself, and the selection.
-TEST_F(Sweep, AWholeCopyHasTheResultsAndTheSelection)
+// battles go on from it as from the battle itself.
+TEST_F(Sweep, AWholeCopyHasTheResults)
 {
     for (int i = 0; i < 7; ++i)
         example.Fight();
-    example.selectedRace = 1;
-    example.selectedGroup = 2;
     CBattle copy(example.Random());
     CopyBattle(example, copy);
     EXPECT_EQ(FileOf(copy), FileOf(example));
-    EXPECT_EQ(copy.selectedRace, 1);
-    EXPECT_EQ(copy.selectedGroup, 2);
     const std::uint32_t state = example.Random().state;
     example.Fight();
     example.Random().state = state;

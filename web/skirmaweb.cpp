@@ -14,6 +14,7 @@
 #include "analysis/goalsearch.h"
 #include "analysis/sweep.h"
 #include "battle/battle.h"
+#include "battle/groupselection.h"
 #include "battle/messages.h"
 #include "random/battlerandom.h"
 #include "runs/batchrunner.h"
@@ -258,6 +259,9 @@ int SkirmaSaveBattleFile()
 // The forces table (with results when battles were fought), tab-separated.
 const char* SkirmaForcesTable()
 {
-    return Answer(battle ? CForcesTable(*battle).TabSeparatedText() : "");
+    if (!battle)
+        return Answer("");
+    CGroupSelection none; // the page selects no group
+    return Answer(CForcesTable(*battle, none).TabSeparatedText());
 }
 }
