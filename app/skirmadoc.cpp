@@ -22,9 +22,8 @@
 
 CSkirmaDoc::CSkirmaDoc(QWidget* dialogParent, CMessageSink& messages, CBattleRandom& random,
                        CBatchDriver& batches)
-    : battle(random), dialogParent_(dialogParent), batches_(batches)
+    : battle(random), dialogParent_(dialogParent), messages_(messages), batches_(batches)
 {
-    battle.messages = &messages;
     connect(&undoStack_, &QUndoStack::cleanChanged, this,
             [this](bool clean) { emit modifiedChanged(!clean); });
 }
@@ -101,7 +100,7 @@ void CSkirmaDoc::UpdateAllViews()
 void CSkirmaDoc::OnNewDocument()
 {
     EditForces(tr("Import Ship Designs"), [this] {
-        PromptShipImport(battle, dialogParent_);
+        PromptShipImport(battle, messages_, dialogParent_);
         return false;
     });
 }
@@ -111,7 +110,7 @@ bool CSkirmaDoc::OnOpenDocument(const QString& path)
     battle.Clear();
     selection.Clear();
     undoStack_.clear();
-    const ReadResult read = ReadBattleFile(battle, QFile::encodeName(path).toStdString());
+    const ReadResult read = ReadBattleFile(battle, QFile::encodeName(path).toStdString(), messages_);
     if (read == ReadResult::Read)
         return true;
     // A file that holds no battle has been reported by the reader.
@@ -282,7 +281,7 @@ void CSkirmaDoc::OnDetailedFight()
 void CSkirmaDoc::OnRaces()
 {
     EditForces(tr("Races"), [this] {
-        EditRaces(battle, selection, dialogParent_);
+        EditRaces(battle, selection, messages_, dialogParent_);
         return true;
     });
 }
@@ -300,12 +299,13 @@ void CSkirmaDoc::OnShips()
 
 void CSkirmaDoc::OnGroupsNew()
 {
-    EditForces(tr("New Group"), [this] { return EditGroup(battle, true, 0, 0, dialogParent_); });
+    EditForces(tr("New Group"), [this] { return EditGroup(battle, true, 0, 0, messages_, dialogParent_); });
 }
 
 void CSkirmaDoc::OnGroupsEdit()
 {
-    EditForces(tr("Edit Group"), [this] { return EditSelectedGroup(battle, selection, dialogParent_); });
+    EditForces(tr("Edit Group"),
+               [this] { return EditSelectedGroup(battle, selection, messages_, dialogParent_); });
 }
 
 void CSkirmaDoc::OnGroupsDelete()
@@ -319,7 +319,7 @@ void CSkirmaDoc::OnGroupsDelete()
 void CSkirmaDoc::OnPaste(const QString& text)
 {
     EditForces(tr("Paste"), [this, &text] {
-        PasteForces(battle, text, dialogParent_);
+        PasteForces(battle, text, messages_, dialogParent_);
         return true;
     });
 }

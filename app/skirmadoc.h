@@ -104,6 +104,7 @@ private:
     bool EditForces(const QString& text, const std::function<bool()>& edit);
 
     QWidget* dialogParent_;
+    CMessageSink& messages_;
     CBatchDriver& batches_;
     QString title_;
     QString pathName_;

@@ -48,10 +48,10 @@ void CBattle::CopyFrom(const CBattle& from)
     ForcesChanged();
 }
 
-int CBattle::AddRace(const std::string& name)
+int CBattle::AddRace(const std::string& name, CMessageSink& messages)
 {
     if (name == "Your")
-        messages->ShowMessage("'Your' race not specified.\n");
+        messages.ShowMessage("'Your' race not specified.\n");
     const int existing = FindRace(name);
     if (existing != -1)
         return existing;
@@ -64,7 +64,7 @@ int CBattle::AddRace(const std::string& name)
                       "Battle Simulator error in %s\nToo many races: %d, with max of %d\n"
                       "Increase # of races (MAX_RACE) in battle file.",
                       "cbattle", index, MAX_RACE);
-        messages->ShowMessage(text);
+        messages.ShowMessage(text);
         return -1;
     }
     auto race = std::make_unique<CRace>();
@@ -150,7 +150,7 @@ std::string MissingShipTypeText(const std::string& typeName)
     return "Error!  Could not find ship type " + typeName + " in data file";
 }
 
-int CBattle::CreateGroup(int race, const CGroupValues& values)
+int CBattle::CreateGroup(int race, const CGroupValues& values, CMessageSink& messages)
 {
     if (race < 0 || race >= raceTable_.raceCount)
         return -1;
@@ -158,7 +158,7 @@ int CBattle::CreateGroup(int race, const CGroupValues& values)
     CShipType* type = shipTypes_.Find(owner.name + values.typeName);
     if (type == nullptr) {
         // A group must never be without its design: it is not created.
-        messages->ShowMessage(MissingShipTypeText(values.typeName));
+        messages.ShowMessage(MissingShipTypeText(values.typeName));
         return -1;
     }
 

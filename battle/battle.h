@@ -34,9 +34,6 @@ public:
     CBattle(const CBattle&) = delete;
     CBattle& operator=(const CBattle&) = delete;
 
-    // Where messages and questions go; never null.
-    CMessageSink* messages = &CStderrMessageSink::Instance();
-
     const CRaceTable& Races() const { return raceTable_; }
     const CShipTypeMap& ShipTypes() const { return shipTypes_; }
     const CBattleStatistics& Statistics() const { return statistics_; }
@@ -46,10 +43,11 @@ public:
 
     // Races, relations, designs and groups.
     void Clear();
-    // Makes this battle hold what from holds: the same forces and statistics. Messages
-    // still go where this battle's go.
+    // Makes this battle hold what from holds: the same forces and statistics.
     void CopyFrom(const CBattle& from);
-    int AddRace(const std::string& name); // index, or -1 when the battle already holds MAX_RACE races
+    // Index of the race, or -1 when the battle already holds MAX_RACE races (which is
+    // reported to messages, as a race named "Your" is).
+    int AddRace(const std::string& name, CMessageSink& messages);
     int FindRace(const std::string& name) const;
     int DeleteRace(const std::string& name);
     bool AtWar(int a, int b) const; // a toward b; no race is at war with itself
@@ -58,8 +56,8 @@ public:
     bool AddShipType(const CShipDesign& design);
     const CShipType* FindShipType(const std::string& name, const std::string& race) const;
     // Index of the new group within its race; -1 (and no group) when the race or the design
-    // is missing, which is reported as MissingShipTypeText says.
-    int CreateGroup(int race, const CGroupValues& values);
+    // is missing, which is reported to messages as MissingShipTypeText says.
+    int CreateGroup(int race, const CGroupValues& values, CMessageSink& messages);
     // Gives the group new values and the defence the editor worked out for them; false
     // (and nothing changed) when they are the values it has, or the design is missing.
     bool SetGroup(int race, int group, const CGroupValues& values, double defence);

@@ -4,8 +4,7 @@ class CBattle;
 
 // Makes to a battle of the same forces and results as from: its races and relations,
 // designs and groups, in their order, and the statistics of the battles fought.
-// Whatever to held before is gone; from is not changed. Messages go where
-// from's go.
+// Whatever to held before is gone; from is not changed.
 void CopyBattle(const CBattle& from, CBattle& to);
 
 // The same forces with the statistics cleared as Clear Statistics clears them (the

@@ -71,7 +71,8 @@ int WriteOutput(const std::string& path, const char* what, const std::function<b
     return SaveFile(path, write) ? 0 : FileError(path, what, errno);
 }
 
-int RunCommand(CBattle& battle, const CCliCommand& command, std::optional<CSeededDraws>& draws)
+int RunCommand(CBattle& battle, const CCliCommand& command, std::optional<CSeededDraws>& draws,
+               CMessageSink& messages)
 {
     errno = 0;
     switch (command.kind) {
@@ -115,7 +116,7 @@ int RunCommand(CBattle& battle, const CCliCommand& command, std::optional<CSeede
     case CCliCommand::Exact:
         return WriteExactOdds(battle, command.path);
     case CCliCommand::Import:
-        if (ImportShipData(battle, command.path) != 0)
+        if (ImportShipData(battle, command.path, messages) != 0)
             return FileError(command.path, "cannot read the ship data", errno);
         return 0;
     }

@@ -24,11 +24,10 @@ int Run(const CCommandLine& line)
     // One classic stream for the whole run, through every command and every sweep value.
     CBattleRandom random;
     CBattle battle(random);
-    battle.messages = &sink;
     battle.Clear();
     errno = 0;
     // A file that holds no battle has been reported as a warning; the commands still run.
-    if (ReadBattleFile(battle, line.battleFile) == ReadResult::Unreadable)
+    if (ReadBattleFile(battle, line.battleFile, sink) == ReadResult::Unreadable)
         return FileError(line.battleFile, "cannot read the battle file", errno);
     if (line.find) {
         if (const int status = RunFind(battle, *line.find, line.commands, line.draws); status != 0)
@@ -37,12 +36,12 @@ int Run(const CCommandLine& line)
         // A sweep is always seeded, so that the figures of a value depend neither on the
         // values before it nor on the order of the run: the same seed, 1 unless given.
         const CSeededDraws draws = line.draws.value_or(CSeededDraws{});
-        if (const int status = RunSweep(battle, *line.sweep, line.commands, draws); status != 0)
+        if (const int status = RunSweep(battle, *line.sweep, line.commands, draws, sink); status != 0)
             return status;
     } else {
         std::optional<CSeededDraws> draws = line.draws;
         for (const CCliCommand& command : line.commands)
-            if (const int status = RunCommand(battle, command, draws); status != 0)
+            if (const int status = RunCommand(battle, command, draws, sink); status != 0)
                 return status;
     }
     if (std::fflush(stdout) != 0)

@@ -6,6 +6,7 @@
 #include "cli/commandline.h"
 
 class CBattle;
+class CMessageSink;
 struct CSweep;
 
 // The race and group that the option names: the group by its number from 1, or by a
@@ -16,6 +17,6 @@ std::string FindSweepGroup(const CBattle& battle, const CSweepOption& option, CS
 // battle, which stays as it is; every --report and --report-csv takes the figures of
 // each value at its place in the list and writes them all after the last value. 0, or
 // the exit status after the error has been shown: 2 when the sweep names no group of
-// the battle, before anything is fought.
+// the battle, before anything is fought. The commands report to messages.
 int RunSweep(const CBattle& battle, const CSweepOption& option, const std::vector<CCliCommand>& commands,
-             const std::optional<CSeededDraws>& draws);
+             const std::optional<CSeededDraws>& draws, CMessageSink& messages);

@@ -41,8 +41,9 @@ bool HasSelection(const QListWidget* list)
 
 } // namespace
 
-CRelationsDlg::CRelationsDlg(CBattle& battle, CGroupSelection& selection, QWidget* parent)
-    : CTemplateDialog(parent), battle_(battle), selection_(selection)
+CRelationsDlg::CRelationsDlg(CBattle& battle, CGroupSelection& selection, CMessageSink& messages,
+                             QWidget* parent)
+    : CTemplateDialog(parent), battle_(battle), selection_(selection), messages_(messages)
 {
     const CDialogTemplate t(this, tr("Race Relations"));
     raceList_ = t.DropDownList("race", 116, 10);
@@ -210,7 +211,7 @@ void CRelationsDlg::Add()
     CRaceNameDlg nameDialog(this);
     if (nameDialog.exec() != QDialog::Accepted)
         return;
-    battle_.AddRace(nameDialog.name);
+    battle_.AddRace(nameDialog.name, messages_);
     FillRaces();
     // The lists still belong to the race shown before: its changes are offered for saving.
     RaceChosen();
@@ -233,8 +234,8 @@ void CRelationsDlg::accept()
     QDialog::accept();
 }
 
-void EditRaces(CBattle& battle, CGroupSelection& selection, QWidget* parent)
+void EditRaces(CBattle& battle, CGroupSelection& selection, CMessageSink& messages, QWidget* parent)
 {
-    CRelationsDlg dialog(battle, selection, parent);
+    CRelationsDlg dialog(battle, selection, messages, parent);
     dialog.exec();
 }

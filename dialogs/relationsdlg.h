@@ -8,6 +8,7 @@ class CBattle;
 class QComboBox;
 class QListWidget;
 class QPushButton;
+class CMessageSink;
 struct CGroupSelection;
 
 // "Race Relations": for one race at a time, the other races at peace and at war
@@ -18,7 +19,8 @@ class CRelationsDlg : public CTemplateDialog {
     Q_OBJECT
 
 public:
-    CRelationsDlg(CBattle& battle, CGroupSelection& selection, QWidget* parent = nullptr);
+    CRelationsDlg(CBattle& battle, CGroupSelection& selection, CMessageSink& messages,
+                  QWidget* parent = nullptr);
 
     // The race whose relations the two lists hold.
     std::string shownRace;
@@ -45,6 +47,7 @@ private:
 
     CBattle& battle_;
     CGroupSelection& selection_;
+    CMessageSink& messages_;
 
     QComboBox* raceList_;
     QListWidget* peaceList_;

@@ -216,8 +216,7 @@ void CheckCommandLine(const std::uint8_t* data, std::size_t size, const std::str
     CRecordingMessageSink quiet;
     CBattleRandom random;
     CBattle battle(random);
-    battle.messages = &quiet;
-    if (ReadBattleFile(battle, input) == ReadResult::Unreadable)
+    if (ReadBattleFile(battle, input, quiet) == ReadResult::Unreadable)
         Fail("cannot read " + input);
     if (SmallBattle(battle))
         for (int i = 0; i < 3; ++i)

@@ -18,14 +18,13 @@ class RelationsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        battle.messages = &sink;
-        a = battle.AddRace("A");
-        b = battle.AddRace("b");
-        c = battle.AddRace("C");
+        a = battle.AddRace("A", sink);
+        b = battle.AddRace("b", sink);
+        c = battle.AddRace("C", sink);
         // A is at war with b, but b is at peace with A.
         battle.SetAtWar(b, a, false);
         battle.AddShipType({"Scout", "b", 1, 1, 1, 1, 0});
-        battle.CreateGroup(b, {3, "Scout", 1, 1, 1, 1, std::nullopt, 0});
+        battle.CreateGroup(b, {3, "Scout", 1, 1, 1, 1, std::nullopt, 0}, sink);
         selection = {b, 0};
     }
 
@@ -35,7 +34,7 @@ protected:
     void Edit(std::function<void(QDialog&)> act)
     {
         modals.Answer(std::move(act));
-        EditRaces(battle, selection, nullptr);
+        EditRaces(battle, selection, sink, nullptr);
     }
 
     // Types the name into the race-name dialog that Add opens and ends it with OK.
@@ -323,7 +322,7 @@ TEST_F(RelationsTest, DeleteRemovesTheShownRaceAtOnce)
 TEST_F(RelationsTest, NoRaceBeyondTheLimitAndNothingToDoWithoutRaces)
 {
     for (int i = battle.Races().raceCount; i < MAX_RACE; ++i)
-        battle.AddRace("R" + std::to_string(i));
+        battle.AddRace("R" + std::to_string(i), sink);
     modals.AnswerBox(QMessageBox::Ok);
     Edit([&](QDialog& d) {
         Click(d, "add"); // no name dialog opens
@@ -341,7 +340,7 @@ TEST_F(RelationsTest, NoRaceBeyondTheLimitAndNothingToDoWithoutRaces)
         Click(d, "delete");
         Click(d, "ok");
     });
-    EditRaces(empty, selection, nullptr);
+    EditRaces(empty, selection, sink, nullptr);
     EXPECT_EQ(empty.Races().raceCount, 0);
 }
 

@@ -123,9 +123,9 @@ TEST_F(Workspace, TheDistributionWindowFitsEveryRaceInALargeFont)
     CBattle many(random);
     for (int r = 0; r < MAX_RACE; ++r) {
         const std::string name = "Race" + std::to_string(r + 1);
-        many.AddRace(name);
+        many.AddRace(name, CStderrMessageSink::Instance());
         many.AddShipType({"Ship", name, 1, 1, 1, 1, 0});
-        many.CreateGroup(r, {10, "Ship", 1, 1, 1, 1, std::nullopt, 0});
+        many.CreateGroup(r, {10, "Ship", 1, 1, 1, 1, std::nullopt, 0}, CStderrMessageSink::Instance());
     }
     const QString path = config.filePath("many.txt");
     ASSERT_EQ(WriteBattleFile(many, path.toStdString()), 0);

@@ -33,9 +33,9 @@ std::uint32_t StateAfter(std::uint32_t state, int draws)
 // test makes peace; designs and groups are added per test.
 class Engine : public ::testing::Test {
 protected:
-    Engine() { battle.messages = &sink; }
+    Engine() {}
 
-    int Race(const std::string& name) { return battle.AddRace(name); }
+    int Race(const std::string& name) { return battle.AddRace(name, sink); }
     void Peace(int race, int with) { battle.SetAtWar(race, with, false); }
     void Design(const std::string& race, const std::string& name, double drive, int attacks, double weapons,
                 double shields, double cargo = 0)
@@ -61,7 +61,7 @@ protected:
     GroupAt Group(int race, int ships, const std::string& design, double weaponsTech, double shieldsTech = 1)
     {
         const int g =
-            battle.CreateGroup(race, {ships, design, 1, weaponsTech, shieldsTech, 1, std::nullopt, 0});
+            battle.CreateGroup(race, {ships, design, 1, weaponsTech, shieldsTech, 1, std::nullopt, 0}, sink);
         EXPECT_GE(g, 0) << design;
         return {&battle, race, g};
     }
@@ -284,7 +284,7 @@ TEST_F(Engine, UnarmedGroupsWithGunsKeepNoBattleGoing)
 
 TEST_F(Engine, DetailedLogHasARoundHeadingAndTablesPerRound)
 {
-    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), ReadResult::Read);
+    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt", sink), ReadResult::Read);
     const std::string log = FightWithLog();
     const auto count = [&](const std::string& text) {
         int n = 0;
@@ -326,8 +326,8 @@ TEST_F(Engine, ALogThatCannotBeWrittenWholeIsReportedAndTheBattleCounts)
 {
     CBattleRandom twinRandom;
     CBattle twin(twinRandom);
-    ASSERT_EQ(ReadBattleFile(twin, SKIRMA_EXAMPLES "/skirmish.txt"), ReadResult::Read);
-    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), ReadResult::Read);
+    ASSERT_EQ(ReadBattleFile(twin, SKIRMA_EXAMPLES "/skirmish.txt", sink), ReadResult::Read);
+    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt", sink), ReadResult::Read);
     twin.Fight();
     twin.Fight();
 
@@ -431,7 +431,7 @@ TEST_F(Engine, BattlesOfMoreShipsThanAnIntHolds)
 
 TEST_F(Engine, PrintGroupsWritesEveryGroupOfEveryRace)
 {
-    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), ReadResult::Read);
+    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt", sink), ReadResult::Read);
     const std::string path = (TestDir() / "groups.txt").string();
     std::FILE* file = std::fopen(path.c_str(), "w");
     ASSERT_NE(file, nullptr);
@@ -503,10 +503,8 @@ protected:
     template <class Build>
     void ExpectSameAsReference(Build build, std::uint32_t start, int battles, bool detailed)
     {
-        CRecordingMessageSink quiet;
         CBattleRandom engineRandom{start}, referenceRandom{start};
         CBattle engine(engineRandom), reference(referenceRandom);
-        engine.messages = reference.messages = &quiet;
         build(engine);
         build(reference);
         const std::string engineLog = (TestDir() / "engine.log").string();
@@ -537,7 +535,8 @@ TEST_P(EngineAgainstReference, DetailedLogs)
         SCOPED_TRACE("seed " + std::to_string(seed));
         ExpectSameAsReference([&](CBattle& b) { suite::BuildRandom(b, seed); }, seed, 1, true);
     }
-    ExpectSameAsReference([](CBattle& b) { ReadBattleFile(b, SKIRMA_EXAMPLES "/skirmish.txt"); }, 1, 3, true);
+    ExpectSameAsReference([](CBattle& b) { ReadBattleFile(b, SKIRMA_EXAMPLES "/skirmish.txt", Quiet()); }, 1,
+                          3, true);
 }
 
 // Battles of many groups: runs longer than a block, more runs than a mask holds when
@@ -556,11 +555,12 @@ TEST_P(EngineAgainstReference, BattlesOfGroupsThatAllDiffer)
 {
     const auto build = [](CBattle& b) {
         for (const char* race : {"Zorg", "Xan"}) {
-            const int index = b.AddRace(race);
+            const int index = b.AddRace(race, Quiet());
             b.AddShipType({"Gun", race, 1, 2, 1, 1, 0});
             for (int g = 0; g < 550; ++g)
                 b.CreateGroup(index,
-                              {1 + g % 3, "Gun", 1, 0.5 + g * 0.001, 0.4 + g * 0.001, 1, std::nullopt, 0});
+                              {1 + g % 3, "Gun", 1, 0.5 + g * 0.001, 0.4 + g * 0.001, 1, std::nullopt, 0},
+                              Quiet());
         }
     };
     CBattleRandom random;
@@ -576,14 +576,14 @@ TEST_P(EngineAgainstReference, BattlesBeyondTheReachOfOneDraw)
 {
     ExpectSameAsReference(
         [](CBattle& b) {
-            const int zorg = b.AddRace("Zorg");
-            const int xan = b.AddRace("Xan");
+            const int zorg = b.AddRace("Zorg", Quiet());
+            const int xan = b.AddRace("Xan", Quiet());
             b.AddShipType({"Gun", "Zorg", 1, 1, 1, 0, 0});
             b.AddShipType({"Gun", "Xan", 1, 2, 1, 0, 0});
             b.AddShipType({"Box", "Xan", 1, 0, 0, 3, 0});
-            b.CreateGroup(zorg, {25000, "Gun", 1, 1, 1, 1, std::nullopt, 0});
-            b.CreateGroup(xan, {15000, "Gun", 1, 1, 1, 1, std::nullopt, 0});
-            b.CreateGroup(xan, {5000, "Box", 1, 0, 1, 1, std::nullopt, 0});
+            b.CreateGroup(zorg, {25000, "Gun", 1, 1, 1, 1, std::nullopt, 0}, Quiet());
+            b.CreateGroup(xan, {15000, "Gun", 1, 1, 1, 1, std::nullopt, 0}, Quiet());
+            b.CreateGroup(xan, {5000, "Box", 1, 0, 1, 1, std::nullopt, 0}, Quiet());
         },
         77, 2, false);
 }
@@ -595,13 +595,13 @@ TEST_P(EngineAgainstReference, BattlesBeyondTheReachOfOneDraw)
 TEST_P(EngineAgainstReference, TargetsWhoseTwoMassOrdersDiffer)
 {
     const auto build = [](CBattle& b) {
-        const int zorg = b.AddRace("Zorg");
-        const int xan = b.AddRace("Xan");
+        const int zorg = b.AddRace("Zorg", Quiet());
+        const int xan = b.AddRace("Xan", Quiet());
         const double big = std::ldexp(1.0, 53);
         b.AddShipType({"Gun", "Zorg", 1, 1, 2, 0, 0});
         b.AddShipType({"Odd", "Xan", 1, 1, 1, big, -(big - 2)});
-        b.CreateGroup(zorg, {30, "Gun", 1, 1, 1, 1, std::nullopt, 0});
-        b.CreateGroup(xan, {30, "Odd", 1, 0.5, 1 / big, 1, std::nullopt, 0});
+        b.CreateGroup(zorg, {30, "Gun", 1, 1, 1, 1, std::nullopt, 0}, Quiet());
+        b.CreateGroup(xan, {30, "Odd", 1, 0.5, 1 / big, 1, std::nullopt, 0}, Quiet());
     };
     CBattleRandom random;
     CBattle battle(random);
@@ -623,10 +623,8 @@ using NamedEdits = std::vector<std::pair<const char*, Edit>>;
 
 void ExpectEditsSeen(const Edit& build, const NamedEdits& edits)
 {
-    CRecordingMessageSink quiet;
     CBattleRandom engineRandom{3}, referenceRandom{3};
     CBattle engine(engineRandom), reference(referenceRandom);
-    engine.messages = reference.messages = &quiet;
     build(engine);
     build(reference);
     NamedEdits steps = {{"as built", [](CBattle&) {}}};
@@ -667,7 +665,7 @@ Edit DesignEdit(int race, int g, std::function<void(CShipDesign&)> change)
 
 TEST(EngineBetweenBattles, ChangesOfTheForcesAreSeen)
 {
-    ExpectEditsSeen([](CBattle& b) { ReadBattleFile(b, SKIRMA_EXAMPLES "/skirmish.txt"); },
+    ExpectEditsSeen([](CBattle& b) { ReadBattleFile(b, SKIRMA_EXAMPLES "/skirmish.txt", Quiet()); },
                     {
                         {"ships", GroupEdit(0, 0, [](CGroupValues& s) { s.ships -= 7; })},
                         {"weapons technology", GroupEdit(1, 0, [](CGroupValues& s) { s.weaponsTech = 2.5; })},
@@ -683,7 +681,7 @@ TEST(EngineBetweenBattles, ChangesOfTheForcesAreSeen)
                         {"group deleted", [](CBattle& b) { b.DeleteGroup(1, 0); }},
                         {"group added",
                          [](CBattle& b) {
-                             b.CreateGroup(1, {9, "Raider", 1, 1.5, 1.3, 1, std::nullopt, 0});
+                             b.CreateGroup(1, {9, "Raider", 1, 1.5, 1.3, 1, std::nullopt, 0}, Quiet());
                          }},
                         {"race deleted", [](CBattle& b) { b.DeleteRace("Quelt"); }},
                     });
@@ -696,12 +694,12 @@ TEST(EngineBetweenBattles, ChangesOfTheMassUnderTheShieldsAreSeen)
 {
     ExpectEditsSeen(
         [](CBattle& b) {
-            const int zorg = b.AddRace("Zorg");
-            const int xan = b.AddRace("Xan");
+            const int zorg = b.AddRace("Zorg", Quiet());
+            const int xan = b.AddRace("Xan", Quiet());
             b.AddShipType({"Gun", "Zorg", 1, 1, 1, 1, 0});
             b.AddShipType({"Hold", "Xan", 2, 1, 1, 1, 4}); // loaded mass 10: defence 1.442
-            b.CreateGroup(zorg, {40, "Gun", 1, 1, 1, 1, std::nullopt, 0});
-            b.CreateGroup(xan, {40, "Hold", 1, 1, 1, 1, std::nullopt, 2});
+            b.CreateGroup(zorg, {40, "Gun", 1, 1, 1, 1, std::nullopt, 0}, Quiet());
+            b.CreateGroup(xan, {40, "Hold", 1, 1, 1, 1, std::nullopt, 2}, Quiet());
         },
         {
             {"cargo", GroupEdit(1, 0, [](CGroupValues& s) { s.cargoQuantity = 6; })},
@@ -755,13 +753,11 @@ TEST(Signature, ExactDeviationPrintsAsTheRunningSumDid)
     };
     {
         CBattle battle(random);
-        ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), ReadResult::Read);
+        ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt", Quiet()), ReadResult::Read);
         check(battle, 5000);
     }
     for (std::uint32_t seed = 0; seed < 300; ++seed) {
-        CRecordingMessageSink quiet;
         CBattle battle(random);
-        battle.messages = &quiet;
         suite::BuildRandom(battle, seed);
         check(battle, 50);
     }

@@ -15,11 +15,11 @@ namespace {
 
 class Import : public ::testing::Test {
 protected:
-    Import() { battle.messages = &sink; }
+    Import() {}
 
     int ImportText(const std::string& contents)
     {
-        return ImportShipData(battle, WriteTestFile("ships.txt", contents));
+        return ImportShipData(battle, WriteTestFile("ships.txt", contents), sink);
     }
 
     // "race/design D A W S C" for every design in the order of the collection.
@@ -72,11 +72,11 @@ TEST_F(Import, LongLinesAndNumbersBeyondTheFile)
 
 TEST_F(Import, MissingFileImportsNothing)
 {
-    EXPECT_EQ(ImportShipData(battle, (TestDir() / "missing.txt").string()), -1);
+    EXPECT_EQ(ImportShipData(battle, (TestDir() / "missing.txt").string(), sink), -1);
     EXPECT_EQ(errno, ENOENT);
-    EXPECT_EQ(ImportShipData(battle, TestDir().string()), -1) << "a folder is no file";
+    EXPECT_EQ(ImportShipData(battle, TestDir().string(), sink), -1) << "a folder is no file";
     EXPECT_EQ(errno, EISDIR);
-    EXPECT_EQ(ImportShipData(battle, "/dev/zero"), -1) << "a stream without end";
+    EXPECT_EQ(ImportShipData(battle, "/dev/zero", sink), -1) << "a stream without end";
     EXPECT_EQ(errno, EFBIG);
     EXPECT_TRUE(battle.ShipTypes().empty());
     EXPECT_TRUE(sink.messages.empty());
@@ -85,10 +85,10 @@ TEST_F(Import, MissingFileImportsNothing)
 // The designs wait for their race: once it exists, groups can use them.
 TEST_F(Import, ExampleShipList)
 {
-    ASSERT_EQ(ImportShipData(battle, SKIRMA_EXAMPLES "/ships.txt"), 0);
+    ASSERT_EQ(ImportShipData(battle, SKIRMA_EXAMPLES "/ships.txt", sink), 0);
     EXPECT_EQ(battle.ShipTypes().size(), 12u);
-    const int vorn = battle.AddRace("Vorn");
-    EXPECT_EQ(battle.CreateGroup(vorn, {3, "Carrier", 1, 1, 1, 1, std::nullopt, 0}), 0);
+    const int vorn = battle.AddRace("Vorn", sink);
+    EXPECT_EQ(battle.CreateGroup(vorn, {3, "Carrier", 1, 1, 1, 1, std::nullopt, 0}, sink), 0);
     const CShipType& carrier = *battle.Races().races[vorn]->groups[0]->type;
     EXPECT_EQ(carrier.attacks, 6);
     EXPECT_EQ(carrier.cargo, 10);

@@ -21,7 +21,7 @@ namespace {
 
 class Model : public ::testing::Test {
 protected:
-    Model() { battle.messages = &sink; }
+    Model() {}
 
     std::vector<std::string> DesignKeys() const
     {
@@ -38,23 +38,23 @@ protected:
 
 TEST_F(Model, AddingAKnownRaceKeepsItAsItIs)
 {
-    const int zorg = battle.AddRace("Zorg");
+    const int zorg = battle.AddRace("Zorg", sink);
     battle.AddShipType({"Drone", "Zorg", 1, 0, 0, 0, 0});
-    battle.CreateGroup(zorg, {3, "Drone", 1, 0, 1, 1, std::nullopt, 0});
+    battle.CreateGroup(zorg, {3, "Drone", 1, 0, 1, 1, std::nullopt, 0}, sink);
     battle.SetAtWar(zorg, 1, false);
 
-    EXPECT_EQ(battle.AddRace("Zorg"), zorg);
+    EXPECT_EQ(battle.AddRace("Zorg", sink), zorg);
     EXPECT_EQ(battle.Races().raceCount, 1);
     EXPECT_EQ(battle.Races().races[zorg]->groupCount, 1);
     EXPECT_EQ(battle.Races().races[zorg]->atWar[1], 0);
-    EXPECT_EQ(battle.AddRace("zorg"), 1) << "names differ by letter case";
+    EXPECT_EQ(battle.AddRace("zorg", sink), 1) << "names differ by letter case";
     EXPECT_TRUE(sink.messages.empty());
 }
 
 TEST_F(Model, NewRacesAreAtWarWithEveryone)
 {
     for (const char* name : {"A", "B", "C", "D"})
-        battle.AddRace(name);
+        battle.AddRace(name, sink);
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
             EXPECT_EQ(battle.AtWar(i, j), i == j ? 0 : 1) << i << " toward " << j;
@@ -65,11 +65,11 @@ TEST_F(Model, NewRacesAreAtWarWithEveryone)
 TEST_F(Model, DeletingARaceClosesTheGapInTheRelations)
 {
     for (const char* name : {"A", "B", "C"})
-        battle.AddRace(name);
+        battle.AddRace(name, sink);
     battle.SetAtWar(0, 2, false); // A at peace with C
     battle.AddShipType({"Drone", "B", 1, 0, 0, 0, 0});
     battle.AddShipType({"Drone", "C", 2, 0, 0, 0, 0});
-    battle.CreateGroup(1, {5, "Drone", 1, 0, 1, 1, std::nullopt, 0});
+    battle.CreateGroup(1, {5, "Drone", 1, 0, 1, 1, std::nullopt, 0}, sink);
 
     EXPECT_EQ(battle.DeleteRace("B"), 1);
     EXPECT_EQ(battle.Races().raceCount, 2);
@@ -78,7 +78,7 @@ TEST_F(Model, DeletingARaceClosesTheGapInTheRelations)
     EXPECT_EQ(battle.Races().races[0]->atWar[2], 0) << "the old last entry keeps its value";
     EXPECT_EQ(DesignKeys(), (std::vector<std::string>{"C/Drone"}));
 
-    EXPECT_EQ(battle.AddRace("D"), 2);
+    EXPECT_EQ(battle.AddRace("D", sink), 2);
     EXPECT_EQ(battle.AtWar(0, 2), 0) << "A meets the next race at peace";
     EXPECT_EQ(battle.AtWar(2, 0), 1);
 }
@@ -87,7 +87,7 @@ TEST_F(Model, DeletingARaceClosesTheGapInTheRelations)
 void AddThreeRaces(CBattle& battle)
 {
     for (const char* race : {"A", "B", "C"}) {
-        battle.AddRace(race);
+        battle.AddRace(race, Quiet());
         battle.AddShipType({"Drone", race, 1, 0, 0, 0, 0});
         battle.AddShipType({"Fighter", race, 2, 1, 1, 1, 0});
     }
@@ -126,7 +126,7 @@ TEST(DeletingARace, LeavesEveryOtherDesignToBeFound)
 
 TEST_F(Model, DeletingAnUnknownRaceChangesNothing)
 {
-    battle.AddRace("A");
+    battle.AddRace("A", sink);
     const std::uint64_t revision = battle.Revision();
     EXPECT_EQ(battle.DeleteRace("a"), -1);
     EXPECT_EQ(battle.Races().raceCount, 1);
@@ -148,9 +148,9 @@ TEST_F(Model, DesignsAreKeyedByRaceThenNameAndKeepTheirPlace)
 
 TEST_F(Model, AReplacedDesignIsSeenByItsGroupsAtOnce)
 {
-    const int a = battle.AddRace("A");
+    const int a = battle.AddRace("A", sink);
     battle.AddShipType({"Fighter", "A", 1, 1, 1, 0, 0});
-    battle.CreateGroup(a, {2, "Fighter", 1, 1, 1, 1, std::nullopt, 0});
+    battle.CreateGroup(a, {2, "Fighter", 1, 1, 1, 1, std::nullopt, 0}, sink);
     const CShipType* before = battle.Races().races[a]->groups[0]->type;
     battle.AddShipType({"Fighter", "A", 5, 3, 2, 1, 0});
     const CShipType& type = *battle.Races().races[a]->groups[0]->type;
@@ -165,7 +165,7 @@ TEST_F(Model, AReplacedDesignIsSeenByItsGroupsAtOnce)
 
 TEST_F(Model, GroupsGetTheirCargoTextAndDefence)
 {
-    const int a = battle.AddRace("A");
+    const int a = battle.AddRace("A", sink);
     battle.AddShipType({"Hauler", "A", 2, 1, 1, 10, 3}); // empty mass 1 + 3 + 10 + 2 = 16
     battle.AddShipType({"Ghost", "A", 0, 0, 0, 0, 0});
     struct Case {
@@ -177,7 +177,7 @@ TEST_F(Model, GroupsGetTheirCargoTextAndDefence)
     for (const Case& c : cases) {
         const std::optional<std::string> cargo =
             c.cargoText != nullptr ? std::optional<std::string>(c.cargoText) : std::nullopt;
-        const int g = battle.CreateGroup(a, {4, "Hauler", 1.5, 1.2, 2, 2, cargo, c.quantity});
+        const int g = battle.CreateGroup(a, {4, "Hauler", 1.5, 1.2, 2, 2, cargo, c.quantity}, sink);
         const CGroup& group = *battle.Races().races[a]->groups[g];
         EXPECT_EQ(group.cargoType, c.cargoType);
         EXPECT_EQ(group.cargoQuantity, c.quantity);
@@ -192,26 +192,26 @@ TEST_F(Model, GroupsGetTheirCargoTextAndDefence)
     EXPECT_EQ(group.sumLeft + group.shotsFired + group.kills + group.shotsTaken + group.shieldsHeld, 0u);
     EXPECT_EQ(group.battles, 0);
 
-    const int ghost = battle.CreateGroup(a, {1, "Ghost", 1, 1, 1, 1, std::nullopt, 0});
+    const int ghost = battle.CreateGroup(a, {1, "Ghost", 1, 1, 1, 1, std::nullopt, 0}, sink);
     EXPECT_EQ(battle.Races().races[a]->groups[ghost]->defence, 0) << "a ship of mass 0 has no defence";
 }
 
 TEST_F(Model, AGroupWithoutItsDesignIsNotCreated)
 {
-    const int a = battle.AddRace("A");
+    const int a = battle.AddRace("A", sink);
     battle.AddShipType({"Drone", "B", 1, 0, 0, 0, 0});
-    EXPECT_EQ(battle.CreateGroup(a, {3, "Drone", 1, 1, 1, 1, std::nullopt, 0}), -1);
+    EXPECT_EQ(battle.CreateGroup(a, {3, "Drone", 1, 1, 1, 1, std::nullopt, 0}, sink), -1);
     EXPECT_EQ(battle.Races().races[a]->groupCount, 0);
     EXPECT_TRUE(battle.Races().races[a]->groups.empty());
     EXPECT_EQ(sink.messages, std::vector<std::string>{"Error!  Could not find ship type Drone in data file"});
-    EXPECT_EQ(battle.CreateGroup(-1, {3, "Drone", 1, 1, 1, 1, std::nullopt, 0}), -1);
-    EXPECT_EQ(battle.CreateGroup(1, {3, "Drone", 1, 1, 1, 1, std::nullopt, 0}), -1);
+    EXPECT_EQ(battle.CreateGroup(-1, {3, "Drone", 1, 1, 1, 1, std::nullopt, 0}, sink), -1);
+    EXPECT_EQ(battle.CreateGroup(1, {3, "Drone", 1, 1, 1, 1, std::nullopt, 0}, sink), -1);
 }
 
 TEST_F(Model, TheRaceYourIsReportedEachTimeAndKept)
 {
-    EXPECT_EQ(battle.AddRace("Your"), 0);
-    EXPECT_EQ(battle.AddRace("Your"), 0);
+    EXPECT_EQ(battle.AddRace("Your", sink), 0);
+    EXPECT_EQ(battle.AddRace("Your", sink), 0);
     EXPECT_EQ(battle.Races().races[0]->name, "Your");
     EXPECT_EQ(sink.messages, std::vector<std::string>(2, "'Your' race not specified.\n"));
 }
@@ -219,25 +219,25 @@ TEST_F(Model, TheRaceYourIsReportedEachTimeAndKept)
 TEST_F(Model, NoRaceBeyondTheRelationTable)
 {
     for (int i = 0; i < MAX_RACE; ++i)
-        EXPECT_EQ(battle.AddRace("R" + std::to_string(i)), i);
-    EXPECT_EQ(battle.AddRace("One too many"), -1);
+        EXPECT_EQ(battle.AddRace("R" + std::to_string(i), sink), i);
+    EXPECT_EQ(battle.AddRace("One too many", sink), -1);
     EXPECT_EQ(battle.Races().raceCount, MAX_RACE);
     EXPECT_EQ(battle.Races().races.size(), static_cast<std::size_t>(MAX_RACE));
     EXPECT_EQ(sink.messages,
               std::vector<std::string>{"Battle Simulator error in cbattle\nToo many races: 20, "
                                        "with max of 20\nIncrease # of races (MAX_RACE) in battle file."});
-    EXPECT_EQ(battle.AddRace("R7"), 7) << "known races are still found";
+    EXPECT_EQ(battle.AddRace("R7", sink), 7) << "known races are still found";
 
     EXPECT_EQ(battle.DeleteRace("R0"), 0);
-    EXPECT_EQ(battle.AddRace("One too many"), MAX_RACE - 1);
+    EXPECT_EQ(battle.AddRace("One too many", sink), MAX_RACE - 1);
 }
 
 TEST_F(Model, DeletingAGroupMovesTheOthersDown)
 {
-    const int a = battle.AddRace("A");
+    const int a = battle.AddRace("A", sink);
     battle.AddShipType({"Drone", "A", 1, 0, 0, 0, 0});
     for (int ships : {1, 2, 3})
-        battle.CreateGroup(a, {ships, "Drone", 1, 0, 1, 1, std::nullopt, 0});
+        battle.CreateGroup(a, {ships, "Drone", 1, 0, 1, 1, std::nullopt, 0}, sink);
     battle.DeleteGroup(a, 0);
     battle.DeleteGroup(a, 5);
     const CRace& race = *battle.Races().races[a];
@@ -248,9 +248,9 @@ TEST_F(Model, DeletingAGroupMovesTheOthersDown)
 
 TEST_F(Model, ClearEmptiesEverything)
 {
-    battle.AddRace("A");
+    battle.AddRace("A", sink);
     battle.AddShipType({"Drone", "A", 1, 0, 0, 0, 0});
-    battle.CreateGroup(0, {1, "Drone", 1, 0, 1, 1, std::nullopt, 0});
+    battle.CreateGroup(0, {1, "Drone", 1, 0, 1, 1, std::nullopt, 0}, sink);
     for (int i = 0; i < 3; ++i)
         battle.Fight();
 
@@ -266,7 +266,7 @@ TEST_F(Model, ClearEmptiesEverything)
     EXPECT_TRUE(statistics.races.empty());
     EXPECT_EQ(statistics.shortestBattle, 2000000000);
     EXPECT_EQ(statistics.longestBattle, 0);
-    EXPECT_EQ(battle.AddRace("B"), 0);
+    EXPECT_EQ(battle.AddRace("B", sink), 0);
 }
 
 TEST(CheckedAllocation, ExhaustedMemoryEndsTheProgramWithItsReport)

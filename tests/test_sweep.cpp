@@ -39,7 +39,6 @@ TEST_F(Sweep, ACopyHasTheForcesAndNoStatistics)
     CBattle copy(example.Random());
     CopyForces(example, copy);
     EXPECT_EQ(copy.Statistics().battleCount, 0);
-    EXPECT_EQ(copy.messages, &file.sink);
     const std::string fought = FileOf(example);
     example.ClearStatistics();
     EXPECT_EQ(FileOf(copy), FileOf(example));
@@ -125,8 +124,10 @@ TEST_F(Sweep, AValueChangesOneFieldOfTheCopy)
         PrepareSweepValue(example, Fighters(field, {}), 2.5, battle);
         const CGroup& changed = *battle.Races().races[0]->groups[0];
         EXPECT_EQ(SweepFieldValue(changed, field), 2.5);
-        const int index = battle.CreateGroup(0, {20, "Fighter", changed.driveTech, changed.weaponsTech,
-                                                 changed.shieldsTech, changed.cargoTech, "-", 0});
+        const int index = battle.CreateGroup(0,
+                                             {20, "Fighter", changed.driveTech, changed.weaponsTech,
+                                              changed.shieldsTech, changed.cargoTech, "-", 0},
+                                             file.sink);
         EXPECT_EQ(changed.defence, battle.Races().races[0]->groups[index]->defence) << SweepFieldName(field);
     }
 }

@@ -22,16 +22,15 @@ class Tables : public ::testing::Test {
 protected:
     Tables()
     {
-        battle.messages = &sink;
-        const int zorg = battle.AddRace("Zorg");
-        battle.AddRace("Xan");
-        const int quelt = battle.AddRace("Quelt");
+        const int zorg = battle.AddRace("Zorg", sink);
+        battle.AddRace("Xan", sink);
+        const int quelt = battle.AddRace("Quelt", sink);
         battle.AddShipType({"Fighter", "Zorg", 2.5, 1, 1.2, 1, 0});
         battle.AddShipType({"Hauler", "Zorg", 3, 0, 0, 1, 5});
         battle.AddShipType({"Warden", "Quelt", 12, 4, 3, 15, 0});
-        battle.CreateGroup(zorg, {20, "Fighter", 1.5, 1.2, 1, 1, std::nullopt, 0});
-        battle.CreateGroup(zorg, {3, "Hauler", 1.5, 0, 1, 1.2, std::nullopt, 6});
-        battle.CreateGroup(quelt, {1, "Warden", 2, 1.8, 2, 1, std::nullopt, 0});
+        battle.CreateGroup(zorg, {20, "Fighter", 1.5, 1.2, 1, 1, std::nullopt, 0}, sink);
+        battle.CreateGroup(zorg, {3, "Hauler", 1.5, 0, 1, 1.2, std::nullopt, 6}, sink);
+        battle.CreateGroup(quelt, {1, "Warden", 2, 1.8, 2, 1, std::nullopt, 0}, sink);
     }
 
     // Statistics as after ten battles, set by hand so that every column has a known value.
@@ -160,7 +159,7 @@ TEST_F(Tables, ForcesAfterBattlesAddEightStatisticsColumns)
 TEST_F(Tables, AGroupAddedAfterTheBattlesShowsTheBattlesItFought)
 {
     TenBattles();
-    battle.CreateGroup(0, {5, "Fighter", 1, 1, 1, 1, std::nullopt, 0});
+    battle.CreateGroup(0, {5, "Fighter", 1, 1, 1, 1, std::nullopt, 0}, sink);
     EXPECT_EQ(DrawForces().RowTexts(3).size(), 8u);
     battle.Fight();
     const std::vector<std::string> late = DrawForces().RowTexts(3);
@@ -212,7 +211,7 @@ TEST_F(Tables, TheSelectedRowIsInvertedAcrossTheClientWidth)
 
 TEST_F(Tables, DeletingTheSelectedGroupSelectsTheNextOrClearsAtTheEndOfTheRace)
 {
-    battle.CreateGroup(0, {7, "Fighter", 1, 1, 1, 1, std::nullopt, 0});
+    battle.CreateGroup(0, {7, "Fighter", 1, 1, 1, 1, std::nullopt, 0}, sink);
     selection.race = 0;
     selection.group = 0;
 
@@ -427,7 +426,7 @@ TEST_F(Tables, ColumnsWidenToTheirWidestValue)
         << "the widened columns end further right";
     EXPECT_GT(forces.WidthInCharacters({13, 7}), 136) << "the widened columns end further right";
 
-    battle.AddRace("Zorg-of-the-far-eastern-nebula");
+    battle.AddRace("Zorg-of-the-far-eastern-nebula", sink);
     const CRecordingCanvas results = DrawResults(wideDigits);
     expectApart(results.Row(4), "results");
     EXPECT_NE(forces.TabSeparatedText().find("\t6000\tFighter\t"), std::string::npos);

@@ -9,8 +9,9 @@
 namespace {
 
 struct ReadState {
-    explicit ReadState(CLineReader& lines) : lines(lines) {}
+    ReadState(CLineReader& lines, CMessageSink& messages) : lines(lines), messages(messages) {}
     CLineReader& lines;
+    CMessageSink& messages;
     ScanState scan;
     std::string raceName;    // of the last ship types or groups heading
     int raceIndex = -1;      // -1 also when that race could not be added
@@ -40,7 +41,7 @@ bool WritableName(ReadState& state, const std::string& line, const char* kind, c
 
 int AddRace(CBattle& battle, ReadState& state, const std::string& name)
 {
-    const int index = battle.AddRace(name);
+    const int index = battle.AddRace(name, state.messages);
     state.found = state.found || index != -1;
     return index;
 }
@@ -95,7 +96,7 @@ void ReadGroupsRow(CBattle& battle, ReadState& state, const std::string& line, c
         state.lines.Report(MissingShipTypeText(values.typeName), line);
         return;
     }
-    if (battle.CreateGroup(state.raceIndex, values) >= 0)
+    if (battle.CreateGroup(state.raceIndex, values, state.messages) >= 0)
         ++state.rows;
 }
 
@@ -122,7 +123,8 @@ void ReadRelationRow(CBattle& battle, ReadState& state, const std::string& line,
         battle.SetAtWar(a, b, atWar);
 }
 
-ReadResult ReadBattleLines(CBattle& battle, CLineReader& lines, const std::string& name);
+ReadResult ReadBattleLines(CBattle& battle, CLineReader& lines, const std::string& name,
+                           CMessageSink& messages);
 
 } // namespace
 
@@ -134,25 +136,27 @@ std::size_t BattleRows(const CBattle& battle)
     return rows;
 }
 
-ReadResult ReadBattleFile(CBattle& battle, const std::string& path)
+ReadResult ReadBattleFile(CBattle& battle, const std::string& path, CMessageSink& messages)
 {
-    CLineReader lines(path, *battle.messages);
-    return ReadBattleLines(battle, lines, path);
+    CLineReader lines(path, messages);
+    return ReadBattleLines(battle, lines, path, messages);
 }
 
-ReadResult ReadBattleText(CBattle& battle, const std::string& text, const std::string& name)
+ReadResult ReadBattleText(CBattle& battle, const std::string& text, const std::string& name,
+                          CMessageSink& messages)
 {
     // An empty buffer is not a stream fmemopen can make.
     std::string buffer = text.empty() ? std::string("\n") : text;
-    CLineReader lines(fmemopen(buffer.data(), buffer.size(), "rb"), name, *battle.messages);
-    return ReadBattleLines(battle, lines, name);
+    CLineReader lines(fmemopen(buffer.data(), buffer.size(), "rb"), name, messages);
+    return ReadBattleLines(battle, lines, name, messages);
 }
 
 namespace {
 
-ReadResult ReadBattleLines(CBattle& battle, CLineReader& lines, const std::string& name)
+ReadResult ReadBattleLines(CBattle& battle, CLineReader& lines, const std::string& name,
+                           CMessageSink& messages)
 {
-    ReadState state(lines);
+    ReadState state(lines, messages);
     state.rows = BattleRows(battle);
     std::string line;
     while (lines.Next(line)) {
@@ -195,8 +199,7 @@ ReadResult ReadBattleLines(CBattle& battle, CLineReader& lines, const std::strin
         return ReadResult::Unreadable;
     }
     if (!state.found) {
-        battle.messages->ShowMessage("File " + name +
-                                     " holds no battle: no race, ship design or group was found.");
+        messages.ShowMessage("File " + name + " holds no battle: no race, ship design or group was found.");
         return ReadResult::NoBattle;
     }
     return ReadResult::Read;

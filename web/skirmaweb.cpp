@@ -92,8 +92,7 @@ extern "C" {
 const char* SkirmaLoad()
 {
     battle = std::make_unique<CBattle>(classic);
-    battle->messages = &messages;
-    if (ReadBattleFile(*battle, kBattleIn) == ReadResult::Unreadable)
+    if (ReadBattleFile(*battle, kBattleIn, messages) == ReadResult::Unreadable)
         messages.ShowMessage("The battle could not be read.");
     return Answer(messages.Take());
 }
