@@ -96,7 +96,7 @@ int CBattle::DeleteRace(const std::string& name)
     --raceTable_.raceCount;
     shipTypes_.DeleteRace(name);
     // Close the gap in every remaining race's relations; the old last entry keeps its value.
-    for (const auto& race : raceTable_.races)
+    for (auto& race : raceTable_.races)
         for (int j = index; j < raceTable_.raceCount; ++j)
             race->atWar[j] = race->atWar[j + 1];
     ForcesChanged();

@@ -80,7 +80,7 @@ std::string ForcesText(const CBattle& battle)
     for (const auto& race : table.races) {
         text += "race " + race->name + " at war:";
         for (int j = 0; j < table.raceCount; ++j)
-            if (table.races[j] != race)
+            if (table.races[j].get() != race.get())
                 add(" %d", race->atWar[j]);
         text += "\n";
         // As the file holds them: a race's designs in the order of the collection.

@@ -33,8 +33,6 @@ std::uint32_t StateAfter(std::uint32_t state, int draws)
 // test makes peace; designs and groups are added per test.
 class Engine : public ::testing::Test {
 protected:
-    Engine() {}
-
     int Race(const std::string& name) { return battle.AddRace(name, sink); }
     void Peace(int race, int with) { battle.SetAtWar(race, with, false); }
     void Design(const std::string& race, const std::string& name, double drive, int attacks, double weapons,

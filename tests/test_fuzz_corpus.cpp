@@ -82,9 +82,14 @@ TEST(RoundTrip, GeneratedBattlesComeBackAsTheyWere)
         CBattleRandom generator;
         CBattle battle(generator);
         suite::BuildRandom(battle, seed);
-        for (const auto& race : battle.Races().races)
-            for (const auto& group : race->groups)
-                group->ships = std::max(group->ships, 0);
+        const CRaceTable& table = battle.Races();
+        for (int r = 0; r < table.raceCount; ++r)
+            for (int g = 0; g < table.races[r]->groupCount; ++g) {
+                const CGroup& group = *table.races[r]->groups[g];
+                CGroupValues emptied = group.Values();
+                emptied.ships = std::max(emptied.ships, 0);
+                battle.SetGroup(r, g, emptied, group.defence);
+            }
         EXPECT_EQ(CheckRoundTrip(battle, TestDir().string()), ForcesText(battle)) << "seed " << seed;
     }
     CBattleRandom generator;

@@ -15,8 +15,6 @@ namespace {
 
 class Import : public ::testing::Test {
 protected:
-    Import() {}
-
     int ImportText(const std::string& contents)
     {
         return ImportShipData(battle, WriteTestFile("ships.txt", contents), sink);

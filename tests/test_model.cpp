@@ -2,6 +2,8 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "base/checkedalloc.h"
@@ -19,10 +21,26 @@ extern "C" const char* __asan_default_options()
 
 namespace {
 
+// What a const battle shows of its forces cannot be changed through it: every change
+// goes through the battle's operations, which keep the revision and the figures true.
+static_assert(std::is_same_v<decltype(&*std::declval<const CBattle&>().Races().races[0]), const CRace*>);
+static_assert(
+    std::is_same_v<decltype(&*std::declval<const CBattle&>().Races().races[0]->groups[0]), const CGroup*>);
+static_assert(!std::is_assignable_v<
+              decltype((std::declval<const CBattle&>().Races().races[0]->groups[0]->ships)), int>);
+static_assert(
+    !std::is_assignable_v<decltype((std::declval<const CBattle&>().Races().races[0]->name)), std::string>);
+static_assert(
+    !std::is_assignable_v<decltype((std::declval<const CBattle&>().Races().races[0]->atWar[0])), bool>);
+static_assert(!std::is_assignable_v<
+              decltype((std::declval<const CBattle&>().Races().races[0]->groups[0]->type->drive)), double>);
+static_assert(
+    !std::is_assignable_v<decltype((std::declval<const CBattle&>().ShipTypes().begin()->weapons)), double>);
+static_assert(
+    !std::is_assignable_v<decltype((std::declval<const CBattle&>().FindShipType("", "")->shields)), double>);
+
 class Model : public ::testing::Test {
 protected:
-    Model() {}
-
     std::vector<std::string> DesignKeys() const
     {
         std::vector<std::string> keys;

@@ -16,8 +16,6 @@ namespace {
 
 class Reader : public ::testing::Test {
 protected:
-    Reader() {}
-
     ReadResult Read(const std::string& contents, const std::string& name = "battle.txt")
     {
         return ReadBattleFile(battle, WriteTestFile(name, contents), sink);

@@ -39,7 +39,6 @@ std::string Golden(const std::string& name)
 
 class Writer : public ::testing::Test {
 protected:
-    Writer() {}
     // The bytes that WriteBattleFile gives for the battle.
     std::string Written(const CBattle& from, const std::string& name = "written.txt")
     {
