@@ -6,9 +6,7 @@
 
 #include "battle/messages.h"
 #include "engine/battlepace.h"
-#include "forces/group.h"
-#include "forces/race.h"
-#include "forces/shiptype.h"
+#include "forces/battleforces.h"
 #include "results/statistics.h"
 
 class CCombatObserver;
@@ -16,8 +14,8 @@ class CCombatSetup;
 struct CBattleRandom;
 struct CBattleFigures;
 
-// The battle: the forces (races, relations, designs, groups) and the statistics of the
-// battles fought with them. A document holds one for its whole life. Reading and
+// The battle: the forces (races, relations, designs, groups) and beside them the
+// statistics of the battles fought with them. A document holds one for its whole life. Reading and
 // writing files is textio's; drawing the tables is the tables'.
 //
 // The forces change only through the operations below. Each that changes anything
@@ -34,8 +32,9 @@ public:
     CBattle(const CBattle&) = delete;
     CBattle& operator=(const CBattle&) = delete;
 
-    const CRaceTable& Races() const { return raceTable_; }
-    const CShipTypeMap& ShipTypes() const { return shipTypes_; }
+    const CBattleForces& Forces() const { return forces_; }
+    const CRaceTable& Races() const { return forces_.raceTable; }
+    const CShipTypeMap& ShipTypes() const { return forces_.shipTypes; }
     const CBattleStatistics& Statistics() const { return statistics_; }
     std::uint64_t Revision() const { return revision_; }
     // Raised by the changes of the forces alone.
@@ -101,8 +100,7 @@ private:
     // The group's statistics start afresh.
     void RestartGroup(int race, int group);
 
-    CShipTypeMap shipTypes_;
-    CRaceTable raceTable_;
+    CBattleForces forces_;
     CBattleStatistics statistics_;
     CBattleRandom& random_;
     CBattlePace* paceShown_ = nullptr;

@@ -12,7 +12,7 @@
 const CCombatSetup& CBattle::CombatSetup()
 {
     if (combatSetup_ == nullptr || setupRevision_ != forcesRevision_) {
-        combatSetup_ = std::make_shared<const CCombatSetup>(raceTable_);
+        combatSetup_ = std::make_shared<const CCombatSetup>(forces_.raceTable);
         setupRevision_ = forcesRevision_;
     }
     return *combatSetup_;
@@ -24,7 +24,7 @@ void CBattle::FightWith(const CCombatSetup& setup, Stream& stream, CCombatObserv
     // One engine per thread: its working memory serves every battle the thread fights.
     thread_local CCombatEngine engine;
     engine.ShowPaceTo(paceShown_);
-    const CBattleOutcome& outcome = engine.Fight(setup, stream, observer, &raceTable_);
+    const CBattleOutcome& outcome = engine.Fight(setup, stream, observer, &forces_.raceTable);
     RecordBattle(setup.groupSlots, outcome.length, outcome.left.data(), outcome.counts.data());
 }
 

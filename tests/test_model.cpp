@@ -38,6 +38,10 @@ static_assert(
     !std::is_assignable_v<decltype((std::declval<const CBattle&>().ShipTypes().begin()->weapons)), double>);
 static_assert(
     !std::is_assignable_v<decltype((std::declval<const CBattle&>().FindShipType("", "")->shields)), double>);
+static_assert(!std::is_assignable_v<
+              decltype((std::declval<const CBattleForces&>().raceTable.races[0]->groups[0]->ships)), int>);
+static_assert(!std::is_assignable_v<
+              decltype((std::declval<const CBattleForces&>().shipTypes.Find("")->cargo)), double>);
 
 class Model : public ::testing::Test {
 protected:
@@ -262,6 +266,34 @@ TEST_F(Model, DeletingAGroupMovesTheOthersDown)
     ASSERT_EQ(race.groupCount, 2);
     EXPECT_EQ(race.groups[0]->ships, 2);
     EXPECT_EQ(race.groups[1]->ships, 3);
+}
+
+// A copy of the forces is a value: its groups point to designs of its own, the battle's
+// later changes leave it alone, and moved it keeps every address.
+TEST_F(Model, TheForcesCopyAsAValue)
+{
+    battle.AddRace("A", sink);
+    battle.AddRace("B", sink);
+    battle.AddShipType({"Drone", "A", 1, 0, 0, 0, 0});
+    battle.CreateGroup(0, {5, "Drone", 1, 0, 1, 1, std::nullopt, 0}, sink);
+    CBattleForces copy;
+    copy = battle.Forces();
+    const CGroup& group = *copy.raceTable.races[0]->groups[0];
+    EXPECT_EQ(group.type, copy.shipTypes.Find("ADrone"));
+    EXPECT_NE(group.type, battle.FindShipType("Drone", "A"));
+
+    battle.AddShipType({"Drone", "A", 9, 0, 0, 0, 0});
+    battle.SetAtWar(0, 1, false);
+    battle.DeleteGroup(0, 0);
+    EXPECT_EQ(group.type->drive, 1);
+    EXPECT_EQ(group.ships, 5);
+    EXPECT_EQ(copy.raceTable.races[0]->groupCount, 1);
+    EXPECT_TRUE(copy.raceTable.AtWar(0, 1));
+
+    const CShipType* design = group.type;
+    const CBattleForces moved = std::move(copy);
+    EXPECT_EQ(&*moved.raceTable.races[0]->groups[0], &group);
+    EXPECT_EQ(moved.raceTable.races[0]->groups[0]->type, design);
 }
 
 TEST_F(Model, ClearEmptiesEverything)
