@@ -66,20 +66,20 @@ public:
     CBattleRandom& Random() const { return random_; }
 
     // Fights one battle drawing from the battle's generator and adds its outcome to the
-    // statistics; the observer, when given, follows every round and shot.
-    void Fight(CCombatObserver* observer = nullptr);
+    // statistics; the observer, when given, follows every round and shot, and the battle
+    // publishes how far it has come to the pace, when given, so that another thread can
+    // show that a long battle goes on.
+    void Fight(CCombatObserver* observer = nullptr, CBattlePace* pace = nullptr);
     // The same with the draws of a seeded batch: battle k since Clear Statistics, number
     // firstBattle + k of the seed's sequence, draws from its own stream made from the
     // seed and that number, and the generator stays as it is.
-    void FightSeeded(std::uint64_t seed, std::uint64_t firstBattle = 0, CCombatObserver* observer = nullptr);
+    void FightSeeded(std::uint64_t seed, std::uint64_t firstBattle = 0, CCombatObserver* observer = nullptr,
+                     CBattlePace* pace = nullptr);
     // Fights one battle of a set-up made from these forces (with modes of its own, say)
     // drawing from the stream, and adds its outcome to the statistics.
     template <class Stream>
-    void FightWith(const CCombatSetup& setup, Stream& stream, CCombatObserver* observer = nullptr);
-    // Where the battles of these forces publish how far they have come, so that another
-    // thread can show that a long battle goes on (none: nowhere).
-    void ShowPaceTo(CBattlePace* pace) { paceShown_ = pace; }
-    CBattlePace* PaceShown() const { return paceShown_; }
+    void FightWith(const CCombatSetup& setup, Stream& stream, CCombatObserver* observer = nullptr,
+                   CBattlePace* pace = nullptr);
     // Adds one battle fought with the forces as they are (its length, and the left and
     // counts of each participant), or the statistics of battles fought apart, after
     // the battles already recorded.
@@ -103,7 +103,6 @@ private:
     CBattleForces forces_;
     CBattleStatistics statistics_;
     CBattleRandom& random_;
-    CBattlePace* paceShown_ = nullptr;
     std::uint64_t revision_ = 0;
     std::uint64_t forcesRevision_ = 0;
     std::shared_ptr<const CCombatSetup> combatSetup_; // made at setupRevision_ of the forces

@@ -16,26 +16,11 @@
 
 namespace {
 
-// Battles of the forces publish their pace to a progress indicator while it lasts.
-class CPaceShown {
-public:
-    CPaceShown(CBattle& battle, CProgress& progress) : battle_(battle)
-    {
-        battle.ShowPaceTo(&progress.Pace());
-    }
-    ~CPaceShown() { battle_.ShowPaceTo(nullptr); }
-    CPaceShown(const CPaceShown&) = delete;
-    CPaceShown& operator=(const CPaceShown&) = delete;
-
-private:
-    CBattle& battle_;
-};
-
 void FightBatch(CBattle& battle, int count, const std::optional<CSeededDraws>& draws)
 {
     CProgress progress(count);
-    const CPaceShown shown(battle, progress);
-    CBatchRunner(battle, count, draws).Run([&progress](int fought) { progress.Done(fought); });
+    CBatchRunner(battle, count, draws, CBatchRunner::FightOn::CallingThread, &progress.Pace())
+        .Run([&progress](int fought) { progress.Done(fought); });
 }
 
 // The exact odds, or a message why there are none and exit status 3.
@@ -88,10 +73,9 @@ int RunCommand(CBattle& battle, const CCliCommand& command, std::optional<CSeede
         return 0;
     case CCliCommand::Until: {
         CProgress progress(command.count);
-        const CPaceShown shown(battle, progress);
-        CUntilPreciseRunner(battle, command.width / 100, command.count, draws).Run([&progress](int fought) {
-            progress.Done(fought);
-        });
+        CUntilPreciseRunner(battle, command.width / 100, command.count, draws,
+                            CBatchRunner::FightOn::CallingThread, &progress.Pace())
+            .Run([&progress](int fought) { progress.Done(fought); });
         return 0;
     }
     case CCliCommand::Detailed:
