@@ -15,8 +15,8 @@ struct CBattleRandom;
 struct CBattleFigures;
 
 // The battle: the forces (races, relations, designs, groups) and beside them the
-// statistics of the battles fought with them. A document holds one for its whole life. Reading and
-// writing files is textio's; drawing the tables is the tables'.
+// statistics of the battles fought with them. A document holds one for its whole
+// life. Reading and writing files is textio's; drawing the tables is the tables'.
 //
 // The forces change only through the operations below. Each that changes anything
 // raises the revision, and so does every battle recorded and every Clear Statistics
