@@ -8,6 +8,7 @@
 #include "runs/batchrunner.h"
 
 class CBattle;
+struct CBattlePace;
 
 // Whether the battles fought tell the odds to a precision: every race's 95 % survival
 // interval at most ± width (a proportion: 0.005 for half a percentage point) and every
@@ -21,8 +22,10 @@ class CUntilPreciseRunner {
 public:
     using Progress = CBatchRunner::Progress;
 
+    // Its battles publish how far they have come to the pace, when given.
     CUntilPreciseRunner(CBattle& battle, double width, int cap, const std::optional<CSeededDraws>& draws,
-                        CBatchRunner::FightOn fightOn = CBatchRunner::FightOn::CallingThread);
+                        CBatchRunner::FightOn fightOn = CBatchRunner::FightOn::CallingThread,
+                        CBattlePace* pace = nullptr);
     ~CUntilPreciseRunner();
 
     void Run(const Progress& progress = {});
@@ -42,6 +45,7 @@ private:
     int cap_;
     std::optional<CSeededDraws> draws_;
     CBatchRunner::FightOn fightOn_;
+    CBattlePace* pace_;
     std::unique_ptr<CBatchRunner> round_;
     int fought_ = 0; // before the round
     bool precise_ = false;

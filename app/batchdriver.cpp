@@ -79,8 +79,7 @@ void CBatchDriver::SetAllCores(bool allCores)
 
 void CBatchDriver::Start(int count, CBattle& battle, std::function<void()> ended)
 {
-    ShowPaceOf(battle);
-    auto runner = std::make_unique<CBatchRunner>(battle, count, Draws(), kFightOn);
+    auto runner = std::make_unique<CBatchRunner>(battle, count, Draws(), kFightOn, ShowPace());
     StartJob(std::make_unique<RunnerJob<CBatchRunner>>(std::move(runner),
                                                        [ended = std::move(ended)](const CBatchRunner&) {
                                                            if (ended)
@@ -109,8 +108,7 @@ void CBatchDriver::StartSweep(const CBattle& battle, CSweep sweep, int battlesPe
 
 void CBatchDriver::StartUntil(double width, int cap, CBattle& battle, std::function<void()> ended)
 {
-    ShowPaceOf(battle);
-    auto runner = std::make_unique<CUntilPreciseRunner>(battle, width, cap, Draws(), kFightOn);
+    auto runner = std::make_unique<CUntilPreciseRunner>(battle, width, cap, Draws(), kFightOn, ShowPace());
     StartJob(std::make_unique<RunnerJob<CUntilPreciseRunner>>(
                  std::move(runner),
                  [ended = std::move(ended)](const CUntilPreciseRunner&) {
@@ -137,20 +135,17 @@ void CBatchDriver::StartJob(std::unique_ptr<Job> job, const CBattle& battle)
     idleTimer_.start();
 }
 
-void CBatchDriver::ShowPaceOf(CBattle& battle)
+CBattlePace* CBatchDriver::ShowPace()
 {
-    EndPace();
     pace_.round.store(0, std::memory_order_relaxed);
     pace_.shots.store(0, std::memory_order_relaxed);
-    battle.ShowPaceTo(&pace_);
-    paced_ = &battle;
+    paced_ = true;
+    return &pace_;
 }
 
 void CBatchDriver::EndPace()
 {
-    if (paced_ != nullptr)
-        paced_->ShowPaceTo(nullptr);
-    paced_ = nullptr;
+    paced_ = false;
 }
 
 void CBatchDriver::Stop()
@@ -204,7 +199,7 @@ bool CBatchDriver::OnIdle()
         // A goal search learns its battles as it goes.
         if (job_->Battles() != planned)
             progress_->SetBattles(job_->Battles());
-        if (paced_ != nullptr)
+        if (paced_)
             progress_->SetPace(pace_.round.load(std::memory_order_relaxed),
                                pace_.shots.load(std::memory_order_relaxed));
         // The batch ends with its last battle: another tick would first paint the box

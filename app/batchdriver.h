@@ -85,8 +85,9 @@ private:
     // Seeded draws on every core, when the batches run there.
     std::optional<CSeededDraws> Draws() const;
     CSeededDraws SweepDraws() const;
-    // The battles of the battle show the box how far they have come until the batch ends.
-    void ShowPaceOf(CBattle& battle);
+    // The box shows how far the battles of the batch have come, from the pace they
+    // publish, until the batch ends.
+    CBattlePace* ShowPace();
     void EndPace();
 
     std::function<QWidget*()> mainWindow_;
@@ -94,7 +95,7 @@ private:
     std::unique_ptr<Job> job_;
     const CBattle* battle_ = nullptr;
     CBattlePace pace_;
-    CBattle* paced_ = nullptr; // whose battles publish to pace_
+    bool paced_ = false; // the batch's battles publish to pace_
     // The box is made once and shown for every batch: making a window for each would
     // cost a short batch on every core a tenth of its time.
     std::unique_ptr<CProgressDlg> box_;

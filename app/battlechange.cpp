@@ -1,11 +1,15 @@
 #include "app/battlechange.h"
 
+#include <utility>
+
 #include "battle/battle.h"
 #include "battle/battlecopy.h"
 
-CBattleChange::CBattleChange(CBattle& battle, std::shared_ptr<CBattle> before, const QString& text,
+CBattleChange::CBattleChange(CBattle& battle, CGroupSelection& selection, std::shared_ptr<CBattle> before,
+                             CGroupSelection selectionBefore, const QString& text,
                              std::function<void()> changed)
-    : QUndoCommand(text), battle_(battle), other_(std::move(before)), changed_(std::move(changed))
+    : QUndoCommand(text), battle_(battle), other_(std::move(before)), selection_(selection),
+      otherSelection_(selectionBefore), changed_(std::move(changed))
 {
 }
 
@@ -33,5 +37,6 @@ void CBattleChange::Exchange()
     CopyBattle(battle_, *current);
     CopyBattle(*other_, battle_);
     other_ = std::move(current);
+    std::swap(selection_, otherSelection_);
     changed_();
 }

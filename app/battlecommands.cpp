@@ -8,6 +8,7 @@
 #include "app/filedialogs.h"
 #include "app/messageboxsink.h"
 #include "battle/battle.h"
+#include "battle/groupselection.h"
 #include "dialogs/editors.h"
 #include "textio/import.h"
 #include "textio/reader.h"
@@ -34,16 +35,16 @@ int GroupCount(const CBattle& battle)
 
 } // namespace
 
-void PromptShipImport(CBattle& battle, QWidget* parent)
+void PromptShipImport(CBattle& battle, CMessageSink& messages, QWidget* parent)
 {
-    if (!battle.messages->AskYesNo(Tr("Import Ship Data from File?").toStdString()))
+    if (!messages.AskYesNo(Tr("Import Ship Data from File?").toStdString()))
         return;
     const QString path =
         RunFileDialog(parent, FileDialogMode::Open, Tr("Open"), TextFileFilters(), QStringLiteral("txt"), {});
     if (path.isEmpty())
         return;
     const int before = DesignCount(battle);
-    if (const COutcome<void> imported = ImportShipData(battle, QFile::encodeName(path).toStdString());
+    if (const COutcome<void> imported = ImportShipData(battle, QFile::encodeName(path).toStdString(), messages);
         !imported) {
         ShowFileFailure(parent, Tr("The ship data file %1 cannot be read"), path, imported.Failure().error);
         return;
@@ -55,20 +56,22 @@ void PromptShipImport(CBattle& battle, QWidget* parent)
                        .arg(DesignCount(battle) - before));
 }
 
-bool EditSelectedGroup(CBattle& battle, QWidget* parent)
+bool EditSelectedGroup(CBattle& battle, const CGroupSelection& selection, CMessageSink& messages,
+                       QWidget* parent)
 {
-    if (!battle.HasSelection())
+    if (!HasSelection(battle, selection))
         return false;
-    return EditGroup(battle, false, battle.selectedRace, battle.selectedGroup, parent);
+    return EditGroup(battle, false, selection.race, selection.group, messages, parent);
 }
 
-void PasteForces(CBattle& battle, const QString& text, QWidget* parent)
+void PasteForces(CBattle& battle, const QString& text, CMessageSink& messages, QWidget* parent)
 {
     const int races = battle.Races().raceCount;
     const int designs = DesignCount(battle);
     const int groups = GroupCount(battle);
     // A text without a table has been reported by the reader.
-    if (ReadBattleText(battle, text.toStdString(), Tr("Clipboard").toStdString()) != ReadResult::Read)
+    if (ReadBattleText(battle, text.toStdString(), Tr("Clipboard").toStdString(), messages) !=
+        ReadResult::Read)
         return;
     ShowMessageBox(parent, QMessageBox::Information,
                    Tr("Added from the Clipboard: races %1, ship designs %2, groups %3.")

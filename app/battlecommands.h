@@ -1,20 +1,24 @@
 #pragma once
 
 class CBattle;
+class CMessageSink;
+struct CGroupSelection;
 class QString;
 class QWidget;
 
 // The operations of the battle that run a dialog.
 
 // Offers to import ship designs into a new battle: a Yes/No question, then the
-// file-open dialog; a message tells how many designs were read.
-void PromptShipImport(CBattle& battle, QWidget* parent);
+// file-open dialog; a message tells how many designs were read. The question and what
+// the import reports go to messages.
+void PromptShipImport(CBattle& battle, CMessageSink& messages, QWidget* parent);
 
 // The group editor on the selected group; false when nothing is selected or the
 // editor changed nothing.
-bool EditSelectedGroup(CBattle& battle, QWidget* parent);
+bool EditSelectedGroup(CBattle& battle, const CGroupSelection& selection, CMessageSink& messages,
+                       QWidget* parent);
 
 // Reads text copied from a turn report (relations, ship types, groups, among the
 // report's other lines) as the battle file reader reads a file, adding what it finds
-// to the forces; a message tells what was added.
-void PasteForces(CBattle& battle, const QString& text, QWidget* parent);
+// to the forces; a message tells what was added, and the reader reports to messages.
+void PasteForces(CBattle& battle, const QString& text, CMessageSink& messages, QWidget* parent);

@@ -128,14 +128,15 @@ void CDistributionWindow::Refresh()
 void CDistributionWindow::FillGroupList()
 {
     const CBattle& battle = Document().battle;
+    const CGroupSelection& selection = Document().selection;
     QPoint chosen = groups_->currentData().toPoint();
     if (groups_->currentIndex() < 0)
         chosen = QPoint(-1, -1);
     // A group newly selected in the forces pane is shown; otherwise the one chosen here stays.
-    if (battle.HasSelection() && (battle.selectedRace != seenRace_ || battle.selectedGroup != seenGroup_))
-        chosen = QPoint(battle.selectedRace, battle.selectedGroup);
-    seenRace_ = battle.selectedRace;
-    seenGroup_ = battle.selectedGroup;
+    if (HasSelection(battle, selection) && (selection.race != seenRace_ || selection.group != seenGroup_))
+        chosen = QPoint(selection.race, selection.group);
+    seenRace_ = selection.race;
+    seenGroup_ = selection.group;
 
     const QSignalBlocker blocker(groups_);
     groups_->clear();

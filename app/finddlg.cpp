@@ -11,6 +11,7 @@
 #include "app/figuretext.h"
 #include "app/sweeprangerows.h"
 #include "battle/battle.h"
+#include "battle/groupselection.h"
 #include "dialogs/dialogtemplate.h"
 #include "dialogs/fieldexchange.h"
 
@@ -20,10 +21,10 @@ constexpr int kMostCap = 100000000;
 
 } // namespace
 
-CFindDlg::CFindDlg(const CBattle& battle, QWidget* parent) : QDialog(parent)
+CFindDlg::CFindDlg(const CBattle& battle, const CGroupSelection& selection, QWidget* parent) : QDialog(parent)
 {
     const CDialogTemplate t(this, tr("Find: What Do I Need?"));
-    range_ = new CSweepRangeRows(t, this, battle, CSweepRangeRows::Steps::Fine);
+    range_ = new CSweepRangeRows(t, this, battle, selection, CSweepRangeRows::Steps::Fine);
     goalRaces_ = t.DropDownList("goalRace", 70, 10);
     goalKinds_ = t.DropDownList("goalKind", 72, 10);
     goalGroups_ = t.DropDownList("goalGroup", 146, 10);
@@ -64,8 +65,8 @@ CFindDlg::CFindDlg(const CBattle& battle, QWidget* parent) : QDialog(parent)
         for (int g = 0; g < table.races[r]->groupCount; ++g)
             goalGroups_->addItem(GroupListText(*table.races[r], g), QPoint(r, g));
     }
-    if (battle.HasSelection())
-        goalRaces_->setCurrentIndex(goalRaces_->findData(battle.selectedRace));
+    if (HasSelection(battle, selection))
+        goalRaces_->setCurrentIndex(goalRaces_->findData(selection.race));
     goalKinds_->addItem(tr("survives"), static_cast<int>(GoalKind::Survives));
     goalKinds_->addItem(tr("is destroyed"), static_cast<int>(GoalKind::Destroyed));
     goalKinds_->addItem(tr("keeps ships"), static_cast<int>(GoalKind::Keeps));

@@ -9,6 +9,7 @@ class CSweepRangeRows;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+struct CGroupSelection;
 
 // Battle > Find ("What do I need?"): the group and field to search, their range, and
 // the goal: its race, its kind (survives, is destroyed, keeps ships) with the group for
@@ -18,7 +19,7 @@ class CFindDlg : public QDialog {
     Q_OBJECT
 public:
     // The battle must have a group; the one selected in the forces pane comes first.
-    CFindDlg(const CBattle& battle, QWidget* parent);
+    CFindDlg(const CBattle& battle, const CGroupSelection& selection, QWidget* parent);
 
     // After OK.
     const CGoal& Goal() const { return goal_; }

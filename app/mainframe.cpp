@@ -835,7 +835,7 @@ void CMainFrame::RefreshCommands()
                             a.detailedFight, a.distribution, a.exactOdds, a.sweep, a.find, a.races, a.ships,
                             a.groupsNew, a.newWindow, a.closeWindow, a.cascade, a.tile, a.arrangeIcons})
         action->setEnabled(open);
-    const bool selection = open && document->battle.HasSelection();
+    const bool selection = open && HasSelection(document->battle, document->selection);
     a.groupsEdit->setEnabled(selection);
     a.groupsDelete->setEnabled(selection);
     // Copy takes a pane, or the table of a window of figures that has one.

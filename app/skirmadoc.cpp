@@ -21,9 +21,8 @@
 
 CSkirmaDoc::CSkirmaDoc(QWidget* dialogParent, CMessageSink& messages, CBattleRandom& random,
                        CBatchDriver& batches)
-    : battle(random), dialogParent_(dialogParent), batches_(batches)
+    : battle(random), dialogParent_(dialogParent), messages_(messages), batches_(batches)
 {
-    battle.messages = &messages;
     connect(&undoStack_, &QUndoStack::cleanChanged, this,
             [this](bool clean) { emit modifiedChanged(!clean); });
 }
@@ -78,11 +77,13 @@ std::unique_ptr<CBattle> CSkirmaDoc::Snapshot() const
 bool CSkirmaDoc::EditForces(const QString& text, const std::function<bool()>& edit)
 {
     std::unique_ptr<CBattle> before = Snapshot();
+    const CGroupSelection selectionBefore = selection;
     const std::uint64_t revision = battle.Revision();
     const bool redraw = edit();
     const bool changed = battle.Revision() != revision;
     if (changed)
-        undoStack_.push(new CBattleChange(battle, std::move(before), text, [this] { UpdateAllViews(); }));
+        undoStack_.push(new CBattleChange(battle, selection, std::move(before), selectionBefore, text,
+                                          [this] { UpdateAllViews(); }));
     if (redraw)
         UpdateAllViews();
     return changed;
@@ -98,7 +99,7 @@ void CSkirmaDoc::UpdateAllViews()
 void CSkirmaDoc::OnNewDocument()
 {
     EditForces(tr("Import Ship Designs"), [this] {
-        PromptShipImport(battle, dialogParent_);
+        PromptShipImport(battle, messages_, dialogParent_);
         return false;
     });
 }
@@ -106,8 +107,9 @@ void CSkirmaDoc::OnNewDocument()
 bool CSkirmaDoc::OnOpenDocument(const QString& path)
 {
     battle.Clear();
+    selection.Clear();
     undoStack_.clear();
-    const COutcome<ReadResult> read = ReadBattleFile(battle, QFile::encodeName(path).toStdString());
+    const COutcome<ReadResult> read = ReadBattleFile(battle, QFile::encodeName(path).toStdString(), messages_);
     if (read == ReadResult::Read)
         return true;
     // A file that holds no battle has been reported by the reader.
@@ -174,11 +176,13 @@ void CSkirmaDoc::OnFight()
     // The battles fought are a step that can be undone; a batch stopped in its first
     // battle has fought none and changed nothing.
     std::shared_ptr<CBattle> before = Snapshot();
+    const CGroupSelection selectionBefore = selection;
     const std::int64_t foughtBefore = battle.Statistics().battleCount;
-    const auto ended = [this, before, foughtBefore] {
+    const auto ended = [this, before, selectionBefore, foughtBefore] {
         const std::int64_t fought = battle.Statistics().battleCount - foughtBefore;
         if (fought > 0)
-            undoStack_.push(new CBattleChange(battle, before, tr("Fight"), [this] { UpdateAllViews(); }));
+            undoStack_.push(new CBattleChange(battle, selection, before, selectionBefore, tr("Fight"),
+                                              [this] { UpdateAllViews(); }));
         UpdateAllViews();
         // Not "Battles fought", which the status bar keeps for the battles of the statistics.
         emit statusMessage(fought == 1 ? tr("The batch fought 1 battle")
@@ -207,7 +211,7 @@ void CSkirmaDoc::OnSweep()
     const CRaceTable& table = battle.Races();
     if (!HasGroupFor(tr("sweep")))
         return;
-    CSweepDlg dialog(battle, dialogParent_);
+    CSweepDlg dialog(battle, selection, dialogParent_);
     if (dialog.exec() != QDialog::Accepted)
         return;
     CSweepResult result;
@@ -227,7 +231,7 @@ void CSkirmaDoc::OnFind()
     const CRaceTable& table = battle.Races();
     if (!HasGroupFor(tr("search")))
         return;
-    CFindDlg dialog(battle, dialogParent_);
+    CFindDlg dialog(battle, selection, dialogParent_);
     if (dialog.exec() != QDialog::Accepted)
         return;
     CFindResult result;
@@ -251,14 +255,15 @@ void CSkirmaDoc::OnDetailedFight()
     if (path.isEmpty())
         return;
     std::shared_ptr<CBattle> before = Snapshot();
+    const CGroupSelection selectionBefore = selection;
     const CLoggedFight fought = Fight(battle, true, QFile::encodeName(path).toStdString());
     if (fought.result == FightResult::LogNotCreated) {
         ShowFileFailure(dialogParent_, tr("The combat log %1 cannot be created"), path, fought.failure.error);
         return;
     }
     // The panes show the battle at once, as after a batch.
-    undoStack_.push(
-        new CBattleChange(battle, std::move(before), tr("Detailed Fight"), [this] { UpdateAllViews(); }));
+    undoStack_.push(new CBattleChange(battle, selection, std::move(before), selectionBefore,
+                                      tr("Detailed Fight"), [this] { UpdateAllViews(); }));
     UpdateAllViews();
     if (fought.result == FightResult::LogIncomplete) {
         ShowFileFailure(dialogParent_,
@@ -275,7 +280,7 @@ void CSkirmaDoc::OnDetailedFight()
 void CSkirmaDoc::OnRaces()
 {
     EditForces(tr("Races"), [this] {
-        EditRaces(battle, dialogParent_);
+        EditRaces(battle, selection, messages_, dialogParent_);
         return true;
     });
 }
@@ -293,18 +298,19 @@ void CSkirmaDoc::OnShips()
 
 void CSkirmaDoc::OnGroupsNew()
 {
-    EditForces(tr("New Group"), [this] { return EditGroup(battle, true, 0, 0, dialogParent_); });
+    EditForces(tr("New Group"), [this] { return EditGroup(battle, true, 0, 0, messages_, dialogParent_); });
 }
 
 void CSkirmaDoc::OnGroupsEdit()
 {
-    EditForces(tr("Edit Group"), [this] { return EditSelectedGroup(battle, dialogParent_); });
+    EditForces(tr("Edit Group"),
+               [this] { return EditSelectedGroup(battle, selection, messages_, dialogParent_); });
 }
 
 void CSkirmaDoc::OnGroupsDelete()
 {
     EditForces(tr("Delete Group"), [this] {
-        battle.DeleteSelectedGroup();
+        DeleteSelectedGroup(battle, selection);
         return true;
     });
 }
@@ -312,7 +318,7 @@ void CSkirmaDoc::OnGroupsDelete()
 void CSkirmaDoc::OnPaste(const QString& text)
 {
     EditForces(tr("Paste"), [this, &text] {
-        PasteForces(battle, text, dialogParent_);
+        PasteForces(battle, text, messages_, dialogParent_);
         return true;
     });
 }

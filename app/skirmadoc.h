@@ -9,6 +9,7 @@
 #include "app/findresult.h"
 #include "app/sweepresult.h"
 #include "battle/battle.h"
+#include "battle/groupselection.h"
 
 class CBatchDriver;
 class CMessageSink;
@@ -28,6 +29,8 @@ public:
     ~CSkirmaDoc() override;
 
     CBattle battle;
+    // The group selected in the forces pane, which every window of the document shares.
+    CGroupSelection selection;
 
     const QString& Title() const { return title_; }
     const QString& PathName() const { return pathName_; }
@@ -101,6 +104,7 @@ private:
     bool EditForces(const QString& text, const std::function<bool()>& edit);
 
     QWidget* dialogParent_;
+    CMessageSink& messages_;
     CBatchDriver& batches_;
     QString title_;
     QString pathName_;

@@ -12,10 +12,11 @@
 #include "dialogs/dialogtemplate.h"
 #include "dialogs/fieldexchange.h"
 
-CSweepDlg::CSweepDlg(const CBattle& battle, QWidget* parent) : QDialog(parent)
+CSweepDlg::CSweepDlg(const CBattle& battle, const CGroupSelection& selection, QWidget* parent)
+    : QDialog(parent)
 {
     const CDialogTemplate t(this, tr("Sweep"));
-    range_ = new CSweepRangeRows(t, this, battle, CSweepRangeRows::Steps::FiveValues);
+    range_ = new CSweepRangeRows(t, this, battle, selection, CSweepRangeRows::Steps::FiveValues);
     battles_ = t.Edit("battles", 40);
     QPushButton* ok = t.Button("ok", tr("OK"));
     QPushButton* cancel = t.Button("cancel", tr("Cancel"));

@@ -6,6 +6,7 @@
 
 class CBattle;
 class CSweepRangeRows;
+struct CGroupSelection;
 class QLineEdit;
 
 // Battle > Sweep: the group, the field, its range of values and the battles to fight
@@ -15,7 +16,7 @@ class CSweepDlg : public QDialog {
     Q_OBJECT
 public:
     // The battle must have a group; the one selected in the forces pane comes first.
-    CSweepDlg(const CBattle& battle, QWidget* parent);
+    CSweepDlg(const CBattle& battle, const CGroupSelection& selection, QWidget* parent);
 
     // After OK.
     const CSweep& Sweep() const { return sweep_; }

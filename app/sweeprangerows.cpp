@@ -11,11 +11,12 @@
 
 #include "app/figuretext.h"
 #include "battle/battle.h"
+#include "battle/groupselection.h"
 #include "dialogs/dialogtemplate.h"
 #include "dialogs/fieldexchange.h"
 
 CSweepRangeRows::CSweepRangeRows(const CDialogTemplate& t, QDialog* dialog, const CBattle& battle,
-                                 Steps steps)
+                                 const CGroupSelection& selection, Steps steps)
     : QObject(dialog), groups(t.DropDownList("group", 146, 10)), fields(t.DropDownList("field", 100, 10)),
       from(t.Edit("from", 36)), to(t.Edit("to", 36)), step(t.Edit("step", 28)), battle_(battle), steps_(steps)
 {
@@ -25,8 +26,8 @@ CSweepRangeRows::CSweepRangeRows(const CDialogTemplate& t, QDialog* dialog, cons
     for (int r = 0; r < table.raceCount; ++r)
         for (int g = 0; g < table.races[r]->groupCount; ++g)
             groups->addItem(GroupListText(*table.races[r], g), QPoint(r, g));
-    if (battle.HasSelection())
-        groups->setCurrentIndex(groups->findData(QPoint(battle.selectedRace, battle.selectedGroup)));
+    if (HasSelection(battle, selection))
+        groups->setCurrentIndex(groups->findData(QPoint(selection.race, selection.group)));
     for (const SweepField field : kSweepFields)
         fields->addItem(SweepFieldText(field), static_cast<int>(field));
     ProposeRange();

@@ -12,6 +12,7 @@ class QComboBox;
 class QDialog;
 class QFormLayout;
 class QLineEdit;
+struct CGroupSelection;
 
 // The group, field and range rows that Sweep and Find share. Choosing another group or
 // field proposes a range around the group's present value. The dialog owns the rows.
@@ -23,7 +24,8 @@ public:
     enum class Steps { FiveValues, Fine };
 
     // The battle must have a group; the one selected in the forces pane comes first.
-    CSweepRangeRows(const CDialogTemplate& t, QDialog* dialog, const CBattle& battle, Steps steps);
+    CSweepRangeRows(const CDialogTemplate& t, QDialog* dialog, const CBattle& battle,
+                    const CGroupSelection& selection, Steps steps);
 
     void AddRows(const CDialogTemplate& t, QFormLayout* form) const;
 

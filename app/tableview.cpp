@@ -146,7 +146,7 @@ void CTableView::paintEvent(QPaintEvent*)
 }
 
 CForcesView::CForcesView(CSkirmaDoc& document, const QFont& displayFont, QWidget* parent)
-    : CTableView(document, displayFont, parent), table_(document.battle)
+    : CTableView(document, displayFont, parent), table_(document.battle, document.selection)
 {
     setObjectName(QStringLiteral("forces"));
     setAccessibleName(tr("Forces"));

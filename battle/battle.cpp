@@ -1,9 +1,8 @@
 #include "battle/battle.h"
 
-#include <algorithm>
 #include <cstdio>
+#include <memory>
 
-#include "base/roundedpow.h"
 #include "forces/shipmath.h"
 #include "random/battlerandom.h"
 #include "results/figures.h"
@@ -17,12 +16,8 @@ CBattle::~CBattle()
 
 void CBattle::Clear()
 {
-    selectedRace = -1;
-    selectedGroup = -1;
-    raceTable_.races.clear();
-    raceTable_.raceCount = 0;
-    shipTypes_.Clear();
-    statistics_.Start(raceTable_);
+    forces_ = CBattleForces();
+    statistics_.Start(forces_.raceTable);
     ForcesChanged();
 }
 
@@ -30,38 +25,20 @@ void CBattle::CopyFrom(const CBattle& from)
 {
     if (&from == this)
         return;
-    selectedRace = -1;
-    selectedGroup = -1;
-    shipTypes_.Clear();
-    for (const CShipType& type : from.shipTypes_)
-        shipTypes_.Add(type.race + type.name, std::make_unique<CShipType>(type.Get()));
-    raceTable_.races.clear();
-    for (const auto& race : from.raceTable_.races) {
-        auto copy = std::make_unique<CRace>();
-        copy->name = race->name;
-        std::copy(std::begin(race->atWar), std::end(race->atWar), std::begin(copy->atWar));
-        for (const auto& group : race->groups) {
-            auto groupCopy = std::make_unique<CGroup>(*group);
-            groupCopy->type = shipTypes_.Find(group->type->race + group->type->name);
-            copy->groups.push_back(std::move(groupCopy));
-        }
-        copy->groupCount = static_cast<int>(copy->groups.size());
-        raceTable_.races.push_back(std::move(copy));
-    }
-    raceTable_.raceCount = static_cast<int>(raceTable_.races.size());
+    forces_ = from.forces_;
     statistics_ = from.statistics_;
     ForcesChanged();
 }
 
-int CBattle::AddRace(const std::string& name)
+int CBattle::AddRace(const std::string& name, CMessageSink& messages)
 {
     if (name == "Your")
-        messages->ShowMessage("'Your' race not specified.\n");
+        messages.ShowMessage("'Your' race not specified.\n");
     const int existing = FindRace(name);
     if (existing != -1)
         return existing;
 
-    const int index = raceTable_.raceCount;
+    const int index = forces_.raceTable.raceCount;
     if (index >= MAX_RACE) {
         // The relation arrays have no room for another race: it is not added.
         char text[200];
@@ -69,15 +46,15 @@ int CBattle::AddRace(const std::string& name)
                       "Battle Simulator error in %s\nToo many races: %d, with max of %d\n"
                       "Increase # of races (MAX_RACE) in battle file.",
                       "cbattle", index, MAX_RACE);
-        messages->ShowMessage(text);
+        messages.ShowMessage(text);
         return -1;
     }
     auto race = std::make_unique<CRace>();
     race->name = name;
     for (int j = 0; j < MAX_RACE; ++j)
         race->atWar[j] = j != index;
-    raceTable_.races.push_back(std::move(race));
-    ++raceTable_.raceCount;
+    forces_.raceTable.races.push_back(std::move(race));
+    ++forces_.raceTable.raceCount;
     statistics_.races.emplace_back();
     ForcesChanged();
     return index;
@@ -85,8 +62,8 @@ int CBattle::AddRace(const std::string& name)
 
 int CBattle::FindRace(const std::string& name) const
 {
-    for (int i = 0; i < raceTable_.raceCount; ++i)
-        if (raceTable_.races[i]->name == name)
+    for (int i = 0; i < forces_.raceTable.raceCount; ++i)
+        if (forces_.raceTable.races[i]->name == name)
             return i;
     return -1;
 }
@@ -96,15 +73,13 @@ int CBattle::DeleteRace(const std::string& name)
     const int index = FindRace(name);
     if (index == -1)
         return -1;
-    raceTable_.races.erase(raceTable_.races.begin() + index);
+    forces_.raceTable.races.erase(forces_.raceTable.races.begin() + index);
     statistics_.races.erase(statistics_.races.begin() + index);
-    selectedRace = -1;
-    selectedGroup = -1;
-    --raceTable_.raceCount;
-    shipTypes_.DeleteRace(name);
+    --forces_.raceTable.raceCount;
+    forces_.shipTypes.DeleteRace(name);
     // Close the gap in every remaining race's relations; the old last entry keeps its value.
-    for (const auto& race : raceTable_.races)
-        for (int j = index; j < raceTable_.raceCount; ++j)
+    for (auto& race : forces_.raceTable.races)
+        for (int j = index; j < forces_.raceTable.raceCount; ++j)
             race->atWar[j] = race->atWar[j + 1];
     ForcesChanged();
     return index;
@@ -112,14 +87,14 @@ int CBattle::DeleteRace(const std::string& name)
 
 bool CBattle::AtWar(int a, int b) const
 {
-    return raceTable_.AtWar(a, b);
+    return forces_.raceTable.AtWar(a, b);
 }
 
 void CBattle::SetAtWar(int a, int b, bool atWar)
 {
-    if (a < 0 || a >= raceTable_.raceCount || b < 0 || b >= MAX_RACE)
+    if (a < 0 || a >= forces_.raceTable.raceCount || b < 0 || b >= MAX_RACE)
         return;
-    bool& entry = raceTable_.races[a]->atWar[b];
+    bool& entry = forces_.raceTable.races[a]->atWar[b];
     if (entry == atWar)
         return;
     entry = atWar;
@@ -129,27 +104,27 @@ void CBattle::SetAtWar(int a, int b, bool atWar)
 bool CBattle::AddShipType(const CShipDesign& design)
 {
     const std::string key = design.race + design.name;
-    if (CShipType* existing = shipTypes_.Find(key)) {
+    if (CShipType* existing = forces_.shipTypes.Find(key)) {
         if (existing->Get() == design)
             return false;
         existing->Set(design);
         // Its groups now fight as other ships: their figures start again. They keep the
         // defence they were given.
-        for (int r = 0; r < raceTable_.raceCount; ++r)
-            for (int g = 0; g < raceTable_.races[r]->groupCount; ++g)
-                if (raceTable_.races[r]->groups[g]->type == existing)
+        for (int r = 0; r < forces_.raceTable.raceCount; ++r)
+            for (int g = 0; g < forces_.raceTable.races[r]->groupCount; ++g)
+                if (forces_.raceTable.races[r]->groups[g]->type == existing)
                     RestartGroup(r, g);
         ForcesChanged();
         return false;
     }
-    shipTypes_.Add(key, std::make_unique<CShipType>(design));
+    forces_.shipTypes.Add(key, std::make_unique<CShipType>(design));
     ForcesChanged();
     return true;
 }
 
 const CShipType* CBattle::FindShipType(const std::string& name, const std::string& race) const
 {
-    return shipTypes_.Find(race + name);
+    return forces_.shipTypes.Find(race + name);
 }
 
 std::string MissingShipTypeText(const std::string& typeName)
@@ -157,15 +132,15 @@ std::string MissingShipTypeText(const std::string& typeName)
     return "Error!  Could not find ship type " + typeName + " in data file";
 }
 
-int CBattle::CreateGroup(int race, const CGroupValues& values)
+int CBattle::CreateGroup(int race, const CGroupValues& values, CMessageSink& messages)
 {
-    if (race < 0 || race >= raceTable_.raceCount)
+    if (race < 0 || race >= forces_.raceTable.raceCount)
         return -1;
-    CRace& owner = *raceTable_.races[race];
-    CShipType* type = shipTypes_.Find(owner.name + values.typeName);
+    CRace& owner = *forces_.raceTable.races[race];
+    CShipType* type = forces_.shipTypes.Find(owner.name + values.typeName);
     if (type == nullptr) {
         // A group must never be without its design: it is not created.
-        messages->ShowMessage(MissingShipTypeText(values.typeName));
+        messages.ShowMessage(MissingShipTypeText(values.typeName));
         return -1;
     }
 
@@ -191,11 +166,12 @@ int CBattle::CreateGroup(int race, const CGroupValues& values)
 
 bool CBattle::SetGroup(int race, int group, const CGroupValues& values, double defence)
 {
-    if (race < 0 || race >= raceTable_.raceCount || group < 0 || group >= raceTable_.races[race]->groupCount)
+    if (race < 0 || race >= forces_.raceTable.raceCount || group < 0 ||
+        group >= forces_.raceTable.races[race]->groupCount)
         return false;
-    CRace& owner = *raceTable_.races[race];
+    CRace& owner = *forces_.raceTable.races[race];
     CGroup& edited = *owner.groups[group];
-    CShipType* type = shipTypes_.Find(owner.name + values.typeName);
+    CShipType* type = forces_.shipTypes.Find(owner.name + values.typeName);
     if (type == nullptr)
         return false;
     CGroupValues stored = values;
@@ -220,9 +196,10 @@ bool CBattle::SetGroup(int race, int group, const CGroupValues& values, double d
 
 void CBattle::DeleteGroup(int race, int group)
 {
-    if (race < 0 || race >= raceTable_.raceCount || group < 0 || group >= raceTable_.races[race]->groupCount)
+    if (race < 0 || race >= forces_.raceTable.raceCount || group < 0 ||
+        group >= forces_.raceTable.races[race]->groupCount)
         return;
-    CRace& owner = *raceTable_.races[race];
+    CRace& owner = *forces_.raceTable.races[race];
     owner.groups.erase(owner.groups.begin() + group);
     --owner.groupCount;
     auto& groups = statistics_.races[race].groups;
@@ -232,27 +209,7 @@ void CBattle::DeleteGroup(int race, int group)
 
 void CBattle::RestartGroup(int race, int group)
 {
-    statistics_.races[race].groups[group].Start(raceTable_.races[race]->groups[group]->ships);
-}
-
-bool CBattle::HasSelection() const
-{
-    // A selection that names no group (it can only come from a stale index) is none.
-    return selectedRace >= 0 && selectedRace < raceTable_.raceCount && selectedGroup >= 0 &&
-           selectedGroup < raceTable_.races[selectedRace]->groupCount;
-}
-
-void CBattle::DeleteSelectedGroup()
-{
-    if (!HasSelection())
-        return;
-    DeleteGroup(selectedRace, selectedGroup);
-    // The group that followed moves up into the selected index; after the last group
-    // of a race there is none, and the selection is cleared.
-    if (selectedGroup >= raceTable_.races[selectedRace]->groupCount) {
-        selectedRace = -1;
-        selectedGroup = -1;
-    }
+    statistics_.races[race].groups[group].Start(forces_.raceTable.races[race]->groups[group]->ships);
 }
 
 void CBattle::RecordBattle(const std::vector<CGroupSlot>& slots, long length, const int* left,
@@ -277,40 +234,11 @@ void CBattle::ClearStatistics()
         return;
     // The survivors of the last battle stay in the L column.
     const CBattleStatistics last = std::move(statistics_);
-    statistics_.Start(raceTable_);
+    statistics_.Start(forces_.raceTable);
     for (std::size_t r = 0; r < last.races.size(); ++r)
         for (std::size_t g = 0; g < last.races[r].groups.size(); ++g)
             statistics_.races[r].groups[g].left = last.races[r].groups[g].left;
     ++revision_;
-}
-
-double CBattle::WeaponsMass(double attacks, double weapons)
-{
-    return ModelWeaponsMass(attacks, weapons);
-}
-
-bool CBattle::CanDamage(const CGroup& attacker, const CGroup& target)
-{
-    if (!HasGuns(*attacker.type))
-        return false;
-    return CanDamageWith(Attack(attacker.weaponsTech, attacker.type->weapons), KillDefence(target),
-                         DamageDefence(target));
-}
-
-bool CBattle::ShotKills(const CGroup& attacker, const CGroup& target)
-{
-    if (!HasGuns(*attacker.type))
-        return false;
-    const double defence = KillDefence(target);
-    if (defence == 0)
-        return true;
-    const double ratio = Attack(attacker.weaponsTech, attacker.type->weapons) / defence;
-    return RoundedPow(kKillBase, RandomExponent()) < ratio;
-}
-
-double CBattle::RandomExponent()
-{
-    return ExponentOf(random_.Draw());
 }
 
 CBattleFigures BattleFigures(const CBattle& battle)

@@ -6,9 +6,7 @@
 
 #include "battle/messages.h"
 #include "engine/battlepace.h"
-#include "forces/group.h"
-#include "forces/race.h"
-#include "forces/shiptype.h"
+#include "forces/battleforces.h"
 #include "results/statistics.h"
 
 class CCombatObserver;
@@ -16,10 +14,9 @@ class CCombatSetup;
 struct CBattleRandom;
 struct CBattleFigures;
 
-// The battle: the forces (races, relations, designs, groups), the statistics of the
-// battles fought with them, and the group selected in the forces pane, which every
-// window of a document shares. A document holds one for its whole life. Reading and
-// writing files is textio's; drawing the tables is the tables'.
+// The battle: the forces (races, relations, designs, groups) and beside them the
+// statistics of the battles fought with them. A document holds one for its whole
+// life. Reading and writing files is textio's; drawing the tables is the tables'.
 //
 // The forces change only through the operations below. Each that changes anything
 // raises the revision, and so does every battle recorded and every Clear Statistics
@@ -35,13 +32,9 @@ public:
     CBattle(const CBattle&) = delete;
     CBattle& operator=(const CBattle&) = delete;
 
-    int selectedRace = -1;
-    int selectedGroup = -1;
-    // Where messages and questions go; never null.
-    CMessageSink* messages = &CStderrMessageSink::Instance();
-
-    const CRaceTable& Races() const { return raceTable_; }
-    const CShipTypeMap& ShipTypes() const { return shipTypes_; }
+    const CBattleForces& Forces() const { return forces_; }
+    const CRaceTable& Races() const { return forces_.raceTable; }
+    const CShipTypeMap& ShipTypes() const { return forces_.shipTypes; }
     const CBattleStatistics& Statistics() const { return statistics_; }
     std::uint64_t Revision() const { return revision_; }
     // Raised by the changes of the forces alone.
@@ -49,10 +42,11 @@ public:
 
     // Races, relations, designs and groups.
     void Clear();
-    // Makes this battle hold what from holds: the same forces and statistics, and no
-    // selection. Messages still go where this battle's go.
+    // Makes this battle hold what from holds: the same forces and statistics.
     void CopyFrom(const CBattle& from);
-    int AddRace(const std::string& name); // index, or -1 when the battle already holds MAX_RACE races
+    // Index of the race, or -1 when the battle already holds MAX_RACE races (which is
+    // reported to messages, as a race named "Your" is).
+    int AddRace(const std::string& name, CMessageSink& messages);
     int FindRace(const std::string& name) const;
     int DeleteRace(const std::string& name);
     bool AtWar(int a, int b) const; // a toward b; no race is at war with itself
@@ -61,40 +55,31 @@ public:
     bool AddShipType(const CShipDesign& design);
     const CShipType* FindShipType(const std::string& name, const std::string& race) const;
     // Index of the new group within its race; -1 (and no group) when the race or the design
-    // is missing, which is reported as MissingShipTypeText says.
-    int CreateGroup(int race, const CGroupValues& values);
+    // is missing, which is reported to messages as MissingShipTypeText says.
+    int CreateGroup(int race, const CGroupValues& values, CMessageSink& messages);
     // Gives the group new values and the defence the editor worked out for them; false
     // (and nothing changed) when they are the values it has, or the design is missing.
     bool SetGroup(int race, int group, const CGroupValues& values, double defence);
     void DeleteGroup(int race, int group);
 
-    // The selection of the forces pane.
-    bool HasSelection() const;
-    void DeleteSelectedGroup();
-
-    // Ship arithmetic that needs the groups.
-    static double WeaponsMass(double attacks, double weapons);
-    static bool CanDamage(const CGroup& attacker, const CGroup& target);
-    bool ShotKills(const CGroup& attacker, const CGroup& target); // draws one number unless defence is 0
-    double RandomExponent();                                      // draws one number
     // The classic generator of the battle, shared with every battle of its owner.
     CBattleRandom& Random() const { return random_; }
 
     // Fights one battle drawing from the battle's generator and adds its outcome to the
-    // statistics; the observer, when given, follows every round and shot.
-    void Fight(CCombatObserver* observer = nullptr);
+    // statistics; the observer, when given, follows every round and shot, and the battle
+    // publishes how far it has come to the pace, when given, so that another thread can
+    // show that a long battle goes on.
+    void Fight(CCombatObserver* observer = nullptr, CBattlePace* pace = nullptr);
     // The same with the draws of a seeded batch: battle k since Clear Statistics, number
     // firstBattle + k of the seed's sequence, draws from its own stream made from the
     // seed and that number, and the generator stays as it is.
-    void FightSeeded(std::uint64_t seed, std::uint64_t firstBattle = 0, CCombatObserver* observer = nullptr);
+    void FightSeeded(std::uint64_t seed, std::uint64_t firstBattle = 0, CCombatObserver* observer = nullptr,
+                     CBattlePace* pace = nullptr);
     // Fights one battle of a set-up made from these forces (with modes of its own, say)
     // drawing from the stream, and adds its outcome to the statistics.
     template <class Stream>
-    void FightWith(const CCombatSetup& setup, Stream& stream, CCombatObserver* observer = nullptr);
-    // Where the battles of these forces publish how far they have come, so that another
-    // thread can show that a long battle goes on (none: nowhere).
-    void ShowPaceTo(CBattlePace* pace) { paceShown_ = pace; }
-    CBattlePace* PaceShown() const { return paceShown_; }
+    void FightWith(const CCombatSetup& setup, Stream& stream, CCombatObserver* observer = nullptr,
+                   CBattlePace* pace = nullptr);
     // Adds one battle fought with the forces as they are (its length, and the left and
     // counts of each participant), or the statistics of battles fought apart, after
     // the battles already recorded.
@@ -115,11 +100,9 @@ private:
     // The group's statistics start afresh.
     void RestartGroup(int race, int group);
 
-    CShipTypeMap shipTypes_;
-    CRaceTable raceTable_;
+    CBattleForces forces_;
     CBattleStatistics statistics_;
     CBattleRandom& random_;
-    CBattlePace* paceShown_ = nullptr;
     std::uint64_t revision_ = 0;
     std::uint64_t forcesRevision_ = 0;
     std::shared_ptr<const CCombatSetup> combatSetup_; // made at setupRevision_ of the forces

@@ -5,14 +5,10 @@
 void CopyBattle(const CBattle& from, CBattle& to)
 {
     to.CopyFrom(from);
-    to.messages = from.messages;
-    to.selectedRace = from.selectedRace;
-    to.selectedGroup = from.selectedGroup;
 }
 
 void CopyForces(const CBattle& from, CBattle& to)
 {
     to.CopyFrom(from);
     to.ClearStatistics();
-    to.messages = from.messages;
 }

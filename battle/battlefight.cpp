@@ -12,34 +12,36 @@
 const CCombatSetup& CBattle::CombatSetup()
 {
     if (combatSetup_ == nullptr || setupRevision_ != forcesRevision_) {
-        combatSetup_ = std::make_shared<const CCombatSetup>(raceTable_);
+        combatSetup_ = std::make_shared<const CCombatSetup>(forces_.raceTable);
         setupRevision_ = forcesRevision_;
     }
     return *combatSetup_;
 }
 
 template <class Stream>
-void CBattle::FightWith(const CCombatSetup& setup, Stream& stream, CCombatObserver* observer)
+void CBattle::FightWith(const CCombatSetup& setup, Stream& stream, CCombatObserver* observer,
+                        CBattlePace* pace)
 {
     // One engine per thread: its working memory serves every battle the thread fights.
     thread_local CCombatEngine engine;
-    engine.ShowPaceTo(paceShown_);
-    const CBattleOutcome& outcome = engine.Fight(setup, stream, observer, &raceTable_);
+    engine.ShowPaceTo(pace);
+    const CBattleOutcome& outcome = engine.Fight(setup, stream, observer, &forces_.raceTable);
     RecordBattle(setup.groupSlots, outcome.length, outcome.left.data(), outcome.counts.data());
 }
 
-template void CBattle::FightWith(const CCombatSetup&, CClassicStream&, CCombatObserver*);
-template void CBattle::FightWith(const CCombatSetup&, CSeededStream&, CCombatObserver*);
+template void CBattle::FightWith(const CCombatSetup&, CClassicStream&, CCombatObserver*, CBattlePace*);
+template void CBattle::FightWith(const CCombatSetup&, CSeededStream&, CCombatObserver*, CBattlePace*);
 
-void CBattle::Fight(CCombatObserver* observer)
+void CBattle::Fight(CCombatObserver* observer, CBattlePace* pace)
 {
     CClassicStream stream{random_.state};
-    FightWith(CombatSetup(), stream, observer);
+    FightWith(CombatSetup(), stream, observer, pace);
     random_.state = stream.state;
 }
 
-void CBattle::FightSeeded(std::uint64_t seed, std::uint64_t firstBattle, CCombatObserver* observer)
+void CBattle::FightSeeded(std::uint64_t seed, std::uint64_t firstBattle, CCombatObserver* observer,
+                          CBattlePace* pace)
 {
     CSeededStream stream(seed, firstBattle + static_cast<std::uint64_t>(statistics_.battleCount));
-    FightWith(CombatSetup(), stream, observer);
+    FightWith(CombatSetup(), stream, observer, pace);
 }

@@ -32,7 +32,7 @@ inline std::string Numbered(const char* prefix, int number)
 inline void AddRaces(CBattle& battle, int races)
 {
     for (int i = 0; i < races; ++i)
-        battle.AddRace(Numbered("R", i));
+        battle.AddRace(Numbered("R", i), CStderrMessageSink::Instance());
 }
 
 inline void BuildDuel(CBattle& battle)
@@ -40,13 +40,13 @@ inline void BuildDuel(CBattle& battle)
     AddRaces(battle, 2);
     for (const char* race : {"R0", "R1"})
         battle.AddShipType({"Gun", race, 1, 1, 1, 1, 0});
-    battle.CreateGroup(0, {50, "Gun", 1, 1, 1, 1, std::nullopt, 0});
-    battle.CreateGroup(1, {50, "Gun", 1, 1.1, 1, 1, std::nullopt, 0});
+    battle.CreateGroup(0, {50, "Gun", 1, 1, 1, 1, std::nullopt, 0}, CStderrMessageSink::Instance());
+    battle.CreateGroup(1, {50, "Gun", 1, 1.1, 1, 1, std::nullopt, 0}, CStderrMessageSink::Instance());
 }
 
 inline void BuildExample(CBattle& battle)
 {
-    ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt");
+    ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt", CStderrMessageSink::Instance());
 }
 
 // Who is at war with whom: everybody with everybody, or a mix of war both ways, peace
@@ -107,7 +107,8 @@ inline void BuildForces(CBattle& battle, const CForces& forces)
             const int ships = pick(forces.minShips, forces.maxShips);
             const double weaponsTech = levels[pick(0, 4)];
             const double shieldsTech = levels[pick(0, 4)];
-            battle.CreateGroup(i, {ships, design, 1, weaponsTech, shieldsTech, 1, std::nullopt, 0});
+            battle.CreateGroup(i, {ships, design, 1, weaponsTech, shieldsTech, 1, std::nullopt, 0},
+                               CStderrMessageSink::Instance());
         }
     }
     if (forces.relations == CRelations::Mixed)
@@ -189,15 +190,16 @@ template <int Fighters> void BuildManyFighters(CBattle& battle)
 // a thousand rounds of firing choices from totals around one draw.
 inline void BuildLongBattle(CBattle& battle)
 {
-    const int zorg = battle.AddRace("Zorg");
-    const int xan = battle.AddRace("Xan");
+    const int zorg = battle.AddRace("Zorg", CStderrMessageSink::Instance());
+    const int xan = battle.AddRace("Xan", CStderrMessageSink::Instance());
     battle.SetAtWar(xan, zorg, false);
     battle.AddShipType({"Dud", "Zorg", 1, 0, 1, 1, 0});
     battle.AddShipType({"Gun", "Zorg", 1, 1, 1, 1, 0});
     battle.AddShipType({"Wall", "Xan", 0, 0, 0, 1, 0}); // defence 3.107: the gun's ratio is 0.26
-    battle.CreateGroup(zorg, {39000, "Dud", 1, 1, 1, 1, std::nullopt, 0});
-    battle.CreateGroup(zorg, {1, "Gun", 1, 0.26 * 3.107232505954, 1, 1, std::nullopt, 0});
-    battle.CreateGroup(xan, {30, "Wall", 1, 0, 1, 1, std::nullopt, 0});
+    battle.CreateGroup(zorg, {39000, "Dud", 1, 1, 1, 1, std::nullopt, 0}, CStderrMessageSink::Instance());
+    battle.CreateGroup(zorg, {1, "Gun", 1, 0.26 * 3.107232505954, 1, 1, std::nullopt, 0},
+                       CStderrMessageSink::Instance());
+    battle.CreateGroup(xan, {30, "Wall", 1, 0, 1, 1, std::nullopt, 0}, CStderrMessageSink::Instance());
 }
 
 inline const std::vector<CShape>& Shapes()

@@ -16,26 +16,11 @@
 
 namespace {
 
-// Battles of the forces publish their pace to a progress indicator while it lasts.
-class CPaceShown {
-public:
-    CPaceShown(CBattle& battle, CProgress& progress) : battle_(battle)
-    {
-        battle.ShowPaceTo(&progress.Pace());
-    }
-    ~CPaceShown() { battle_.ShowPaceTo(nullptr); }
-    CPaceShown(const CPaceShown&) = delete;
-    CPaceShown& operator=(const CPaceShown&) = delete;
-
-private:
-    CBattle& battle_;
-};
-
 void FightBatch(CBattle& battle, int count, const std::optional<CSeededDraws>& draws)
 {
     CProgress progress(count);
-    const CPaceShown shown(battle, progress);
-    CBatchRunner(battle, count, draws).Run([&progress](int fought) { progress.Done(fought); });
+    CBatchRunner(battle, count, draws, CBatchRunner::FightOn::CallingThread, &progress.Pace())
+        .Run([&progress](int fought) { progress.Done(fought); });
 }
 
 // The exact odds, or a message why there are none.
@@ -78,7 +63,8 @@ CliEnd WriteOutput(const std::string& path, const char* what, const std::functio
     return saved ? CliEnd::Done : FileError(saved.Failure(), what);
 }
 
-CliEnd RunCommand(CBattle& battle, const CCliCommand& command, std::optional<CSeededDraws>& draws)
+CliEnd RunCommand(CBattle& battle, const CCliCommand& command, std::optional<CSeededDraws>& draws,
+                  CMessageSink& messages)
 {
     switch (command.kind) {
     case CCliCommand::Fight:
@@ -93,10 +79,9 @@ CliEnd RunCommand(CBattle& battle, const CCliCommand& command, std::optional<CSe
         return CliEnd::Done;
     case CCliCommand::Until: {
         CProgress progress(command.count);
-        const CPaceShown shown(battle, progress);
-        CUntilPreciseRunner(battle, command.width / 100, command.count, draws).Run([&progress](int fought) {
-            progress.Done(fought);
-        });
+        CUntilPreciseRunner(battle, command.width / 100, command.count, draws,
+                            CBatchRunner::FightOn::CallingThread, &progress.Pace())
+            .Run([&progress](int fought) { progress.Done(fought); });
         return CliEnd::Done;
     }
     case CCliCommand::Detailed: {
@@ -124,7 +109,7 @@ CliEnd RunCommand(CBattle& battle, const CCliCommand& command, std::optional<CSe
     case CCliCommand::Exact:
         return WriteExactOdds(battle, command.path);
     case CCliCommand::Import:
-        if (const COutcome<void> imported = ImportShipData(battle, command.path); !imported)
+        if (const COutcome<void> imported = ImportShipData(battle, command.path, messages); !imported)
             return FileError(imported.Failure(), "cannot read the ship data");
         return CliEnd::Done;
     }

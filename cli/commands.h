@@ -9,6 +9,7 @@
 #include "cli/commandline.h"
 
 class CBattle;
+class CMessageSink;
 
 // How a run, or a part of it, ended; main makes the exit status of it. A failure has
 // been shown on standard error.
@@ -33,5 +34,6 @@ CliEnd WriteOutput(const std::string& path, const char* what, const std::functio
 
 // Runs one command on the battle, its battles drawing as the options say. The draws
 // are the battle's own: --battles and --clear set where its battles begin in the
-// seed's sequence.
-CliEnd RunCommand(CBattle& battle, const CCliCommand& command, std::optional<CSeededDraws>& draws);
+// seed's sequence. What the import reports goes to messages.
+CliEnd RunCommand(CBattle& battle, const CCliCommand& command, std::optional<CSeededDraws>& draws,
+                  CMessageSink& messages);

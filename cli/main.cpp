@@ -40,10 +40,9 @@ CliEnd Run(const CCommandLine& line)
     // One classic stream for the whole run, through every command and every sweep value.
     CBattleRandom random;
     CBattle battle(random);
-    battle.messages = &sink;
     battle.Clear();
     // A file that holds no battle has been reported as a warning; the commands still run.
-    if (const COutcome<ReadResult> read = ReadBattleFile(battle, line.battleFile); !read)
+    if (const COutcome<ReadResult> read = ReadBattleFile(battle, line.battleFile, sink); !read)
         return FileError(read.Failure(), "cannot read the battle file");
     if (line.find) {
         if (const CliEnd end = RunFind(battle, *line.find, line.commands, line.draws); end != CliEnd::Done)
@@ -52,12 +51,12 @@ CliEnd Run(const CCommandLine& line)
         // A sweep is always seeded, so that the figures of a value depend neither on the
         // values before it nor on the order of the run: the same seed, 1 unless given.
         const CSeededDraws draws = line.draws.value_or(CSeededDraws{});
-        if (const CliEnd end = RunSweep(battle, *line.sweep, line.commands, draws); end != CliEnd::Done)
+        if (const CliEnd end = RunSweep(battle, *line.sweep, line.commands, draws, sink); end != CliEnd::Done)
             return end;
     } else {
         std::optional<CSeededDraws> draws = line.draws;
         for (const CCliCommand& command : line.commands)
-            if (const CliEnd end = RunCommand(battle, command, draws); end != CliEnd::Done)
+            if (const CliEnd end = RunCommand(battle, command, draws, sink); end != CliEnd::Done)
                 return end;
     }
     errno = 0;

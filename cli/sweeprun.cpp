@@ -48,7 +48,7 @@ bool IsReport(const CCliCommand& command)
 } // namespace
 
 CliEnd RunSweep(const CBattle& battle, const CSweepOption& option, const std::vector<CCliCommand>& commands,
-                const std::optional<CSeededDraws>& draws)
+                const std::optional<CSeededDraws>& draws, CMessageSink& messages)
 {
     CSweep sweep;
     sweep.field = option.field;
@@ -66,7 +66,7 @@ CliEnd RunSweep(const CBattle& battle, const CSweepOption& option, const std::ve
         for (std::size_t c = 0; c < commands.size(); ++c) {
             if (IsReport(commands[c]))
                 points[c].push_back(SweepPoint(copy, value));
-            else if (const CliEnd end = RunCommand(copy, commands[c], copyDraws); end != CliEnd::Done)
+            else if (const CliEnd end = RunCommand(copy, commands[c], copyDraws, messages); end != CliEnd::Done)
                 return end;
         }
     }

@@ -7,6 +7,7 @@
 #include "cli/commands.h"
 
 class CBattle;
+class CMessageSink;
 struct CSweep;
 
 // The race and group that the option names: the group by its number from 1, or by a
@@ -16,6 +17,7 @@ std::string FindSweepGroup(const CBattle& battle, const CSweepOption& option, CS
 // Runs the commands once for each value of the sweep, each time on a fresh copy of the
 // battle, which stays as it is; every --report and --report-csv takes the figures of
 // each value at its place in the list and writes them all after the last value.
-// Refused when the sweep names no group of the battle, before anything is fought.
+// Refused when the sweep names no group of the battle, before anything is fought. The
+// commands report to messages.
 CliEnd RunSweep(const CBattle& battle, const CSweepOption& option, const std::vector<CCliCommand>& commands,
-                const std::optional<CSeededDraws>& draws);
+                const std::optional<CSeededDraws>& draws, CMessageSink& messages);

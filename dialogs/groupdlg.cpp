@@ -257,7 +257,7 @@ void CGroupDlg::accept()
     QDialog::accept();
 }
 
-bool EditGroup(CBattle& battle, bool newGroup, int race, int group, QWidget* parent)
+bool EditGroup(CBattle& battle, bool newGroup, int race, int group, CMessageSink& messages, QWidget* parent)
 {
     CGroupDlg dialog(battle, newGroup, parent);
     if (!newGroup) {
@@ -294,7 +294,7 @@ bool EditGroup(CBattle& battle, bool newGroup, int race, int group, QWidget* par
     values.cargoQuantity = dialog.cargoCarried;
     if (dialog.newGroup) {
         values.cargoType.emplace(1, '-');
-        battle.CreateGroup(battle.FindRace(dialog.raceName), values);
+        battle.CreateGroup(battle.FindRace(dialog.raceName), values, messages);
         return true;
     }
     // The group keeps its cargo type; only a change of its values restarts its figures.

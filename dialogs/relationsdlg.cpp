@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "battle/battle.h"
+#include "battle/groupselection.h"
 #include "dialogs/dialogtemplate.h"
 #include "dialogs/editors.h"
 #include "dialogs/fieldexchange.h"
@@ -40,7 +41,9 @@ bool HasSelection(const QListWidget* list)
 
 } // namespace
 
-CRelationsDlg::CRelationsDlg(CBattle& battle, QWidget* parent) : CTemplateDialog(parent), battle_(battle)
+CRelationsDlg::CRelationsDlg(CBattle& battle, CGroupSelection& selection, CMessageSink& messages,
+                             QWidget* parent)
+    : CTemplateDialog(parent), battle_(battle), selection_(selection), messages_(messages)
 {
     const CDialogTemplate t(this, tr("Race Relations"));
     raceList_ = t.DropDownList("race", 116, 10);
@@ -208,7 +211,7 @@ void CRelationsDlg::Add()
     CRaceNameDlg nameDialog(this);
     if (nameDialog.exec() != QDialog::Accepted)
         return;
-    battle_.AddRace(nameDialog.name);
+    battle_.AddRace(nameDialog.name, messages_);
     FillRaces();
     // The lists still belong to the race shown before: its changes are offered for saving.
     RaceChosen();
@@ -219,6 +222,8 @@ void CRelationsDlg::Delete()
     // At once and without a question; unsaved moves of the deleted race go with it.
     if (battle_.DeleteRace(shownRace) == -1)
         return;
+    // The indices of the races after it have moved.
+    selection_.Clear();
     FillRaces();
     LoadRelations();
 }
@@ -229,8 +234,8 @@ void CRelationsDlg::accept()
     QDialog::accept();
 }
 
-void EditRaces(CBattle& battle, QWidget* parent)
+void EditRaces(CBattle& battle, CGroupSelection& selection, CMessageSink& messages, QWidget* parent)
 {
-    CRelationsDlg dialog(battle, parent);
+    CRelationsDlg dialog(battle, selection, messages, parent);
     dialog.exec();
 }

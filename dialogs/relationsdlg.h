@@ -8,16 +8,19 @@ class CBattle;
 class QComboBox;
 class QListWidget;
 class QPushButton;
+class CMessageSink;
+struct CGroupSelection;
 
 // "Race Relations": for one race at a time, the other races at peace and at war
 // with it. Moves between the lists are written to that race's relations on OK, or
 // when another race is chosen and the player agrees; Add and Delete change the
-// battle's races at once.
+// battle's races at once; deleting one clears the selection of groups.
 class CRelationsDlg : public CTemplateDialog {
     Q_OBJECT
 
 public:
-    explicit CRelationsDlg(CBattle& battle, QWidget* parent = nullptr);
+    CRelationsDlg(CBattle& battle, CGroupSelection& selection, CMessageSink& messages,
+                  QWidget* parent = nullptr);
 
     // The race whose relations the two lists hold.
     std::string shownRace;
@@ -43,6 +46,8 @@ private:
     void Delete();
 
     CBattle& battle_;
+    CGroupSelection& selection_;
+    CMessageSink& messages_;
 
     QComboBox* raceList_;
     QListWidget* peaceList_;

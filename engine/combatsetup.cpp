@@ -102,8 +102,8 @@ void CCombatSetup::ChooseParticipants(const CRaceTable& table)
     if (count == 0)
         return;
 
-    participants.reset(static_cast<CGroup**>(
-        CheckedZeroAlloc(count, sizeof(CGroup*), alloc_site::kBattle, alloc_site::kParticipants)));
+    participants.reset(static_cast<const CGroup**>(
+        CheckedZeroAlloc(count, sizeof(const CGroup*), alloc_site::kBattle, alloc_site::kParticipants)));
     races.reset(
         static_cast<int*>(CheckedZeroAlloc(count, sizeof(int), alloc_site::kBattle, alloc_site::kRaces)));
     int p = 0;

@@ -57,7 +57,7 @@ public:
     };
 
     int count = 0; // participants
-    CArray<CGroup*> participants;
+    CArray<const CGroup*> participants;
     CArray<int> races;
     std::vector<CGroupSlot> groupSlots; // where each group's outcome is
     std::vector<int> startLeft;         // ships at the start

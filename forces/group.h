@@ -29,8 +29,8 @@ struct CGroupValues {
 // in the battle's statistics.
 struct CGroup {
     std::string typeName;
-    CShipType* type = nullptr; // the design; never null for a group of the model
-    int ships = 0;             // ships at the start of every battle
+    const CShipType* type = nullptr; // the design; never null for a group of the model
+    int ships = 0;                   // ships at the start of every battle
     double driveTech = 0.0;
     double weaponsTech = 0.0; // greater than 0: the group is armed
     double shieldsTech = 0.0;

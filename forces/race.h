@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "forces/group.h"
+#include "forces/owned.h"
 
 // The number of races a battle holds: the length of every relation array.
 inline constexpr int MAX_RACE = 20;
@@ -12,7 +13,7 @@ inline constexpr int MAX_RACE = 20;
 // One race: one side of the battle.
 struct CRace {
     std::string name;
-    std::vector<std::unique_ptr<CGroup>> groups;
+    std::vector<COwned<CGroup>> groups;
     bool atWar[MAX_RACE] = {}; // entry j: at war with race j
     int groupCount = 0;        // always groups.size()
 };
@@ -20,7 +21,7 @@ struct CRace {
 // The races of a battle in their order.
 struct CRaceTable {
     int raceCount = 0; // always races.size()
-    std::vector<std::unique_ptr<CRace>> races;
+    std::vector<COwned<CRace>> races;
 
     bool AtWar(int a, int b) const { return a != b && races[a]->atWar[b]; } // a toward b
 };

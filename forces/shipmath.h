@@ -57,20 +57,22 @@ double StoredDefence(const CGroup& group);
 double CubeRoot(double x);
 
 // The kill test in the parts that stay fixed through a battle, so that the combat
-// engine can work them out once per battle; CanDamage and ShotKills are made of them.
+// engine can work them out once per battle: whether an attacker can damage a target at
+// all, and whether one shot kills, are made of them.
 
 // Whether a design fires at all: a design without attacks (or with a negative number
 // of them) or without weapons never damages anything.
 bool HasGuns(const CShipType& type);
 
-// The target's defence as ShotKills sees it (its loaded mass adds the cargo before the shields).
+// The target's defence as the kill test sees it (its loaded mass adds the cargo before the shields).
 double KillDefence(const CGroup& target);
 
-// The target's defence as CanDamage sees it (shields before cargo).
+// The target's defence as the damage check sees it (shields before cargo).
 double DamageDefence(const CGroup& target);
 
-// CanDamage of an attacker that has guns, from its attack and the target's two defences.
+// Whether an attacker that has guns can damage the target, from its attack and the
+// target's two defences.
 bool CanDamageWith(double attack, double killDefence, double damageDefence);
 
-// The exponent that RandomExponent makes of a draw n: (n mod 20000 - 10000) x 0.0001.
+// The exponent that the kill test makes of a draw n: (n mod 20000 - 10000) x 0.0001.
 double ExponentOf(int draw);

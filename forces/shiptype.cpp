@@ -1,9 +1,17 @@
 #include "forces/shiptype.h"
 
-CShipType* CShipTypeMap::Find(const std::string& key) const
+#include <utility>
+
+const CShipType* CShipTypeMap::Find(const std::string& key) const
 {
     const auto found = index_.find(key);
     return found == index_.end() ? nullptr : types_[found->second].get();
+}
+
+CShipType* CShipTypeMap::Find(const std::string& key)
+{
+    // The designs are the map's own: only a const map hands them out const.
+    return const_cast<CShipType*>(std::as_const(*this).Find(key));
 }
 
 void CShipTypeMap::Add(const std::string& key, std::unique_ptr<CShipType> type)

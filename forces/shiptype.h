@@ -37,8 +37,8 @@ public:
     public:
         using Inner = std::vector<std::unique_ptr<CShipType>>::const_iterator;
         explicit const_iterator(Inner at) : at_(at) {}
-        CShipType& operator*() const { return **at_; }
-        CShipType* operator->() const { return at_->get(); }
+        const CShipType& operator*() const { return **at_; }
+        const CShipType* operator->() const { return at_->get(); }
         const_iterator& operator++()
         {
             ++at_;
@@ -50,7 +50,8 @@ public:
         Inner at_;
     };
 
-    CShipType* Find(const std::string& key) const;
+    const CShipType* Find(const std::string& key) const;
+    CShipType* Find(const std::string& key);
     // Stores a new design under a key that is not present yet.
     void Add(const std::string& key, std::unique_ptr<CShipType> type);
     // Deletes every design owned by the race of that name.

@@ -33,9 +33,9 @@ std::string Bytes(const std::string& path)
     return bytes.str();
 }
 
-void Read(CBattle& battle, const std::string& path)
+void Read(CBattle& battle, const std::string& path, CMessageSink& messages)
 {
-    if (!ReadBattleFile(battle, path))
+    if (!ReadBattleFile(battle, path, messages))
         Fail("cannot read " + path);
 }
 
@@ -80,7 +80,7 @@ std::string ForcesText(const CBattle& battle)
     for (const auto& race : table.races) {
         text += "race " + race->name + " at war:";
         for (int j = 0; j < table.raceCount; ++j)
-            if (table.races[j] != race)
+            if (table.races[j].get() != race.get())
                 add(" %d", race->atWar[j]);
         text += "\n";
         // As the file holds them: a race's designs in the order of the collection.
@@ -103,8 +103,7 @@ std::string CheckRoundTrip(const CBattle& battle, const std::string& folder)
     CRecordingMessageSink quiet;
     const std::string once = Written(battle, folder + "/once.txt");
     CBattle second(battle.Random());
-    second.messages = &quiet;
-    Read(second, folder + "/once.txt");
+    Read(second, folder + "/once.txt", quiet);
     // What the writer writes, the reader takes without a word; a race called Your is
     // reported whenever it is met, and the file of a battle without races holds none.
     for (const std::string& message : quiet.messages)
@@ -114,8 +113,7 @@ std::string CheckRoundTrip(const CBattle& battle, const std::string& folder)
     ExpectWritableNumbers(second);
     const std::string twice = Written(second, folder + "/twice.txt");
     CBattle third(battle.Random());
-    third.messages = &quiet;
-    Read(third, folder + "/twice.txt");
+    Read(third, folder + "/twice.txt", quiet);
     if (Written(third, folder + "/thrice.txt") != twice)
         Fail("a battle read back from its file is written differently");
     if (ForcesText(third) != ForcesText(second))
@@ -149,9 +147,8 @@ void FightBothWays(const std::string& input, const std::string& folder)
     // signatures hold the generators' states too.
     CBattleRandom engineRandom, literalRandom;
     CBattle engine(engineRandom), literal(literalRandom);
-    engine.messages = literal.messages = &quiet;
-    Read(engine, input);
-    Read(literal, input);
+    Read(engine, input, quiet);
+    Read(literal, input, quiet);
     const auto both = [&](bool detailed) {
         Fight(engine, detailed, folder + "/engine.log");
         LiteralFight(literal, detailed, folder + "/literal.log");
@@ -180,8 +177,7 @@ void CheckBattleFile(const std::uint8_t* data, std::size_t size, const std::stri
     CRecordingMessageSink quiet;
     CBattleRandom random;
     CBattle first(random);
-    first.messages = &quiet;
-    Read(first, input);
+    Read(first, input, quiet);
     ExpectWritableNumbers(first);
     CheckRoundTrip(first, folder);
     if (SmallBattle(first))

@@ -216,8 +216,7 @@ void CheckCommandLine(const std::uint8_t* data, std::size_t size, const std::str
     CRecordingMessageSink quiet;
     CBattleRandom random;
     CBattle battle(random);
-    battle.messages = &quiet;
-    if (!ReadBattleFile(battle, input))
+    if (!ReadBattleFile(battle, input, quiet))
         Fail("cannot read " + input);
     if (SmallBattle(battle))
         for (int i = 0; i < 3; ++i)

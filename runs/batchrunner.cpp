@@ -48,9 +48,10 @@ struct CChunk {
 // batch has one, which draws the battles in their order from the battle's generator.
 class CBatchRunner::CWorkers {
 public:
-    CWorkers(CBattle& battle, int battles, const std::optional<CSeededDraws>& draws, int threads)
-        : setup_(battle.CombatSetup()), paceShown_(battle.PaceShown()), battles_(battles),
-          seeded_(draws.has_value()), seed_(draws ? draws->seed : 0),
+    CWorkers(CBattle& battle, int battles, const std::optional<CSeededDraws>& draws, int threads,
+             CBattlePace* pace)
+        : setup_(battle.CombatSetup()), paceShown_(pace), battles_(battles), seeded_(draws.has_value()),
+          seed_(draws ? draws->seed : 0),
           firstBattle_(
               draws ? draws->firstBattle + static_cast<std::uint64_t>(battle.Statistics().battleCount) : 0),
           classicStart_(battle.Random().state), mostOutstanding_(threads * kOutstandingPerWorker)
@@ -329,8 +330,8 @@ CBatchRunner::CBatchRunner(CBattle& battle, int battles, std::uint64_t seed, int
 }
 
 CBatchRunner::CBatchRunner(CBattle& battle, int battles, const std::optional<CSeededDraws>& draws,
-                           FightOn fightOn)
-    : battle_(battle), battles_(battles), draws_(draws)
+                           FightOn fightOn, CBattlePace* pace)
+    : battle_(battle), battles_(battles), draws_(draws), pace_(pace)
 {
     int threads = 1;
     if (draws_) {
@@ -342,7 +343,7 @@ CBatchRunner::CBatchRunner(CBattle& battle, int battles, const std::optional<CSe
     if (!portable::kThreads || threads < 1 || (threads == 1 && fightOn == FightOn::CallingThread))
         return;
     try {
-        workers_ = std::make_unique<CWorkers>(battle, battles, draws, threads);
+        workers_ = std::make_unique<CWorkers>(battle, battles, draws, threads, pace);
     } catch (const std::system_error&) {
         // No threads to be had: the calling thread fights the same battles alone.
     }
@@ -378,9 +379,9 @@ int CBatchRunner::Fight(std::optional<std::chrono::steady_clock::time_point> end
                 if (added == 0)
                     break;
             } else if (draws_) {
-                battle_.FightSeeded(draws_->seed, draws_->firstBattle);
+                battle_.FightSeeded(draws_->seed, draws_->firstBattle, nullptr, pace_);
             } else {
-                battle_.Fight();
+                battle_.Fight(nullptr, pace_);
             }
         } catch (...) {
             // Out of memory: the batch ends with the battles added, as a stop ends it.

@@ -8,6 +8,7 @@
 #include <optional>
 
 class CBattle;
+struct CBattlePace;
 
 // How the battles of a seeded batch draw: the seed of their streams, the threads that
 // fight them (0: one per processor core), and the number in the seed's sequence of the
@@ -51,9 +52,11 @@ public:
     CBatchRunner(CBattle& battle, int battles);
     // A seeded batch on that many threads (0: one per processor core).
     CBatchRunner(CBattle& battle, int battles, std::uint64_t seed, int threads);
-    // A seeded batch when draws are given, otherwise a classic one.
+    // A seeded batch when draws are given, otherwise a classic one. Its battles publish
+    // how far they have come to the pace, when given, so that another thread can show
+    // that a long battle goes on.
     CBatchRunner(CBattle& battle, int battles, const std::optional<CSeededDraws>& draws,
-                 FightOn fightOn = FightOn::CallingThread);
+                 FightOn fightOn = FightOn::CallingThread, CBattlePace* pace = nullptr);
     ~CBatchRunner();
     CBatchRunner(const CBatchRunner&) = delete;
     CBatchRunner& operator=(const CBatchRunner&) = delete;
@@ -82,6 +85,7 @@ private:
     int battles_;
     int fought_ = 0;
     std::optional<CSeededDraws> draws_;
+    CBattlePace* pace_ = nullptr;
     std::unique_ptr<CWorkers> workers_; // the threads that fight, unless the calling thread does
     std::atomic<bool> stopped_{false};
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle/battle.h"
+#include "battle/groupselection.h"
 #include "forces/shipmath.h"
 #include "results/figures.h"
 #include "tables/tablerow.h"
@@ -87,7 +88,7 @@ void CForcesTable::DrawForces(CTextCanvas& canvas, const CRect& client)
             CTableRow row(canvas, metrics_, r);
             const TextAlign kept = canvas.SetTextAlign(TextAlign::Right);
             row.Cells(kColumns, rows.layout, rows.cells[next++]);
-            if (i == battle_.selectedRace && j == battle_.selectedGroup)
+            if (i == selection_.race && j == selection_.group)
                 canvas.InvertRect(CRect{client.left, row.Top(), client.right, row.Top() + metrics_.height});
             canvas.SetTextAlign(kept);
             ++r;
@@ -106,8 +107,7 @@ int CForcesTable::ForcesRowCount() const
 
 bool CForcesTable::SelectAt(int /*x*/, int y)
 {
-    battle_.selectedRace = -1;
-    battle_.selectedGroup = -1;
+    selection_.Clear();
     const CRaceTable& table = battle_.Races();
     const std::int64_t height = metrics_.height;
     std::int64_t r = 0;
@@ -115,8 +115,8 @@ bool CForcesTable::SelectAt(int /*x*/, int y)
         ++r; // heading
         for (int j = 0; j < table.races[i]->groupCount; ++j, ++r) {
             if (r * height <= y && y < (r + 1) * height) {
-                battle_.selectedRace = i;
-                battle_.selectedGroup = j;
+                selection_.race = i;
+                selection_.group = j;
             }
         }
         ++r; // blank row
@@ -134,10 +134,10 @@ int CForcesTable::GroupCount() const
 
 int CForcesTable::SelectedIndex() const
 {
-    if (!battle_.HasSelection())
+    if (!HasSelection(battle_, selection_))
         return -1;
-    int index = battle_.selectedGroup;
-    for (int i = 0; i < battle_.selectedRace; ++i)
+    int index = selection_.group;
+    for (int i = 0; i < selection_.race; ++i)
         index += battle_.Races().races[i]->groupCount;
     return index;
 }
@@ -151,8 +151,8 @@ bool CForcesTable::SelectIndex(int index)
     const CRaceTable& table = battle_.Races();
     for (int i = 0; i < table.raceCount; ++i) {
         if (index < table.races[i]->groupCount) {
-            battle_.selectedRace = i;
-            battle_.selectedGroup = index;
+            selection_.race = i;
+            selection_.group = index;
             return true;
         }
         index -= table.races[i]->groupCount;
@@ -162,12 +162,12 @@ bool CForcesTable::SelectIndex(int index)
 
 int CForcesTable::SelectedRow() const
 {
-    if (!battle_.HasSelection())
+    if (!HasSelection(battle_, selection_))
         return -1;
     int row = 0;
-    for (int i = 0; i < battle_.selectedRace; ++i)
+    for (int i = 0; i < selection_.race; ++i)
         row += battle_.Races().races[i]->groupCount + 2;
-    return row + 1 + battle_.selectedGroup;
+    return row + 1 + selection_.group;
 }
 
 void CForcesTable::DrawHeadings(CTextCanvas& canvas) const

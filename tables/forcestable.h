@@ -5,17 +5,19 @@
 #include "tables/textcanvas.h"
 
 class CBattle;
+struct CGroupSelection;
 
 // The table of the forces pane: for every race a heading row, a row per group and a
-// blank row; the selected group's row is inverted. A click selects the group of the
-// row under it, placed with the metrics of the font the table was last given or drawn
-// with.
+// blank row; the row of the group selected (in the selection given) is inverted. A click selects the group of
+// the row under it, placed with the metrics of the font the table was last given or drawn with.
 class CForcesTable {
 public:
     // The heading line above the table names its columns, at their anchors.
     static constexpr int kHeadingRows = 1;
 
-    explicit CForcesTable(CBattle& battle) : battle_(battle) {}
+    CForcesTable(const CBattle& battle, CGroupSelection& selection) : battle_(battle), selection_(selection)
+    {
+    }
 
     // The pane's font, given whenever it changes, so that a click can be placed
     // before the first paint.
@@ -48,6 +50,7 @@ private:
     // The cells of every group, and where the columns stand for them.
     CRows Rows(const CTextMetrics& metrics) const;
 
-    CBattle& battle_;
+    const CBattle& battle_;
+    CGroupSelection& selection_;
     CTextMetrics metrics_;
 };

@@ -21,9 +21,9 @@ namespace suite {
 // unarmed carriers, war in both directions between two pairs, one-sided war in the third.
 inline void BuildLarge(CBattle& battle)
 {
-    const int a = battle.AddRace("Zorg");
-    const int b = battle.AddRace("Xan");
-    const int c = battle.AddRace("Quelt");
+    const int a = battle.AddRace("Zorg", Quiet());
+    const int b = battle.AddRace("Xan", Quiet());
+    const int c = battle.AddRace("Quelt", Quiet());
     battle.SetAtWar(c, a, false);
     battle.AddShipType({"Fighter", "Zorg", 2.5, 1, 1.2, 1, 0});
     battle.AddShipType({"Cruiser", "Zorg", 15, 3, 4, 12, 0});
@@ -33,14 +33,14 @@ inline void BuildLarge(CBattle& battle)
     battle.AddShipType({"Lancer", "Quelt", 6, 1, 5, 4, 0});
     battle.AddShipType({"Warden", "Quelt", 12, 4, 3, 15, 0});
     battle.AddShipType({"Scout", "Quelt", 1, 0, 0, 0, 0});
-    battle.CreateGroup(a, {900, "Fighter", 1.5, 1.2, 1, 1, std::nullopt, 0});
-    battle.CreateGroup(a, {120, "Cruiser", 1.5, 1.6, 1.4, 1, std::nullopt, 0});
-    battle.CreateGroup(a, {300, "Hauler", 1.5, 0, 1, 1.2, std::nullopt, 6});
-    battle.CreateGroup(b, {1100, "Raider", 1.8, 1.5, 1.3, 1, std::nullopt, 0});
-    battle.CreateGroup(b, {90, "Bastion", 1.2, 1.3, 1.5, 1, std::nullopt, 0});
-    battle.CreateGroup(c, {700, "Lancer", 2, 2, 1.2, 1, std::nullopt, 0});
-    battle.CreateGroup(c, {60, "Warden", 2, 1.8, 2, 1, std::nullopt, 0});
-    battle.CreateGroup(c, {600, "Scout", 1, 0, 0, 1, std::nullopt, 0});
+    battle.CreateGroup(a, {900, "Fighter", 1.5, 1.2, 1, 1, std::nullopt, 0}, Quiet());
+    battle.CreateGroup(a, {120, "Cruiser", 1.5, 1.6, 1.4, 1, std::nullopt, 0}, Quiet());
+    battle.CreateGroup(a, {300, "Hauler", 1.5, 0, 1, 1.2, std::nullopt, 6}, Quiet());
+    battle.CreateGroup(b, {1100, "Raider", 1.8, 1.5, 1.3, 1, std::nullopt, 0}, Quiet());
+    battle.CreateGroup(b, {90, "Bastion", 1.2, 1.3, 1.5, 1, std::nullopt, 0}, Quiet());
+    battle.CreateGroup(c, {700, "Lancer", 2, 2, 1.2, 1, std::nullopt, 0}, Quiet());
+    battle.CreateGroup(c, {60, "Warden", 2, 1.8, 2, 1, std::nullopt, 0}, Quiet());
+    battle.CreateGroup(c, {600, "Scout", 1, 0, 0, 1, std::nullopt, 0}, Quiet());
 }
 
 // A small battle drawn from the seed: up to four races with random relations, designs
@@ -62,7 +62,7 @@ inline void BuildRandom(CBattle& battle, std::uint32_t seed, int groupsPerRace =
     const auto level = [&] { return levels[pick(8)]; };
     const int races = 1 + pick(4);
     for (int i = 0; i < races; ++i)
-        battle.AddRace(Numbered('R', i));
+        battle.AddRace(Numbered('R', i), Quiet());
     for (int i = 0; i < races; ++i)
         for (int j = 0; j < races; ++j)
             battle.SetAtWar(i, j, pick(3) != 0);
@@ -89,7 +89,8 @@ inline void BuildRandom(CBattle& battle, std::uint32_t seed, int groupsPerRace =
             const double cargoTech = level();
             const double quantity = pick(3) == 0 ? level() * 4 : 0;
             battle.CreateGroup(
-                i, {ships, design, driveTech, weaponsTech, shieldsTech, cargoTech, std::nullopt, quantity});
+                i, {ships, design, driveTech, weaponsTech, shieldsTech, cargoTech, std::nullopt, quantity},
+                Quiet());
         }
     }
 }
@@ -171,7 +172,7 @@ template <class Fight> std::uint64_t SuiteSignature(const std::string& examplePa
     };
     {
         CBattle battle(random);
-        ReadBattleFile(battle, examplePath);
+        ReadBattleFile(battle, examplePath, Quiet());
         fightSome(battle, 1000);
     }
     {
@@ -180,9 +181,7 @@ template <class Fight> std::uint64_t SuiteSignature(const std::string& examplePa
         fightSome(battle, 20);
     }
     for (std::uint32_t seed = 0; seed < 300; ++seed) {
-        CRecordingMessageSink quiet;
         CBattle battle(random);
-        battle.messages = &quiet;
         BuildRandom(battle, seed);
         fightSome(battle, 5);
     }

@@ -13,9 +13,8 @@
 struct CBattleFile {
     explicit CBattleFile(const std::string& path)
     {
-        battle.messages = &sink;
         battle.Clear();
-        EXPECT_EQ(ReadBattleFile(battle, path), ReadResult::Read) << path;
+        EXPECT_EQ(ReadBattleFile(battle, path, sink), ReadResult::Read) << path;
     }
 
     CRecordingMessageSink sink;

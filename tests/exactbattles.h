@@ -38,15 +38,15 @@ class CForces {
 public:
     explicit CForces(const std::vector<CForce>& forces)
     {
-        battle.messages = &sink;
         for (const CForce& force : forces) {
-            const int race = battle.AddRace(force.race);
+            const int race = battle.AddRace(force.race, sink);
             std::string design = "D";
             design.append(std::to_string(force.attacks)).append("S");
             design.append(std::to_string(static_cast<int>(force.shields)));
             battle.AddShipType(
                 {design, force.race, force.shields == 0 ? 7.0 : 6.0, force.attacks, 1, force.shields, 0});
-            battle.CreateGroup(race, {force.ships, design, 1, force.weaponsTech, 1, 1, std::nullopt, 0});
+            battle.CreateGroup(race, {force.ships, design, 1, force.weaponsTech, 1, 1, std::nullopt, 0},
+                               sink);
         }
     }
     CForces& Peace(const char* from, const char* to)

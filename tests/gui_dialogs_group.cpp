@@ -17,18 +17,17 @@ class GroupEditorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        battle.messages = &sink;
         // Model order differs from the lists' order: alpha, Beta, gamma, Zeta.
-        battle.AddRace("Zeta"); // no designs
-        alpha = battle.AddRace("alpha");
-        beta = battle.AddRace("Beta");
-        battle.AddRace("gamma");
+        battle.AddRace("Zeta", sink); // no designs
+        alpha = battle.AddRace("alpha", sink);
+        beta = battle.AddRace("Beta", sink);
+        battle.AddRace("gamma", sink);
         battle.AddShipType({"Scout", "alpha", 1, 1, 1, 1, 0});
         battle.AddShipType({"Cruiser", "alpha", 10, 2, 5, 5, 10});
         battle.AddShipType({"freighter", "alpha", 10, 0, 0, 2, 10});
         battle.AddShipType({"Drone", "Beta", 1, 0, 2, 1, 0});
         battle.AddShipType({"Hulk", "gamma", 0, 0, 0, 0, 0});
-        battle.CreateGroup(alpha, {5, "Cruiser", 1.5, 2, 1.25, 1, "MAT", 3});
+        battle.CreateGroup(alpha, {5, "Cruiser", 1.5, 2, 1.25, 1, "MAT", 3}, sink);
         // The statistics of two battles fought.
         CBattleStatistics two;
         two.Start(battle.Races());
@@ -51,7 +50,7 @@ protected:
     bool Edit(bool newGroup, int race, int group, std::function<void(QDialog&)> act)
     {
         modals.Answer(std::move(act));
-        return EditGroup(battle, newGroup, race, group, nullptr);
+        return EditGroup(battle, newGroup, race, group, sink, nullptr);
     }
 
     CRecordingMessageSink sink;
@@ -333,14 +332,13 @@ TEST_F(GroupEditorTest, NoGroupWithoutARaceOrADesign)
     EXPECT_EQ(modals.seen[0].icon, QMessageBox::Warning);
 
     CBattle empty(random);
-    empty.messages = &sink;
     modals.Answer([&](QDialog& d) {
         EXPECT_EQ(GroupLabels(d), "0.00 0 0.00 0.00 0.00 0.000 0.000 0.000");
         modals.AnswerBox(QMessageBox::Ok);
         ClickOk(d);
         EXPECT_TRUE(d.isVisible());
     });
-    EXPECT_FALSE(EditGroup(empty, true, 0, 0, nullptr));
+    EXPECT_FALSE(EditGroup(empty, true, 0, 0, sink, nullptr));
     EXPECT_EQ(modals.seen.back().text,
               "The battle has no race to own the group. Add a race with Forces > Races first.");
     EXPECT_TRUE(sink.messages.empty()); // the model was never asked
@@ -348,9 +346,9 @@ TEST_F(GroupEditorTest, NoGroupWithoutARaceOrADesign)
 
 TEST_F(GroupEditorTest, AGroupThatIsNotThereIsNotEdited)
 {
-    EXPECT_FALSE(EditGroup(battle, false, alpha, 1, nullptr));
-    EXPECT_FALSE(EditGroup(battle, false, -1, 0, nullptr));
-    EXPECT_FALSE(EditGroup(battle, false, 4, 0, nullptr));
+    EXPECT_FALSE(EditGroup(battle, false, alpha, 1, sink, nullptr));
+    EXPECT_FALSE(EditGroup(battle, false, -1, 0, sink, nullptr));
+    EXPECT_FALSE(EditGroup(battle, false, 4, 0, sink, nullptr));
 }
 
 // The defence the editor gives a group is the one of the empty mass that the battle

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle.h"
+#include "battle/groupselection.h"
 #include "dialogs/editors.h"
 #include "random/battlerandom.h"
 #include "tests/dialogtest.h"
@@ -17,16 +18,14 @@ class RelationsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        battle.messages = &sink;
-        a = battle.AddRace("A");
-        b = battle.AddRace("b");
-        c = battle.AddRace("C");
+        a = battle.AddRace("A", sink);
+        b = battle.AddRace("b", sink);
+        c = battle.AddRace("C", sink);
         // A is at war with b, but b is at peace with A.
         battle.SetAtWar(b, a, false);
         battle.AddShipType({"Scout", "b", 1, 1, 1, 1, 0});
-        battle.CreateGroup(b, {3, "Scout", 1, 1, 1, 1, std::nullopt, 0});
-        battle.selectedRace = b;
-        battle.selectedGroup = 0;
+        battle.CreateGroup(b, {3, "Scout", 1, 1, 1, 1, std::nullopt, 0}, sink);
+        selection = {b, 0};
     }
 
     bool AtWar(int race, int other) { return battle.Races().races[race]->atWar[other]; }
@@ -35,7 +34,7 @@ protected:
     void Edit(std::function<void(QDialog&)> act)
     {
         modals.Answer(std::move(act));
-        EditRaces(battle, nullptr);
+        EditRaces(battle, selection, sink, nullptr);
     }
 
     // Types the name into the race-name dialog that Add opens and ends it with OK.
@@ -44,6 +43,7 @@ protected:
     CRecordingMessageSink sink;
     CBattleRandom random;
     CBattle battle{random};
+    CGroupSelection selection;
     ModalAnswers modals;
     int a = -1;
     int b = -1;
@@ -314,15 +314,15 @@ TEST_F(RelationsTest, DeleteRemovesTheShownRaceAtOnce)
     EXPECT_EQ(battle.FindRace("b"), -1);
     EXPECT_EQ(battle.Races().raceCount, 2);
     EXPECT_EQ(battle.FindShipType("Scout", "b"), nullptr);
-    EXPECT_EQ(battle.selectedRace, -1);
-    EXPECT_EQ(battle.selectedGroup, -1);
+    EXPECT_EQ(selection.race, -1);
+    EXPECT_EQ(selection.group, -1);
     EXPECT_EQ(AtWar(0, 1), 1); // A toward C, moved down into b's place
 }
 
 TEST_F(RelationsTest, NoRaceBeyondTheLimitAndNothingToDoWithoutRaces)
 {
     for (int i = battle.Races().raceCount; i < MAX_RACE; ++i)
-        battle.AddRace("R" + std::to_string(i));
+        battle.AddRace("R" + std::to_string(i), sink);
     modals.AnswerBox(QMessageBox::Ok);
     Edit([&](QDialog& d) {
         Click(d, "add"); // no name dialog opens
@@ -340,7 +340,7 @@ TEST_F(RelationsTest, NoRaceBeyondTheLimitAndNothingToDoWithoutRaces)
         Click(d, "delete");
         Click(d, "ok");
     });
-    EditRaces(empty, nullptr);
+    EditRaces(empty, selection, sink, nullptr);
     EXPECT_EQ(empty.Races().raceCount, 0);
 }
 

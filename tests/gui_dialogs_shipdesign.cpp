@@ -16,15 +16,14 @@ class ShipDesignTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        battle.messages = &sink;
-        battle.AddRace("Zeta"); // no designs
-        alpha = battle.AddRace("alpha");
-        battle.AddRace("Beta");
+        battle.AddRace("Zeta", sink); // no designs
+        alpha = battle.AddRace("alpha", sink);
+        battle.AddRace("Beta", sink);
         battle.AddShipType({"Scout", "alpha", 1, 1, 1, 1, 0});
         battle.AddShipType({"Cruiser", "alpha", 10, 2, 5, 5, 10});
         battle.AddShipType({"freighter", "alpha", 10, 0, 0, 2, 10});
         battle.AddShipType({"Drone", "Beta", 1, 0, 2, 1, 0});
-        battle.CreateGroup(alpha, {5, "Cruiser", 1, 1, 1, 1, std::nullopt, 0});
+        battle.CreateGroup(alpha, {5, "Cruiser", 1, 1, 1, 1, std::nullopt, 0}, sink);
         cruiser = battle.FindShipType("Cruiser", "alpha");
     }
 

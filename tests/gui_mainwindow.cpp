@@ -302,8 +302,8 @@ TEST_F(MainWindow, NewWindowNumbersTheWindowsAndSharesTheSelection)
     first->ForcesView()->viewport()->repaint(); // the metrics of the font come from drawing
     const int line = first->ForcesView()->Table().Metrics().height;
     QTest::mouseClick(first->ForcesView()->viewport(), Qt::LeftButton, {}, QPoint(30, 7 * line + line / 2));
-    EXPECT_EQ(document->battle.selectedRace, 1);
-    EXPECT_EQ(document->battle.selectedGroup, 0);
+    EXPECT_EQ(document->selection.race, 1);
+    EXPECT_EQ(document->selection.group, 0);
     for (CSkirmaSplitter* window : {first, second}) {
         const CRecordingCanvas canvas = Record(*window->ForcesView());
         ASSERT_EQ(canvas.inverted.size(), 1u);

@@ -88,8 +88,8 @@ TEST_F(Panes, AClickSelectsAGroupInEveryWindowAndElsewhereClearsIt)
 {
     QSignalSpy redraws(document, &CSkirmaDoc::viewsUpdated);
     ClickRow(8); // Xan's second group: Bastion
-    EXPECT_EQ(document->battle.selectedRace, 1);
-    EXPECT_EQ(document->battle.selectedGroup, 1);
+    EXPECT_EQ(document->selection.race, 1);
+    EXPECT_EQ(document->selection.group, 1);
     EXPECT_EQ(redraws.count(), 1);
     EXPECT_TRUE(ActionNamed(Main(), "groupsEdit")->isEnabled());
     CRecordingCanvas drawn = Record(*forces);
@@ -102,7 +102,7 @@ TEST_F(Panes, AClickSelectsAGroupInEveryWindowAndElsewhereClearsIt)
     for (int row : {6, 5, 40}) { // a heading, a blank row, below the table
         ClickRow(8);
         ClickRow(row);
-        EXPECT_FALSE(document->battle.HasSelection()) << "row " << row;
+        EXPECT_FALSE(HasSelection(document->battle, document->selection)) << "row " << row;
         EXPECT_TRUE(Record(*forces).inverted.empty());
         EXPECT_FALSE(ActionNamed(Main(), "groupsEdit")->isEnabled());
         EXPECT_FALSE(ActionNamed(Main(), "groupsDelete")->isEnabled());
@@ -121,8 +121,8 @@ TEST_F(Panes, AClickAfterScrollingSelectsInTableCoordinates)
     ASSERT_GT(offset, 0);
     const int row = 13; // Quelt's Warden
     QTest::mouseClick(forces->viewport(), Qt::LeftButton, {}, QPoint(5, row * line + 1 - offset));
-    EXPECT_EQ(document->battle.selectedRace, 2);
-    EXPECT_EQ(document->battle.selectedGroup, 1);
+    EXPECT_EQ(document->selection.race, 2);
+    EXPECT_EQ(document->selection.group, 1);
     const CRecordingCanvas drawn = Record(*forces);
     ASSERT_EQ(drawn.inverted.size(), 1u);
     EXPECT_EQ(drawn.inverted[0].right, forces->viewport()->width()) << "the band ends at the client width";
@@ -131,7 +131,7 @@ TEST_F(Panes, AClickAfterScrollingSelectsInTableCoordinates)
 TEST_F(Panes, ADoubleClickOnAHeadingOpensNothing)
 {
     ClickRow(0, true);
-    EXPECT_FALSE(document->battle.HasSelection());
+    EXPECT_FALSE(HasSelection(document->battle, document->selection));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
@@ -142,7 +142,7 @@ TEST_F(Panes, DeleteRemovesTheSelectedGroupAndSelectsTheNext)
     const CRace& zorg = *document->battle.Races().races[0];
     ASSERT_EQ(zorg.groupCount, 3);
     EXPECT_EQ(zorg.groups[0]->typeName, "Cruiser");
-    EXPECT_EQ(document->battle.selectedGroup, 0) << "the former second group is selected";
+    EXPECT_EQ(document->selection.group, 0) << "the former second group is selected";
     EXPECT_EQ(Record(*forces).RowTexts(1)[1], "Cruiser");
     EXPECT_EQ(Record(*results).RowTexts(1)[2], "17") << "the results pane follows";
     EXPECT_EQ(forces->Extent().height(), 15 * QFontMetrics(app.DisplayFont(), forces->viewport()).height());
@@ -150,7 +150,7 @@ TEST_F(Panes, DeleteRemovesTheSelectedGroupAndSelectsTheNext)
     ClickRow(3); // Zorg's last group: Hauler
     Trigger(Main(), "groupsDelete");
     EXPECT_EQ(zorg.groupCount, 2);
-    EXPECT_FALSE(document->battle.HasSelection()) << "no group follows the last one";
+    EXPECT_FALSE(HasSelection(document->battle, document->selection)) << "no group follows the last one";
     EXPECT_FALSE(ActionNamed(Main(), "groupsDelete")->isEnabled());
     EXPECT_TRUE(Record(*forces).inverted.empty());
 }
@@ -193,7 +193,7 @@ TEST_F(Panes, ForcesCommandsRedrawAsTheirTableSays)
     EXPECT_EQ(redraws.count(), 2);
     modals.Cancel(); // the group editor that the double click opens
     ClickRow(1, true);
-    EXPECT_EQ(document->battle.selectedGroup, 0) << "a double click keeps the group its first click selected";
+    EXPECT_EQ(document->selection.group, 0) << "a double click keeps the group its first click selected";
 }
 
 TEST_F(Panes, CancelInTheFontDialogChangesNothing)
@@ -296,7 +296,8 @@ TEST_F(Panes, TheKeyboardSelectsEditsAndDeletesGroups)
     forces->setFocus();
     ASSERT_TRUE(HasFocusSoon(forces));
     const CBattle& battle = document->battle;
-    auto selected = [&battle] { return std::pair{battle.selectedRace, battle.selectedGroup}; };
+    const CGroupSelection& selection = document->selection;
+    auto selected = [&selection] { return std::pair{selection.race, selection.group}; };
     struct Step {
         Qt::Key key;
         std::pair<int, int> selection;

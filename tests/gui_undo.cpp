@@ -19,8 +19,8 @@ class Undo : public ExampleTest {
 protected:
     void Select(int race, int group)
     {
-        document->battle.selectedRace = race;
-        document->battle.selectedGroup = group;
+        document->selection.race = race;
+        document->selection.group = group;
         document->UpdateAllViews();
     }
 
@@ -69,13 +69,17 @@ TEST_F(Undo, EveryChangeUndoesAndRedoesToTheSavedFiles)
     EXPECT_EQ(Main().statusBar()->currentMessage(),
               "Saved " + QDir::toNativeSeparators(config.filePath("edited.txt")));
 
+    Select(2, 1);
     EXPECT_EQ(UndoAll("undo"), 7);
     EXPECT_TRUE(document->IsModified()) << "away from the file last saved";
     EXPECT_EQ(SavedAs("undone.txt"), original);
     EXPECT_EQ(document->battle.Races().races[0]->groups[0]->ships, 20);
+    EXPECT_EQ(std::pair(document->selection.race, document->selection.group), std::pair(0, 0))
+        << "the selection of the first step comes back with it";
     EXPECT_EQ(UndoAll("redo"), 7);
     EXPECT_TRUE(document->IsModified());
     EXPECT_EQ(SavedAs("redone.txt"), edited);
+    EXPECT_EQ(std::pair(document->selection.race, document->selection.group), std::pair(2, 1));
     Trigger(Main(), "undo");
     EXPECT_TRUE(document->IsModified());
     Trigger(Main(), "redo");

@@ -86,8 +86,8 @@ TEST_F(Workspace, TileAndCascadeArrangeInsideTheWorkspace)
 // figures of the document is active; a maximized window does not repeat the name.
 TEST_F(Workspace, TheTitleNamesTheDocumentOnceWithItsMark)
 {
-    document->battle.selectedRace = 0;
-    document->battle.selectedGroup = 0;
+    document->selection.race = 0;
+    document->selection.group = 0;
     document->UpdateAllViews();
     Trigger(Main(), "groupsDelete");
     ASSERT_TRUE(document->IsModified());
@@ -123,9 +123,9 @@ TEST_F(Workspace, TheDistributionWindowFitsEveryRaceInALargeFont)
     CBattle many(random);
     for (int r = 0; r < MAX_RACE; ++r) {
         const std::string name = "Race" + std::to_string(r + 1);
-        many.AddRace(name);
+        many.AddRace(name, CStderrMessageSink::Instance());
         many.AddShipType({"Ship", name, 1, 1, 1, 1, 0});
-        many.CreateGroup(r, {10, "Ship", 1, 1, 1, 1, std::nullopt, 0});
+        many.CreateGroup(r, {10, "Ship", 1, 1, 1, 1, std::nullopt, 0}, CStderrMessageSink::Instance());
     }
     const QString path = config.filePath("many.txt");
     ASSERT_TRUE(WriteBattleFile(many, path.toStdString()));

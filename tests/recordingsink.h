@@ -21,3 +21,17 @@ public:
     std::vector<std::string> questions;
     std::vector<bool> answers;
 };
+
+// Where the messages go that no test reads: of battles built to fight, whose building
+// reports nothing. Questions are answered No.
+class CQuietMessageSink : public CMessageSink {
+public:
+    void ShowMessage(const std::string&) override {}
+    bool AskYesNo(const std::string&) override { return false; }
+};
+
+inline CMessageSink& Quiet()
+{
+    static CQuietMessageSink sink;
+    return sink;
+}

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "battle/battle.h"
+#include "base/roundedpow.h"
 #include "engine/killpowers.h"
+#include "forces/group.h"
 #include "forces/shipmath.h"
+#include "forces/shiptype.h"
 #include "random/battlerandom.h"
 #include "tests/exactratio.h"
+#include "tests/killformulas.h"
 
 namespace {
 
@@ -34,37 +37,37 @@ struct Fixture {
     }
 };
 
-// The kill test and the exponent draw from the generator of a battle.
-class Drawing : public ::testing::Test {
-protected:
-    CBattleRandom random;
-    CBattle battle{random};
-};
+// How many of the 32768 draws make a shot kill: all of them against a target of
+// defence 0, which needs no draw.
+int KillingDraws(const CGroup& attacker, const CGroup& target)
+{
+    if (KillDefence(target) == 0)
+        return 32768;
+    int kills = 0;
+    for (int n = 0; n < 32768; ++n)
+        kills += KillsWithDraw(attacker, target, n);
+    return kills;
+}
 
-using RandomGenerator = Drawing;
-using KillTest = Drawing;
-
-TEST_F(RandomGenerator, StartsAtOneAndFollowsTheSequence)
+TEST(RandomGenerator, StartsAtOneAndFollowsTheSequence)
 {
     CBattleRandom fresh;
     EXPECT_EQ(fresh.Draw(), 41);
     EXPECT_EQ(fresh.state, 1u * 214013u + 2531011u);
     EXPECT_EQ(fresh.Draw(), 18467);
     EXPECT_EQ(fresh.Draw(), 6334);
-
-    EXPECT_DOUBLE_EQ(battle.RandomExponent(), -0.9959);
-    EXPECT_EQ(random.state, 1u * 214013u + 2531011u) << "the battle's generator";
+    EXPECT_DOUBLE_EQ(ExponentOf(41), -0.9959);
     // The state wraps modulo 2^32 and only bits 16 to 30 are returned.
     CBattleRandom last{0xFFFFFFFFu};
     EXPECT_EQ(last.Draw(), static_cast<int>(((0xFFFFFFFFu * 214013u + 2531011u) >> 16) & 0x7FFF));
 }
 
-TEST_F(RandomGenerator, ExponentCoversMinusOneToJustBelowOne)
+TEST(RandomGenerator, ExponentCoversMinusOneToJustBelowOne)
 {
     double low = 1, high = -1;
-    random.state = 12345;
+    CBattleRandom random{12345};
     for (int i = 0; i < 100000; ++i) {
-        const double r = battle.RandomExponent();
+        const double r = ExponentOf(random.Draw());
         low = std::min(low, r);
         high = std::max(high, r);
     }
@@ -81,8 +84,7 @@ TEST(ShipArithmetic, WeaponsMassByBothRules)
         double editors;
     } cases[] = {{1, 5, 5, 5}, {3, 2, 4, 4}, {0, 5, 0, 5}, {2, 5, 7.5, 7.5}, {-1, 5, 5, 5}};
     for (const Case& c : cases) {
-        EXPECT_DOUBLE_EQ(CBattle::WeaponsMass(c.attacks, c.weapons), c.model)
-            << c.attacks << " x " << c.weapons;
+        EXPECT_DOUBLE_EQ(ModelWeaponsMass(c.attacks, c.weapons), c.model) << c.attacks << " x " << c.weapons;
         EXPECT_DOUBLE_EQ(EditorWeaponsMass(c.attacks, c.weapons), c.editors)
             << c.attacks << " x " << c.weapons;
     }
@@ -114,36 +116,32 @@ TEST(ShipArithmetic, DefenceWithEitherExponent)
     EXPECT_NE(CubeRoot(27), std::pow(27.0, 0.333333333333333));
 }
 
-TEST_F(KillTest, UnshieldedTargetDiesToEveryShotWithoutADraw)
+TEST(KillTest, UnshieldedTargetDiesToEveryShotWithoutADraw)
 {
     const Fixture attacker(1, 1, 1, 0, 0);
     const Fixture unshielded(1, 0, 0, 0, 0);
     const Fixture noShieldTech(1, 0, 0, 5, 0, 0, 0);
     const Fixture weightless(0, 0, 0, 0, 0);
     for (const Fixture* target : {&unshielded, &noShieldTech, &weightless}) {
-        random.state = 7;
-        EXPECT_TRUE(CBattle::CanDamage(attacker.group, target->group));
-        EXPECT_TRUE(battle.ShotKills(attacker.group, target->group));
-        EXPECT_EQ(random.state, 7u) << "no draw for a target of defence 0";
+        EXPECT_TRUE(CanDamage(attacker.group, target->group));
+        EXPECT_EQ(KillDefence(target->group), 0) << "every shot kills without a draw";
     }
 }
 
-TEST_F(KillTest, DesignsWithoutGunsNeverDamage)
+TEST(KillTest, DesignsWithoutGunsNeverDamage)
 {
     const Fixture target(1, 0, 0, 0, 0);
     for (const Fixture& attacker :
          {Fixture(1, 0, 5, 0, 0), Fixture(1, 3, 0, 0, 0), Fixture(1, -2, 5, 0, 0)}) {
-        random.state = 7;
-        EXPECT_FALSE(CBattle::CanDamage(attacker.group, target.group));
-        EXPECT_FALSE(battle.ShotKills(attacker.group, target.group));
-        EXPECT_EQ(random.state, 7u);
+        EXPECT_FALSE(HasGuns(attacker.type));
+        EXPECT_FALSE(CanDamage(attacker.group, target.group));
     }
 }
 
 // Every ratio here is the ratio the kill test divides out, bit for bit: the thresholds
 // themselves, the last double below or above them, and the largest power of the kill
 // base, above which every shot kills.
-TEST_F(KillTest, RatioDecidesBetweenNeverSometimesAndAlways)
+TEST(KillTest, RatioDecidesBetweenNeverSometimesAndAlways)
 {
     // Mass 27, its shields technology set for a defence of 8: every ratio has an attack.
     const double defence = 8;
@@ -168,13 +166,8 @@ TEST_F(KillTest, RatioDecidesBetweenNeverSometimesAndAlways)
         const Fixture attacker(1, 1, AttackForRatio(c.ratio, defence), 0, 0);
         ASSERT_EQ(attacker.type.weapons / KillDefence(target.group), c.ratio);
         ASSERT_EQ(attacker.type.weapons / DamageDefence(target.group), c.ratio);
-        EXPECT_EQ(CBattle::CanDamage(attacker.group, target.group), c.canDamage) << c.ratio;
-        int kills = 0;
-        for (std::uint32_t n = 0; n < 32768; ++n) {
-            // As n runs from 0 to 32767 the next draw takes every value once.
-            random.state = n << 16;
-            kills += battle.ShotKills(attacker.group, target.group);
-        }
+        EXPECT_EQ(CanDamage(attacker.group, target.group), c.canDamage) << c.ratio;
+        const int kills = KillingDraws(attacker.group, target.group);
         if (c.kills >= 0)
             EXPECT_EQ(kills, c.kills) << c.ratio;
         else
@@ -187,7 +180,7 @@ TEST_F(KillTest, RatioDecidesBetweenNeverSometimesAndAlways)
 // must not count as damageable, whatever the sign of its shields technology. Cargo
 // before shields overflow: every shot would kill, but the damage ratio is negative. A
 // shields technology of 0.1 keeps the defence of the sum that does not overflow finite.
-TEST_F(KillTest, NoDamageWhereTheTwoMassOrdersDisagree)
+TEST(KillTest, NoDamageWhereTheTwoMassOrdersDisagree)
 {
     const Fixture attacker(1, 1, 1, 0, 0);
     struct Case {
@@ -199,8 +192,8 @@ TEST_F(KillTest, NoDamageWhereTheTwoMassOrdersDisagree)
         {Fixture(0, 1, 1e308, -1e308, 1e308, 1, 0.1), true},
     };
     for (const Case& c : cases) {
-        EXPECT_FALSE(CBattle::CanDamage(attacker.group, c.target.group)) << c.target.group.shieldsTech;
-        EXPECT_EQ(battle.ShotKills(attacker.group, c.target.group), c.shotKills)
+        EXPECT_FALSE(CanDamage(attacker.group, c.target.group)) << c.target.group.shieldsTech;
+        EXPECT_EQ(KillingDraws(attacker.group, c.target.group), c.shotKills ? 32768 : 0)
             << c.target.group.shieldsTech;
     }
 }

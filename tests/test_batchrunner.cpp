@@ -22,21 +22,17 @@ namespace {
 // Two races at war whose battles differ from one to the next.
 void BuildSkirmish(CBattle& battle)
 {
-    const int zorg = battle.AddRace("Zorg");
-    const int xan = battle.AddRace("Xan");
+    const int zorg = battle.AddRace("Zorg", Quiet());
+    const int xan = battle.AddRace("Xan", Quiet());
     battle.AddShipType({"Fighter", "Zorg", 2, 1, 1, 1, 0});
     battle.AddShipType({"Raider", "Xan", 3, 2, 1, 2, 0});
-    battle.CreateGroup(zorg, {12, "Fighter", 1, 1.5, 1, 1, std::nullopt, 0});
-    battle.CreateGroup(xan, {5, "Raider", 1, 1, 1.2, 1, std::nullopt, 0});
+    battle.CreateGroup(zorg, {12, "Fighter", 1, 1.5, 1, 1, std::nullopt, 0}, Quiet());
+    battle.CreateGroup(xan, {5, "Raider", 1, 1, 1.2, 1, std::nullopt, 0}, Quiet());
 }
 
 class BatchRunner : public ::testing::Test {
 protected:
-    BatchRunner()
-    {
-        battle.messages = &sink;
-        BuildSkirmish(battle);
-    }
+    BatchRunner() { BuildSkirmish(battle); }
 
     CRecordingMessageSink sink;
     CBattleRandom random;
@@ -47,7 +43,6 @@ TEST_F(BatchRunner, FightsTheBattlesOneAfterTheOtherAsSingleFightsDo)
 {
     CBattleRandom aloneRandom;
     CBattle alone(aloneRandom);
-    alone.messages = &sink;
     BuildSkirmish(alone);
     for (int i = 0; i < 25; ++i)
         alone.Fight();
@@ -71,7 +66,6 @@ TEST_F(BatchRunner, AClassicBatchOnAWorkerDrawsWhatTheCallingThreadDraws)
 {
     CBattleRandom aloneRandom;
     CBattle alone(aloneRandom);
-    alone.messages = &sink;
     BuildSkirmish(alone);
     // Many battles: what the worker finishes while this thread is away joins into one
     // report, and a loaded machine must not let it finish them all before the first.
@@ -151,10 +145,8 @@ TEST(SeededStream, IsPcg32)
 // Seeded batches of the skirmish: everything they leave in the model.
 std::string AfterSeeded(std::uint64_t seed, int threads, std::initializer_list<int> batches)
 {
-    CRecordingMessageSink quiet;
     CBattleRandom random{77};
     CBattle battle(random);
-    battle.messages = &quiet;
     BuildSkirmish(battle);
     for (const int battles : batches)
         CBatchRunner(battle, battles, seed, threads).Run();
@@ -204,7 +196,6 @@ TEST_F(BatchRunner, AnAllocationThatFailsEndsTheBatchWithTheBattlesCounted)
             ASSERT_LT(allocation, 100000) << "a batch that never ends";
             CBattleRandom random{77};
             CBattle battle(random);
-            battle.messages = &sink;
             BuildSkirmish(battle);
             std::optional<CBatchRunner> runner;
             failed = false;
@@ -275,7 +266,6 @@ TEST_F(BatchRunner, BatchesAtTheSameTimeShareTheWorkersAndFightWhatTheyFightAlon
             CRecordingMessageSink sink;
             CBattleRandom random;
             CBattle own(random);
-            own.messages = &sink;
             BuildSkirmish(own);
             CBatchRunner(own, 400, 21, 8).Run();
             states[i] = BattleState(own);

@@ -16,6 +16,7 @@
 #include "tests/battle_suite.h"
 #include "tests/battlestate.h"
 #include "tests/exactratio.h"
+#include "tests/killformulas.h"
 #include "tests/literal_fight.h"
 #include "tests/recordingsink.h"
 #include "tests/testutil.h"
@@ -35,9 +36,7 @@ std::uint32_t StateAfter(std::uint32_t state, int draws)
 // test makes peace; designs and groups are added per test.
 class Engine : public ::testing::Test {
 protected:
-    Engine() { battle.messages = &sink; }
-
-    int Race(const std::string& name) { return battle.AddRace(name); }
+    int Race(const std::string& name) { return battle.AddRace(name, sink); }
     void Peace(int race, int with) { battle.SetAtWar(race, with, false); }
     void Design(const std::string& race, const std::string& name, double drive, int attacks, double weapons,
                 double shields, double cargo = 0)
@@ -63,7 +62,7 @@ protected:
     GroupAt Group(int race, int ships, const std::string& design, double weaponsTech, double shieldsTech = 1)
     {
         const int g =
-            battle.CreateGroup(race, {ships, design, 1, weaponsTech, shieldsTech, 1, std::nullopt, 0});
+            battle.CreateGroup(race, {ships, design, 1, weaponsTech, shieldsTech, 1, std::nullopt, 0}, sink);
         EXPECT_GE(g, 0) << design;
         return {&battle, race, g};
     }
@@ -273,7 +272,7 @@ TEST_F(Engine, UnarmedGroupsWithGunsKeepNoBattleGoing)
     GroupAt decoy = Group(zorg, 2, "Decoy", 0);
     Group(xan, 1, "Gunner", 1);
     GroupAt bare = Group(xan, 1, "Bare", 0);
-    ASSERT_TRUE(CBattle::CanDamage(turret.Forces(), bare.Forces()));
+    ASSERT_TRUE(rules::CanDamage(turret.Forces(), bare.Forces()));
 
     battle.Fight();
     EXPECT_EQ(decoy->left, 0);
@@ -286,7 +285,7 @@ TEST_F(Engine, UnarmedGroupsWithGunsKeepNoBattleGoing)
 
 TEST_F(Engine, DetailedLogHasARoundHeadingAndTablesPerRound)
 {
-    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), ReadResult::Read);
+    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt", sink), ReadResult::Read);
     const std::string log = FightWithLog();
     const auto count = [&](const std::string& text) {
         int n = 0;
@@ -331,8 +330,8 @@ TEST_F(Engine, ALogThatCannotBeWrittenWholeIsReportedAndTheBattleCounts)
 {
     CBattleRandom twinRandom;
     CBattle twin(twinRandom);
-    ASSERT_EQ(ReadBattleFile(twin, SKIRMA_EXAMPLES "/skirmish.txt"), ReadResult::Read);
-    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), ReadResult::Read);
+    ASSERT_EQ(ReadBattleFile(twin, SKIRMA_EXAMPLES "/skirmish.txt", sink), ReadResult::Read);
+    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt", sink), ReadResult::Read);
     twin.Fight();
     twin.Fight();
 
@@ -387,7 +386,7 @@ TEST_F(Engine, TargetsThatNoShotCanKillEndTheBattle)
         Design("Xan", "Odd", 0, 1, 1e308, c.shields, c.cargo);
         GroupAt gun = Group(zorg, 1, "Gun", 1);
         GroupAt odd = Group(xan, 1, "Odd", 0, c.shieldsTech);
-        ASSERT_FALSE(CBattle::CanDamage(gun.Forces(), odd.Forces()));
+        ASSERT_FALSE(CanDamage(gun.Forces(), odd.Forces()));
         ASSERT_FALSE(rules::CanDamage(gun.Forces(), odd.Forces()));
         battle.Fight();
         LiteralFight(battle);
@@ -451,7 +450,7 @@ TEST_F(Engine, BattlesOfMoreShipsThanAnIntHolds)
 
 TEST_F(Engine, PrintGroupsWritesEveryGroupOfEveryRace)
 {
-    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), ReadResult::Read);
+    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt", sink), ReadResult::Read);
     const std::string path = (TestDir() / "groups.txt").string();
     std::FILE* file = std::fopen(path.c_str(), "w");
     ASSERT_NE(file, nullptr);
@@ -533,10 +532,8 @@ protected:
     template <class Build>
     void ExpectSameAsReference(Build build, std::uint32_t start, int battles, bool detailed)
     {
-        CRecordingMessageSink quiet;
         CBattleRandom engineRandom{start}, referenceRandom{start};
         CBattle engine(engineRandom), reference(referenceRandom);
-        engine.messages = reference.messages = &quiet;
         build(engine);
         build(reference);
         const std::string engineLog = (TestDir() / "engine.log").string();
@@ -567,7 +564,8 @@ TEST_P(EngineAgainstReference, DetailedLogs)
         SCOPED_TRACE("seed " + std::to_string(seed));
         ExpectSameAsReference([&](CBattle& b) { suite::BuildRandom(b, seed); }, seed, 1, true);
     }
-    ExpectSameAsReference([](CBattle& b) { ReadBattleFile(b, SKIRMA_EXAMPLES "/skirmish.txt"); }, 1, 3, true);
+    ExpectSameAsReference([](CBattle& b) { ReadBattleFile(b, SKIRMA_EXAMPLES "/skirmish.txt", Quiet()); }, 1,
+                          3, true);
 }
 
 // Battles of many groups: runs longer than a block, more runs than a mask holds when
@@ -591,11 +589,13 @@ TEST_P(EngineAgainstReference, BattlesOfShortAndLongRuns)
             const std::pair<const char*, int> races[] = {
                 {"Zorg", 2}, {"Xan", 150}, {"Quelt", 1}, {"Vex", 20}};
             for (const auto& [race, groups] : races) {
-                const int index = b.AddRace(race);
+                const int index = b.AddRace(race, Quiet());
                 b.AddShipType({"Gun", race, 1, 1, 1, 1, 0});
                 for (int g = 0; g < groups; ++g)
-                    b.CreateGroup(index, {groups < 8 ? 300 + g : 1 + g % 4, "Gun", 1, 0.8 + g * 0.01, 1, 1,
-                                          std::nullopt, 0});
+                    b.CreateGroup(
+                        index,
+                        {groups < 8 ? 300 + g : 1 + g % 4, "Gun", 1, 0.8 + g * 0.01, 1, 1, std::nullopt, 0},
+                        Quiet());
             }
         },
         21, 2, false);
@@ -607,11 +607,12 @@ TEST_P(EngineAgainstReference, BattlesOfGroupsThatAllDiffer)
 {
     const auto build = [](CBattle& b) {
         for (const char* race : {"Zorg", "Xan"}) {
-            const int index = b.AddRace(race);
+            const int index = b.AddRace(race, Quiet());
             b.AddShipType({"Gun", race, 1, 2, 1, 1, 0});
             for (int g = 0; g < 550; ++g)
                 b.CreateGroup(index,
-                              {1 + g % 3, "Gun", 1, 0.5 + g * 0.001, 0.4 + g * 0.001, 1, std::nullopt, 0});
+                              {1 + g % 3, "Gun", 1, 0.5 + g * 0.001, 0.4 + g * 0.001, 1, std::nullopt, 0},
+                              Quiet());
         }
     };
     CBattleRandom random;
@@ -627,14 +628,14 @@ TEST_P(EngineAgainstReference, BattlesBeyondTheReachOfOneDraw)
 {
     ExpectSameAsReference(
         [](CBattle& b) {
-            const int zorg = b.AddRace("Zorg");
-            const int xan = b.AddRace("Xan");
+            const int zorg = b.AddRace("Zorg", Quiet());
+            const int xan = b.AddRace("Xan", Quiet());
             b.AddShipType({"Gun", "Zorg", 1, 1, 1, 0, 0});
             b.AddShipType({"Gun", "Xan", 1, 2, 1, 0, 0});
             b.AddShipType({"Box", "Xan", 1, 0, 0, 3, 0});
-            b.CreateGroup(zorg, {25000, "Gun", 1, 1, 1, 1, std::nullopt, 0});
-            b.CreateGroup(xan, {15000, "Gun", 1, 1, 1, 1, std::nullopt, 0});
-            b.CreateGroup(xan, {5000, "Box", 1, 0, 1, 1, std::nullopt, 0});
+            b.CreateGroup(zorg, {25000, "Gun", 1, 1, 1, 1, std::nullopt, 0}, Quiet());
+            b.CreateGroup(xan, {15000, "Gun", 1, 1, 1, 1, std::nullopt, 0}, Quiet());
+            b.CreateGroup(xan, {5000, "Box", 1, 0, 1, 1, std::nullopt, 0}, Quiet());
         },
         77, 2, false);
 }
@@ -646,13 +647,13 @@ TEST_P(EngineAgainstReference, BattlesBeyondTheReachOfOneDraw)
 TEST_P(EngineAgainstReference, TargetsWhoseTwoMassOrdersDiffer)
 {
     const auto build = [](CBattle& b) {
-        const int zorg = b.AddRace("Zorg");
-        const int xan = b.AddRace("Xan");
+        const int zorg = b.AddRace("Zorg", Quiet());
+        const int xan = b.AddRace("Xan", Quiet());
         const double big = std::ldexp(1.0, 53);
         b.AddShipType({"Gun", "Zorg", 1, 1, 2, 0, 0});
         b.AddShipType({"Odd", "Xan", 1, 1, 1, big, -(big - 2)});
-        b.CreateGroup(zorg, {30, "Gun", 1, 1, 1, 1, std::nullopt, 0});
-        b.CreateGroup(xan, {30, "Odd", 1, 0.5, 1 / big, 1, std::nullopt, 0});
+        b.CreateGroup(zorg, {30, "Gun", 1, 1, 1, 1, std::nullopt, 0}, Quiet());
+        b.CreateGroup(xan, {30, "Odd", 1, 0.5, 1 / big, 1, std::nullopt, 0}, Quiet());
     };
     CBattleRandom random;
     CBattle battle(random);
@@ -712,17 +713,17 @@ TEST_P(EngineAgainstReference, RatiosOnTheirThresholds)
         CShipType gunType(CShipDesign{"Gun", "Zorg", 1, 2, 1, 0, 0});
         gun.type = &gunType;
         gun.weaponsTech = weaponsTech;
-        ASSERT_EQ(CBattle::CanDamage(gun, target), c.canDamage);
+        ASSERT_EQ(CanDamage(gun, target), c.canDamage);
         ASSERT_EQ(rules::CanDamage(gun, target), c.canDamage);
         ExpectSameAsReference(
             [&](CBattle& b) {
-                const int zorg = b.AddRace("Zorg");
-                const int xan = b.AddRace("Xan");
+                const int zorg = b.AddRace("Zorg", Quiet());
+                const int xan = b.AddRace("Xan", Quiet());
                 b.SetAtWar(xan, zorg, false);
                 b.AddShipType(gunType.Get());
                 b.AddShipType(c.target);
-                b.CreateGroup(zorg, {2, "Gun", 1, weaponsTech, 1, 1, std::nullopt, 0});
-                b.CreateGroup(xan, {3, "Box", 1, 0, c.shieldsTech, 1, std::nullopt, 0});
+                b.CreateGroup(zorg, {2, "Gun", 1, weaponsTech, 1, 1, std::nullopt, 0}, Quiet());
+                b.CreateGroup(xan, {3, "Box", 1, 0, c.shieldsTech, 1, std::nullopt, 0}, Quiet());
             },
             5, 2, false);
     }
@@ -754,13 +755,13 @@ TEST_P(EngineAgainstReference, KillDrawsOnTheRatio)
             ASSERT_EQ(weaponsTech / defence, ratio);
             ExpectSameAsReference(
                 [&](CBattle& b) {
-                    const int zorg = b.AddRace("Zorg");
-                    const int xan = b.AddRace("Xan");
+                    const int zorg = b.AddRace("Zorg", Quiet());
+                    const int xan = b.AddRace("Xan", Quiet());
                     b.SetAtWar(xan, zorg, false);
                     b.AddShipType({"Gun", "Zorg", 1, 1, 1, 0, 0});
                     b.AddShipType(box);
-                    b.CreateGroup(zorg, {1, "Gun", 1, weaponsTech, 1, 1, std::nullopt, 0});
-                    b.CreateGroup(xan, {1, "Box", 1, 0, shieldsTech, 1, std::nullopt, 0});
+                    b.CreateGroup(zorg, {1, "Gun", 1, weaponsTech, 1, 1, std::nullopt, 0}, Quiet());
+                    b.CreateGroup(xan, {1, "Box", 1, 0, shieldsTech, 1, std::nullopt, 0}, Quiet());
                 },
                 c.start, 1, true);
             const std::string log = ReadTestFile((TestDir() / "reference.log").string());
@@ -781,13 +782,13 @@ TEST_P(EngineAgainstReference, TotalsAtTheReachOfOneDraw)
         SCOPED_TRACE(std::to_string(guns) + " guns");
         ExpectSameAsReference(
             [&](CBattle& b) {
-                const int zorg = b.AddRace("Zorg");
-                const int xan = b.AddRace("Xan");
+                const int zorg = b.AddRace("Zorg", Quiet());
+                const int xan = b.AddRace("Xan", Quiet());
                 b.AddShipType({"Gun", "Zorg", 1, 1, 1, 0, 0});
                 b.AddShipType({"Box", "Xan", 1, 0, 0, 0, 0});
-                b.CreateGroup(zorg, {1, "Gun", 1, 1, 1, 1, std::nullopt, 0});
-                b.CreateGroup(zorg, {guns - 1, "Gun", 1, 1, 1, 1, std::nullopt, 0});
-                b.CreateGroup(xan, {1, "Box", 1, 0, 1, 1, std::nullopt, 0});
+                b.CreateGroup(zorg, {1, "Gun", 1, 1, 1, 1, std::nullopt, 0}, Quiet());
+                b.CreateGroup(zorg, {guns - 1, "Gun", 1, 1, 1, 1, std::nullopt, 0}, Quiet());
+                b.CreateGroup(xan, {1, "Box", 1, 0, 1, 1, std::nullopt, 0}, Quiet());
             },
             7, 3, false);
     }
@@ -804,10 +805,8 @@ using NamedEdits = std::vector<std::pair<const char*, Edit>>;
 
 void ExpectEditsSeen(const Edit& build, const NamedEdits& edits)
 {
-    CRecordingMessageSink quiet;
     CBattleRandom engineRandom{3}, referenceRandom{3};
     CBattle engine(engineRandom), reference(referenceRandom);
-    engine.messages = reference.messages = &quiet;
     build(engine);
     build(reference);
     NamedEdits steps = {{"as built", [](CBattle&) {}}};
@@ -848,7 +847,7 @@ Edit DesignEdit(int race, int g, std::function<void(CShipDesign&)> change)
 
 TEST(EngineBetweenBattles, ChangesOfTheForcesAreSeen)
 {
-    ExpectEditsSeen([](CBattle& b) { ReadBattleFile(b, SKIRMA_EXAMPLES "/skirmish.txt"); },
+    ExpectEditsSeen([](CBattle& b) { ReadBattleFile(b, SKIRMA_EXAMPLES "/skirmish.txt", Quiet()); },
                     {
                         {"ships", GroupEdit(0, 0, [](CGroupValues& s) { s.ships -= 7; })},
                         {"weapons technology", GroupEdit(1, 0, [](CGroupValues& s) { s.weaponsTech = 2.5; })},
@@ -864,7 +863,7 @@ TEST(EngineBetweenBattles, ChangesOfTheForcesAreSeen)
                         {"group deleted", [](CBattle& b) { b.DeleteGroup(1, 0); }},
                         {"group added",
                          [](CBattle& b) {
-                             b.CreateGroup(1, {9, "Raider", 1, 1.5, 1.3, 1, std::nullopt, 0});
+                             b.CreateGroup(1, {9, "Raider", 1, 1.5, 1.3, 1, std::nullopt, 0}, Quiet());
                          }},
                         {"race deleted", [](CBattle& b) { b.DeleteRace("Quelt"); }},
                     });
@@ -877,12 +876,12 @@ TEST(EngineBetweenBattles, ChangesOfTheMassUnderTheShieldsAreSeen)
 {
     ExpectEditsSeen(
         [](CBattle& b) {
-            const int zorg = b.AddRace("Zorg");
-            const int xan = b.AddRace("Xan");
+            const int zorg = b.AddRace("Zorg", Quiet());
+            const int xan = b.AddRace("Xan", Quiet());
             b.AddShipType({"Gun", "Zorg", 1, 1, 1, 1, 0});
             b.AddShipType({"Hold", "Xan", 2, 1, 1, 1, 4}); // loaded mass 10: defence 1.442
-            b.CreateGroup(zorg, {40, "Gun", 1, 1, 1, 1, std::nullopt, 0});
-            b.CreateGroup(xan, {40, "Hold", 1, 1, 1, 1, std::nullopt, 2});
+            b.CreateGroup(zorg, {40, "Gun", 1, 1, 1, 1, std::nullopt, 0}, Quiet());
+            b.CreateGroup(xan, {40, "Hold", 1, 1, 1, 1, std::nullopt, 2}, Quiet());
         },
         {
             {"cargo", GroupEdit(1, 0, [](CGroupValues& s) { s.cargoQuantity = 6; })},
@@ -936,13 +935,11 @@ TEST(Signature, ExactDeviationPrintsAsTheRunningSumDid)
     };
     {
         CBattle battle(random);
-        ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), ReadResult::Read);
+        ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt", Quiet()), ReadResult::Read);
         check(battle, 5000);
     }
     for (std::uint32_t seed = 0; seed < 300; ++seed) {
-        CRecordingMessageSink quiet;
         CBattle battle(random);
-        battle.messages = &quiet;
         suite::BuildRandom(battle, seed);
         check(battle, 50);
     }

@@ -239,9 +239,15 @@ private:
     bool HasTarget(int a, const std::vector<int>& ships) const
     {
         for (int t = 0; t < setup_.count; ++t)
-            if (ships[t] > 0 && CBattle::CanDamage(Group(a), Group(t)) && Valid(a, t))
+            if (ships[t] > 0 && CanDamage(Group(a), Group(t)) && Valid(a, t))
                 return true;
         return false;
+    }
+
+    static bool CanDamage(const CGroup& attacker, const CGroup& target)
+    {
+        return HasGuns(*attacker.type) && CanDamageWith(Attack(attacker.weaponsTech, attacker.type->weapons),
+                                                        KillDefence(target), DamageDefence(target));
     }
 
     int KillingDraws(int a, int t)

@@ -45,15 +45,14 @@ class Figures : public ::testing::Test {
 protected:
     Figures()
     {
-        battle.messages = &sink;
-        battle.AddRace("Zorg");
-        battle.AddRace("Xan");
+        battle.AddRace("Zorg", sink);
+        battle.AddRace("Xan", sink);
         battle.AddShipType({"Fighter", "Zorg", 1, 1, 1, 1, 0});
         battle.AddShipType({"Drone", "Zorg", 1, 0, 0, 0, 0});
         battle.AddShipType({"Gun", "Xan", 1, 1, 1, 1, 0});
-        battle.CreateGroup(0, {20, "Fighter", 1, 1, 1, 1, std::nullopt, 0});
-        battle.CreateGroup(0, {10, "Drone", 1, 1, 1, 1, std::nullopt, 0});
-        battle.CreateGroup(1, {5, "Gun", 1, 1, 1, 1, std::nullopt, 0});
+        battle.CreateGroup(0, {20, "Fighter", 1, 1, 1, 1, std::nullopt, 0}, sink);
+        battle.CreateGroup(0, {10, "Drone", 1, 1, 1, 1, std::nullopt, 0}, sink);
+        battle.CreateGroup(1, {5, "Gun", 1, 1, 1, 1, std::nullopt, 0}, sink);
     }
     int Battles() const { return static_cast<int>(battle.Statistics().battleCount); }
     const CGroupFigures Group(int race, int index) const
@@ -178,7 +177,7 @@ TEST_F(Figures, SurvivalOfARace)
 TEST_F(Figures, AGroupCreatedAfterSomeBattles)
 {
     Record({{20, 10}, {5}}, 2);
-    battle.CreateGroup(0, {4, "Drone", 1, 1, 1, 1, std::nullopt, 0});
+    battle.CreateGroup(0, {4, "Drone", 1, 1, 1, 1, std::nullopt, 0}, sink);
     Record({{20, 10, 4}, {5}}, 1);
     Record({{20, 10, 1}, {5}}, 1);
     ASSERT_EQ(Battles(), 4);

@@ -79,14 +79,17 @@ TEST(FuzzCorpus, ScratchFoldersOfEndedProcessesAreRemoved)
 TEST(RoundTrip, GeneratedBattlesComeBackAsTheyWere)
 {
     for (std::uint32_t seed = 0; seed < 300; ++seed) {
-        CRecordingMessageSink quiet;
         CBattleRandom generator;
         CBattle battle(generator);
-        battle.messages = &quiet;
         suite::BuildRandom(battle, seed);
-        for (const auto& race : battle.Races().races)
-            for (const auto& group : race->groups)
-                group->ships = std::max(group->ships, 0);
+        const CRaceTable& table = battle.Races();
+        for (int r = 0; r < table.raceCount; ++r)
+            for (int g = 0; g < table.races[r]->groupCount; ++g) {
+                const CGroup& group = *table.races[r]->groups[g];
+                CGroupValues emptied = group.Values();
+                emptied.ships = std::max(emptied.ships, 0);
+                battle.SetGroup(r, g, emptied, group.defence);
+            }
         EXPECT_EQ(CheckRoundTrip(battle, TestDir().string()), ForcesText(battle)) << "seed " << seed;
     }
     CBattleRandom generator;
@@ -107,13 +110,13 @@ TEST(RoundTrip, NumbersOfEveryMagnitudeAreStableOnceWritten)
         CRecordingMessageSink quiet;
         CBattleRandom generator;
         CBattle battle(generator);
-        battle.messages = &quiet;
-        const int zorg = battle.AddRace("Zorg");
-        battle.AddRace("Xan");
+        const int zorg = battle.AddRace("Zorg", quiet);
+        battle.AddRace("Xan", quiet);
         for (int d = 0; d < 4; ++d) {
             const std::string name = suite::Numbered('D', d);
             battle.AddShipType({name, "Zorg", number(), d, number(), number(), number()});
-            battle.CreateGroup(zorg, {d, name, number(), number(), number(), number(), "COL", number()});
+            battle.CreateGroup(zorg, {d, name, number(), number(), number(), number(), "COL", number()},
+                               quiet);
         }
         battle.AddShipType({"Edge", "Xan", MAX_VALUE_MAGNITUDE, 1, -MAX_VALUE_MAGNITUDE,
                             std::nextafter(MAX_VALUE_MAGNITUDE, 0.0), 999999999999999.99});

@@ -14,12 +14,10 @@ namespace {
 
 class Import : public ::testing::Test {
 protected:
-    Import() { battle.messages = &sink; }
-
     // The system's reason when the import failed, otherwise 0.
     int ImportText(const std::string& contents)
     {
-        return ErrorOf(ImportShipData(battle, WriteTestFile("ships.txt", contents)));
+        return ErrorOf(ImportShipData(battle, WriteTestFile("ships.txt", contents), sink));
     }
 
     // "race/design D A W S C" for every design in the order of the collection.
@@ -72,7 +70,7 @@ TEST_F(Import, LongLinesAndNumbersBeyondTheFile)
 
 TEST_F(Import, MissingFileImportsNothing)
 {
-    ExpectUnreadableFilesFail([this](const std::string& path) { return ImportShipData(battle, path); });
+    ExpectUnreadableFilesFail([this](const std::string& path) { return ImportShipData(battle, path, sink); });
     EXPECT_TRUE(battle.ShipTypes().empty());
     EXPECT_TRUE(sink.messages.empty());
 }
@@ -80,10 +78,10 @@ TEST_F(Import, MissingFileImportsNothing)
 // The designs wait for their race: once it exists, groups can use them.
 TEST_F(Import, ExampleShipList)
 {
-    ASSERT_TRUE(ImportShipData(battle, SKIRMA_EXAMPLES "/ships.txt"));
+    ASSERT_TRUE(ImportShipData(battle, SKIRMA_EXAMPLES "/ships.txt", sink));
     EXPECT_EQ(battle.ShipTypes().size(), 12u);
-    const int vorn = battle.AddRace("Vorn");
-    EXPECT_EQ(battle.CreateGroup(vorn, {3, "Carrier", 1, 1, 1, 1, std::nullopt, 0}), 0);
+    const int vorn = battle.AddRace("Vorn", sink);
+    EXPECT_EQ(battle.CreateGroup(vorn, {3, "Carrier", 1, 1, 1, 1, std::nullopt, 0}, sink), 0);
     const CShipType& carrier = *battle.Races().races[vorn]->groups[0]->type;
     EXPECT_EQ(carrier.attacks, 6);
     EXPECT_EQ(carrier.cargo, 10);

@@ -15,11 +15,9 @@ namespace {
 
 class Reader : public ::testing::Test {
 protected:
-    Reader() { battle.messages = &sink; }
-
     COutcome<ReadResult> Read(const std::string& contents, const std::string& name = "battle.txt")
     {
-        return ReadBattleFile(battle, WriteTestFile(name, contents));
+        return ReadBattleFile(battle, WriteTestFile(name, contents), sink);
     }
 
     std::vector<std::string> RaceNames() const
@@ -69,13 +67,13 @@ TEST_F(Reader, FilesWithoutABattleAreReported)
 {
     const std::string noBattle = " holds no battle: no race, ship design or group was found.";
     const std::string empty = WriteTestFile("empty.txt", "");
-    EXPECT_EQ(ReadBattleFile(battle, empty), ReadResult::NoBattle);
+    EXPECT_EQ(ReadBattleFile(battle, empty, sink), ReadResult::NoBattle);
     const std::string picture =
         WriteTestFile("picture.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0", 17));
-    EXPECT_EQ(ReadBattleFile(battle, picture), ReadResult::NoBattle);
+    EXPECT_EQ(ReadBattleFile(battle, picture, sink), ReadResult::NoBattle);
     const std::string note =
         WriteTestFile("note.txt", "Just a note\n\n12 apples\nSample Battle\nAt War\nx\n");
-    EXPECT_EQ(ReadBattleFile(battle, note), ReadResult::NoBattle);
+    EXPECT_EQ(ReadBattleFile(battle, note, sink), ReadResult::NoBattle);
     EXPECT_TRUE(RaceNames().empty());
     EXPECT_EQ(sink.messages,
               (std::vector<std::string>{"File " + empty + noBattle, "File " + picture + noBattle,
@@ -88,8 +86,8 @@ TEST_F(Reader, FilesWithoutABattleAreReported)
 
 TEST_F(Reader, FilesThatCannotBeReadLeaveTheModelAlone)
 {
-    battle.AddRace("Kept");
-    ExpectUnreadableFilesFail([this](const std::string& path) { return ReadBattleFile(battle, path); });
+    battle.AddRace("Kept", sink);
+    ExpectUnreadableFilesFail([this](const std::string& path) { return ReadBattleFile(battle, path, sink); });
     EXPECT_EQ(RaceNames(), std::vector<std::string>{"Kept"});
     EXPECT_TRUE(sink.messages.empty());
 }
@@ -227,7 +225,7 @@ TEST_F(Reader, NumbersBeyondTheFileAreReadAsZero)
 
 TEST_F(Reader, PastedReportTablesArePassedOver)
 {
-    EXPECT_EQ(ReadBattleFile(battle, SKIRMA_TEST_DATA "/pasted-report.txt"), ReadResult::Read);
+    EXPECT_EQ(ReadBattleFile(battle, SKIRMA_TEST_DATA "/pasted-report.txt", sink), ReadResult::Read);
     EXPECT_EQ(RaceNames(), (std::vector<std::string>{"Zorg", "Xan"}));
     EXPECT_EQ(battle.AtWar(0, 1), 1);
     EXPECT_EQ(battle.AtWar(1, 0), 1);
@@ -246,18 +244,18 @@ TEST_F(Reader, TextInMemoryReadsAsTheFileOfIt)
 {
     std::ifstream in(SKIRMA_TEST_DATA "/pasted-report.txt", std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(ReadBattleText(battle, text, "Clipboard"), ReadResult::Read);
+    EXPECT_EQ(ReadBattleText(battle, text, "Clipboard", sink), ReadResult::Read);
     EXPECT_EQ(RaceNames(), (std::vector<std::string>{"Zorg", "Xan"}));
     EXPECT_EQ(Groups(1), (std::vector<std::string>{"9 Spiker 1.5 2.2 1 1 - 0", "4 Spiker 1.5 2.2 1 1 - 0"}));
-    EXPECT_EQ(ReadBattleText(battle, "", "Clipboard"), ReadResult::NoBattle);
-    EXPECT_EQ(ReadBattleText(battle, "\t\tAt War\n\nZorg Maybe Xan\n", "Clipboard"), ReadResult::Read);
+    EXPECT_EQ(ReadBattleText(battle, "", "Clipboard", sink), ReadResult::NoBattle);
+    EXPECT_EQ(ReadBattleText(battle, "\t\tAt War\n\nZorg Maybe Xan\n", "Clipboard", sink), ReadResult::Read);
     EXPECT_EQ(sink.messages.back(),
               "File Clipboard, line 3: expected War or Peace, found Maybe\nLine: Zorg Maybe Xan");
 }
 
 TEST_F(Reader, TheExampleBattle)
 {
-    EXPECT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), ReadResult::Read);
+    EXPECT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt", sink), ReadResult::Read);
     EXPECT_TRUE(sink.messages.empty());
     EXPECT_EQ(RaceNames(), (std::vector<std::string>{"Zorg", "Xan", "Quelt"}));
     const int expected[3][3] = {{0, 1, 0}, {1, 0, 1}, {0, 1, 0}};

@@ -398,8 +398,7 @@ TEST(ReportText, NamesAndCells)
     CRecordingMessageSink sink;
     CBattleRandom random;
     CBattle battle(random);
-    battle.messages = &sink;
-    battle.AddRace("Z\xe9rg");
+    battle.AddRace("Z\xe9rg", sink);
     const Json report = Json::parse(ReportOf(battle));
     EXPECT_EQ(report["races"][0]["name"], "Z\xef\xbf\xbdrg");
 
@@ -410,10 +409,9 @@ TEST(ReportText, NamesAndCells)
     for (const std::string& name : names) {
         CBattleRandom random;
         CBattle named(random);
-        named.messages = &sink;
-        named.AddRace(name);
+        named.AddRace(name, sink);
         named.AddShipType({"Drone", name, 1, 0, 0, 1, 0});
-        named.CreateGroup(0, {1, "Drone", 1, 0, 1, 0, std::nullopt, 0});
+        named.CreateGroup(0, {1, "Drone", 1, 0, 1, 0, std::nullopt, 0}, sink);
         const std::string json = Json::parse(ReportOf(named))["races"][0]["name"];
         const std::string csv = Written([&named](std::FILE* out) { return WriteReportCsv(named, out); });
         const std::string firstCell =

@@ -28,15 +28,14 @@ class Statistics : public ::testing::Test {
 protected:
     Statistics()
     {
-        battle.messages = &sink;
-        zorg = battle.AddRace("Zorg");
-        xan = battle.AddRace("Xan");
+        zorg = battle.AddRace("Zorg", sink);
+        xan = battle.AddRace("Xan", sink);
         battle.SetAtWar(zorg, xan, false);
         battle.SetAtWar(xan, zorg, false);
         battle.AddShipType({"Drone", "Zorg", 2, 1, 1, 2, 0});
         battle.AddShipType({"Gun", "Xan", 1, 1, 1, 1, 0});
-        battle.CreateGroup(zorg, {10, "Drone", 1, 1, 1, 1, std::nullopt, 0});
-        battle.CreateGroup(xan, {3, "Gun", 1, 1, 1, 1, std::nullopt, 0});
+        battle.CreateGroup(zorg, {10, "Drone", 1, 1, 1, 1, std::nullopt, 0}, sink);
+        battle.CreateGroup(xan, {3, "Gun", 1, 1, 1, 1, std::nullopt, 0}, sink);
     }
     const CGroupStatistics& Group(int race, int index = 0) const
     {
@@ -120,7 +119,7 @@ TEST_F(Statistics, RaceValues)
 
     // A race that brings nothing has no percentages of what it kept, and a race added
     // after the battles has fought none.
-    const int empty = battle.AddRace("Quelt");
+    const int empty = battle.AddRace("Quelt", sink);
     const CRaceFigures emptyFigures = Figures().races[empty];
     EXPECT_EQ(emptyFigures.initialShips, 0);
     EXPECT_FALSE(emptyFigures.hasShipsLeftPercent);
@@ -205,7 +204,7 @@ TEST_F(Statistics, EditsKeepEveryFigureTrue)
 
     // A group created after some battles is described by the battles it fought; a
     // changed design starts its groups' figures again.
-    battle.CreateGroup(xan, {4, "Gun", 1, 1, 1, 1, std::nullopt, 0});
+    battle.CreateGroup(xan, {4, "Gun", 1, 1, 1, 1, std::nullopt, 0}, sink);
     battle.Fight();
     battle.Fight();
     EXPECT_EQ(Figures().races[xan].groups[1].battles, 2);
@@ -219,8 +218,8 @@ TEST_F(Statistics, EditsKeepEveryFigureTrue)
 // Two groups of 2 000 000 000 ships over three battles: sums far beyond 32 bits.
 TEST_F(Statistics, CountsBeyondThirtyTwoBits)
 {
-    battle.CreateGroup(zorg, {2000000000, "Drone", 1, 1, 1, 1, std::nullopt, 0});
-    battle.CreateGroup(zorg, {2000000000, "Drone", 1, 1, 1, 1, std::nullopt, 0});
+    battle.CreateGroup(zorg, {2000000000, "Drone", 1, 1, 1, 1, std::nullopt, 0}, sink);
+    battle.CreateGroup(zorg, {2000000000, "Drone", 1, 1, 1, 1, std::nullopt, 0}, sink);
     for (int i = 0; i < 3; ++i)
         battle.Fight();
     EXPECT_EQ(Group(zorg, 1).sumLeft, 6000000000u);
@@ -236,13 +235,13 @@ TEST_F(Statistics, MemoryDoesNotGrowWithBattles)
 {
     CBattleRandom random;
     CBattle example(random);
-    example.AddRace("Zorg");
-    example.AddRace("Xan");
+    example.AddRace("Zorg", sink);
+    example.AddRace("Xan", sink);
     example.AddShipType({"Fighter", "Zorg", 2, 1, 1.5, 1, 0});
     example.AddShipType({"Cruiser", "Xan", 5, 2, 2, 3, 0});
-    example.CreateGroup(0, {30, "Fighter", 1, 1.2, 1, 1, std::nullopt, 0});
-    example.CreateGroup(0, {12, "Fighter", 1, 1, 1.5, 1, std::nullopt, 0});
-    example.CreateGroup(1, {9, "Cruiser", 1, 1, 1, 1, std::nullopt, 0});
+    example.CreateGroup(0, {30, "Fighter", 1, 1.2, 1, 1, std::nullopt, 0}, sink);
+    example.CreateGroup(0, {12, "Fighter", 1, 1, 1.5, 1, std::nullopt, 0}, sink);
+    example.CreateGroup(1, {9, "Cruiser", 1, 1, 1, 1, std::nullopt, 0}, sink);
     const auto stored = [&example] {
         const CBattleStatistics& s = example.Statistics();
         std::size_t values = s.lengthCounts.StoredValues();

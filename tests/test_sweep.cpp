@@ -39,7 +39,6 @@ TEST_F(Sweep, ACopyHasTheForcesAndNoStatistics)
     CBattle copy(example.Random());
     CopyForces(example, copy);
     EXPECT_EQ(copy.Statistics().battleCount, 0);
-    EXPECT_EQ(copy.messages, &file.sink);
     const std::string fought = FileOf(example);
     example.ClearStatistics();
     EXPECT_EQ(FileOf(copy), FileOf(example));
@@ -49,18 +48,14 @@ TEST_F(Sweep, ACopyHasTheForcesAndNoStatistics)
 }
 
 // A whole copy, as a step of the window's undo keeps it: the results too, so that the
-// battles go on from it as from the battle itself, and the selection.
-TEST_F(Sweep, AWholeCopyHasTheResultsAndTheSelection)
+// battles go on from it as from the battle itself.
+TEST_F(Sweep, AWholeCopyHasTheResults)
 {
     for (int i = 0; i < 7; ++i)
         example.Fight();
-    example.selectedRace = 1;
-    example.selectedGroup = 2;
     CBattle copy(example.Random());
     CopyBattle(example, copy);
     EXPECT_EQ(FileOf(copy), FileOf(example));
-    EXPECT_EQ(copy.selectedRace, 1);
-    EXPECT_EQ(copy.selectedGroup, 2);
     const std::uint32_t state = example.Random().state;
     example.Fight();
     example.Random().state = state;
@@ -129,8 +124,10 @@ TEST_F(Sweep, AValueChangesOneFieldOfTheCopy)
         PrepareSweepValue(example, Fighters(field, {}), 2.5, battle);
         const CGroup& changed = *battle.Races().races[0]->groups[0];
         EXPECT_EQ(SweepFieldValue(changed, field), 2.5);
-        const int index = battle.CreateGroup(0, {20, "Fighter", changed.driveTech, changed.weaponsTech,
-                                                 changed.shieldsTech, changed.cargoTech, "-", 0});
+        const int index = battle.CreateGroup(0,
+                                             {20, "Fighter", changed.driveTech, changed.weaponsTech,
+                                              changed.shieldsTech, changed.cargoTech, "-", 0},
+                                             file.sink);
         EXPECT_EQ(changed.defence, battle.Races().races[0]->groups[index]->defence) << SweepFieldName(field);
     }
 }

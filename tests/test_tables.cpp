@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "battle/battle.h"
+#include "battle/groupselection.h"
 #include "random/battlerandom.h"
 #include "tables/forcestable.h"
 #include "tables/resultstable.h"
@@ -21,16 +22,15 @@ class Tables : public ::testing::Test {
 protected:
     Tables()
     {
-        battle.messages = &sink;
-        const int zorg = battle.AddRace("Zorg");
-        battle.AddRace("Xan");
-        const int quelt = battle.AddRace("Quelt");
+        const int zorg = battle.AddRace("Zorg", sink);
+        battle.AddRace("Xan", sink);
+        const int quelt = battle.AddRace("Quelt", sink);
         battle.AddShipType({"Fighter", "Zorg", 2.5, 1, 1.2, 1, 0});
         battle.AddShipType({"Hauler", "Zorg", 3, 0, 0, 1, 5});
         battle.AddShipType({"Warden", "Quelt", 12, 4, 3, 15, 0});
-        battle.CreateGroup(zorg, {20, "Fighter", 1.5, 1.2, 1, 1, std::nullopt, 0});
-        battle.CreateGroup(zorg, {3, "Hauler", 1.5, 0, 1, 1.2, std::nullopt, 6});
-        battle.CreateGroup(quelt, {1, "Warden", 2, 1.8, 2, 1, std::nullopt, 0});
+        battle.CreateGroup(zorg, {20, "Fighter", 1.5, 1.2, 1, 1, std::nullopt, 0}, sink);
+        battle.CreateGroup(zorg, {3, "Hauler", 1.5, 0, 1, 1.2, std::nullopt, 6}, sink);
+        battle.CreateGroup(quelt, {1, "Warden", 2, 1.8, 2, 1, std::nullopt, 0}, sink);
     }
 
     // Statistics as after ten battles, set by hand so that every column has a known value.
@@ -76,14 +76,15 @@ protected:
     CRecordingMessageSink sink;
     CBattleRandom random;
     CBattle battle{random};
-    CForcesTable forces{battle};
+    CGroupSelection selection;
+    CForcesTable forces{battle, selection};
     CResultsTable results{battle};
 };
 
 TEST_F(Tables, EmptyBattleDrawsNoForcesAndOnlyTheResultsHeading)
 {
     CBattle empty(random);
-    CForcesTable emptyForces(empty);
+    CForcesTable emptyForces(empty, selection);
     CRecordingCanvas forcesCanvas;
     emptyForces.DrawForces(forcesCanvas, {0, 0, 100, 100});
     EXPECT_TRUE(forcesCanvas.texts.empty());
@@ -158,7 +159,7 @@ TEST_F(Tables, ForcesAfterBattlesAddEightStatisticsColumns)
 TEST_F(Tables, AGroupAddedAfterTheBattlesShowsTheBattlesItFought)
 {
     TenBattles();
-    battle.CreateGroup(0, {5, "Fighter", 1, 1, 1, 1, std::nullopt, 0});
+    battle.CreateGroup(0, {5, "Fighter", 1, 1, 1, 1, std::nullopt, 0}, sink);
     EXPECT_EQ(DrawForces().RowTexts(3).size(), 8u);
     battle.Fight();
     const std::vector<std::string> late = DrawForces().RowTexts(3);
@@ -187,18 +188,18 @@ TEST_F(Tables, AClickSelectsTheGroupRowUnderIt)
                                            {8 * h, -1, -1},
                                            {100 * h, -1, -1},
                                            {-5, -1, -1}}) {
-        battle.selectedRace = battle.selectedGroup = 1;
+        selection.race = selection.group = 1;
         EXPECT_TRUE(forces.SelectAt(3, c.y)) << "every click redraws";
-        EXPECT_EQ(battle.selectedRace, c.race) << "y " << c.y;
-        EXPECT_EQ(battle.selectedGroup, c.group) << "y " << c.y;
-        EXPECT_EQ(battle.HasSelection(), c.race != -1);
+        EXPECT_EQ(selection.race, c.race) << "y " << c.y;
+        EXPECT_EQ(selection.group, c.group) << "y " << c.y;
+        EXPECT_EQ(HasSelection(battle, selection), c.race != -1);
     }
 }
 
 TEST_F(Tables, TheSelectedRowIsInvertedAcrossTheClientWidth)
 {
-    battle.selectedRace = 2;
-    battle.selectedGroup = 0;
+    selection.race = 2;
+    selection.group = 0;
     CRecordingCanvas canvas = DrawForces({0, 0, 321, 99});
     ASSERT_EQ(canvas.inverted.size(), 1u);
     const CRect band = canvas.inverted[0];
@@ -210,33 +211,33 @@ TEST_F(Tables, TheSelectedRowIsInvertedAcrossTheClientWidth)
 
 TEST_F(Tables, DeletingTheSelectedGroupSelectsTheNextOrClearsAtTheEndOfTheRace)
 {
-    battle.CreateGroup(0, {7, "Fighter", 1, 1, 1, 1, std::nullopt, 0});
-    battle.selectedRace = 0;
-    battle.selectedGroup = 0;
+    battle.CreateGroup(0, {7, "Fighter", 1, 1, 1, 1, std::nullopt, 0}, sink);
+    selection.race = 0;
+    selection.group = 0;
 
-    battle.DeleteSelectedGroup();
+    DeleteSelectedGroup(battle, selection);
     EXPECT_EQ(battle.Races().races[0]->groupCount, 2);
     EXPECT_EQ(battle.Races().races[0]->groups[0]->typeName, "Hauler") << "the former second group";
-    EXPECT_EQ(battle.selectedGroup, 0);
+    EXPECT_EQ(selection.group, 0);
 
-    battle.selectedGroup = 1; // the last group of Zorg
-    battle.DeleteSelectedGroup();
+    selection.group = 1; // the last group of Zorg
+    DeleteSelectedGroup(battle, selection);
     EXPECT_EQ(battle.Races().races[0]->groupCount, 1);
-    EXPECT_FALSE(battle.HasSelection());
-    EXPECT_EQ(battle.selectedRace, -1);
-    EXPECT_EQ(battle.selectedGroup, -1);
+    EXPECT_FALSE(HasSelection(battle, selection));
+    EXPECT_EQ(selection.race, -1);
+    EXPECT_EQ(selection.group, -1);
 
-    battle.DeleteSelectedGroup();
+    DeleteSelectedGroup(battle, selection);
     EXPECT_EQ(battle.Races().races[0]->groupCount, 1) << "nothing selected, nothing deleted";
 }
 
 TEST_F(Tables, ASelectionThatNamesNoGroupIsNone)
 {
     for (auto [race, group] : std::vector<std::pair<int, int>>{{1, 0}, {0, 2}, {3, 0}, {-1, 0}, {0, -1}}) {
-        battle.selectedRace = race;
-        battle.selectedGroup = group;
-        EXPECT_FALSE(battle.HasSelection()) << race << "/" << group;
-        battle.DeleteSelectedGroup();
+        selection.race = race;
+        selection.group = group;
+        EXPECT_FALSE(HasSelection(battle, selection)) << race << "/" << group;
+        DeleteSelectedGroup(battle, selection);
         EXPECT_EQ(forces.ForcesRowCount(), 9);
     }
 }
@@ -302,7 +303,7 @@ TEST_F(Tables, HeadingsStandAtTheColumnsOfTheRows)
 {
     TenBattles();
     CRecordingCanvas forcesHeadings;
-    CForcesTable(battle).DrawHeadings(forcesHeadings);
+    CForcesTable(battle, selection).DrawHeadings(forcesHeadings);
     EXPECT_EQ(forcesHeadings.RowTexts(0),
               (std::vector<std::string>{"#", "Type", "Guns", "Attack", "Defence", "Load", "Qty", "L", "Av",
                                         "Min", "Max", "Sd", "Hit%", "Def%", "Shots", "Kills"}));
@@ -425,7 +426,7 @@ TEST_F(Tables, ColumnsWidenToTheirWidestValue)
         << "the widened columns end further right";
     EXPECT_GT(forces.WidthInCharacters({13, 7}), 136) << "the widened columns end further right";
 
-    battle.AddRace("Zorg-of-the-far-eastern-nebula");
+    battle.AddRace("Zorg-of-the-far-eastern-nebula", sink);
     const CRecordingCanvas results = DrawResults(wideDigits);
     expectApart(results.Row(4), "results");
     EXPECT_NE(forces.TabSeparatedText().find("\t6000\tFighter\t"), std::string::npos);

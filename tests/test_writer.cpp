@@ -39,7 +39,6 @@ std::string Golden(const std::string& name)
 
 class Writer : public ::testing::Test {
 protected:
-    Writer() { battle.messages = &sink; }
     // The bytes that WriteBattleFile gives for the battle.
     std::string Written(const CBattle& from, const std::string& name = "written.txt")
     {
@@ -72,7 +71,7 @@ TEST_F(Writer, NoRacesNoBattles)
 // The example file is laid out as the writer writes a battle without results.
 TEST_F(Writer, ExampleWithoutResultsComesBackByteForByte)
 {
-    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), ReadResult::Read);
+    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt", sink), ReadResult::Read);
     EXPECT_EQ(Written(battle), ReadTestFile(SKIRMA_EXAMPLES "/skirmish.txt"));
 }
 
@@ -82,16 +81,16 @@ TEST_F(Writer, ExampleWithoutResultsComesBackByteForByte)
 // row to the right.
 TEST_F(Writer, GroupAndRaceResults)
 {
-    const int zorg = battle.AddRace("Zorg");
-    const int xan = battle.AddRace("Xan");
-    const int longName = battle.AddRace("TheRaceWithTheLongestName");
+    const int zorg = battle.AddRace("Zorg", sink);
+    const int xan = battle.AddRace("Xan", sink);
+    const int longName = battle.AddRace("TheRaceWithTheLongestName", sink);
     battle.SetAtWar(xan, zorg, false);
     battle.AddShipType({"Drone", "Zorg", 1, 1, 2, 1.5, 0});
     battle.AddShipType({"Picket", "Vorn", 2, 1, 1.5, 2, 0});
     battle.AddShipType({"Scout", "Xan", 1, 0, 0, 0, 0});
     battle.AddShipType({"AMuchLongerDesignName", "TheRaceWithTheLongestName", 3, 2, 1, 1, 0.5});
-    battle.CreateGroup(zorg, {10, "Drone", 1.5, 1.2, 1, 1, std::nullopt, 0});
-    battle.CreateGroup(longName, {1234, "AMuchLongerDesignName", 1, 1, 1, 2, "MAT", 0.25});
+    battle.CreateGroup(zorg, {10, "Drone", 1.5, 1.2, 1, 1, std::nullopt, 0}, sink);
+    battle.CreateGroup(longName, {1234, "AMuchLongerDesignName", 1, 1, 1, 2, "MAT", 0.25}, sink);
     Record({8, 1234}, 3);
     Record({6, 1000}, 7);
     Record({4, 1000}, 4, {{30, 12, 0, 0}, {0, 0, 40, 30}});
@@ -113,9 +112,9 @@ TEST_F(Writer, GroupAndRaceResults)
 // Zorg's only group: 10 ships of empty mass 5, Av 4, one battle survived of two.
 TEST_F(Writer, RaceRowOfTheExample)
 {
-    const int zorg = battle.AddRace("Zorg");
+    const int zorg = battle.AddRace("Zorg", sink);
     battle.AddShipType({"Drone", "Zorg", 2, 1, 1, 2, 0});
-    battle.CreateGroup(zorg, {10, "Drone", 1, 1, 1, 1, std::nullopt, 0});
+    battle.CreateGroup(zorg, {10, "Drone", 1, 1, 1, 1, std::nullopt, 0}, sink);
     Record({0}, 2);
     Record({8}, 2);
     const std::string text = Written(battle);
@@ -129,13 +128,13 @@ TEST_F(Writer, RaceRowOfTheExample)
 // totals that no 32-bit count could hold.
 TEST_F(Writer, TotalsBeyondThirtyTwoBits)
 {
-    const int zorg = battle.AddRace("Zorg");
-    const int xan = battle.AddRace("Xan");
+    const int zorg = battle.AddRace("Zorg", sink);
+    const int xan = battle.AddRace("Xan", sink);
     battle.SetAtWar(zorg, xan, false);
     battle.SetAtWar(xan, zorg, false);
     battle.AddShipType({"Gun", "Zorg", 1, 1, 1, 1, 0});
-    battle.CreateGroup(zorg, {2000000000, "Gun", 1, 1, 1, 1, std::nullopt, 0});
-    battle.CreateGroup(zorg, {2000000000, "Gun", 1, 1, 1, 1, std::nullopt, 0});
+    battle.CreateGroup(zorg, {2000000000, "Gun", 1, 1, 1, 1, std::nullopt, 0}, sink);
+    battle.CreateGroup(zorg, {2000000000, "Gun", 1, 1, 1, 1, std::nullopt, 0}, sink);
     for (int i = 0; i < 3; ++i)
         battle.Fight();
     const std::string text = Written(battle);
@@ -186,7 +185,7 @@ std::string ScaledExample()
 // wide they grow.
 TEST_F(Writer, WideFiguresStaySeparateFields)
 {
-    ASSERT_EQ(ReadBattleFile(battle, WriteTestFile("scaled.txt", ScaledExample())), ReadResult::Read);
+    ASSERT_EQ(ReadBattleFile(battle, WriteTestFile("scaled.txt", ScaledExample()), sink), ReadResult::Read);
     for (int i = 0; i < 3; ++i)
         battle.Fight();
     const std::string text = Written(battle);
@@ -253,17 +252,17 @@ TEST_F(Writer, WideFiguresStaySeparateFields)
 // not read back, so a file with results comes back as one without.
 TEST_F(Writer, WriteReadWriteIsStable)
 {
-    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), ReadResult::Read);
+    ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt", sink), ReadResult::Read);
     for (int i = 0; i < 50; ++i)
         battle.Fight();
     const std::string withResults = (TestDir() / "results.txt").string();
     ASSERT_TRUE(WriteBattleFile(battle, withResults));
 
     CBattle second(random);
-    ASSERT_EQ(ReadBattleFile(second, withResults), ReadResult::Read);
+    ASSERT_EQ(ReadBattleFile(second, withResults, sink), ReadResult::Read);
     const std::string once = Written(second, "once.txt");
     CBattle third(random);
-    ASSERT_EQ(ReadBattleFile(third, (TestDir() / "once.txt").string()), ReadResult::Read);
+    ASSERT_EQ(ReadBattleFile(third, (TestDir() / "once.txt").string(), sink), ReadResult::Read);
     EXPECT_EQ(Written(third, "twice.txt"), once);
     EXPECT_EQ(once, ReadTestFile(SKIRMA_EXAMPLES "/skirmish.txt"));
 }
@@ -274,12 +273,14 @@ TEST_F(Writer, WriteReadWriteIsStable)
 TEST_F(Writer, TheWidestRowsFitTheRowLimit)
 {
     const std::string race(kMaxNameLength, 'R'), design(kMaxNameLength, 'D'), cargo(kMaxNameLength, 'C');
-    const int zorg = battle.AddRace(race);
-    battle.AddRace(std::string(kMaxNameLength, 'X'));
+    const int zorg = battle.AddRace(race, sink);
+    battle.AddRace(std::string(kMaxNameLength, 'X'), sink);
     battle.AddShipType({design, race, -MAX_VALUE_MAGNITUDE, INT_MIN, -MAX_VALUE_MAGNITUDE,
                         -MAX_VALUE_MAGNITUDE, -MAX_VALUE_MAGNITUDE});
-    battle.CreateGroup(zorg, {INT_MAX, design, -MAX_VALUE_MAGNITUDE, -MAX_VALUE_MAGNITUDE,
-                              -MAX_VALUE_MAGNITUDE, -MAX_VALUE_MAGNITUDE, cargo, -MAX_VALUE_MAGNITUDE});
+    battle.CreateGroup(zorg,
+                       {INT_MAX, design, -MAX_VALUE_MAGNITUDE, -MAX_VALUE_MAGNITUDE, -MAX_VALUE_MAGNITUDE,
+                        -MAX_VALUE_MAGNITUDE, cargo, -MAX_VALUE_MAGNITUDE},
+                       sink);
     Record({INT_MAX}, 2000000000, {{UINT64_MAX, UINT64_MAX, UINT64_MAX, UINT64_MAX}});
     const std::string text = Written(battle);
     std::size_t widest = 0;
@@ -299,7 +300,7 @@ protected:
         fs::create_directories(folder);
         target = (folder / "battle.txt").string();
         WriteTestFile(fs::relative(target, TestDir()).string(), "the old file\n");
-        ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt"), ReadResult::Read);
+        ASSERT_EQ(ReadBattleFile(battle, SKIRMA_EXAMPLES "/skirmish.txt", sink), ReadResult::Read);
     }
     // Every file of the folder, to see that nothing is left behind.
     std::vector<std::string> Files() const

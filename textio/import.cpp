@@ -7,9 +7,9 @@
 
 // Every line of a ship data file is a design: race, name, D, A, W, S, C. Headings and
 // comments are read as designs too, when their first two words can be names.
-COutcome<void> ImportShipData(CBattle& battle, const std::string& path)
+COutcome<void> ImportShipData(CBattle& battle, const std::string& path, CMessageSink& messages)
 {
-    CLineReader lines(path, *battle.messages);
+    CLineReader lines(path, messages);
     std::string line;
     while (lines.Next(line)) {
         if (CleanLine(line))

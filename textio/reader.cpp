@@ -7,8 +7,9 @@
 namespace {
 
 struct ReadState {
-    explicit ReadState(CLineReader& lines) : lines(lines) {}
+    ReadState(CLineReader& lines, CMessageSink& messages) : lines(lines), messages(messages) {}
     CLineReader& lines;
+    CMessageSink& messages;
     ScanState scan;
     std::string raceName;    // of the last ship types or groups heading
     int raceIndex = -1;      // -1 also when that race could not be added
@@ -38,7 +39,7 @@ bool WritableName(ReadState& state, const std::string& line, const char* kind, c
 
 int AddRace(CBattle& battle, ReadState& state, const std::string& name)
 {
-    const int index = battle.AddRace(name);
+    const int index = battle.AddRace(name, state.messages);
     state.found = state.found || index != -1;
     return index;
 }
@@ -93,7 +94,7 @@ void ReadGroupsRow(CBattle& battle, ReadState& state, const std::string& line, c
         state.lines.Report(MissingShipTypeText(values.typeName), line);
         return;
     }
-    if (battle.CreateGroup(state.raceIndex, values) >= 0)
+    if (battle.CreateGroup(state.raceIndex, values, state.messages) >= 0)
         ++state.rows;
 }
 
@@ -120,7 +121,8 @@ void ReadRelationRow(CBattle& battle, ReadState& state, const std::string& line,
         battle.SetAtWar(a, b, atWar);
 }
 
-COutcome<ReadResult> ReadBattleLines(CBattle& battle, CLineReader& lines, const std::string& name);
+COutcome<ReadResult> ReadBattleLines(CBattle& battle, CLineReader& lines, const std::string& name,
+                                     CMessageSink& messages);
 
 } // namespace
 
@@ -132,25 +134,27 @@ std::size_t BattleRows(const CBattle& battle)
     return rows;
 }
 
-COutcome<ReadResult> ReadBattleFile(CBattle& battle, const std::string& path)
+COutcome<ReadResult> ReadBattleFile(CBattle& battle, const std::string& path, CMessageSink& messages)
 {
-    CLineReader lines(path, *battle.messages);
-    return ReadBattleLines(battle, lines, path);
+    CLineReader lines(path, messages);
+    return ReadBattleLines(battle, lines, path, messages);
 }
 
-COutcome<ReadResult> ReadBattleText(CBattle& battle, const std::string& text, const std::string& name)
+COutcome<ReadResult> ReadBattleText(CBattle& battle, const std::string& text, const std::string& name,
+                                    CMessageSink& messages)
 {
     // An empty buffer is not a stream fmemopen can make.
     std::string buffer = text.empty() ? std::string("\n") : text;
-    CLineReader lines(fmemopen(buffer.data(), buffer.size(), "rb"), name, *battle.messages);
-    return ReadBattleLines(battle, lines, name);
+    CLineReader lines(fmemopen(buffer.data(), buffer.size(), "rb"), name, messages);
+    return ReadBattleLines(battle, lines, name, messages);
 }
 
 namespace {
 
-COutcome<ReadResult> ReadBattleLines(CBattle& battle, CLineReader& lines, const std::string& name)
+COutcome<ReadResult> ReadBattleLines(CBattle& battle, CLineReader& lines, const std::string& name,
+                                     CMessageSink& messages)
 {
-    ReadState state(lines);
+    ReadState state(lines, messages);
     state.rows = BattleRows(battle);
     std::string line;
     while (lines.Next(line)) {
@@ -191,8 +195,7 @@ COutcome<ReadResult> ReadBattleLines(CBattle& battle, CLineReader& lines, const 
     if (lines.Error() != 0)
         return CFailure{lines.Error(), name};
     if (!state.found) {
-        battle.messages->ShowMessage("File " + name +
-                                     " holds no battle: no race, ship design or group was found.");
+        messages.ShowMessage("File " + name + " holds no battle: no race, ship design or group was found.");
         return ReadResult::NoBattle;
     }
     return ReadResult::Read;

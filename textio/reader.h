@@ -8,6 +8,7 @@
 #include "textio/scanning.h"
 
 class CBattle;
+class CMessageSink;
 
 // The limits of a battle file, which the reader and the writer agree on: whatever the
 // reader accepts, the file written from it reads back. A battle holds at most
@@ -34,18 +35,19 @@ inline constexpr const char* kTooManyRows =
 enum class ReadResult {
     Read,
     // The file was read but holds no battle: no race, design or group was found in it
-    // (a picture, say). It is reported through the battle's messages.
+    // (a picture, say). It is reported to the messages.
     NoBattle,
 };
 
 // Reads a battle file into the battle: relations, designs and groups, passing over
 // the tables of a turn report that a battle does not use, and the designs and groups
-// beyond kMaxBattleRows. Problems in the content are reported through the battle's
-// messages and the reading goes on; numbers that the writer could not write back are
-// read as 0. The failure, with the system's reason, when the file cannot be opened or
-// read to its end; what was read stays.
-COutcome<ReadResult> ReadBattleFile(CBattle& battle, const std::string& path);
+// beyond kMaxBattleRows. Problems in the content are reported to messages and the
+// reading goes on; numbers that the writer could not write back are read as 0. The
+// failure, with the system's reason, when the file cannot be opened or read to its end;
+// what was read stays.
+COutcome<ReadResult> ReadBattleFile(CBattle& battle, const std::string& path, CMessageSink& messages);
 
 // The same for text held in memory (tables copied from a turn report); the messages
 // name it by name.
-COutcome<ReadResult> ReadBattleText(CBattle& battle, const std::string& text, const std::string& name);
+COutcome<ReadResult> ReadBattleText(CBattle& battle, const std::string& text, const std::string& name,
+                                    CMessageSink& messages);

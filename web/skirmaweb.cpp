@@ -14,6 +14,7 @@
 #include "analysis/goalsearch.h"
 #include "analysis/sweep.h"
 #include "battle/battle.h"
+#include "battle/groupselection.h"
 #include "battle/messages.h"
 #include "random/battlerandom.h"
 #include "runs/batchrunner.h"
@@ -91,8 +92,7 @@ extern "C" {
 const char* SkirmaLoad()
 {
     battle = std::make_unique<CBattle>(classic);
-    battle->messages = &messages;
-    if (!ReadBattleFile(*battle, kBattleIn))
+    if (!ReadBattleFile(*battle, kBattleIn, messages))
         messages.ShowMessage("The battle could not be read.");
     return Answer(messages.Take());
 }
@@ -258,6 +258,9 @@ int SkirmaSaveBattleFile()
 // The forces table (with results when battles were fought), tab-separated.
 const char* SkirmaForcesTable()
 {
-    return Answer(battle ? CForcesTable(*battle).TabSeparatedText() : "");
+    if (!battle)
+        return Answer("");
+    CGroupSelection none; // the page selects no group
+    return Answer(CForcesTable(*battle, none).TabSeparatedText());
 }
 }
