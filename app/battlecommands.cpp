@@ -37,7 +37,7 @@ int GroupCount(const CBattle& battle)
 
 void PromptShipImport(CBattle& battle, CMessageSink& messages, QWidget* parent)
 {
-    if (!messages.AskYesNo(Tr("Import Ship Data from File?").toStdString()))
+    if (!messages.AskYesNo({MessageKind::ImportShipData, {}, std::nullopt}))
         return;
     const QString path =
         RunFileDialog(parent, FileDialogMode::Open, Tr("Open"), TextFileFilters(), QStringLiteral("txt"), {});

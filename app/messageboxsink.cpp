@@ -31,13 +31,71 @@ void ShowFileFailure(QWidget* parent, const QString& what, const QString& path, 
                        QString::fromLocal8Bit(std::strerror(error)) + '.');
 }
 
-void CMessageBoxSink::ShowMessage(const std::string& text)
+namespace {
+
+QString BodyText(const CMessage& message)
 {
-    ShowMessageBox(parent_(), QMessageBox::Warning, QString::fromStdString(text));
+    const auto value = [&message](std::size_t k) {
+        return k < message.values.size() ? QString::fromStdString(message.values[k]) : QString();
+    };
+    switch (message.kind) {
+    case MessageKind::YourRaceMissing:
+        return CMessageBoxSink::tr("'Your' race not specified.\n");
+    case MessageKind::TooManyRaces:
+        return CMessageBoxSink::tr("Battle Simulator error in cbattle\nToo many races: %1, with max of %2\n"
+                                   "Increase # of races (MAX_RACE) in battle file.")
+            .arg(value(0), value(1));
+    case MessageKind::MissingShipType:
+        return CMessageBoxSink::tr("Error!  Could not find ship type %1 in data file").arg(value(0));
+    case MessageKind::LineTooLong:
+        return CMessageBoxSink::tr("the line is longer than %1 characters and is passed over").arg(value(0));
+    case MessageKind::TooManyRows:
+        return CMessageBoxSink::tr("a battle holds at most 500000 designs and groups; the designs and groups "
+                                   "from here on are passed over");
+    case MessageKind::NegativeShips:
+        return CMessageBoxSink::tr("a negative number of ships is read as 0");
+    case MessageKind::UnknownRelation:
+        return CMessageBoxSink::tr("expected War or Peace, found %1").arg(value(0));
+    case MessageKind::NulAsSpace:
+        return CMessageBoxSink::tr("a NUL character is read as a space");
+    case MessageKind::UnwritableNumbers:
+        return CMessageBoxSink::tr(
+            "a number beyond what a battle file holds (a magnitude above 1e15, a whole "
+            "number beyond -2147483648..2147483647, infinity or NaN) is read as 0");
+    case MessageKind::UnwritableName:
+        return CMessageBoxSink::tr("the %1 '%2' cannot be written to a battle file (%3); %4")
+            .arg(value(0), value(1), value(2), value(3));
+    case MessageKind::NoBattle:
+        return CMessageBoxSink::tr("File %1 holds no battle: no race, ship design or group was found.")
+            .arg(value(0));
+    case MessageKind::ImportShipData:
+        return CMessageBoxSink::tr("Import Ship Data from File?");
+    }
+    return {};
 }
 
-bool CMessageBoxSink::AskYesNo(const std::string& text)
+} // namespace
+
+QString CMessageBoxSink::Text(const CMessage& message)
 {
-    return ShowMessageBox(parent_(), QMessageBox::Question, QString::fromStdString(text),
+    if (!message.place.has_value())
+        return BodyText(message);
+    const CMessagePlace& place = *message.place;
+    QString text =
+        tr("File %1, line %2: %3")
+            .arg(QString::fromStdString(place.file), QString::number(place.line), BodyText(message));
+    if (!place.text.empty())
+        text += tr("\nLine: %1").arg(QString::fromStdString(place.text));
+    return text;
+}
+
+void CMessageBoxSink::ShowMessage(const CMessage& message)
+{
+    ShowMessageBox(parent_(), QMessageBox::Warning, Text(message));
+}
+
+bool CMessageBoxSink::AskYesNo(const CMessage& question)
+{
+    return ShowMessageBox(parent_(), QMessageBox::Question, Text(question),
                           QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }

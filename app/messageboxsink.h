@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QString>
 #include <functional>
@@ -16,12 +17,17 @@ QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon ic
 // system's reason for the errno value.
 void ShowFileFailure(QWidget* parent, const QString& what, const QString& path, int error);
 
-// What the model reports is shown in message boxes over the main window.
+// What the model reports is shown in message boxes over the main window, in the
+// program's language.
 class CMessageBoxSink : public CMessageSink {
+    Q_DECLARE_TR_FUNCTIONS(CMessageBoxSink)
+
 public:
     explicit CMessageBoxSink(std::function<QWidget*()> parent) : parent_(std::move(parent)) {}
-    void ShowMessage(const std::string& text) override;
-    bool AskYesNo(const std::string& text) override;
+    void ShowMessage(const CMessage& message) override;
+    bool AskYesNo(const CMessage& question) override;
+    // The text shown for the message.
+    static QString Text(const CMessage& message);
 
 private:
     std::function<QWidget*()> parent_;

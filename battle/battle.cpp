@@ -1,6 +1,5 @@
 #include "battle/battle.h"
 
-#include <cstdio>
 #include <memory>
 
 #include "forces/shipmath.h"
@@ -33,7 +32,7 @@ void CBattle::CopyFrom(const CBattle& from)
 int CBattle::AddRace(const std::string& name, CMessageSink& messages)
 {
     if (name == "Your")
-        messages.ShowMessage("'Your' race not specified.\n");
+        messages.ShowMessage({MessageKind::YourRaceMissing, {}, std::nullopt});
     const int existing = FindRace(name);
     if (existing != -1)
         return existing;
@@ -41,12 +40,8 @@ int CBattle::AddRace(const std::string& name, CMessageSink& messages)
     const int index = forces_.raceTable.raceCount;
     if (index >= MAX_RACE) {
         // The relation arrays have no room for another race: it is not added.
-        char text[200];
-        std::snprintf(text, sizeof text,
-                      "Battle Simulator error in %s\nToo many races: %d, with max of %d\n"
-                      "Increase # of races (MAX_RACE) in battle file.",
-                      "cbattle", index, MAX_RACE);
-        messages.ShowMessage(text);
+        messages.ShowMessage(
+            {MessageKind::TooManyRaces, {std::to_string(index), std::to_string(MAX_RACE)}, std::nullopt});
         return -1;
     }
     auto race = std::make_unique<CRace>();
@@ -127,11 +122,6 @@ const CShipType* CBattle::FindShipType(const std::string& name, const std::strin
     return forces_.shipTypes.Find(race + name);
 }
 
-std::string MissingShipTypeText(const std::string& typeName)
-{
-    return "Error!  Could not find ship type " + typeName + " in data file";
-}
-
 int CBattle::CreateGroup(int race, const CGroupValues& values, CMessageSink& messages)
 {
     if (race < 0 || race >= forces_.raceTable.raceCount)
@@ -140,7 +130,7 @@ int CBattle::CreateGroup(int race, const CGroupValues& values, CMessageSink& mes
     CShipType* type = forces_.shipTypes.Find(owner.name + values.typeName);
     if (type == nullptr) {
         // A group must never be without its design: it is not created.
-        messages.ShowMessage(MissingShipTypeText(values.typeName));
+        messages.ShowMessage({MessageKind::MissingShipType, {values.typeName}, std::nullopt});
         return -1;
     }
 

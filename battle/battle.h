@@ -55,7 +55,7 @@ public:
     bool AddShipType(const CShipDesign& design);
     const CShipType* FindShipType(const std::string& name, const std::string& race) const;
     // Index of the new group within its race; -1 (and no group) when the race or the design
-    // is missing, which is reported to messages as MissingShipTypeText says.
+    // is missing, which is reported to messages (MissingShipType).
     int CreateGroup(int race, const CGroupValues& values, CMessageSink& messages);
     // Gives the group new values and the defence the editor worked out for them; false
     // (and nothing changed) when they are the values it has, or the design is missing.
@@ -112,5 +112,3 @@ private:
 // Everything shown of the battles fought since the last Clear Statistics
 // (results/figures.h), from the battle's statistics and the sizes of its groups.
 CBattleFigures BattleFigures(const CBattle& battle);
-// The message about a group whose race has no design of its name.
-std::string MissingShipTypeText(const std::string& typeName);

@@ -1,6 +1,39 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
+
+// What the model reports: each kind has its own text, made where the message is shown
+// (in English by MessageText, in the window through its translations).
+enum class MessageKind {
+    YourRaceMissing,   // no values
+    TooManyRaces,      // the number of races, the most there may be
+    MissingShipType,   // the design's name
+    LineTooLong,       // the longest line read
+    TooManyRows,       // no values
+    NegativeShips,     // no values
+    UnknownRelation,   // the word found
+    NulAsSpace,        // no values
+    UnwritableNumbers, // no values
+    UnwritableName,    // what the name is, the name, why it cannot be written, what follows
+    NoBattle,          // the file's name
+    ImportShipData,    // no values: the question whether to import ships; the last kind
+};
+
+// The line of a file that a message is about.
+struct CMessagePlace {
+    std::string file;
+    std::int64_t line = 0;
+    std::string text; // the line's text shown under the message; none when empty
+};
+
+struct CMessage {
+    MessageKind kind;
+    std::vector<std::string> values; // in the order the kind above lists them
+    std::optional<CMessagePlace> place;
+};
 
 // Where the model reports what it cannot decide on its own. The core never shows
 // anything itself: the desktop program shows message boxes, skirma-cli writes to
@@ -8,17 +41,8 @@
 class CMessageSink {
 public:
     virtual ~CMessageSink() = default;
-    // A text shown with an OK button.
-    virtual void ShowMessage(const std::string& text) = 0;
+    // A message shown with an OK button.
+    virtual void ShowMessage(const CMessage& message) = 0;
     // A question with the buttons Yes and No; true for Yes.
-    virtual bool AskYesNo(const std::string& text) = 0;
-};
-
-// The sink a battle starts with: every message goes to standard error, every
-// question is answered No.
-class CStderrMessageSink : public CMessageSink {
-public:
-    void ShowMessage(const std::string& text) override;
-    bool AskYesNo(const std::string& text) override;
-    static CStderrMessageSink& Instance();
+    virtual bool AskYesNo(const CMessage& question) = 0;
 };

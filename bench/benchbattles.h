@@ -10,6 +10,7 @@
 
 #include "battle/battle.h"
 #include "random/battlerandom.h"
+#include "textio/messagetext.h"
 #include "textio/reader.h"
 
 namespace bench {

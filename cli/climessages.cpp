@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "textio/messagetext.h"
+
 std::string CCliMessageSink::Line(const std::string& battleFile, const std::string& text)
 {
     std::string body = text;
@@ -13,13 +15,13 @@ std::string CCliMessageSink::Line(const std::string& battleFile, const std::stri
     return "skirma-cli: " + battleFile + ": " + body;
 }
 
-void CCliMessageSink::ShowMessage(const std::string& text)
+void CCliMessageSink::ShowMessage(const CMessage& message)
 {
-    std::fprintf(stderr, "%s\n", Line(battleFile_, text).c_str());
+    std::fprintf(stderr, "%s\n", Line(battleFile_, MessageText(message)).c_str());
 }
 
-bool CCliMessageSink::AskYesNo(const std::string& text)
+bool CCliMessageSink::AskYesNo(const CMessage& question)
 {
-    std::fprintf(stderr, "%s (No)\n", Line(battleFile_, text).c_str());
+    std::fprintf(stderr, "%s (No)\n", Line(battleFile_, MessageText(question)).c_str());
     return false;
 }

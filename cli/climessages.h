@@ -10,8 +10,8 @@
 class CCliMessageSink : public CMessageSink {
 public:
     explicit CCliMessageSink(std::string battleFile) : battleFile_(std::move(battleFile)) {}
-    void ShowMessage(const std::string& text) override;
-    bool AskYesNo(const std::string& text) override;
+    void ShowMessage(const CMessage& message) override;
+    bool AskYesNo(const CMessage& question) override;
 
     // The line that a message becomes, without its line end.
     static std::string Line(const std::string& battleFile, const std::string& text);

@@ -16,9 +16,11 @@
 #include <QToolTip>
 
 #include "app/helpwindow.h"
+#include "app/messageboxsink.h"
 #include "app/simulationsdlg.h"
 #include "base/version.h"
 #include "tests/guitest.h"
+#include "textio/messagetext.h"
 
 namespace {
 
@@ -371,6 +373,21 @@ TEST_F(MainWindow, AFileWithoutABattleIsReportedAndOpensNothing)
     EXPECT_TRUE(Main().DocumentWindows().empty());
     EXPECT_TRUE(app.Documents().empty());
     EXPECT_TRUE(app.RecentFiles().Paths().isEmpty());
+}
+
+// The window makes the text of every message itself, through its translations; in
+// English it is the text that skirma-cli shows, values holding "%1" taken as they are.
+TEST(MessageBoxTexts, AreTheEnglishTextsOfEveryKind)
+{
+    const std::vector<std::string> values = {"a%1", "b%2", "c", "d"};
+    const CMessagePlace place = {"f%1.txt", 12, "the %2 line"};
+    for (int k = 0; k <= static_cast<int>(MessageKind::ImportShipData); ++k)
+        for (const std::optional<CMessagePlace>& where :
+             {std::optional<CMessagePlace>(), std::optional(place),
+              std::optional(CMessagePlace{"g", 3, ""})}) {
+            const CMessage message{static_cast<MessageKind>(k), values, where};
+            EXPECT_EQ(CMessageBoxSink::Text(message).toStdString(), MessageText(message)) << k;
+        }
 }
 
 TEST_F(MainWindow, ToolbarButtonsSayWhatTheyDo)

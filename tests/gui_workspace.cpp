@@ -12,6 +12,7 @@
 #include "battle/battle.h"
 #include "random/battlerandom.h"
 #include "tests/guitest.h"
+#include "textio/messagetext.h"
 #include "textio/writer.h"
 
 namespace {

@@ -4,16 +4,17 @@
 #include <vector>
 
 #include "battle/messages.h"
+#include "textio/messagetext.h"
 
-// Keeps every message and question in order; questions get the queued answers,
-// then No.
+// Keeps the text of every message and question in order; questions get the queued
+// answers, then No.
 class CRecordingMessageSink : public CMessageSink {
 public:
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
-    bool AskYesNo(const std::string& text) override
+    void ShowMessage(const CMessage& message) override { messages.push_back(MessageText(message)); }
+    bool AskYesNo(const CMessage& question) override
     {
         const bool answer = questions.size() < answers.size() && answers[questions.size()];
-        questions.push_back(text);
+        questions.push_back(MessageText(question));
         return answer;
     }
 
@@ -26,8 +27,8 @@ public:
 // reports nothing. Questions are answered No.
 class CQuietMessageSink : public CMessageSink {
 public:
-    void ShowMessage(const std::string&) override {}
-    bool AskYesNo(const std::string&) override { return false; }
+    void ShowMessage(const CMessage&) override {}
+    bool AskYesNo(const CMessage&) override { return false; }
 };
 
 inline CMessageSink& Quiet()

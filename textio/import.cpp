@@ -13,7 +13,7 @@ COutcome<void> ImportShipData(CBattle& battle, const std::string& path, CMessage
     std::string line;
     while (lines.Next(line)) {
         if (CleanLine(line))
-            lines.Report(kNulAsSpace, line);
+            lines.Report(MessageKind::NulAsSpace, {}, line);
         const Words words = SplitWords(line);
         const std::string* race = WordAt(words, 0);
         const std::string* name = WordAt(words, 1);
@@ -26,13 +26,13 @@ COutcome<void> ImportShipData(CBattle& battle, const std::string& path, CMessage
             !WritableName(lines, line, "design name", name != nullptr ? *name : std::string(), kPassedOver))
             continue;
         if (BattleRows(battle) >= static_cast<std::size_t>(kMaxBattleRows)) {
-            lines.Report(kTooManyRows, line);
+            lines.Report(MessageKind::TooManyRows, {}, line);
             break;
         }
         bool unwritable = false;
         battle.AddShipType(DesignAt(words, 1, *race, unwritable));
         if (unwritable)
-            lines.Report(kUnwritableNumbers, line);
+            lines.Report(MessageKind::UnwritableNumbers, {}, line);
     }
     // A read error stops the import; the designs read so far stay.
     if (lines.Error() != 0)

@@ -119,17 +119,14 @@ bool CLineReader::Next(std::string& line)
         }
         if (length <= kMaxLineLength)
             return true;
-        Report("the line is longer than " + std::to_string(kMaxLineLength) + " characters and is passed over",
-               std::string());
+        Report(MessageKind::LineTooLong, {std::to_string(kMaxLineLength)}, std::string());
     }
 }
 
-void CLineReader::Report(const std::string& text, const std::string& shownLine) const
+void CLineReader::Report(MessageKind kind, std::vector<std::string> values,
+                         const std::string& shownLine) const
 {
-    std::string message = "File " + path_ + ", line " + std::to_string(lineNumber_) + ": " + text;
-    if (!shownLine.empty())
-        message += "\nLine: " + shownLine;
-    messages_.ShowMessage(message);
+    messages_.ShowMessage({kind, std::move(values), CMessagePlace{path_, lineNumber_, shownLine}});
 }
 
 bool WritableName(const CLineReader& lines, const std::string& line, const char* kind,
@@ -138,8 +135,6 @@ bool WritableName(const CLineReader& lines, const std::string& line, const char*
     const char* reason = UnwritableName(name);
     if (reason == nullptr)
         return true;
-    lines.Report(std::string("the ") + kind + " '" + name + "' cannot be written to a battle file (" +
-                     reason + "); " + consequence,
-                 line);
+    lines.Report(MessageKind::UnwritableName, {kind, name, reason, consequence}, line);
     return false;
 }

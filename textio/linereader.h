@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-class CMessageSink;
+#include "battle/messages.h"
 
 // Reads a text file line by line, each physical line whole and without its line end.
 // A carriage return before a line feed belongs to the line end, so files with either
@@ -32,9 +32,9 @@ public:
     bool Next(std::string& line);
     // The physical line number of the line that Next gave last, from 1.
     std::int64_t LineNumber() const { return lineNumber_; }
-    // Shows "File PATH, line N: TEXT", then the line shown, about the line that Next
-    // gave last.
-    void Report(const std::string& text, const std::string& shownLine) const;
+    // Shows the message of the kind and values about the line that Next gave last,
+    // with the line shown under it (none when empty).
+    void Report(MessageKind kind, std::vector<std::string> values, const std::string& shownLine) const;
     // Why the file could not be opened or reading stopped before its end, as an errno
     // value; 0 while all is well.
     int Error() const { return error_; }

@@ -25,7 +25,7 @@ bool RoomForRow(ReadState& state, const std::string& line)
     if (state.rows < static_cast<std::size_t>(kMaxBattleRows))
         return true;
     if (state.rows == static_cast<std::size_t>(kMaxBattleRows)) {
-        state.lines.Report(kTooManyRows, line);
+        state.lines.Report(MessageKind::TooManyRows, {}, line);
         ++state.rows; // reported once
     }
     return false;
@@ -76,7 +76,7 @@ void ReadGroupsRow(CBattle& battle, ReadState& state, const std::string& line, c
     CGroupValues values;
     values.ships = BoundedIntAt(words, 0, unwritable);
     if (values.ships < 0) {
-        state.lines.Report("a negative number of ships is read as 0", line);
+        state.lines.Report(MessageKind::NegativeShips, {}, line);
         values.ships = 0;
     }
     if (!RoomForRow(state, line))
@@ -91,7 +91,7 @@ void ReadGroupsRow(CBattle& battle, ReadState& state, const std::string& line, c
     values.cargoQuantity = BoundedRealAt(words, 7, unwritable);
     // Reported here rather than by CreateGroup, so that the message names the line.
     if (battle.FindShipType(values.typeName, battle.Races().races[state.raceIndex]->name) == nullptr) {
-        state.lines.Report(MissingShipTypeText(values.typeName), line);
+        state.lines.Report(MessageKind::MissingShipType, {values.typeName}, line);
         return;
     }
     if (battle.CreateGroup(state.raceIndex, values, state.messages) >= 0)
@@ -114,7 +114,7 @@ void ReadRelationRow(CBattle& battle, ReadState& state, const std::string& line,
     } else if (relation[0] == 'w' || relation[0] == 'W') {
         atWar = true;
     } else {
-        state.lines.Report("expected War or Peace, found " + relation, line);
+        state.lines.Report(MessageKind::UnknownRelation, {relation}, line);
         return;
     }
     if (a != -1 && b != -1)
@@ -163,7 +163,7 @@ COutcome<ReadResult> ReadBattleLines(CBattle& battle, CLineReader& lines, const 
         if (kind == LineKind::Skip)
             continue;
         if (nul)
-            lines.Report(kNulAsSpace, line);
+            lines.Report(MessageKind::NulAsSpace, {}, line);
         const Words words = SplitWords(line);
         if (kind == LineKind::TableHeading) {
             state.raceName = HeadingRaceName(line);
@@ -188,14 +188,14 @@ COutcome<ReadResult> ReadBattleLines(CBattle& battle, CLineReader& lines, const 
             }
         }
         if (state.unwritable)
-            lines.Report(kUnwritableNumbers, line);
+            lines.Report(MessageKind::UnwritableNumbers, {}, line);
         state.unwritable = false;
     }
     // A read error stops the reading; what was read stays in the model.
     if (lines.Error() != 0)
         return CFailure{lines.Error(), name};
     if (!state.found) {
-        messages.ShowMessage("File " + name + " holds no battle: no race, ship design or group was found.");
+        messages.ShowMessage({MessageKind::NoBattle, {name}, std::nullopt});
         return ReadResult::NoBattle;
     }
     return ReadResult::Read;

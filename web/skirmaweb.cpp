@@ -20,6 +20,7 @@
 #include "runs/batchrunner.h"
 #include "tables/forcestable.h"
 #include "tables/tablerow.h"
+#include "textio/messagetext.h"
 #include "textio/reader.h"
 #include "textio/report.h"
 #include "textio/reportmerge.h"
@@ -30,12 +31,14 @@ namespace {
 // The messages of the last call, one a line, for the page to show.
 class CCollectedMessages : public CMessageSink {
 public:
-    void ShowMessage(const std::string& text) override { text_ += text + "\n"; }
-    bool AskYesNo(const std::string& text) override
+    void ShowMessage(const CMessage& message) override { Add(MessageText(message)); }
+    bool AskYesNo(const CMessage& question) override
     {
-        text_ += text + "\n";
+        Add(MessageText(question));
         return false;
     }
+    // A message of the page itself.
+    void Add(const std::string& text) { text_ += text + "\n"; }
     std::string Take() { return std::move(text_); }
 
 private:
@@ -93,7 +96,7 @@ const char* SkirmaLoad()
 {
     battle = std::make_unique<CBattle>(classic);
     if (!ReadBattleFile(*battle, kBattleIn, messages))
-        messages.ShowMessage("The battle could not be read.");
+        messages.Add("The battle could not be read.");
     return Answer(messages.Take());
 }
 
