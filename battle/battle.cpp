@@ -30,12 +30,11 @@ void CBattle::CopyFrom(const CBattle& from)
     ForcesChanged();
 }
 
-int CBattle::AddRace(const std::string& name, CMessageSink& messages)
+std::optional<int> CBattle::AddRace(const std::string& name, CMessageSink& messages)
 {
     if (name == "Your")
         messages.ShowMessage("'Your' race not specified.\n");
-    const int existing = FindRace(name);
-    if (existing != -1)
+    if (const std::optional<int> existing = FindRace(name))
         return existing;
 
     const int index = forces_.raceTable.raceCount;
@@ -47,7 +46,7 @@ int CBattle::AddRace(const std::string& name, CMessageSink& messages)
                       "Increase # of races (MAX_RACE) in battle file.",
                       "cbattle", index, MAX_RACE);
         messages.ShowMessage(text);
-        return -1;
+        return std::nullopt;
     }
     auto race = std::make_unique<CRace>();
     race->name = name;
@@ -60,19 +59,20 @@ int CBattle::AddRace(const std::string& name, CMessageSink& messages)
     return index;
 }
 
-int CBattle::FindRace(const std::string& name) const
+std::optional<int> CBattle::FindRace(const std::string& name) const
 {
     for (int i = 0; i < forces_.raceTable.raceCount; ++i)
         if (forces_.raceTable.races[i]->name == name)
             return i;
-    return -1;
+    return std::nullopt;
 }
 
-int CBattle::DeleteRace(const std::string& name)
+std::optional<int> CBattle::DeleteRace(const std::string& name)
 {
-    const int index = FindRace(name);
-    if (index == -1)
-        return -1;
+    const std::optional<int> found = FindRace(name);
+    if (!found)
+        return std::nullopt;
+    const int index = *found;
     forces_.raceTable.races.erase(forces_.raceTable.races.begin() + index);
     statistics_.races.erase(statistics_.races.begin() + index);
     --forces_.raceTable.raceCount;
@@ -132,16 +132,16 @@ std::string MissingShipTypeText(const std::string& typeName)
     return "Error!  Could not find ship type " + typeName + " in data file";
 }
 
-int CBattle::CreateGroup(int race, const CGroupValues& values, CMessageSink& messages)
+std::optional<int> CBattle::CreateGroup(int race, const CGroupValues& values, CMessageSink& messages)
 {
     if (race < 0 || race >= forces_.raceTable.raceCount)
-        return -1;
+        return std::nullopt;
     CRace& owner = *forces_.raceTable.races[race];
     CShipType* type = forces_.shipTypes.Find(owner.name + values.typeName);
     if (type == nullptr) {
         // A group must never be without its design: it is not created.
         messages.ShowMessage(MissingShipTypeText(values.typeName));
-        return -1;
+        return std::nullopt;
     }
 
     auto group = std::make_unique<CGroup>();

@@ -22,7 +22,9 @@ std::string FindGoal(const CBattle& battle, const CFindOption& option, CGoal& go
     if (option.goal.kind == GoalKind::Keeps) {
         if (std::string error = FindSweepGroup(battle, named, found); !error.empty())
             return error;
-    } else if ((found.race = battle.FindRace(option.goalRace)) == -1) {
+    } else if (const std::optional<int> race = battle.FindRace(option.goalRace)) {
+        found.race = *race;
+    } else {
         return "the battle has no race '" + option.goalRace + "'";
     }
     goal.race = found.race;

@@ -10,9 +10,10 @@
 
 std::string FindSweepGroup(const CBattle& battle, const CSweepOption& option, CSweep& sweep)
 {
-    sweep.race = battle.FindRace(option.race);
-    if (sweep.race == -1)
+    const std::optional<int> raceIndex = battle.FindRace(option.race);
+    if (!raceIndex)
         return "the battle has no race '" + option.race + "'";
+    sweep.race = *raceIndex;
     const CRace& race = *battle.Races().races[sweep.race];
     const std::string& group = option.group;
     int number = 0;

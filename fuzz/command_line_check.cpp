@@ -167,9 +167,10 @@ void CheckSweep(const CBattle& battle, const CCommandLine& line)
     if (!line.sweep || !line.error.empty())
         return;
     CSweep sweep;
-    sweep.race = battle.FindRace(line.sweep->race);
-    if (sweep.race == -1 || battle.Races().races[sweep.race]->groups.empty())
+    const std::optional<int> race = battle.FindRace(line.sweep->race);
+    if (!race || battle.Races().races[*race]->groups.empty())
         return;
+    sweep.race = *race;
     sweep.group = 0;
     sweep.field = line.sweep->field;
     sweep.values.assign(line.sweep->values.begin(),

@@ -124,10 +124,10 @@ TEST_F(Sweep, AValueChangesOneFieldOfTheCopy)
         PrepareSweepValue(example, Fighters(field, {}), 2.5, battle);
         const CGroup& changed = *battle.Races().races[0]->groups[0];
         EXPECT_EQ(SweepFieldValue(changed, field), 2.5);
-        const int index = battle.CreateGroup(0,
-                                             {20, "Fighter", changed.driveTech, changed.weaponsTech,
-                                              changed.shieldsTech, changed.cargoTech, "-", 0},
-                                             file.sink);
+        const int index = *battle.CreateGroup(0,
+                                              {20, "Fighter", changed.driveTech, changed.weaponsTech,
+                                               changed.shieldsTech, changed.cargoTech, "-", 0},
+                                              file.sink);
         EXPECT_EQ(changed.defence, battle.Races().races[0]->groups[index]->defence) << SweepFieldName(field);
     }
 }

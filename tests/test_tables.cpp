@@ -22,9 +22,9 @@ class Tables : public ::testing::Test {
 protected:
     Tables()
     {
-        const int zorg = battle.AddRace("Zorg", sink);
+        const int zorg = *battle.AddRace("Zorg", sink);
         battle.AddRace("Xan", sink);
-        const int quelt = battle.AddRace("Quelt", sink);
+        const int quelt = *battle.AddRace("Quelt", sink);
         battle.AddShipType({"Fighter", "Zorg", 2.5, 1, 1.2, 1, 0});
         battle.AddShipType({"Hauler", "Zorg", 3, 0, 0, 1, 5});
         battle.AddShipType({"Warden", "Quelt", 12, 4, 3, 15, 0});
