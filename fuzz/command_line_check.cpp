@@ -75,7 +75,7 @@ void CheckNumbers(const std::string& argument)
 // its cap and reports; or commands on the battle file.
 void CheckParsed(const CCommandLine& line)
 {
-    if (line.help || line.version || !line.error.empty())
+    if (line.help || line.version || line.error)
         return;
     if (line.merge) {
         if (line.merge->reports.empty() || !line.battleFile.empty() || !line.commands.empty() || line.sweep ||
@@ -164,7 +164,7 @@ void CheckReports(const CBattle& battle)
 
 void CheckSweep(const CBattle& battle, const CCommandLine& line)
 {
-    if (!line.sweep || !line.error.empty())
+    if (!line.sweep || line.error)
         return;
     CSweep sweep;
     const std::optional<int> race = battle.FindRace(line.sweep->race);
