@@ -135,7 +135,7 @@ const char* SkirmaMerge(const char* reports)
         start = *end == '\0' ? end : end + 1;
     }
     const CReportMerge merge = MergeReports(texts);
-    return Answer(merge.error.empty() ? merge.text : "error: " + merge.error);
+    return Answer(merge.error ? "error: " + *merge.error : merge.text);
 }
 
 // A figure as the tables write it: fixed with that many decimals.
