@@ -65,11 +65,11 @@ const char* GoalAnswerKindName(GoalAnswerKind kind)
     return "";
 }
 
-std::string GoalRangeRefused(SweepField field, double from, double to, double step)
+std::optional<std::string> GoalRangeRefused(SweepField field, double from, double to, double step)
 {
     std::vector<double> end;
     for (const double bound : {from, to})
-        if (std::string refused = SweepValues(field, bound, bound, 1, end); !refused.empty())
+        if (std::optional<std::string> refused = SweepValues(field, bound, bound, 1, end))
             return refused;
     if (from > to)
         return "the range must not end (" + Format("%.12g", to) + ") below its start (" +
@@ -79,7 +79,7 @@ std::string GoalRangeRefused(SweepField field, double from, double to, double st
     if ((to - from) / step + 1 > kMostGoalValues)
         return "a search has at most " + Format("%.0f", kMostGoalValues) + " values; the step " +
                Format("%.12g", step) + " is too small";
-    return {};
+    return std::nullopt;
 }
 
 CGoalValue JudgeGoal(const CBattle& battle, const CGoal& goal, double value)

@@ -65,10 +65,10 @@ const char* GoalAnswerKindName(GoalAnswerKind kind);
 // counting them would overflow.
 inline constexpr double kMostGoalValues = 1e9;
 
-// Empty when a search may run over from..to by step, otherwise why not: an end outside
+// None when a search may run over from..to by step, otherwise why not: an end outside
 // the field's range (as for a sweep), `from` above `to`, a step not above 0 (or not a
 // whole number for ships), more than kMostGoalValues values.
-std::string GoalRangeRefused(SweepField field, double from, double to, double step);
+std::optional<std::string> GoalRangeRefused(SweepField field, double from, double to, double step);
 
 struct CGoalSearchSettings {
     CSweep target;                  // race, group and field; the values are not used

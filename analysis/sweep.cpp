@@ -71,7 +71,8 @@ double SweepFieldValue(const CGroup& group, SweepField field)
     return *FieldOf(group, field);
 }
 
-std::string SweepValues(SweepField field, double from, double to, double step, std::vector<double>& values)
+std::optional<std::string> SweepValues(SweepField field, double from, double to, double step,
+                                       std::vector<double>& values)
 {
     values.clear();
     const bool ships = field == SweepField::Ships;
@@ -104,7 +105,7 @@ std::string SweepValues(SweepField field, double from, double to, double step, s
                    " to 12 digits";
         }
     }
-    return {};
+    return std::nullopt;
 }
 
 double SweepStepValue(double from, double step, std::int64_t index)

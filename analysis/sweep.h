@@ -32,12 +32,13 @@ double SweepFieldValue(const CGroup& group, SweepField field);
 inline constexpr int kMaxSweepValues = 1000;
 
 // The values from `from` to `to` by `step`, each rounded to 12 significant digits so
-// that steps of 0.1 give 0.3 and not 0.30000000000000004. Empty when the range is
+// that steps of 0.1 give 0.3 and not 0.30000000000000004. None when the range is
 // accepted, otherwise why not: a step not above 0, `from` above `to`, a value outside
 // the field's range (ships: whole numbers from 0 to 2147483647; technology: from 0 to
 // MAX_VALUE_MAGNITUDE, what a battle file holds), more than kMaxSweepValues values, a
 // step so small that two values round to the same.
-std::string SweepValues(SweepField field, double from, double to, double step, std::vector<double>& values);
+std::optional<std::string> SweepValues(SweepField field, double from, double to, double step,
+                                       std::vector<double>& values);
 // Value number index from `from` by `step`, rounded as SweepValues rounds.
 double SweepStepValue(double from, double step, std::int64_t index);
 

@@ -70,22 +70,22 @@ bool CSettingsFile::Save() const
     return file.commit();
 }
 
-int CSettingsFile::Find(const QString& section, const QString& key) const
+std::optional<std::size_t> CSettingsFile::Find(const QString& section, const QString& key) const
 {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const Line& line = lines_[i];
         if (!line.key.isEmpty() && SameName(line.section, section) && SameName(line.key, key))
-            return static_cast<int>(i);
+            return i;
     }
-    return -1;
+    return std::nullopt;
 }
 
 int CSettingsFile::GetInt(const QString& section, const QString& key, int defaultValue) const
 {
-    const int line = Find(section, key);
-    if (line == -1)
+    const std::optional<std::size_t> line = Find(section, key);
+    if (!line)
         return defaultValue;
-    const QString& value = lines_[line].value;
+    const QString& value = lines_[*line].value;
     int at = 0;
     const bool negative = at < value.size() && value[at] == '-';
     if (at < value.size() && (value[at] == '-' || value[at] == '+'))
@@ -103,8 +103,8 @@ int CSettingsFile::GetInt(const QString& section, const QString& key, int defaul
 QString CSettingsFile::GetString(const QString& section, const QString& key,
                                  const QString& defaultValue) const
 {
-    const int line = Find(section, key);
-    return line != -1 ? lines_[line].value : defaultValue;
+    const std::optional<std::size_t> line = Find(section, key);
+    return line ? lines_[*line].value : defaultValue;
 }
 
 bool CSettingsFile::WriteInt(const QString& section, const QString& key, int value)
@@ -118,9 +118,9 @@ bool CSettingsFile::WriteString(const QString& section, const QString& key, cons
     QString oneLine = value;
     oneLine.replace('\r', ' ').replace('\n', ' ');
     const QString text = key + "=" + oneLine;
-    if (const int existing = Find(section, key); existing != -1) {
-        lines_[existing].text = text;
-        lines_[existing].value = oneLine.trimmed();
+    if (const std::optional<std::size_t> existing = Find(section, key)) {
+        lines_[*existing].text = text;
+        lines_[*existing].value = oneLine.trimmed();
         return Save();
     }
     // After the last line of the section, or in a new section at the end.

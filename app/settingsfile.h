@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
+#include <optional>
 #include <vector>
 
 // A private settings file of sections and keys, as a person would write it by hand:
@@ -41,7 +43,7 @@ private:
 
     void Load();
     bool Save() const;
-    int Find(const QString& section, const QString& key) const; // index in lines_, or -1
+    std::optional<std::size_t> Find(const QString& section, const QString& key) const; // index in lines_
 
     QString path_;
     std::vector<Line> lines_;

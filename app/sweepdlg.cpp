@@ -44,9 +44,8 @@ void CSweepDlg::accept()
     if (!range_->Read(reader, sweep, from, to, step) ||
         !reader.Int(battles_, battles, 1, CSimulationsDlg::kMaxSimulations))
         return;
-    if (const std::string refused = SweepValues(sweep.field, from, to, step, sweep.values);
-        !refused.empty()) {
-        range_->Refuse(refused);
+    if (const std::optional<std::string> refused = SweepValues(sweep.field, from, to, step, sweep.values)) {
+        range_->Refuse(*refused);
         return;
     }
     sweep_ = std::move(sweep);

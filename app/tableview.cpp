@@ -204,15 +204,15 @@ void CForcesView::mousePressEvent(QMouseEvent* event)
 
 void CForcesView::keyPressEvent(QKeyEvent* event)
 {
-    const int selected = table_.SelectedIndex();
+    const std::optional<int> selected = table_.SelectedIndex();
     const int line = std::max(1, FontMetrics().height);
     const int page = std::max(1, viewport()->height() / line - 1);
     switch (event->key()) {
     case Qt::Key_Up:
-        SelectByKey(selected < 0 ? 0 : selected - 1);
+        SelectByKey(selected ? *selected - 1 : 0);
         break;
     case Qt::Key_Down:
-        SelectByKey(selected + 1);
+        SelectByKey(selected ? *selected + 1 : 0);
         break;
     case Qt::Key_Home:
         SelectByKey(0);
@@ -221,14 +221,14 @@ void CForcesView::keyPressEvent(QKeyEvent* event)
         SelectByKey(table_.GroupCount() - 1);
         break;
     case Qt::Key_PageUp:
-        SelectByKey(selected < 0 ? 0 : selected - page);
+        SelectByKey(selected ? *selected - page : 0);
         break;
     case Qt::Key_PageDown:
-        SelectByKey(selected < 0 ? 0 : selected + page);
+        SelectByKey(selected ? *selected + page : 0);
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (table_.SelectedIndex() >= 0)
+        if (table_.SelectedIndex())
             Document().OnGroupsEdit();
         break;
     default:
@@ -242,8 +242,11 @@ void CForcesView::SelectByKey(int index)
 {
     if (!table_.SelectIndex(index))
         return;
+    const std::optional<int> row = table_.SelectedRow();
+    if (!row)
+        return;
     const int line = FontMetrics().height;
-    const int top = table_.SelectedRow() * line;
+    const int top = *row * line;
     QScrollBar* bar = verticalScrollBar();
     if (top < bar->value())
         bar->setValue(top);

@@ -29,12 +29,11 @@ void CBattle::CopyFrom(const CBattle& from)
     ForcesChanged();
 }
 
-int CBattle::AddRace(const std::string& name, CMessageSink& messages)
+std::optional<int> CBattle::AddRace(const std::string& name, CMessageSink& messages)
 {
     if (name == "Your")
         messages.ShowMessage({MessageKind::YourRaceMissing, {}, std::nullopt});
-    const int existing = FindRace(name);
-    if (existing != -1)
+    if (const std::optional<int> existing = FindRace(name))
         return existing;
 
     const int index = forces_.raceTable.raceCount;
@@ -42,7 +41,7 @@ int CBattle::AddRace(const std::string& name, CMessageSink& messages)
         // The relation arrays have no room for another race: it is not added.
         messages.ShowMessage(
             {MessageKind::TooManyRaces, {std::to_string(index), std::to_string(MAX_RACE)}, std::nullopt});
-        return -1;
+        return std::nullopt;
     }
     auto race = std::make_unique<CRace>();
     race->name = name;
@@ -55,19 +54,20 @@ int CBattle::AddRace(const std::string& name, CMessageSink& messages)
     return index;
 }
 
-int CBattle::FindRace(const std::string& name) const
+std::optional<int> CBattle::FindRace(const std::string& name) const
 {
     for (int i = 0; i < forces_.raceTable.raceCount; ++i)
         if (forces_.raceTable.races[i]->name == name)
             return i;
-    return -1;
+    return std::nullopt;
 }
 
-int CBattle::DeleteRace(const std::string& name)
+std::optional<int> CBattle::DeleteRace(const std::string& name)
 {
-    const int index = FindRace(name);
-    if (index == -1)
-        return -1;
+    const std::optional<int> found = FindRace(name);
+    if (!found)
+        return std::nullopt;
+    const int index = *found;
     forces_.raceTable.races.erase(forces_.raceTable.races.begin() + index);
     statistics_.races.erase(statistics_.races.begin() + index);
     --forces_.raceTable.raceCount;
@@ -122,16 +122,16 @@ const CShipType* CBattle::FindShipType(const std::string& name, const std::strin
     return forces_.shipTypes.Find(race + name);
 }
 
-int CBattle::CreateGroup(int race, const CGroupValues& values, CMessageSink& messages)
+std::optional<int> CBattle::CreateGroup(int race, const CGroupValues& values, CMessageSink& messages)
 {
     if (race < 0 || race >= forces_.raceTable.raceCount)
-        return -1;
+        return std::nullopt;
     CRace& owner = *forces_.raceTable.races[race];
     CShipType* type = forces_.shipTypes.Find(owner.name + values.typeName);
     if (type == nullptr) {
         // A group must never be without its design: it is not created.
         messages.ShowMessage({MessageKind::MissingShipType, {values.typeName}, std::nullopt});
-        return -1;
+        return std::nullopt;
     }
 
     auto group = std::make_unique<CGroup>();

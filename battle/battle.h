@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "battle/messages.h"
@@ -44,19 +45,20 @@ public:
     void Clear();
     // Makes this battle hold what from holds: the same forces and statistics.
     void CopyFrom(const CBattle& from);
-    // Index of the race, or -1 when the battle already holds MAX_RACE races (which is
+    // Index of the race, or none when the battle already holds MAX_RACE races (which is
     // reported to messages, as a race named "Your" is).
-    int AddRace(const std::string& name, CMessageSink& messages);
-    int FindRace(const std::string& name) const;
-    int DeleteRace(const std::string& name);
+    std::optional<int> AddRace(const std::string& name, CMessageSink& messages);
+    std::optional<int> FindRace(const std::string& name) const;
+    // The index the race had, or none when there is no such race.
+    std::optional<int> DeleteRace(const std::string& name);
     bool AtWar(int a, int b) const; // a toward b; no race is at war with itself
     void SetAtWar(int a, int b, bool atWar);
     // Stores the design, replacing the race's design of that name; true when it is new.
     bool AddShipType(const CShipDesign& design);
     const CShipType* FindShipType(const std::string& name, const std::string& race) const;
-    // Index of the new group within its race; -1 (and no group) when the race or the design
+    // Index of the new group within its race; none (and no group) when the race or the design
     // is missing, which is reported to messages (MissingShipType).
-    int CreateGroup(int race, const CGroupValues& values, CMessageSink& messages);
+    std::optional<int> CreateGroup(int race, const CGroupValues& values, CMessageSink& messages);
     // Gives the group new values and the defence the editor worked out for them; false
     // (and nothing changed) when they are the values it has, or the design is missing.
     bool SetGroup(int race, int group, const CGroupValues& values, double defence);

@@ -191,8 +191,8 @@ template <int Fighters> void BuildManyFighters(CBattle& battle)
 // a thousand rounds of firing choices from totals around one draw.
 inline void BuildLongBattle(CBattle& battle)
 {
-    const int zorg = battle.AddRace("Zorg", CStderrMessageSink::Instance());
-    const int xan = battle.AddRace("Xan", CStderrMessageSink::Instance());
+    const int zorg = *battle.AddRace("Zorg", CStderrMessageSink::Instance());
+    const int xan = *battle.AddRace("Xan", CStderrMessageSink::Instance());
     battle.SetAtWar(xan, zorg, false);
     battle.AddShipType({"Dud", "Zorg", 1, 0, 1, 1, 0});
     battle.AddShipType({"Gun", "Zorg", 1, 1, 1, 1, 0});

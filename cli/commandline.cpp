@@ -162,9 +162,9 @@ bool ParseTarget(const std::string& target, CSweepOption& sweep, std::string& fi
     return !sweep.race.empty() && !sweep.group.empty();
 }
 
-// FROM..TO[:STEP] into numbers; the step is defaultStep unless given. Empty, or what is wrong.
-std::string ParseRange(const std::string& option, const std::string& range, double defaultStep,
-                       double numbers[3])
+// FROM..TO[:STEP] into numbers; the step is defaultStep unless given. None, or what is wrong.
+std::optional<std::string> ParseRange(const std::string& option, const std::string& range, double defaultStep,
+                                      double numbers[3])
 {
     const std::size_t dots = range.find("..");
     if (dots == std::string::npos)
@@ -177,11 +177,11 @@ std::string ParseRange(const std::string& option, const std::string& range, doub
     for (int i = 0; i < 3; ++i)
         if ((i < 2 || colon != std::string::npos) && !ParseNumber(parts[i], numbers[i]))
             return option + ": '" + parts[i] + "' in '" + range + "' is not a number";
-    return {};
+    return std::nullopt;
 }
 
-// RACE/GROUP/FIELD=FROM..TO[:STEP]. Empty, or what is wrong.
-std::string ParseSweep(const std::string& text, CSweepOption& sweep)
+// RACE/GROUP/FIELD=FROM..TO[:STEP]. None, or what is wrong.
+std::optional<std::string> ParseSweep(const std::string& text, CSweepOption& sweep)
 {
     const std::string form = "--sweep needs RACE/GROUP/FIELD=FROM..TO[:STEP], not '" + text + "'";
     const std::size_t equals = text.rfind('=');
@@ -191,14 +191,16 @@ std::string ParseSweep(const std::string& text, CSweepOption& sweep)
     if (!FindSweepField(field, sweep.field))
         return "--sweep: no field '" + field + "'; the fields are ships, drive, weapons, shields and cargo";
     double numbers[3];
-    if (const std::string wrong = ParseRange("--sweep", text.substr(equals + 1), 1, numbers); !wrong.empty())
+    if (std::optional<std::string> wrong = ParseRange("--sweep", text.substr(equals + 1), 1, numbers))
         return wrong;
-    const std::string refused = SweepValues(sweep.field, numbers[0], numbers[1], numbers[2], sweep.values);
-    return refused.empty() ? refused : "--sweep: " + refused;
+    if (const std::optional<std::string> refused =
+            SweepValues(sweep.field, numbers[0], numbers[1], numbers[2], sweep.values))
+        return "--sweep: " + *refused;
+    return std::nullopt;
 }
 
-// RACE/GROUP/FIELD[=FROM..TO[:STEP]] of --find. Empty, or what is wrong.
-std::string ParseFind(const std::string& text, CFindOption& find)
+// RACE/GROUP/FIELD[=FROM..TO[:STEP]] of --find. None, or what is wrong.
+std::optional<std::string> ParseFind(const std::string& text, CFindOption& find)
 {
     const std::string form = "--find needs RACE/GROUP/FIELD[=FROM..TO[:STEP]], not '" + text + "'";
     const std::size_t equals = text.rfind('=');
@@ -210,22 +212,21 @@ std::string ParseFind(const std::string& text, CFindOption& find)
     const bool ships = find.target.field == SweepField::Ships;
     find.step = ships ? 1 : 0.01;
     if (equals == std::string::npos)
-        return {};
+        return std::nullopt;
     double numbers[3];
-    if (const std::string wrong = ParseRange("--find", text.substr(equals + 1), find.step, numbers);
-        !wrong.empty())
+    if (std::optional<std::string> wrong = ParseRange("--find", text.substr(equals + 1), find.step, numbers))
         return wrong;
-    if (const std::string refused = GoalRangeRefused(find.target.field, numbers[0], numbers[1], numbers[2]);
-        !refused.empty())
-        return "--find: " + refused;
+    if (const std::optional<std::string> refused =
+            GoalRangeRefused(find.target.field, numbers[0], numbers[1], numbers[2]))
+        return "--find: " + *refused;
     find.from = numbers[0];
     find.to = numbers[1];
     find.step = numbers[2];
-    return {};
+    return std::nullopt;
 }
 
-// RACE survives >= P%, RACE destroyed >= P%, RACE/GROUP keeps >= K. Empty, or what is wrong.
-std::string ParseGoal(const std::string& text, CFindOption& find)
+// RACE survives >= P%, RACE destroyed >= P%, RACE/GROUP keeps >= K. None, or what is wrong.
+std::optional<std::string> ParseGoal(const std::string& text, CFindOption& find)
 {
     const std::string form = "--goal needs 'RACE survives >= P%', 'RACE destroyed >= P%' or "
                              "'RACE/GROUP keeps >= K', not '" +
@@ -264,7 +265,7 @@ std::string ParseGoal(const std::string& text, CFindOption& find)
         find.goalRace.erase(slash);
         find.goal.kind = GoalKind::Keeps;
         find.goal.threshold = number;
-        return {};
+        return std::nullopt;
     }
     if ((kind != "survives" && kind != "destroyed") || !percent)
         return form;
@@ -272,7 +273,7 @@ std::string ParseGoal(const std::string& text, CFindOption& find)
         return "--goal: P must be 0 to 100, not " + amount;
     find.goal.kind = kind == "survives" ? GoalKind::Survives : GoalKind::Destroyed;
     find.goal.threshold = number / 100;
-    return {};
+    return std::nullopt;
 }
 
 bool IsOption(const std::string& word)
@@ -281,8 +282,8 @@ bool IsOption(const std::string& word)
            word == kGoal || word == kUntil || IsSeedOption(word);
 }
 
-// FROM..TO of --battles, at most 2147483647 battles. Empty, or what is wrong.
-std::string ParseBattles(const std::string& text, CCliCommand& command)
+// FROM..TO of --battles, at most 2147483647 battles. None, or what is wrong.
+std::optional<std::string> ParseBattles(const std::string& text, CCliCommand& command)
 {
     const std::string form = "--battles needs FROM..TO, whole numbers with FROM below TO and at most "
                              "2147483647 battles, not '" +
@@ -296,7 +297,7 @@ std::string ParseBattles(const std::string& text, CCliCommand& command)
         return form;
     command.firstBattle = from;
     command.count = static_cast<int>(to - from);
-    return {};
+    return std::nullopt;
 }
 
 // --merge OUT REPORT...
@@ -310,7 +311,7 @@ void ParseMerge(const std::vector<std::string>& arguments, CCommandLine& line)
 }
 
 // A sweep runs the commands once per value: the checks that need the whole list.
-std::string CheckSweepCommands(const std::vector<CCliCommand>& commands)
+std::optional<std::string> CheckSweepCommands(const std::vector<CCliCommand>& commands)
 {
     bool reported = false;
     for (const CCliCommand& command : commands) {
@@ -323,12 +324,13 @@ std::string CheckSweepCommands(const std::vector<CCliCommand>& commands)
                    "--report and --report-csv write them all";
         reported = reported || command.kind == CCliCommand::Report || command.kind == CCliCommand::ReportCsv;
     }
-    return reported ? std::string()
-                    : "--sweep writes its results with --report or --report-csv; neither is given";
+    if (!reported)
+        return "--sweep writes its results with --report or --report-csv; neither is given";
+    return std::nullopt;
 }
 
 // W[:CAP] of --until.
-std::string ParseUntil(const std::string& text, CCliCommand& command)
+std::optional<std::string> ParseUntil(const std::string& text, CCliCommand& command)
 {
     const std::size_t colon = text.find(':');
     const std::string width = text.substr(0, colon);
@@ -337,11 +339,11 @@ std::string ParseUntil(const std::string& text, CCliCommand& command)
         return "--until needs W[:CAP], W the half width of the intervals in percentage points (above 0, "
                "at most 100) and CAP the most battles (from 1 to 2147483647), not '" +
                text + "'";
-    return {};
+    return std::nullopt;
 }
 
 // A goal search fights by itself: the checks that need the whole line.
-std::string CheckFind(const CCommandLine& line)
+std::optional<std::string> CheckFind(const CCommandLine& line)
 {
     const CFindOption& find = *line.find;
     if (find.target.race.empty())
@@ -354,7 +356,7 @@ std::string CheckFind(const CCommandLine& line)
         if (command.kind != CCliCommand::Fight && command.kind != CCliCommand::Report &&
             command.kind != CCliCommand::ReportCsv)
             return "--find takes only --fight N (the most battles of a value), --report and --report-csv";
-    return {};
+    return std::nullopt;
 }
 
 // The numbers that the battles of the command list take in the seed's sequence, followed
@@ -363,8 +365,8 @@ std::string CheckFind(const CCommandLine& line)
 // battles end (the first one's number plus their count) at 18446744073709551615 at the
 // latest, where a range's TO can end: a report states that end, and the merge refuses
 // any beyond it. --until is counted as its most battles; since how many it fights is
-// known only afterwards, a share after it must begin after --clear. Empty, or what is wrong.
-std::string CheckBattleNumbers(const std::vector<CCliCommand>& commands)
+// known only afterwards, a share after it must begin after --clear. None, or what is wrong.
+std::optional<std::string> CheckBattleNumbers(const std::vector<CCliCommand>& commands)
 {
     constexpr std::uint64_t kLastEnd = std::numeric_limits<std::uint64_t>::max();
     std::uint64_t first = 0;  // the number of the first battle since --clear
@@ -414,7 +416,7 @@ std::string CheckBattleNumbers(const std::vector<CCliCommand>& commands)
                    std::to_string(first + fought);
         fought += battles;
     }
-    return {};
+    return std::nullopt;
 }
 
 } // namespace
@@ -439,7 +441,7 @@ CCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
     line.battleFile = arguments[0];
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         if (ParseSeedOption(arguments, i, line)) {
-            if (!line.error.empty())
+            if (line.error)
                 return line;
             continue;
         }
@@ -465,7 +467,7 @@ CCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
                     line.find->goalGiven = true;
                 }
             }
-            if (!line.error.empty())
+            if (line.error)
                 return line;
             continue;
         }
@@ -476,7 +478,7 @@ CCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
             }
             CCliCommand command{CCliCommand::Battles, 0, ""};
             line.error = ParseBattles(arguments[++i], command);
-            if (!line.error.empty())
+            if (line.error)
                 return line;
             line.commands.push_back(command);
             if (!line.draws)
@@ -499,7 +501,7 @@ CCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
                 return line;
             }
             line.error = ParseSweep(arguments[++i], line.sweep.emplace());
-            if (!line.error.empty())
+            if (line.error)
                 return line;
             continue;
         }
@@ -522,7 +524,7 @@ CCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
         line.error = CheckSweepCommands(line.commands);
     if (line.find)
         line.error = CheckFind(line);
-    else if (line.error.empty())
+    else if (!line.error)
         line.error = CheckBattleNumbers(line.commands);
     return line;
 }

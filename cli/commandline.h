@@ -50,7 +50,7 @@ struct CMergeOption {
 struct CCommandLine {
     bool help = false;
     bool version = false;
-    std::string error; // a usage error; nothing is run
+    std::optional<std::string> error; // a usage error; nothing is run
     std::optional<CMergeOption> merge;
     std::string battleFile;
     std::optional<CSweepOption> sweep;

@@ -1,6 +1,7 @@
 #include "cli/findrun.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "analysis/goalsearch.h"
@@ -12,22 +13,24 @@
 
 namespace {
 
-// The goal's race and, for keeps, its group, found in the battle. Empty, or what is wrong.
-std::string FindGoal(const CBattle& battle, const CFindOption& option, CGoal& goal)
+// The goal's race and, for keeps, its group, found in the battle. None, or what is wrong.
+std::optional<std::string> FindGoal(const CBattle& battle, const CFindOption& option, CGoal& goal)
 {
     CSweepOption named;
     named.race = option.goalRace;
     named.group = option.goalGroup;
     CSweep found;
     if (option.goal.kind == GoalKind::Keeps) {
-        if (std::string error = FindSweepGroup(battle, named, found); !error.empty())
+        if (std::optional<std::string> error = FindSweepGroup(battle, named, found))
             return error;
-    } else if ((found.race = battle.FindRace(option.goalRace)) == -1) {
+    } else if (const std::optional<int> race = battle.FindRace(option.goalRace)) {
+        found.race = *race;
+    } else {
         return "the battle has no race '" + option.goalRace + "'";
     }
     goal.race = found.race;
     goal.group = found.group;
-    return {};
+    return std::nullopt;
 }
 
 } // namespace
@@ -45,11 +48,11 @@ CliEnd RunFind(const CBattle& battle, const CFindOption& option, const std::vect
         if (command.kind == CCliCommand::Fight)
             settings.cap = command.count;
     CGoal goal = option.goal;
-    std::string error = FindSweepGroup(battle, option.target, settings.target);
-    if (error.empty())
+    std::optional<std::string> error = FindSweepGroup(battle, option.target, settings.target);
+    if (!error)
         error = FindGoal(battle, option, goal);
-    if (!error.empty()) {
-        std::fprintf(stderr, "skirma-cli: --find: %s\n", error.c_str());
+    if (error) {
+        std::fprintf(stderr, "skirma-cli: --find: %s\n", error->c_str());
         return CliEnd::Refused;
     }
     CGoalSearch search(battle, goal, settings);

@@ -82,8 +82,8 @@ int main(int argc, char** argv)
             std::printf("skirma-cli %s\n", kSkirmaVersion);
             return ExitStatus(CliEnd::Done);
         }
-        if (!line.error.empty()) {
-            std::fprintf(stderr, "skirma-cli: %s\n%s", line.error.c_str(), kUsage);
+        if (line.error) {
+            std::fprintf(stderr, "skirma-cli: %s\n%s", line.error->c_str(), kUsage);
             return ExitStatus(CliEnd::Refused);
         }
         try {

@@ -63,9 +63,9 @@ CliEnd RunMerge(const CMergeOption& option)
         }
     }
     const CReportMerge merge = MergeReports(texts);
-    if (!merge.error.empty()) {
-        const std::string at = merge.report >= 0 ? option.reports[merge.report] : std::string("--merge");
-        std::fprintf(stderr, "skirma-cli: %s: %s\n", at.c_str(), merge.error.c_str());
+    if (merge.error) {
+        const std::string at = merge.report ? option.reports[*merge.report] : std::string("--merge");
+        std::fprintf(stderr, "skirma-cli: %s: %s\n", at.c_str(), merge.error->c_str());
         return CliEnd::Failed;
     }
     return WriteOutput(option.output, "cannot write the report", [&merge](std::FILE* out) {

@@ -8,11 +8,12 @@
 #include "cli/commands.h"
 #include "textio/report.h"
 
-std::string FindSweepGroup(const CBattle& battle, const CSweepOption& option, CSweep& sweep)
+std::optional<std::string> FindSweepGroup(const CBattle& battle, const CSweepOption& option, CSweep& sweep)
 {
-    sweep.race = battle.FindRace(option.race);
-    if (sweep.race == -1)
+    const std::optional<int> raceIndex = battle.FindRace(option.race);
+    if (!raceIndex)
         return "the battle has no race '" + option.race + "'";
+    sweep.race = *raceIndex;
     const CRace& race = *battle.Races().races[sweep.race];
     const std::string& group = option.group;
     int number = 0;
@@ -22,7 +23,7 @@ std::string FindSweepGroup(const CBattle& battle, const CSweepOption& option, CS
             return "race " + race.name + " has no group " + group + " (it has " +
                    std::to_string(race.groupCount) + ")";
         sweep.group = number - 1;
-        return {};
+        return std::nullopt;
     }
     int found = 0;
     for (int g = 0; g < race.groupCount; ++g)
@@ -35,7 +36,7 @@ std::string FindSweepGroup(const CBattle& battle, const CSweepOption& option, CS
     if (found > 1)
         return "race " + race.name + " has " + std::to_string(found) + " groups of design " + group +
                "; name the group by its number";
-    return {};
+    return std::nullopt;
 }
 
 namespace {
@@ -53,8 +54,8 @@ CliEnd RunSweep(const CBattle& battle, const CSweepOption& option, const std::ve
     CSweep sweep;
     sweep.field = option.field;
     sweep.values = option.values;
-    if (const std::string error = FindSweepGroup(battle, option, sweep); !error.empty()) {
-        std::fprintf(stderr, "skirma-cli: --sweep: %s\n", error.c_str());
+    if (const std::optional<std::string> error = FindSweepGroup(battle, option, sweep)) {
+        std::fprintf(stderr, "skirma-cli: --sweep: %s\n", error->c_str());
         return CliEnd::Refused;
     }
     // The points that each command of the list collects; only reports collect any.

@@ -11,8 +11,8 @@ class CMessageSink;
 struct CSweep;
 
 // The race and group that the option names: the group by its number from 1, or by a
-// design that only one of the race's groups has. Empty, or what is wrong.
-std::string FindSweepGroup(const CBattle& battle, const CSweepOption& option, CSweep& sweep);
+// design that only one of the race's groups has. None, or what is wrong.
+std::optional<std::string> FindSweepGroup(const CBattle& battle, const CSweepOption& option, CSweep& sweep);
 
 // Runs the commands once for each value of the sweep, each time on a fresh copy of the
 // battle, which stays as it is; every --report and --report-csv takes the figures of

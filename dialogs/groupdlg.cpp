@@ -238,7 +238,7 @@ void CGroupDlg::accept()
     // The figures of the last key may predate fields that only OK has read: the group
     // gets the defence of the values it is given.
     ShowFigures();
-    if (battle_.FindRace(raceName) == -1) {
+    if (!battle_.FindRace(raceName)) {
         ShowDialogMessage(
             this, tr("The battle has no race to own the group. Add a race with Forces > Races first."));
         raceList_->setFocus();
@@ -294,8 +294,8 @@ bool EditGroup(CBattle& battle, bool newGroup, int race, int group, CMessageSink
     values.cargoQuantity = dialog.cargoCarried;
     if (dialog.newGroup) {
         values.cargoType.emplace(1, '-');
-        battle.CreateGroup(battle.FindRace(dialog.raceName), values, messages);
-        return true;
+        const std::optional<int> owner = battle.FindRace(dialog.raceName);
+        return owner && battle.CreateGroup(*owner, values, messages);
     }
     // The group keeps its cargo type; only a change of its values restarts its figures.
     battle.SetGroup(race, group, values, dialog.defence);

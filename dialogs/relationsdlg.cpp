@@ -111,15 +111,15 @@ void CRelationsDlg::FillRaces()
 void CRelationsDlg::LoadRelations()
 {
     shownRace = SelectedName(raceList_);
-    const int shown = battle_.FindRace(shownRace);
+    const std::optional<int> shown = battle_.FindRace(shownRace);
     {
         const QSignalBlocker peaceBlocker(peaceList_);
         const QSignalBlocker warBlocker(warList_);
         peaceList_->clear();
         warList_->clear();
         const CRaceTable& races = battle_.Races();
-        if (shown != -1 && races.raceCount > 1) {
-            const CRace& race = *races.races[shown];
+        if (shown && races.raceCount > 1) {
+            const CRace& race = *races.races[*shown];
             for (int j = 0; j < races.raceCount; ++j)
                 if (j != shown)
                     AddName(race.atWar[j] ? warList_ : peaceList_, races.races[j]->name);
@@ -132,18 +132,18 @@ void CRelationsDlg::LoadRelations()
 // Compared entry by entry, so a race moved across and back is no change.
 bool CRelationsDlg::HasChanges() const
 {
-    const int shown = battle_.FindRace(shownRace);
-    if (shown == -1)
+    const std::optional<int> shown = battle_.FindRace(shownRace);
+    if (!shown)
         return false;
-    const CRace& race = *battle_.Races().races[shown];
+    const CRace& race = *battle_.Races().races[*shown];
     for (const std::string& name : Names(peaceList_)) {
-        const int j = battle_.FindRace(name);
-        if (j != -1 && race.atWar[j])
+        const std::optional<int> j = battle_.FindRace(name);
+        if (j && race.atWar[*j])
             return true;
     }
     for (const std::string& name : Names(warList_)) {
-        const int j = battle_.FindRace(name);
-        if (j != -1 && !race.atWar[j])
+        const std::optional<int> j = battle_.FindRace(name);
+        if (j && !race.atWar[*j])
             return true;
     }
     return false;
@@ -152,15 +152,15 @@ bool CRelationsDlg::HasChanges() const
 // Only the shown race's relations change: the others' toward it are theirs to edit.
 void CRelationsDlg::SaveRelations()
 {
-    const int shown = battle_.FindRace(shownRace);
-    if (shown == -1)
+    const std::optional<int> shown = battle_.FindRace(shownRace);
+    if (!shown)
         return;
     for (const std::string& name : Names(peaceList_))
-        if (const int j = battle_.FindRace(name); j != -1)
-            battle_.SetAtWar(shown, j, false);
+        if (const std::optional<int> j = battle_.FindRace(name))
+            battle_.SetAtWar(*shown, *j, false);
     for (const std::string& name : Names(warList_))
-        if (const int j = battle_.FindRace(name); j != -1)
-            battle_.SetAtWar(shown, j, true);
+        if (const std::optional<int> j = battle_.FindRace(name))
+            battle_.SetAtWar(*shown, *j, true);
 }
 
 void CRelationsDlg::RaceChosen()
@@ -220,7 +220,7 @@ void CRelationsDlg::Add()
 void CRelationsDlg::Delete()
 {
     // At once and without a question; unsaved moves of the deleted race go with it.
-    if (battle_.DeleteRace(shownRace) == -1)
+    if (!battle_.DeleteRace(shownRace))
         return;
     // The indices of the races after it have moved.
     selection_.Clear();

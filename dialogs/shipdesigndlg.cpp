@@ -242,7 +242,7 @@ void CShipDesignDlg::accept()
         designBox_->setFocus();
         return;
     }
-    if (battle_.FindRace(raceName) == -1) {
+    if (!battle_.FindRace(raceName)) {
         ShowDialogMessage(
             this, tr("The battle has no race to own the design. Add a race with Forces > Races first."));
         raceList_->setFocus();

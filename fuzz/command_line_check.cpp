@@ -75,7 +75,7 @@ void CheckNumbers(const std::string& argument)
 // its cap and reports; or commands on the battle file.
 void CheckParsed(const CCommandLine& line)
 {
-    if (line.help || line.version || !line.error.empty())
+    if (line.help || line.version || line.error)
         return;
     if (line.merge) {
         if (line.merge->reports.empty() || !line.battleFile.empty() || !line.commands.empty() || line.sweep ||
@@ -164,12 +164,13 @@ void CheckReports(const CBattle& battle)
 
 void CheckSweep(const CBattle& battle, const CCommandLine& line)
 {
-    if (!line.sweep || !line.error.empty())
+    if (!line.sweep || line.error)
         return;
     CSweep sweep;
-    sweep.race = battle.FindRace(line.sweep->race);
-    if (sweep.race == -1 || battle.Races().races[sweep.race]->groups.empty())
+    const std::optional<int> race = battle.FindRace(line.sweep->race);
+    if (!race || battle.Races().races[*race]->groups.empty())
         return;
+    sweep.race = *race;
     sweep.group = 0;
     sweep.field = line.sweep->field;
     sweep.values.assign(line.sweep->values.begin(),

@@ -132,10 +132,10 @@ int CForcesTable::GroupCount() const
     return groups;
 }
 
-int CForcesTable::SelectedIndex() const
+std::optional<int> CForcesTable::SelectedIndex() const
 {
     if (!HasSelection(battle_, selection_))
-        return -1;
+        return std::nullopt;
     int index = selection_.group;
     for (int i = 0; i < selection_.race; ++i)
         index += battle_.Races().races[i]->groupCount;
@@ -160,10 +160,10 @@ bool CForcesTable::SelectIndex(int index)
     return false;
 }
 
-int CForcesTable::SelectedRow() const
+std::optional<int> CForcesTable::SelectedRow() const
 {
     if (!HasSelection(battle_, selection_))
-        return -1;
+        return std::nullopt;
     int row = 0;
     for (int i = 0; i < selection_.race; ++i)
         row += battle_.Races().races[i]->groupCount + 2;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "tables/textcanvas.h"
@@ -31,13 +32,13 @@ public:
     // Selects the group of the row at y, or none; true: the panes need redrawing.
     bool SelectAt(int x, int y);
     // The groups of all races counted in the order of their rows, from 0: the number of
-    // them, the selected one (-1 when none), and a selection by it, held to the first
-    // and the last group; false when the battle has no group.
+    // them, the selected one (none when no group is selected), and a selection by it, held
+    // to the first and the last group; false when the battle has no group.
     int GroupCount() const;
-    int SelectedIndex() const;
+    std::optional<int> SelectedIndex() const;
     bool SelectIndex(int index);
-    // The row of the selected group; -1 when none is selected.
-    int SelectedRow() const;
+    // The row of the selected group; none when no group is selected.
+    std::optional<int> SelectedRow() const;
 
     void DrawHeadings(CTextCanvas& canvas) const;
     // How wide the table is with the values it shows, in character widths.

@@ -21,9 +21,9 @@ namespace suite {
 // unarmed carriers, war in both directions between two pairs, one-sided war in the third.
 inline void BuildLarge(CBattle& battle)
 {
-    const int a = battle.AddRace("Zorg", Quiet());
-    const int b = battle.AddRace("Xan", Quiet());
-    const int c = battle.AddRace("Quelt", Quiet());
+    const int a = *battle.AddRace("Zorg", Quiet());
+    const int b = *battle.AddRace("Xan", Quiet());
+    const int c = *battle.AddRace("Quelt", Quiet());
     battle.SetAtWar(c, a, false);
     battle.AddShipType({"Fighter", "Zorg", 2.5, 1, 1.2, 1, 0});
     battle.AddShipType({"Cruiser", "Zorg", 15, 3, 4, 12, 0});

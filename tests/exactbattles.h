@@ -39,7 +39,7 @@ public:
     explicit CForces(const std::vector<CForce>& forces)
     {
         for (const CForce& force : forces) {
-            const int race = battle.AddRace(force.race, sink);
+            const int race = *battle.AddRace(force.race, sink);
             std::string design = "D";
             design.append(std::to_string(force.attacks)).append("S");
             design.append(std::to_string(static_cast<int>(force.shields)));
@@ -51,7 +51,7 @@ public:
     }
     CForces& Peace(const char* from, const char* to)
     {
-        battle.SetAtWar(battle.FindRace(from), battle.FindRace(to), false);
+        battle.SetAtWar(*battle.FindRace(from), *battle.FindRace(to), false);
         return *this;
     }
 

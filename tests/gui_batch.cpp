@@ -305,7 +305,7 @@ TEST_F(Batch, EscapeAndTheCloseBoxLeaveTheProgressBoxUp)
 TEST_F(Batch, ALongBattleLeavesTheWindowAnsweringAndStopEndsIt)
 {
     CBattle& battle = document->battle;
-    const int zorg = battle.FindRace("Zorg");
+    const int zorg = *battle.FindRace("Zorg");
     const CGroup& fighters = *battle.Races().races[zorg]->groups[0];
     ASSERT_EQ(fighters.typeName, "Fighter");
     CGroupValues values = fighters.Values();

@@ -231,8 +231,8 @@ TEST_F(ForcesCommands, RacesSavesOneSideAndCancelKeepsWhatWasSaved)
     });
     EXPECT_EQ(Redraws(), 1);
     CBattle& battle = document->battle;
-    EXPECT_EQ(battle.AtWar(battle.FindRace("Quelt"), battle.FindRace("Xan")), 0);
-    EXPECT_EQ(battle.AtWar(battle.FindRace("Xan"), battle.FindRace("Quelt")), 1);
+    EXPECT_EQ(battle.AtWar(*battle.FindRace("Quelt"), *battle.FindRace("Xan")), 0);
+    EXPECT_EQ(battle.AtWar(*battle.FindRace("Xan"), *battle.FindRace("Quelt")), 1);
 }
 
 TEST_F(ForcesCommands, RacesAddAndDeleteChangeWhatThePanesShow)
@@ -266,8 +266,8 @@ TEST_F(ForcesCommands, RacesAddAndDeleteChangeWhatThePanesShow)
     EXPECT_EQ(ResultsRow(3), (Row{"Vorl", "0", "0", "0.00"}));
     EXPECT_EQ(ResultsRow(4), Row{});
     CBattle& battle = document->battle;
-    EXPECT_EQ(battle.AtWar(battle.FindRace("Zorg"), battle.FindRace("Quelt")), 0);
-    EXPECT_EQ(battle.AtWar(battle.FindRace("Quelt"), battle.FindRace("Vorl")), 1);
+    EXPECT_EQ(battle.AtWar(*battle.FindRace("Zorg"), *battle.FindRace("Quelt")), 0);
+    EXPECT_EQ(battle.AtWar(*battle.FindRace("Quelt"), *battle.FindRace("Vorl")), 1);
 }
 
 TEST_F(ForcesCommands, ARaceAddedAndDeletedLeavesEveryGroupItsDesign)

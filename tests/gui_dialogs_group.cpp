@@ -19,8 +19,8 @@ protected:
     {
         // Model order differs from the lists' order: alpha, Beta, gamma, Zeta.
         battle.AddRace("Zeta", sink); // no designs
-        alpha = battle.AddRace("alpha", sink);
-        beta = battle.AddRace("Beta", sink);
+        alpha = *battle.AddRace("alpha", sink);
+        beta = *battle.AddRace("Beta", sink);
         battle.AddRace("gamma", sink);
         battle.AddShipType({"Scout", "alpha", 1, 1, 1, 1, 0});
         battle.AddShipType({"Cruiser", "alpha", 10, 2, 5, 5, 10});

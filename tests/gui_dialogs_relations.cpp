@@ -18,9 +18,9 @@ class RelationsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        a = battle.AddRace("A", sink);
-        b = battle.AddRace("b", sink);
-        c = battle.AddRace("C", sink);
+        a = *battle.AddRace("A", sink);
+        b = *battle.AddRace("b", sink);
+        c = *battle.AddRace("C", sink);
         // A is at war with b, but b is at peace with A.
         battle.SetAtWar(b, a, false);
         battle.AddShipType({"Scout", "b", 1, 1, 1, 1, 0});
@@ -247,7 +247,7 @@ TEST_F(RelationsTest, AddRefillsTheListAndOffersUnsavedMoves)
     });
     EXPECT_EQ(AtWar(c, b), 0);
     ASSERT_EQ(battle.Races().raceCount, 4);
-    const int added = battle.FindRace("aardvark");
+    const int added = *battle.FindRace("aardvark");
     EXPECT_EQ(added, 3);
     for (int j = 0; j < MAX_RACE; ++j)
         EXPECT_EQ(AtWar(added, j), j == added ? 0 : 1) << j;
@@ -295,7 +295,7 @@ TEST_F(RelationsTest, RaceNamesAreOneWordOfAtMostTwentyCharacters)
         Click(d, "ok");
     });
     EXPECT_EQ(battle.FindRace(twenty.toStdString()), 3);
-    EXPECT_EQ(battle.FindRace("Dropped"), -1);
+    EXPECT_EQ(battle.FindRace("Dropped"), std::nullopt);
     EXPECT_EQ(battle.Races().raceCount, 4);
 }
 
@@ -311,7 +311,7 @@ TEST_F(RelationsTest, DeleteRemovesTheShownRaceAtOnce)
         Click(d, "cancel");
     });
     EXPECT_TRUE(modals.seen.empty());
-    EXPECT_EQ(battle.FindRace("b"), -1);
+    EXPECT_EQ(battle.FindRace("b"), std::nullopt);
     EXPECT_EQ(battle.Races().raceCount, 2);
     EXPECT_EQ(battle.FindShipType("Scout", "b"), nullptr);
     EXPECT_EQ(selection.race, -1);

@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         battle.AddRace("Zeta", sink); // no designs
-        alpha = battle.AddRace("alpha", sink);
+        alpha = *battle.AddRace("alpha", sink);
         battle.AddRace("Beta", sink);
         battle.AddShipType({"Scout", "alpha", 1, 1, 1, 1, 0});
         battle.AddShipType({"Cruiser", "alpha", 10, 2, 5, 5, 10});

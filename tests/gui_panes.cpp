@@ -315,7 +315,7 @@ TEST_F(Panes, TheKeyboardSelectsEditsAndDeletesGroups)
         }
         EXPECT_EQ(selected(), step.selection) << step.key;
         const int line = forces->Table().Metrics().height;
-        const int top = forces->Table().SelectedRow() * line - forces->verticalScrollBar()->value();
+        const int top = *forces->Table().SelectedRow() * line - forces->verticalScrollBar()->value();
         EXPECT_GE(top, 0) << step.key;
         EXPECT_LE(top + line, forces->viewport()->height()) << step.key;
     }

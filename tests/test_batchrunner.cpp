@@ -22,8 +22,8 @@ namespace {
 // Two races at war whose battles differ from one to the next.
 void BuildSkirmish(CBattle& battle)
 {
-    const int zorg = battle.AddRace("Zorg", Quiet());
-    const int xan = battle.AddRace("Xan", Quiet());
+    const int zorg = *battle.AddRace("Zorg", Quiet());
+    const int xan = *battle.AddRace("Xan", Quiet());
     battle.AddShipType({"Fighter", "Zorg", 2, 1, 1, 1, 0});
     battle.AddShipType({"Raider", "Xan", 3, 2, 1, 2, 0});
     battle.CreateGroup(zorg, {12, "Fighter", 1, 1.5, 1, 1, std::nullopt, 0}, Quiet());

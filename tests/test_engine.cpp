@@ -36,7 +36,7 @@ std::uint32_t StateAfter(std::uint32_t state, int draws)
 // test makes peace; designs and groups are added per test.
 class Engine : public ::testing::Test {
 protected:
-    int Race(const std::string& name) { return battle.AddRace(name, sink); }
+    int Race(const std::string& name) { return *battle.AddRace(name, sink); }
     void Peace(int race, int with) { battle.SetAtWar(race, with, false); }
     void Design(const std::string& race, const std::string& name, double drive, int attacks, double weapons,
                 double shields, double cargo = 0)
@@ -61,10 +61,10 @@ protected:
     }
     GroupAt Group(int race, int ships, const std::string& design, double weaponsTech, double shieldsTech = 1)
     {
-        const int g =
+        const std::optional<int> g =
             battle.CreateGroup(race, {ships, design, 1, weaponsTech, shieldsTech, 1, std::nullopt, 0}, sink);
-        EXPECT_GE(g, 0) << design;
-        return {&battle, race, g};
+        EXPECT_TRUE(g) << design;
+        return {&battle, race, g.value()};
     }
     std::string FightWithLog()
     {
@@ -589,7 +589,7 @@ TEST_P(EngineAgainstReference, BattlesOfShortAndLongRuns)
             const std::pair<const char*, int> races[] = {
                 {"Zorg", 2}, {"Xan", 150}, {"Quelt", 1}, {"Vex", 20}};
             for (const auto& [race, groups] : races) {
-                const int index = b.AddRace(race, Quiet());
+                const int index = *b.AddRace(race, Quiet());
                 b.AddShipType({"Gun", race, 1, 1, 1, 1, 0});
                 for (int g = 0; g < groups; ++g)
                     b.CreateGroup(
@@ -607,7 +607,7 @@ TEST_P(EngineAgainstReference, BattlesOfGroupsThatAllDiffer)
 {
     const auto build = [](CBattle& b) {
         for (const char* race : {"Zorg", "Xan"}) {
-            const int index = b.AddRace(race, Quiet());
+            const int index = *b.AddRace(race, Quiet());
             b.AddShipType({"Gun", race, 1, 2, 1, 1, 0});
             for (int g = 0; g < 550; ++g)
                 b.CreateGroup(index,
@@ -628,8 +628,8 @@ TEST_P(EngineAgainstReference, BattlesBeyondTheReachOfOneDraw)
 {
     ExpectSameAsReference(
         [](CBattle& b) {
-            const int zorg = b.AddRace("Zorg", Quiet());
-            const int xan = b.AddRace("Xan", Quiet());
+            const int zorg = *b.AddRace("Zorg", Quiet());
+            const int xan = *b.AddRace("Xan", Quiet());
             b.AddShipType({"Gun", "Zorg", 1, 1, 1, 0, 0});
             b.AddShipType({"Gun", "Xan", 1, 2, 1, 0, 0});
             b.AddShipType({"Box", "Xan", 1, 0, 0, 3, 0});
@@ -647,8 +647,8 @@ TEST_P(EngineAgainstReference, BattlesBeyondTheReachOfOneDraw)
 TEST_P(EngineAgainstReference, TargetsWhoseTwoMassOrdersDiffer)
 {
     const auto build = [](CBattle& b) {
-        const int zorg = b.AddRace("Zorg", Quiet());
-        const int xan = b.AddRace("Xan", Quiet());
+        const int zorg = *b.AddRace("Zorg", Quiet());
+        const int xan = *b.AddRace("Xan", Quiet());
         const double big = std::ldexp(1.0, 53);
         b.AddShipType({"Gun", "Zorg", 1, 1, 2, 0, 0});
         b.AddShipType({"Odd", "Xan", 1, 1, 1, big, -(big - 2)});
@@ -717,8 +717,8 @@ TEST_P(EngineAgainstReference, RatiosOnTheirThresholds)
         ASSERT_EQ(rules::CanDamage(gun, target), c.canDamage);
         ExpectSameAsReference(
             [&](CBattle& b) {
-                const int zorg = b.AddRace("Zorg", Quiet());
-                const int xan = b.AddRace("Xan", Quiet());
+                const int zorg = *b.AddRace("Zorg", Quiet());
+                const int xan = *b.AddRace("Xan", Quiet());
                 b.SetAtWar(xan, zorg, false);
                 b.AddShipType(gunType.Get());
                 b.AddShipType(c.target);
@@ -755,8 +755,8 @@ TEST_P(EngineAgainstReference, KillDrawsOnTheRatio)
             ASSERT_EQ(weaponsTech / defence, ratio);
             ExpectSameAsReference(
                 [&](CBattle& b) {
-                    const int zorg = b.AddRace("Zorg", Quiet());
-                    const int xan = b.AddRace("Xan", Quiet());
+                    const int zorg = *b.AddRace("Zorg", Quiet());
+                    const int xan = *b.AddRace("Xan", Quiet());
                     b.SetAtWar(xan, zorg, false);
                     b.AddShipType({"Gun", "Zorg", 1, 1, 1, 0, 0});
                     b.AddShipType(box);
@@ -782,8 +782,8 @@ TEST_P(EngineAgainstReference, TotalsAtTheReachOfOneDraw)
         SCOPED_TRACE(std::to_string(guns) + " guns");
         ExpectSameAsReference(
             [&](CBattle& b) {
-                const int zorg = b.AddRace("Zorg", Quiet());
-                const int xan = b.AddRace("Xan", Quiet());
+                const int zorg = *b.AddRace("Zorg", Quiet());
+                const int xan = *b.AddRace("Xan", Quiet());
                 b.AddShipType({"Gun", "Zorg", 1, 1, 1, 0, 0});
                 b.AddShipType({"Box", "Xan", 1, 0, 0, 0, 0});
                 b.CreateGroup(zorg, {1, "Gun", 1, 1, 1, 1, std::nullopt, 0}, Quiet());
@@ -876,8 +876,8 @@ TEST(EngineBetweenBattles, ChangesOfTheMassUnderTheShieldsAreSeen)
 {
     ExpectEditsSeen(
         [](CBattle& b) {
-            const int zorg = b.AddRace("Zorg", Quiet());
-            const int xan = b.AddRace("Xan", Quiet());
+            const int zorg = *b.AddRace("Zorg", Quiet());
+            const int xan = *b.AddRace("Xan", Quiet());
             b.AddShipType({"Gun", "Zorg", 1, 1, 1, 1, 0});
             b.AddShipType({"Hold", "Xan", 2, 1, 1, 1, 4}); // loaded mass 10: defence 1.442
             b.CreateGroup(zorg, {40, "Gun", 1, 1, 1, 1, std::nullopt, 0}, Quiet());

@@ -110,7 +110,7 @@ TEST(RoundTrip, NumbersOfEveryMagnitudeAreStableOnceWritten)
         CRecordingMessageSink quiet;
         CBattleRandom generator;
         CBattle battle(generator);
-        const int zorg = battle.AddRace("Zorg", quiet);
+        const int zorg = *battle.AddRace("Zorg", quiet);
         battle.AddRace("Xan", quiet);
         for (int d = 0; d < 4; ++d) {
             const std::string name = suite::Numbered('D', d);

@@ -80,7 +80,7 @@ TEST_F(Import, ExampleShipList)
 {
     ASSERT_TRUE(ImportShipData(battle, SKIRMA_EXAMPLES "/ships.txt", sink));
     EXPECT_EQ(battle.ShipTypes().size(), 12u);
-    const int vorn = battle.AddRace("Vorn", sink);
+    const int vorn = *battle.AddRace("Vorn", sink);
     EXPECT_EQ(battle.CreateGroup(vorn, {3, "Carrier", 1, 1, 1, 1, std::nullopt, 0}, sink), 0);
     const CShipType& carrier = *battle.Races().races[vorn]->groups[0]->type;
     EXPECT_EQ(carrier.attacks, 6);

@@ -60,7 +60,7 @@ protected:
 
 TEST_F(Model, AddingAKnownRaceKeepsItAsItIs)
 {
-    const int zorg = battle.AddRace("Zorg", sink);
+    const int zorg = *battle.AddRace("Zorg", sink);
     battle.AddShipType({"Drone", "Zorg", 1, 0, 0, 0, 0});
     battle.CreateGroup(zorg, {3, "Drone", 1, 0, 1, 1, std::nullopt, 0}, sink);
     battle.SetAtWar(zorg, 1, false);
@@ -124,7 +124,7 @@ TEST(DeletingARace, LeavesEveryOtherDesignToBeFound)
     for (const std::string& deleted : races) {
         CBattle battle(random);
         AddThreeRaces(battle);
-        ASSERT_NE(battle.DeleteRace(deleted), -1);
+        ASSERT_TRUE(battle.DeleteRace(deleted));
         for (const std::string& race : races)
             for (const char* name : {"Drone", "Fighter"}) {
                 const CShipType* type = battle.FindShipType(name, race);
@@ -150,7 +150,7 @@ TEST_F(Model, DeletingAnUnknownRaceChangesNothing)
 {
     battle.AddRace("A", sink);
     const std::uint64_t revision = battle.Revision();
-    EXPECT_EQ(battle.DeleteRace("a"), -1);
+    EXPECT_EQ(battle.DeleteRace("a"), std::nullopt);
     EXPECT_EQ(battle.Races().raceCount, 1);
     EXPECT_EQ(battle.Revision(), revision);
 }
@@ -170,7 +170,7 @@ TEST_F(Model, DesignsAreKeyedByRaceThenNameAndKeepTheirPlace)
 
 TEST_F(Model, AReplacedDesignIsSeenByItsGroupsAtOnce)
 {
-    const int a = battle.AddRace("A", sink);
+    const int a = *battle.AddRace("A", sink);
     battle.AddShipType({"Fighter", "A", 1, 1, 1, 0, 0});
     battle.CreateGroup(a, {2, "Fighter", 1, 1, 1, 1, std::nullopt, 0}, sink);
     const CShipType* before = battle.Races().races[a]->groups[0]->type;
@@ -187,7 +187,7 @@ TEST_F(Model, AReplacedDesignIsSeenByItsGroupsAtOnce)
 
 TEST_F(Model, GroupsGetTheirCargoTextAndDefence)
 {
-    const int a = battle.AddRace("A", sink);
+    const int a = *battle.AddRace("A", sink);
     battle.AddShipType({"Hauler", "A", 2, 1, 1, 10, 3}); // empty mass 1 + 3 + 10 + 2 = 16
     battle.AddShipType({"Ghost", "A", 0, 0, 0, 0, 0});
     struct Case {
@@ -199,7 +199,7 @@ TEST_F(Model, GroupsGetTheirCargoTextAndDefence)
     for (const Case& c : cases) {
         const std::optional<std::string> cargo =
             c.cargoText != nullptr ? std::optional<std::string>(c.cargoText) : std::nullopt;
-        const int g = battle.CreateGroup(a, {4, "Hauler", 1.5, 1.2, 2, 2, cargo, c.quantity}, sink);
+        const int g = *battle.CreateGroup(a, {4, "Hauler", 1.5, 1.2, 2, 2, cargo, c.quantity}, sink);
         const CGroup& group = *battle.Races().races[a]->groups[g];
         EXPECT_EQ(group.cargoType, c.cargoType);
         EXPECT_EQ(group.cargoQuantity, c.quantity);
@@ -214,20 +214,20 @@ TEST_F(Model, GroupsGetTheirCargoTextAndDefence)
     EXPECT_EQ(group.sumLeft + group.shotsFired + group.kills + group.shotsTaken + group.shieldsHeld, 0u);
     EXPECT_EQ(group.battles, 0);
 
-    const int ghost = battle.CreateGroup(a, {1, "Ghost", 1, 1, 1, 1, std::nullopt, 0}, sink);
+    const int ghost = *battle.CreateGroup(a, {1, "Ghost", 1, 1, 1, 1, std::nullopt, 0}, sink);
     EXPECT_EQ(battle.Races().races[a]->groups[ghost]->defence, 0) << "a ship of mass 0 has no defence";
 }
 
 TEST_F(Model, AGroupWithoutItsDesignIsNotCreated)
 {
-    const int a = battle.AddRace("A", sink);
+    const int a = *battle.AddRace("A", sink);
     battle.AddShipType({"Drone", "B", 1, 0, 0, 0, 0});
-    EXPECT_EQ(battle.CreateGroup(a, {3, "Drone", 1, 1, 1, 1, std::nullopt, 0}, sink), -1);
+    EXPECT_EQ(battle.CreateGroup(a, {3, "Drone", 1, 1, 1, 1, std::nullopt, 0}, sink), std::nullopt);
     EXPECT_EQ(battle.Races().races[a]->groupCount, 0);
     EXPECT_TRUE(battle.Races().races[a]->groups.empty());
     EXPECT_EQ(sink.messages, std::vector<std::string>{"Error!  Could not find ship type Drone in data file"});
-    EXPECT_EQ(battle.CreateGroup(-1, {3, "Drone", 1, 1, 1, 1, std::nullopt, 0}, sink), -1);
-    EXPECT_EQ(battle.CreateGroup(1, {3, "Drone", 1, 1, 1, 1, std::nullopt, 0}, sink), -1);
+    EXPECT_EQ(battle.CreateGroup(-1, {3, "Drone", 1, 1, 1, 1, std::nullopt, 0}, sink), std::nullopt);
+    EXPECT_EQ(battle.CreateGroup(1, {3, "Drone", 1, 1, 1, 1, std::nullopt, 0}, sink), std::nullopt);
 }
 
 TEST_F(Model, TheRaceYourIsReportedEachTimeAndKept)
@@ -242,7 +242,7 @@ TEST_F(Model, NoRaceBeyondTheRelationTable)
 {
     for (int i = 0; i < MAX_RACE; ++i)
         EXPECT_EQ(battle.AddRace("R" + std::to_string(i), sink), i);
-    EXPECT_EQ(battle.AddRace("One too many", sink), -1);
+    EXPECT_EQ(battle.AddRace("One too many", sink), std::nullopt);
     EXPECT_EQ(battle.Races().raceCount, MAX_RACE);
     EXPECT_EQ(battle.Races().races.size(), static_cast<std::size_t>(MAX_RACE));
     EXPECT_EQ(sink.messages,
@@ -256,7 +256,7 @@ TEST_F(Model, NoRaceBeyondTheRelationTable)
 
 TEST_F(Model, DeletingAGroupMovesTheOthersDown)
 {
-    const int a = battle.AddRace("A", sink);
+    const int a = *battle.AddRace("A", sink);
     battle.AddShipType({"Drone", "A", 1, 0, 0, 0, 0});
     for (int ships : {1, 2, 3})
         battle.CreateGroup(a, {ships, "Drone", 1, 0, 1, 1, std::nullopt, 0}, sink);

@@ -292,7 +292,7 @@ TEST_F(Reader, NothingIsStoredForRacesBeyondTheRelationTable)
             "Extra Ship Types\nDrone 1 0 0 0 0\n\nExtra Groups\n3 Drone 1 0 1 1\n\n";
     EXPECT_EQ(Read(file), ReadResult::Read);
     EXPECT_EQ(battle.Races().raceCount, MAX_RACE);
-    EXPECT_EQ(battle.FindRace("Extra"), -1);
+    EXPECT_EQ(battle.FindRace("Extra"), std::nullopt);
     EXPECT_EQ(battle.AtWar(1, 19), 1);
     EXPECT_EQ(battle.AtWar(2, 3), 0) << "rows of known races are still read";
     EXPECT_TRUE(battle.ShipTypes().empty());

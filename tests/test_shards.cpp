@@ -98,7 +98,8 @@ TEST(Shards, ReportsOfOtherRunsDoNotMerge)
         const CReportMerge merge = MergeReports(c.reports);
         EXPECT_TRUE(merge.text.empty()) << c.what;
         EXPECT_EQ(merge.report, c.report) << c.what;
-        EXPECT_NE(merge.error.find(c.error), std::string::npos) << c.what << ": " << merge.error;
+        ASSERT_TRUE(merge.error) << c.what;
+        EXPECT_NE(merge.error->find(c.error), std::string::npos) << c.what << ": " << *merge.error;
     }
 
     const CRun named = Cli({"--merge", "-", Path("first.json"), Path("unseeded.json")});

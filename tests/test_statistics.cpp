@@ -28,8 +28,8 @@ class Statistics : public ::testing::Test {
 protected:
     Statistics()
     {
-        zorg = battle.AddRace("Zorg", sink);
-        xan = battle.AddRace("Xan", sink);
+        zorg = *battle.AddRace("Zorg", sink);
+        xan = *battle.AddRace("Xan", sink);
         battle.SetAtWar(zorg, xan, false);
         battle.SetAtWar(xan, zorg, false);
         battle.AddShipType({"Drone", "Zorg", 2, 1, 1, 2, 0});
@@ -119,7 +119,7 @@ TEST_F(Statistics, RaceValues)
 
     // A race that brings nothing has no percentages of what it kept, and a race added
     // after the battles has fought none.
-    const int empty = battle.AddRace("Quelt", sink);
+    const int empty = *battle.AddRace("Quelt", sink);
     const CRaceFigures emptyFigures = Figures().races[empty];
     EXPECT_EQ(emptyFigures.initialShips, 0);
     EXPECT_FALSE(emptyFigures.hasShipsLeftPercent);

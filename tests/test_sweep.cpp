@@ -66,17 +66,17 @@ TEST_F(Sweep, AWholeCopyHasTheResults)
 TEST_F(Sweep, ValueLists)
 {
     std::vector<double> values;
-    EXPECT_EQ(SweepValues(SweepField::Ships, 0, 40, 10, values), "");
+    EXPECT_EQ(SweepValues(SweepField::Ships, 0, 40, 10, values), std::nullopt);
     EXPECT_EQ(values, (std::vector<double>{0, 10, 20, 30, 40}));
-    EXPECT_EQ(SweepValues(SweepField::Ships, 3, 8, 2, values), "");
+    EXPECT_EQ(SweepValues(SweepField::Ships, 3, 8, 2, values), std::nullopt);
     EXPECT_EQ(values, (std::vector<double>{3, 5, 7}));
-    EXPECT_EQ(SweepValues(SweepField::Shields, 1, 2, 0.1, values), "");
+    EXPECT_EQ(SweepValues(SweepField::Shields, 1, 2, 0.1, values), std::nullopt);
     ASSERT_EQ(values.size(), 11u);
     EXPECT_EQ(values[2], 1.2);
     EXPECT_EQ(values[10], 2.0);
-    EXPECT_EQ(SweepValues(SweepField::Drive, 0, 0, 1, values), "");
+    EXPECT_EQ(SweepValues(SweepField::Drive, 0, 0, 1, values), std::nullopt);
     EXPECT_EQ(values, (std::vector<double>{0}));
-    EXPECT_EQ(SweepValues(SweepField::Ships, 0, 999, 1, values), "");
+    EXPECT_EQ(SweepValues(SweepField::Ships, 0, 999, 1, values), std::nullopt);
     EXPECT_EQ(values.size(), 1000u);
 
     struct Refused {
@@ -124,10 +124,10 @@ TEST_F(Sweep, AValueChangesOneFieldOfTheCopy)
         PrepareSweepValue(example, Fighters(field, {}), 2.5, battle);
         const CGroup& changed = *battle.Races().races[0]->groups[0];
         EXPECT_EQ(SweepFieldValue(changed, field), 2.5);
-        const int index = battle.CreateGroup(0,
-                                             {20, "Fighter", changed.driveTech, changed.weaponsTech,
-                                              changed.shieldsTech, changed.cargoTech, "-", 0},
-                                             file.sink);
+        const int index = *battle.CreateGroup(0,
+                                              {20, "Fighter", changed.driveTech, changed.weaponsTech,
+                                               changed.shieldsTech, changed.cargoTech, "-", 0},
+                                              file.sink);
         EXPECT_EQ(changed.defence, battle.Races().races[0]->groups[index]->defence) << SweepFieldName(field);
     }
 }

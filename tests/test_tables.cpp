@@ -22,9 +22,9 @@ class Tables : public ::testing::Test {
 protected:
     Tables()
     {
-        const int zorg = battle.AddRace("Zorg", sink);
+        const int zorg = *battle.AddRace("Zorg", sink);
         battle.AddRace("Xan", sink);
-        const int quelt = battle.AddRace("Quelt", sink);
+        const int quelt = *battle.AddRace("Quelt", sink);
         battle.AddShipType({"Fighter", "Zorg", 2.5, 1, 1.2, 1, 0});
         battle.AddShipType({"Hauler", "Zorg", 3, 0, 0, 1, 5});
         battle.AddShipType({"Warden", "Quelt", 12, 4, 3, 15, 0});
@@ -176,23 +176,26 @@ TEST_F(Tables, AClickSelectsTheGroupRowUnderIt)
         int y;
         int race;
         int group;
+        std::optional<int> index; // among all groups, and with it the row at y
     };
-    for (const Case& c : std::vector<Case>{{0, -1, -1},
-                                           {h - 1, -1, -1},
-                                           {h, 0, 0},
-                                           {2 * h - 1, 0, 0},
-                                           {2 * h, 0, 1},
-                                           {3 * h, -1, -1},
-                                           {5 * h, -1, -1},
-                                           {7 * h + h / 2, 2, 0},
-                                           {8 * h, -1, -1},
-                                           {100 * h, -1, -1},
-                                           {-5, -1, -1}}) {
+    for (const Case& c : std::vector<Case>{{0, -1, -1, std::nullopt},
+                                           {h - 1, -1, -1, std::nullopt},
+                                           {h, 0, 0, 0},
+                                           {2 * h - 1, 0, 0, 0},
+                                           {2 * h, 0, 1, 1},
+                                           {3 * h, -1, -1, std::nullopt},
+                                           {5 * h, -1, -1, std::nullopt},
+                                           {7 * h + h / 2, 2, 0, 2},
+                                           {8 * h, -1, -1, std::nullopt},
+                                           {100 * h, -1, -1, std::nullopt},
+                                           {-5, -1, -1, std::nullopt}}) {
         selection.race = selection.group = 1;
         EXPECT_TRUE(forces.SelectAt(3, c.y)) << "every click redraws";
         EXPECT_EQ(selection.race, c.race) << "y " << c.y;
         EXPECT_EQ(selection.group, c.group) << "y " << c.y;
         EXPECT_EQ(HasSelection(battle, selection), c.race != -1);
+        EXPECT_EQ(forces.SelectedIndex(), c.index) << "y " << c.y;
+        EXPECT_EQ(forces.SelectedRow(), c.index ? std::optional<int>(c.y / h) : std::nullopt) << "y " << c.y;
     }
 }
 

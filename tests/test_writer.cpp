@@ -81,9 +81,9 @@ TEST_F(Writer, ExampleWithoutResultsComesBackByteForByte)
 // row to the right.
 TEST_F(Writer, GroupAndRaceResults)
 {
-    const int zorg = battle.AddRace("Zorg", sink);
-    const int xan = battle.AddRace("Xan", sink);
-    const int longName = battle.AddRace("TheRaceWithTheLongestName", sink);
+    const int zorg = *battle.AddRace("Zorg", sink);
+    const int xan = *battle.AddRace("Xan", sink);
+    const int longName = *battle.AddRace("TheRaceWithTheLongestName", sink);
     battle.SetAtWar(xan, zorg, false);
     battle.AddShipType({"Drone", "Zorg", 1, 1, 2, 1.5, 0});
     battle.AddShipType({"Picket", "Vorn", 2, 1, 1.5, 2, 0});
@@ -112,7 +112,7 @@ TEST_F(Writer, GroupAndRaceResults)
 // Zorg's only group: 10 ships of empty mass 5, Av 4, one battle survived of two.
 TEST_F(Writer, RaceRowOfTheExample)
 {
-    const int zorg = battle.AddRace("Zorg", sink);
+    const int zorg = *battle.AddRace("Zorg", sink);
     battle.AddShipType({"Drone", "Zorg", 2, 1, 1, 2, 0});
     battle.CreateGroup(zorg, {10, "Drone", 1, 1, 1, 1, std::nullopt, 0}, sink);
     Record({0}, 2);
@@ -128,8 +128,8 @@ TEST_F(Writer, RaceRowOfTheExample)
 // totals that no 32-bit count could hold.
 TEST_F(Writer, TotalsBeyondThirtyTwoBits)
 {
-    const int zorg = battle.AddRace("Zorg", sink);
-    const int xan = battle.AddRace("Xan", sink);
+    const int zorg = *battle.AddRace("Zorg", sink);
+    const int xan = *battle.AddRace("Xan", sink);
     battle.SetAtWar(zorg, xan, false);
     battle.SetAtWar(xan, zorg, false);
     battle.AddShipType({"Gun", "Zorg", 1, 1, 1, 1, 0});
@@ -273,7 +273,7 @@ TEST_F(Writer, WriteReadWriteIsStable)
 TEST_F(Writer, TheWidestRowsFitTheRowLimit)
 {
     const std::string race(kMaxNameLength, 'R'), design(kMaxNameLength, 'D'), cargo(kMaxNameLength, 'C');
-    const int zorg = battle.AddRace(race, sink);
+    const int zorg = *battle.AddRace(race, sink);
     battle.AddRace(std::string(kMaxNameLength, 'X'), sink);
     battle.AddShipType({design, race, -MAX_VALUE_MAGNITUDE, INT_MIN, -MAX_VALUE_MAGNITUDE,
                         -MAX_VALUE_MAGNITUDE, -MAX_VALUE_MAGNITUDE});

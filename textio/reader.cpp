@@ -11,11 +11,11 @@ struct ReadState {
     CLineReader& lines;
     CMessageSink& messages;
     ScanState scan;
-    std::string raceName;    // of the last ship types or groups heading
-    int raceIndex = -1;      // -1 also when that race could not be added
-    bool found = false;      // a race (and with it maybe designs and groups) was found
-    bool unwritable = false; // the line holds a number that the writer cannot write back
-    std::size_t rows = 0;    // designs and groups of the battle
+    std::string raceName;         // of the last ship types or groups heading
+    std::optional<int> raceIndex; // none also when that race could not be added
+    bool found = false;           // a race (and with it maybe designs and groups) was found
+    bool unwritable = false;      // the line holds a number that the writer cannot write back
+    std::size_t rows = 0;         // designs and groups of the battle
 };
 
 // Whether the battle has room for one more design or group; the first row without
@@ -37,10 +37,10 @@ bool WritableName(ReadState& state, const std::string& line, const char* kind, c
     return WritableName(state.lines, line, kind, name, consequence);
 }
 
-int AddRace(CBattle& battle, ReadState& state, const std::string& name)
+std::optional<int> AddRace(CBattle& battle, ReadState& state, const std::string& name)
 {
-    const int index = battle.AddRace(name, state.messages);
-    state.found = state.found || index != -1;
+    const std::optional<int> index = battle.AddRace(name, state.messages);
+    state.found = state.found || index.has_value();
     return index;
 }
 
@@ -52,7 +52,7 @@ void ReadShipTypeRow(CBattle& battle, ReadState& state, const std::string& line,
         state.scan.tableOpen = false;
         return;
     }
-    if (state.raceIndex == -1 || name == nullptr ||
+    if (!state.raceIndex || name == nullptr ||
         !WritableName(state, line, "design name", *name, "the row is passed over"))
         return;
     if (!RoomForRow(state, line))
@@ -62,7 +62,7 @@ void ReadShipTypeRow(CBattle& battle, ReadState& state, const std::string& line,
 
 void ReadGroupsRow(CBattle& battle, ReadState& state, const std::string& line, const Words& words)
 {
-    if (state.raceIndex == -1)
+    if (!state.raceIndex)
         return;
     const std::string* typeName = WordAt(words, 1);
     const std::string* cargoType = WordAt(words, 6);
@@ -90,11 +90,11 @@ void ReadGroupsRow(CBattle& battle, ReadState& state, const std::string& line, c
         values.cargoType = *cargoType;
     values.cargoQuantity = BoundedRealAt(words, 7, unwritable);
     // Reported here rather than by CreateGroup, so that the message names the line.
-    if (battle.FindShipType(values.typeName, battle.Races().races[state.raceIndex]->name) == nullptr) {
+    if (battle.FindShipType(values.typeName, battle.Races().races[*state.raceIndex]->name) == nullptr) {
         state.lines.Report(MessageKind::MissingShipType, {values.typeName}, line);
         return;
     }
-    if (battle.CreateGroup(state.raceIndex, values, state.messages) >= 0)
+    if (battle.CreateGroup(*state.raceIndex, values, state.messages))
         ++state.rows;
 }
 
@@ -106,8 +106,8 @@ void ReadRelationRow(CBattle& battle, ReadState& state, const std::string& line,
     for (const std::size_t race : {0, 2})
         if (!WritableName(state, line, "race name", words[race], "the row is passed over"))
             return;
-    const int a = AddRace(battle, state, words[0]);
-    const int b = AddRace(battle, state, words[2]);
+    const std::optional<int> a = AddRace(battle, state, words[0]);
+    const std::optional<int> b = AddRace(battle, state, words[2]);
     bool atWar;
     if (relation[0] == 'p' || relation[0] == 'P') {
         atWar = false;
@@ -117,8 +117,8 @@ void ReadRelationRow(CBattle& battle, ReadState& state, const std::string& line,
         state.lines.Report(MessageKind::UnknownRelation, {relation}, line);
         return;
     }
-    if (a != -1 && b != -1)
-        battle.SetAtWar(a, b, atWar);
+    if (a && b)
+        battle.SetAtWar(*a, *b, atWar);
 }
 
 COutcome<ReadResult> ReadBattleLines(CBattle& battle, CLineReader& lines, const std::string& name,
@@ -170,7 +170,7 @@ COutcome<ReadResult> ReadBattleLines(CBattle& battle, CLineReader& lines, const 
             state.raceIndex =
                 WritableName(state, line, "race name", state.raceName, "its table is passed over")
                     ? AddRace(battle, state, state.raceName)
-                    : -1;
+                    : std::nullopt;
         } else if (kind == LineKind::DataRow) {
             switch (state.scan.section) {
             case SectShipTypes:

@@ -225,8 +225,8 @@ CBattleReport ParseReport(const std::string& text)
     return report;
 }
 
-// Empty, or how the forces of b differ from a's.
-std::string ForcesDiffer(const CBattleReport& a, const CBattleReport& b)
+// None, or how the forces of b differ from a's.
+std::optional<std::string> ForcesDiffer(const CBattleReport& a, const CBattleReport& b)
 {
     if (a.races.size() != b.races.size())
         return "it has " + std::to_string(b.races.size()) + " races, not " + std::to_string(a.races.size());
@@ -242,7 +242,7 @@ std::string ForcesDiffer(const CBattleReport& a, const CBattleReport& b)
             if (!(ra.groups[g] == rb.groups[g]))
                 return "group " + std::to_string(g + 1) + " of race " + ra.name + " is not the same";
     }
-    return {};
+    return std::nullopt;
 }
 
 void CheckCounter(Counter sum, Counter more)
@@ -290,12 +290,12 @@ CReportMerge MergeReports(const std::vector<std::string>& reports)
         try {
             parsed.push_back(ParseReport(reports[i]));
             if (i > 0) {
-                std::string differ = ForcesDiffer(parsed.front(), parsed.back());
-                if (differ.empty() && parsed.back().draws->seed != parsed.front().draws->seed)
+                std::optional<std::string> differ = ForcesDiffer(parsed.front(), parsed.back());
+                if (!differ && parsed.back().draws->seed != parsed.front().draws->seed)
                     differ = "its seed is " + std::to_string(parsed.back().draws->seed) + ", not " +
                              std::to_string(parsed.front().draws->seed);
-                if (!differ.empty())
-                    throw CBadReport(differ +
+                if (differ)
+                    throw CBadReport(*differ +
                                      ": shares must be of the same battle and seed as the first report");
             }
         } catch (const CBadReport& bad) {

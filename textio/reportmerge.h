@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,9 @@
 // The reports may come in any order; together their battles must run without a gap or
 // an overlap.
 struct CReportMerge {
-    std::string text;  // the report of all their battles, when error is empty
-    std::string error; // why they do not merge
-    int report = -1;   // the index of the report at fault; -1 when none alone is
+    std::string text;                 // the report of all their battles, when there is no error
+    std::optional<std::string> error; // why they do not merge
+    std::optional<int> report;        // the index of the report at fault, when one alone is
 };
 
 CReportMerge MergeReports(const std::vector<std::string>& reports);

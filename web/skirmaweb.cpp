@@ -138,7 +138,7 @@ const char* SkirmaMerge(const char* reports)
         start = *end == '\0' ? end : end + 1;
     }
     const CReportMerge merge = MergeReports(texts);
-    return Answer(merge.error.empty() ? merge.text : "error: " + merge.error);
+    return Answer(merge.error ? "error: " + *merge.error : merge.text);
 }
 
 // A figure as the tables write it: fixed with that many decimals.
@@ -155,9 +155,8 @@ const char* SkirmaSweepValues(const char* field, double from, double to, double 
     if (!FindSweepField(field, sweepField))
         return Answer(std::string("error: no field ") + field);
     std::vector<double> values;
-    const std::string refused = SweepValues(sweepField, from, to, step, values);
-    if (!refused.empty())
-        return Answer("error: " + refused);
+    if (const std::optional<std::string> refused = SweepValues(sweepField, from, to, step, values))
+        return Answer("error: " + *refused);
     std::string text = "[";
     for (const double value : values)
         text += (text.size() > 1 ? "," : "") + Format("%.17g", value);
