@@ -86,7 +86,3 @@ double EstimateExactStates(const CBattle& battle);
 // The odds of the battle's forces. Stops, with the reason and no odds, when the battle
 // is out of reach or the budget is spent.
 CExactOdds ComputeExactOdds(const CBattle& battle, const CExactBudget& budget = {});
-
-// Why the computation of the battle's odds stopped, for a message: "the battle needs
-// more than 4000000 states at once".
-std::string ExactStopText(const CBattle& battle, ExactStop stop, const CExactBudget& budget);

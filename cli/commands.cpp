@@ -6,6 +6,7 @@
 #include "analysis/exactodds.h"
 #include "analysis/untilprecise.h"
 #include "battle/battle.h"
+#include "cli/exactstoptext.h"
 #include "cli/progress.h"
 #include "runs/batchrunner.h"
 #include "textio/combatlog.h"

@@ -18,9 +18,11 @@
 #include "analysis/sweep.h"
 #include "base/version.h"
 #include "battle/battle.h"
+#include "cli/exactstoptext.h"
 #include "random/battlerandom.h"
 #include "tests/battlefile.h"
 #include "tests/clirun.h"
+#include "tests/exactbattles.h"
 #include "tests/testutil.h"
 #include "textio/reader.h"
 #include "textio/report.h"
@@ -345,6 +347,20 @@ TEST(Cli, ReportsInTheirPlace)
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(failed.err,
               "skirma-cli: " + nowhere + ": cannot write the CSV report: No such file or directory\n");
+}
+
+// The reason the exact odds stopped names the budget that was spent, and for a battle
+// refused at once the bound of its states.
+TEST(Cli, ExactStopText)
+{
+    exact::CForces forces({{"A", 12, exact::TechForRatio(1.5)}, {"B", 12, exact::TechForRatio(0.75)}});
+    CExactBudget budget;
+    budget.states = 500;
+    EXPECT_EQ(ExactStopText(forces.battle, ComputeExactOdds(forces.battle, budget).stop, budget),
+              "the battle needs more than 500 states at once");
+    budget.states = 100;
+    EXPECT_EQ(ExactStopText(forces.battle, ComputeExactOdds(forces.battle, budget).stop, budget),
+              "the battle could need up to 8.4e+03 states at once, far more than 100");
 }
 
 // The exact odds of a duel are written as the report writer writes them; a battle far

@@ -146,14 +146,10 @@ TEST(ExactOdds, StopsWithTheReasonWhenTheBudgetIsSpent)
     const CExactOdds few = ComputeExactOdds(forces.battle, budget);
     EXPECT_EQ(few.stop, ExactStop::States);
     EXPECT_TRUE(few.races.empty());
-    EXPECT_EQ(ExactStopText(forces.battle, few.stop, budget),
-              "the battle needs more than 500 states at once");
     // The bound, (13 × 14 / 2)^2 + 13^2 states, is beyond 64 times the budget of 100.
     budget.states = 100;
     EXPECT_EQ(EstimateExactStates(forces.battle), 8450);
     EXPECT_EQ(ComputeExactOdds(forces.battle, budget).stop, ExactStop::Estimate);
-    EXPECT_EQ(ExactStopText(forces.battle, ExactStop::Estimate, budget),
-              "the battle could need up to 8.4e+03 states at once, far more than 100");
 
     budget = CExactBudget();
     budget.memoryBytes = 4096;
