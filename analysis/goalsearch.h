@@ -129,7 +129,3 @@ private:
 // The figure of the goal at the battles fought on a battle, its interval and how it
 // stands to the threshold. The battle must have fought at least one battle.
 CGoalValue JudgeGoal(const CBattle& battle, const CGoal& goal, double value);
-
-// The answer in one line, such as "Zorg needs at least 23 Fighter ships: survival 95.4 %
-// (95.1–95.7 %) at 23, 94.6 % (94.3–94.9 %) at 22".
-std::string GoalAnswerText(const CBattle& battle, const CGoalSearch& search);

@@ -16,6 +16,7 @@
 #include "battle/battlecopy.h"
 #include "dialogs/editors.h"
 #include "textio/combatlog.h"
+#include "textio/goaltext.h"
 #include "textio/reader.h"
 #include "textio/writer.h"
 

@@ -9,6 +9,7 @@
 #include "cli/commands.h"
 #include "cli/progress.h"
 #include "cli/sweeprun.h"
+#include "textio/goaltext.h"
 #include "textio/report.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "forces/shipmath.h"
 #include "results/figures.h"
 #include "textio/csv.h"
+#include "textio/goaltext.h"
 #include "textio/jsonmemory.h"
 
 namespace {
