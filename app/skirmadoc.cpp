@@ -10,13 +10,13 @@
 #include "app/figuretext.h"
 #include "app/filedialogs.h"
 #include "app/finddlg.h"
+#include "app/goalanswertext.h"
 #include "app/messageboxsink.h"
 #include "app/simulationsdlg.h"
 #include "app/sweepdlg.h"
 #include "battle/battlecopy.h"
 #include "dialogs/editors.h"
 #include "textio/combatlog.h"
-#include "textio/goaltext.h"
 #include "textio/reader.h"
 #include "textio/writer.h"
 
@@ -243,7 +243,7 @@ void CSkirmaDoc::OnFind()
                            result.settings = search.Settings();
                            result.values = search.Values();
                            result.answer = search.Answer();
-                           result.answerText = QString::fromStdString(GoalAnswerText(battle, search));
+                           result.answerText = GoalAnswerWindowText(battle, search);
                            if (!result.values.empty())
                                emit findFinished(result);
                        });

@@ -12,10 +12,12 @@
 #include "app/batchdriver.h"
 #include "app/finddlg.h"
 #include "app/findwindow.h"
+#include "app/goalanswertext.h"
 #include "app/simulationsdlg.h"
 #include "results/figures.h"
 #include "tests/guicli.h"
 #include "tests/guitest.h"
+#include "textio/goaltext.h"
 
 // Battle > Find in the window, and Battle > Fight until precise.
 
@@ -93,6 +95,41 @@ TEST_F(BattleFind, TheAnswerIsShownInWordsWithItsChartAndTable)
     modals.AnswerBox(QMessageBox::Ok, &message);
     EXPECT_FALSE(window->SaveCsv(nowhere));
     EXPECT_EQ(message, "The values cannot be saved to " + nowhere + ": No such file or directory.");
+}
+
+// The window words the answer of a search as skirma-cli does, whatever its kind.
+TEST_F(BattleFind, TheWindowWordsEveryKindOfAnswerAsSkirmaCliDoes)
+{
+    struct CCase {
+        CGoal goal;
+        double from, to;
+        int cap;
+        GoalAnswerKind kind;
+        SweepField field = SweepField::Ships;
+        double step = 1;
+    };
+    const CCase cases[] = {
+        {{GoalKind::Survives, 0, 0, 0.96}, 0, 40, 1000000, GoalAnswerKind::Boundary},
+        {{GoalKind::Survives, 0, 0, 0.96}, 0, 40, 20, GoalAnswerKind::Unclear},
+        {{GoalKind::Survives, 0, 0, 0.0001}, 30, 40, 2000, GoalAnswerKind::AlwaysMet},
+        {{GoalKind::Survives, 0, 0, 1}, 0, 4, 2000, GoalAnswerKind::NeverMet},
+        {{GoalKind::Keeps, 0, 0, 4.7}, 0, 40, 1000000, GoalAnswerKind::Boundary},
+        {{GoalKind::Destroyed, 1, 0, 0.95}, 0, 40, 1000000, GoalAnswerKind::Boundary},
+        {{GoalKind::Survives, 0, 0, 0.999}, 0, 8, 1000000, GoalAnswerKind::Boundary, SweepField::Weapons, 1},
+    };
+    for (const CCase& one : cases) {
+        CGoalSearchSettings settings;
+        settings.from = one.from;
+        settings.to = one.to;
+        settings.cap = one.cap;
+        settings.target.field = one.field;
+        settings.step = one.step;
+        CGoalSearch search(document->battle, one.goal, settings);
+        search.Run();
+        const std::string words = GoalAnswerText(document->battle, search);
+        EXPECT_EQ(search.Answer().kind, one.kind) << words;
+        EXPECT_EQ(GoalAnswerWindowText(document->battle, search).toStdString(), words);
+    }
 }
 
 TEST_F(BattleFind, FightUntilPreciseStopsWhenEveryIntervalIsNarrowEnough)

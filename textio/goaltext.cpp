@@ -3,6 +3,14 @@
 #include "base/format.h"
 #include "battle/battle.h"
 
+int GoalFigureDecimals(const CGoal& goal, const CGoalValue& value)
+{
+    const double scale = goal.kind == GoalKind::Keeps ? 1 : 100;
+    // Enough decimals that the ends of a narrow interval read apart.
+    const double width = (value.high - value.low) * scale;
+    return (goal.kind == GoalKind::Keeps ? 2 : 1) + (width < 0.2) + (width < 0.02);
+}
+
 namespace {
 
 std::string GoalText(const CBattle& battle, const CGoal& goal)
@@ -21,9 +29,7 @@ std::string FigureText(const CGoal& goal, const CGoalValue& value)
                                                           : "average ";
     const double scale = goal.kind == GoalKind::Keeps ? 1 : 100;
     const char* unit = goal.kind == GoalKind::Keeps ? "" : " %";
-    // Enough decimals that the ends of a narrow interval read apart.
-    const double width = (value.high - value.low) * scale;
-    const int decimals = (goal.kind == GoalKind::Keeps ? 2 : 1) + (width < 0.2) + (width < 0.02);
+    const int decimals = GoalFigureDecimals(goal, value);
     const auto number = [&](double figure) { return Format("%.*f", decimals, figure * scale); };
     return name + number(value.estimate) + unit + " (" + number(value.low) + "–" + number(value.high) + unit +
            ")";
