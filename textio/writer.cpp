@@ -1,8 +1,8 @@
 #include "textio/writer.h"
 
 #include <cinttypes>
-#include <cstdarg>
 
+#include "base/format.h"
 #include "battle/battle.h"
 #include "results/figures.h"
 #include "textio/grouprow.h"
@@ -57,24 +57,18 @@ void WriteShipTypes(std::FILE* out, const CBattle& battle, const CRace& race)
 // A field in the layout of the format, after a blank of its own when its text does not
 // start with one: a value as wide as its field or wider never runs into the field
 // before it, while every value that fits keeps its column.
-[[gnu::format(printf, 2, 3)]] void WriteField(std::FILE* out, const char* format, ...)
+void WriteField(std::FILE* out, const std::string& text)
 {
-    // Room for any double in %f, and so for every field of the file.
-    char text[400];
-    std::va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    if (text[0] != ' ')
+    if (text.empty() || text[0] != ' ')
         std::fputc(' ', out);
-    std::fputs(text, out);
+    std::fputs(text.c_str(), out);
 }
 
 // A percentage in a field of the given width, or "n/a" when there is nothing to divide by.
 void WritePercent(std::FILE* out, const char* format, const char* none, bool has, double value)
 {
     if (has)
-        WriteField(out, format, value);
+        WriteField(out, Format(format, value));
     else
         std::fputs(none, out);
 }
@@ -90,11 +84,11 @@ void WriteGroups(std::FILE* out, const CRace& race, const CRaceFigures& figures)
         WriteGroupColumns(out, *race.groups[g], group.left, kShipsWidth);
         if (group.fought) {
             std::fprintf(out, " %9.3f %4i %4i", group.average, group.minLeft, group.maxLeft);
-            WriteField(out, "%9.3f", group.deviation);
+            WriteField(out, Format("%9.3f", group.deviation));
             WritePercent(out, "%6.1f", "  n/a ", group.hasHitRate, group.hitRate);
             WritePercent(out, "%6.1f", "  n/a ", group.hasShieldRate, group.shieldRate);
-            WriteField(out, "%9.3f", group.shotsPerBattle);
-            WriteField(out, "%9.3f", group.killsPerBattle);
+            WriteField(out, Format("%9.3f", group.shotsPerBattle));
+            WriteField(out, Format("%9.3f", group.killsPerBattle));
         }
         std::fputs("\n", out);
     }
@@ -115,12 +109,12 @@ void WriteResults(std::FILE* out, const CRaceTable& table, const CBattleFigures&
         const CRaceFigures& race = figures.races[r];
         std::fprintf(out, "%-20s %5" PRId64, table.races[r]->name.c_str(), race.survivedBattles);
         WritePercent(out, "  %5.1f", "   n/a ", race.fought, race.survivalPercent);
-        WriteField(out, "%8" PRId64, race.initialShips);
-        WriteField(out, "%10.2f", race.initialMass);
+        WriteField(out, Format("%8" PRId64, race.initialShips));
+        WriteField(out, Format("%10.2f", race.initialMass));
         if (race.fought) {
-            WriteField(out, "%10.2f", race.shipsLeft);
+            WriteField(out, Format("%10.2f", race.shipsLeft));
             WritePercent(out, "%10.2f", "       n/a", race.hasShipsLeftPercent, race.shipsLeftPercent);
-            WriteField(out, "%10.2f", race.massLeft);
+            WriteField(out, Format("%10.2f", race.massLeft));
             WritePercent(out, "%10.2f", "       n/a", race.hasMassLeftPercent, race.massLeftPercent);
         }
         std::fputs("\n", out);
