@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/format.h"
 #include "battle/battlecopy.h"
 #include "results/figures.h"
 #include "results/interval.h"
@@ -65,20 +64,18 @@ const char* GoalAnswerKindName(GoalAnswerKind kind)
     return "";
 }
 
-std::optional<std::string> GoalRangeRefused(SweepField field, double from, double to, double step)
+std::optional<CRangeRefusal> GoalRangeRefused(SweepField field, double from, double to, double step)
 {
     std::vector<double> end;
     for (const double bound : {from, to})
-        if (std::optional<std::string> refused = SweepValues(field, bound, bound, 1, end))
+        if (std::optional<CRangeRefusal> refused = SweepValues(field, bound, bound, 1, end))
             return refused;
     if (from > to)
-        return "the range must not end (" + Format("%.12g", to) + ") below its start (" +
-               Format("%.12g", from) + ")";
+        return CRangeRefusal{RangeFault::EndBelowStart, field, to, from};
     if (!(step > 0 && std::isfinite(step)) || (field == SweepField::Ships && step != std::floor(step)))
-        return "the step must be above 0 (a whole number for ships), not " + Format("%.12g", step);
+        return CRangeRefusal{RangeFault::GoalStepRefused, field, step};
     if ((to - from) / step + 1 > kMostGoalValues)
-        return "a search has at most " + Format("%.0f", kMostGoalValues) + " values; the step " +
-               Format("%.12g", step) + " is too small";
+        return CRangeRefusal{RangeFault::TooManyGoalValues, field, step};
     return std::nullopt;
 }
 

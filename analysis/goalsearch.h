@@ -68,7 +68,7 @@ inline constexpr double kMostGoalValues = 1e9;
 // None when a search may run over from..to by step, otherwise why not: an end outside
 // the field's range (as for a sweep), `from` above `to`, a step not above 0 (or not a
 // whole number for ships), more than kMostGoalValues values.
-std::optional<std::string> GoalRangeRefused(SweepField field, double from, double to, double step);
+std::optional<CRangeRefusal> GoalRangeRefused(SweepField field, double from, double to, double step);
 
 struct CGoalSearchSettings {
     CSweep target;                  // race, group and field; the values are not used

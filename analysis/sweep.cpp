@@ -71,38 +71,34 @@ double SweepFieldValue(const CGroup& group, SweepField field)
     return *FieldOf(group, field);
 }
 
-std::optional<std::string> SweepValues(SweepField field, double from, double to, double step,
-                                       std::vector<double>& values)
+std::optional<CRangeRefusal> SweepValues(SweepField field, double from, double to, double step,
+                                         std::vector<double>& values)
 {
     values.clear();
     const bool ships = field == SweepField::Ships;
     for (const double bound : {from, to}) {
         if (ships && !(bound >= 0 && bound <= 2147483647 && bound == std::floor(bound)))
-            return "ships must be whole numbers from 0 to 2147483647, not " + Format("%.12g", bound);
+            return CRangeRefusal{RangeFault::ShipsOutOfRange, field, bound};
         if (!ships && !(bound >= 0 && bound <= MAX_VALUE_MAGNITUDE))
-            return std::string(SweepFieldName(field)) + " technology must be from 0 to " +
-                   Format("%.12g", MAX_VALUE_MAGNITUDE) + ", not " + Format("%.12g", bound);
+            return CRangeRefusal{RangeFault::TechnologyOutOfRange, field, bound};
     }
     if (ships && step != std::floor(step))
-        return "the step of ships must be a whole number, not " + Format("%.12g", step);
+        return CRangeRefusal{RangeFault::ShipStepNotWhole, field, step};
     if (!(step > 0 && std::isfinite(step)))
-        return "the step must be above 0, not " + Format("%.12g", step);
+        return CRangeRefusal{RangeFault::StepNotPositive, field, step};
     if (from > to)
-        return "the range must not end (" + Format("%.12g", to) + ") below its start (" +
-               Format("%.12g", from) + ")";
+        return CRangeRefusal{RangeFault::EndBelowStart, field, to, from};
     // A step that falls a rounding short of `to` still reaches it.
     const double steps = std::floor((to - from) / step + 1e-9);
     if (steps + 1 > kMaxSweepValues)
-        return "a sweep has at most " + std::to_string(kMaxSweepValues) + " values, not " +
-               Format("%.12g", steps + 1);
+        return CRangeRefusal{RangeFault::TooManyValues, field, steps + 1};
     for (int i = 0; i <= static_cast<int>(steps); ++i) {
         values.push_back(std::min(to, SweepStepValue(from, step, i)));
         // Values that the rounding makes one would be fought twice as separate points.
         if (i > 0 && values[i] == values[i - 1]) {
-            const std::string same = Format("%.12g", values[i]);
+            const double same = values[i];
             values.clear();
-            return "the step " + Format("%.12g", step) + " is too small: two values are " + same +
-                   " to 12 digits";
+            return CRangeRefusal{RangeFault::StepTooSmall, field, step, same};
         }
     }
     return std::nullopt;

@@ -31,14 +31,36 @@ double SweepFieldValue(const CGroup& group, SweepField field);
 
 inline constexpr int kMaxSweepValues = 1000;
 
+// Why a range of values is refused; the values it names are those of CRangeRefusal.
+enum class RangeFault {
+    ShipsOutOfRange,      // value: the bound (ships are whole numbers from 0 to 2147483647)
+    TechnologyOutOfRange, // value: the bound (technology is from 0 to MAX_VALUE_MAGNITUDE)
+    ShipStepNotWhole,     // value: the step
+    StepNotPositive,      // value: the step
+    EndBelowStart,        // value: the end; other: the start
+    TooManyValues,        // value: the values the range holds (more than kMaxSweepValues)
+    StepTooSmall,         // value: the step; other: the value that two steps round to
+    GoalStepRefused,      // value: the step (not above 0, or not whole for ships)
+    TooManyGoalValues,    // value: the step (more than kMostGoalValues values)
+};
+
+// A refused range: the kind of fault, the field it is of and the numbers that show it.
+struct CRangeRefusal {
+    RangeFault fault;
+    SweepField field;
+    double value = 0;
+    double other = 0;
+    bool operator==(const CRangeRefusal&) const = default;
+};
+
 // The values from `from` to `to` by `step`, each rounded to 12 significant digits so
 // that steps of 0.1 give 0.3 and not 0.30000000000000004. None when the range is
 // accepted, otherwise why not: a step not above 0, `from` above `to`, a value outside
 // the field's range (ships: whole numbers from 0 to 2147483647; technology: from 0 to
 // MAX_VALUE_MAGNITUDE, what a battle file holds), more than kMaxSweepValues values, a
 // step so small that two values round to the same.
-std::optional<std::string> SweepValues(SweepField field, double from, double to, double step,
-                                       std::vector<double>& values);
+std::optional<CRangeRefusal> SweepValues(SweepField field, double from, double to, double step,
+                                         std::vector<double>& values);
 // Value number index from `from` by `step`, rounded as SweepValues rounds.
 double SweepStepValue(double from, double step, std::int64_t index);
 

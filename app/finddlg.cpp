@@ -100,7 +100,8 @@ void CFindDlg::accept()
         !reader.Real(threshold_, threshold, 0, keeps ? 2147483647.0 : 100.0) ||
         !reader.Int(cap_, cap, 1, kMostCap))
         return;
-    if (const std::optional<std::string> refused = GoalRangeRefused(settings.target.field, from, to, step)) {
+    if (const std::optional<CRangeRefusal> refused =
+            GoalRangeRefused(settings.target.field, from, to, step)) {
         range_->Refuse(*refused);
         return;
     }

@@ -44,7 +44,7 @@ void CSweepDlg::accept()
     if (!range_->Read(reader, sweep, from, to, step) ||
         !reader.Int(battles_, battles, 1, CSimulationsDlg::kMaxSimulations))
         return;
-    if (const std::optional<std::string> refused = SweepValues(sweep.field, from, to, step, sweep.values)) {
+    if (const std::optional<CRangeRefusal> refused = SweepValues(sweep.field, from, to, step, sweep.values)) {
         range_->Refuse(*refused);
         return;
     }

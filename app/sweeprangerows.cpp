@@ -9,11 +9,13 @@
 #include <QPoint>
 #include <algorithm>
 
+#include "analysis/goalsearch.h"
 #include "app/figuretext.h"
 #include "battle/battle.h"
 #include "battle/groupselection.h"
 #include "dialogs/dialogtemplate.h"
 #include "dialogs/fieldexchange.h"
+#include "forces/valuelimit.h"
 
 CSweepRangeRows::CSweepRangeRows(const CDialogTemplate& t, QDialog* dialog, const CBattle& battle,
                                  const CGroupSelection& selection, Steps steps)
@@ -86,11 +88,38 @@ bool CSweepRangeRows::Read(CFieldReader& reader, CSweep& target, double& fromVal
     return true;
 }
 
-void CSweepRangeRows::Refuse(const std::string& refused) const
+QString CSweepRangeRows::RefusalText(const CRangeRefusal& refusal)
 {
-    QString text = QString::fromStdString(refused);
-    text[0] = text[0].toUpper();
-    ShowDialogMessage(static_cast<QWidget*>(parent()), text + '.');
+    const QString value = QString::number(refusal.value, 'g', 12);
+    const QString other = QString::number(refusal.other, 'g', 12);
+    switch (refusal.fault) {
+    case RangeFault::ShipsOutOfRange:
+        return tr("Ships must be whole numbers from 0 to 2147483647, not %1.").arg(value);
+    case RangeFault::TechnologyOutOfRange:
+        return tr("%1 must be from 0 to %2, not %3.")
+            .arg(SweepFieldText(refusal.field), QString::number(MAX_VALUE_MAGNITUDE, 'g', 12), value);
+    case RangeFault::ShipStepNotWhole:
+        return tr("The step of ships must be a whole number, not %1.").arg(value);
+    case RangeFault::StepNotPositive:
+        return tr("The step must be above 0, not %1.").arg(value);
+    case RangeFault::EndBelowStart:
+        return tr("The range must not end (%1) below its start (%2).").arg(value, other);
+    case RangeFault::TooManyValues:
+        return tr("A sweep has at most %1 values, not %2.").arg(kMaxSweepValues).arg(value);
+    case RangeFault::StepTooSmall:
+        return tr("The step %1 is too small: two values are %2 to 12 digits.").arg(value, other);
+    case RangeFault::GoalStepRefused:
+        return tr("The step must be above 0 (a whole number for ships), not %1.").arg(value);
+    case RangeFault::TooManyGoalValues:
+        return tr("A search has at most %1 values; the step %2 is too small.")
+            .arg(QString::number(kMostGoalValues, 'f', 0), value);
+    }
+    return {};
+}
+
+void CSweepRangeRows::Refuse(const CRangeRefusal& refusal) const
+{
+    ShowDialogMessage(static_cast<QWidget*>(parent()), RefusalText(refusal));
     from->setFocus();
     from->selectAll();
 }

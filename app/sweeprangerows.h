@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QObject>
-#include <string>
+#include <QString>
 
 #include "analysis/sweep.h"
 
@@ -32,9 +32,10 @@ public:
     // The chosen group and field in target, and the range as typed; false once a field
     // has been reported.
     bool Read(CFieldReader& reader, CSweep& target, double& from, double& to, double& step) const;
-    // Reports a range the model refused (its message starts in lower case) and returns
-    // to From.
-    void Refuse(const std::string& refused) const;
+    // Reports a range the model refused and returns to From.
+    void Refuse(const CRangeRefusal& refusal) const;
+    // Why the range is refused, as the window says it.
+    static QString RefusalText(const CRangeRefusal& refusal);
 
     QComboBox* const groups;
     QComboBox* const fields;

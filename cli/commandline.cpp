@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "base/portability.h"
+#include "textio/rangetext.h"
 
 const char* const kUsage =
     "Usage: skirma-cli BATTLE_FILE [COMMAND ...]\n"
@@ -193,9 +194,9 @@ std::optional<std::string> ParseSweep(const std::string& text, CSweepOption& swe
     double numbers[3];
     if (std::optional<std::string> wrong = ParseRange("--sweep", text.substr(equals + 1), 1, numbers))
         return wrong;
-    if (const std::optional<std::string> refused =
+    if (const std::optional<CRangeRefusal> refused =
             SweepValues(sweep.field, numbers[0], numbers[1], numbers[2], sweep.values))
-        return "--sweep: " + *refused;
+        return "--sweep: " + RangeRefusalText(*refused);
     return std::nullopt;
 }
 
@@ -216,9 +217,9 @@ std::optional<std::string> ParseFind(const std::string& text, CFindOption& find)
     double numbers[3];
     if (std::optional<std::string> wrong = ParseRange("--find", text.substr(equals + 1), find.step, numbers))
         return wrong;
-    if (const std::optional<std::string> refused =
+    if (const std::optional<CRangeRefusal> refused =
             GoalRangeRefused(find.target.field, numbers[0], numbers[1], numbers[2]))
-        return "--find: " + *refused;
+        return "--find: " + RangeRefusalText(*refused);
     find.from = numbers[0];
     find.to = numbers[1];
     find.step = numbers[2];

@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <cctype>
 #include <nlohmann/json.hpp>
 
 #include "app/batchdriver.h"
@@ -21,10 +22,12 @@
 #include "app/progressdlg.h"
 #include "app/simulationsdlg.h"
 #include "app/sweepdlg.h"
+#include "app/sweeprangerows.h"
 #include "app/sweepwindow.h"
 #include "random/battlerandom.h"
 #include "tests/guicli.h"
 #include "tests/guitest.h"
+#include "textio/rangetext.h"
 
 namespace {
 
@@ -332,6 +335,26 @@ TEST_F(Figures, TheSweepDialogRefusesWhatCannotBeSwept)
     modals.AnswerBox(QMessageBox::Ok, &shown);
     Trigger(Main(), "sweep");
     EXPECT_EQ(shown, "The battle has no group to sweep. Add one with Forces > Groups > New first.");
+}
+
+// The window words every refused range as skirma-cli does, as a sentence of its own.
+TEST(RangeRefusals, TheWindowSaysWhatTheCommandLineSays)
+{
+    for (const CRangeRefusal& refusal : {
+             CRangeRefusal{RangeFault::ShipsOutOfRange, SweepField::Ships, 3e9},
+             CRangeRefusal{RangeFault::TechnologyOutOfRange, SweepField::Cargo, 1.0 / 0.0},
+             CRangeRefusal{RangeFault::ShipStepNotWhole, SweepField::Ships, 0.5},
+             CRangeRefusal{RangeFault::StepNotPositive, SweepField::Drive, -1},
+             CRangeRefusal{RangeFault::EndBelowStart, SweepField::Ships, 0, 40},
+             CRangeRefusal{RangeFault::TooManyValues, SweepField::Ships, 1001},
+             CRangeRefusal{RangeFault::StepTooSmall, SweepField::Drive, 1e-12, 1},
+             CRangeRefusal{RangeFault::GoalStepRefused, SweepField::Ships, 0.25},
+             CRangeRefusal{RangeFault::TooManyGoalValues, SweepField::Weapons, 1e-9},
+         }) {
+        std::string words = RangeRefusalText(refusal);
+        words[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(words[0])));
+        EXPECT_EQ(CSweepRangeRows::RefusalText(refusal).toStdString(), words + '.');
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "results/statistics.h"
 #include "tests/battlefile.h"
 #include "tests/testutil.h"
+#include "textio/rangetext.h"
 #include "textio/reader.h"
 #include "textio/writer.h"
 
@@ -104,7 +105,9 @@ TEST_F(Sweep, ValueLists)
              Refused{SweepField::Ships, 40, 0, 10, "the range must not end (0) below its start (40)"},
              Refused{SweepField::Ships, 0, 1000, 1, "a sweep has at most 1000 values, not 1001"},
          }) {
-        EXPECT_EQ(SweepValues(c.field, c.from, c.to, c.step, values), c.reason);
+        const std::optional<CRangeRefusal> refused = SweepValues(c.field, c.from, c.to, c.step, values);
+        ASSERT_TRUE(refused.has_value()) << c.reason;
+        EXPECT_EQ(RangeRefusalText(*refused), c.reason);
         EXPECT_TRUE(values.empty());
     }
 }

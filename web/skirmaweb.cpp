@@ -21,6 +21,7 @@
 #include "tables/forcestable.h"
 #include "tables/tablerow.h"
 #include "textio/messagetext.h"
+#include "textio/rangetext.h"
 #include "textio/reader.h"
 #include "textio/report.h"
 #include "textio/reportmerge.h"
@@ -155,8 +156,8 @@ const char* SkirmaSweepValues(const char* field, double from, double to, double 
     if (!FindSweepField(field, sweepField))
         return Answer(std::string("error: no field ") + field);
     std::vector<double> values;
-    if (const std::optional<std::string> refused = SweepValues(sweepField, from, to, step, values))
-        return Answer("error: " + *refused);
+    if (const std::optional<CRangeRefusal> refused = SweepValues(sweepField, from, to, step, values))
+        return Answer("error: " + RangeRefusalText(*refused));
     std::string text = "[";
     for (const double value : values)
         text += (text.size() > 1 ? "," : "") + Format("%.17g", value);
