@@ -33,6 +33,56 @@ void ShowFileFailure(QWidget* parent, const QString& what, const QString& path, 
 
 namespace {
 
+int Code(const CMessage& message, std::size_t k)
+{
+    return k < message.codes.size() ? message.codes[k] : -1;
+}
+
+QString NamedThingText(int thing)
+{
+    switch (static_cast<NamedThing>(thing)) {
+    case NamedThing::Race:
+        return CMessageBoxSink::tr("race name");
+    case NamedThing::Design:
+        return CMessageBoxSink::tr("design name");
+    case NamedThing::CargoType:
+        return CMessageBoxSink::tr("cargo type");
+    }
+    return {};
+}
+
+QString NameFaultText(int fault)
+{
+    switch (static_cast<NameFault>(fault)) {
+    case NameFault::Empty:
+        return CMessageBoxSink::tr("it is empty");
+    case NameFault::TooLong:
+        return CMessageBoxSink::tr("it is longer than 80 bytes");
+    case NameFault::Separator:
+        return CMessageBoxSink::tr("it holds white space, a NUL, \"[\", \",\" or \"]\"");
+    case NameFault::Research:
+        return CMessageBoxSink::tr("it begins with \"Research\"");
+    case NameFault::HeadingWord:
+        return CMessageBoxSink::tr("it holds a word of a heading");
+    }
+    return {};
+}
+
+QString NameConsequenceText(int consequence)
+{
+    switch (static_cast<NameConsequence>(consequence)) {
+    case NameConsequence::LinePassedOver:
+        return CMessageBoxSink::tr("the line is passed over");
+    case NameConsequence::RowPassedOver:
+        return CMessageBoxSink::tr("the row is passed over");
+    case NameConsequence::TablePassedOver:
+        return CMessageBoxSink::tr("its table is passed over");
+    case NameConsequence::NoCargo:
+        return CMessageBoxSink::tr("the group has none");
+    }
+    return {};
+}
+
 QString BodyText(const CMessage& message)
 {
     const auto value = [&message](std::size_t k) {
@@ -64,7 +114,8 @@ QString BodyText(const CMessage& message)
             "number beyond -2147483648..2147483647, infinity or NaN) is read as 0");
     case MessageKind::UnwritableName:
         return CMessageBoxSink::tr("the %1 '%2' cannot be written to a battle file (%3); %4")
-            .arg(value(0), value(1), value(2), value(3));
+            .arg(NamedThingText(Code(message, 0)), value(0), NameFaultText(Code(message, 1)),
+                 NameConsequenceText(Code(message, 2)));
     case MessageKind::NoBattle:
         return CMessageBoxSink::tr("File %1 holds no battle: no race, ship design or group was found.")
             .arg(value(0));

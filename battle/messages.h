@@ -17,9 +17,26 @@ enum class MessageKind {
     UnknownRelation,   // the word found
     NulAsSpace,        // no values
     UnwritableNumbers, // no values
-    UnwritableName,    // what the name is, the name, why it cannot be written, what follows
+    UnwritableName,    // the name; codes: its NamedThing, its NameFault, its NameConsequence
     NoBattle,          // the file's name
     ImportShipData,    // no values: the question whether to import ships; the last kind
+};
+
+// Of a name that a battle file could not hold: what it names, why not, and what the
+// reader does without it.
+enum class NamedThing { Race, Design, CargoType };
+enum class NameFault {
+    Empty,
+    TooLong,     // longer than kMaxNameLength bytes
+    Separator,   // white space, a NUL, "[", "," or "]"
+    Research,    // begins with "Research"
+    HeadingWord, // holds a word of a heading
+};
+enum class NameConsequence {
+    LinePassedOver,
+    RowPassedOver,
+    TablePassedOver,
+    NoCargo, // the group has no cargo type
 };
 
 // The line of a file that a message is about.
@@ -33,6 +50,7 @@ struct CMessage {
     MessageKind kind;
     std::vector<std::string> values; // in the order the kind above lists them
     std::optional<CMessagePlace> place;
+    std::vector<int> codes = {}; // the values of the enums the kind lists, in its order
 };
 
 // Where the model reports what it cannot decide on its own. The core never shows

@@ -376,18 +376,27 @@ TEST_F(MainWindow, AFileWithoutABattleIsReportedAndOpensNothing)
 }
 
 // The window makes the text of every message itself, through its translations; in
-// English it is the text that skirma-cli shows, values holding "%1" taken as they are.
+// English it is the text that skirma-cli shows, values holding "%1" taken as they are,
+// for every code a kind may carry.
 TEST(MessageBoxTexts, AreTheEnglishTextsOfEveryKind)
 {
     const std::vector<std::string> values = {"a%1", "b%2", "c", "d"};
     const CMessagePlace place = {"f%1.txt", 12, "the %2 line"};
+    std::vector<std::vector<int>> codes;
+    for (int thing = 0; thing <= static_cast<int>(NamedThing::CargoType); ++thing)
+        for (int fault = 0; fault <= static_cast<int>(NameFault::HeadingWord); ++fault)
+            for (int consequence = 0; consequence <= static_cast<int>(NameConsequence::NoCargo);
+                 ++consequence)
+                codes.push_back({thing, fault, consequence});
     for (int k = 0; k <= static_cast<int>(MessageKind::ImportShipData); ++k)
         for (const std::optional<CMessagePlace>& where :
-             {std::optional<CMessagePlace>(), std::optional(place),
-              std::optional(CMessagePlace{"g", 3, ""})}) {
-            const CMessage message{static_cast<MessageKind>(k), values, where};
-            EXPECT_EQ(CMessageBoxSink::Text(message).toStdString(), MessageText(message)) << k;
-        }
+             {std::optional<CMessagePlace>(), std::optional(place), std::optional(CMessagePlace{"g", 3, ""})})
+            for (const std::vector<int>& coded : codes) {
+                const CMessage message{static_cast<MessageKind>(k), values, where, coded};
+                const std::string text = MessageText(message);
+                EXPECT_EQ(CMessageBoxSink::Text(message).toStdString(), text) << k;
+                EXPECT_EQ(text.find("()"), std::string::npos) << "a code without its words: " << text;
+            }
 }
 
 TEST_F(MainWindow, ToolbarButtonsSayWhatTheyDo)

@@ -296,12 +296,17 @@ TEST(SplitWords, NumbersAndNamesThatNoFileHolds)
         EXPECT_EQ(BoundedRealAt(SplitWords(word), 0, unwritable), 0.0) << word;
         EXPECT_TRUE(unwritable) << word;
     }
-    for (const char* name : {"Zorg", "Élan", "X-1", "Tech"})
-        EXPECT_EQ(UnwritableName(name), nullptr) << name;
-    for (const std::string& name :
-         {std::string(), std::string(81, 'n'), std::string("Big Zorg"), std::string("Zo\0rg", 5),
-          std::string("Xan,Q"), std::string("ResearchX"), std::string("MyGroups")})
-        EXPECT_NE(UnwritableName(name), nullptr) << name;
+    for (const std::string& name : {std::string("Zorg"), std::string("Élan"), std::string("X-1"),
+                                    std::string("Tech"), std::string(80, 'n')})
+        EXPECT_EQ(UnwritableName(name), std::nullopt) << name;
+    const std::pair<std::string, NameFault> unwritable[] = {
+        {std::string(), NameFault::Empty},    {std::string(81, 'n'), NameFault::TooLong},
+        {"Big Zorg", NameFault::Separator},   {std::string("Zo\0rg", 5), NameFault::Separator},
+        {"Xan,Q", NameFault::Separator},      {"ResearchX", NameFault::Research},
+        {"MyGroups", NameFault::HeadingWord},
+    };
+    for (const auto& [name, fault] : unwritable)
+        EXPECT_EQ(UnwritableName(name), fault) << name;
 }
 
 } // namespace

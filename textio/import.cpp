@@ -21,9 +21,9 @@ COutcome<void> ImportShipData(CBattle& battle, const std::string& path, CMessage
         // hold would save as a row that reads back as another design.
         if (race == nullptr)
             continue;
-        constexpr const char* kPassedOver = "the line is passed over";
-        if (!WritableName(lines, line, "race name", *race, kPassedOver) ||
-            !WritableName(lines, line, "design name", name != nullptr ? *name : std::string(), kPassedOver))
+        if (!WritableName(lines, line, NamedThing::Race, *race, NameConsequence::LinePassedOver) ||
+            !WritableName(lines, line, NamedThing::Design, name != nullptr ? *name : std::string(),
+                          NameConsequence::LinePassedOver))
             continue;
         if (BattleRows(battle) >= static_cast<std::size_t>(kMaxBattleRows)) {
             lines.Report(MessageKind::TooManyRows, {}, line);

@@ -123,18 +123,20 @@ bool CLineReader::Next(std::string& line)
     }
 }
 
-void CLineReader::Report(MessageKind kind, std::vector<std::string> values,
-                         const std::string& shownLine) const
+void CLineReader::Report(MessageKind kind, std::vector<std::string> values, const std::string& shownLine,
+                         std::vector<int> codes) const
 {
-    messages_.ShowMessage({kind, std::move(values), CMessagePlace{path_, lineNumber_, shownLine}});
+    messages_.ShowMessage(
+        {kind, std::move(values), CMessagePlace{path_, lineNumber_, shownLine}, std::move(codes)});
 }
 
-bool WritableName(const CLineReader& lines, const std::string& line, const char* kind,
-                  const std::string& name, const char* consequence)
+bool WritableName(const CLineReader& lines, const std::string& line, NamedThing thing,
+                  const std::string& name, NameConsequence consequence)
 {
-    const char* reason = UnwritableName(name);
-    if (reason == nullptr)
+    const std::optional<NameFault> fault = UnwritableName(name);
+    if (!fault.has_value())
         return true;
-    lines.Report(MessageKind::UnwritableName, {kind, name, reason, consequence}, line);
+    lines.Report(MessageKind::UnwritableName, {name}, line,
+                 {static_cast<int>(thing), static_cast<int>(*fault), static_cast<int>(consequence)});
     return false;
 }

@@ -34,7 +34,8 @@ public:
     std::int64_t LineNumber() const { return lineNumber_; }
     // Shows the message of the kind and values about the line that Next gave last,
     // with the line shown under it (none when empty).
-    void Report(MessageKind kind, std::vector<std::string> values, const std::string& shownLine) const;
+    void Report(MessageKind kind, std::vector<std::string> values, const std::string& shownLine,
+                std::vector<int> codes = {}) const;
     // Why the file could not be opened or reading stopped before its end, as an errno
     // value; 0 while all is well.
     int Error() const { return error_; }
@@ -55,8 +56,8 @@ private:
     int error_ = 0;
 };
 
-// A name read from the line (a race, design or cargo type, as kind says) that the
-// writer could not write back (UnwritableName) is reported with the reason and the
-// consequence; false then.
-bool WritableName(const CLineReader& lines, const std::string& line, const char* kind,
-                  const std::string& name, const char* consequence);
+// A name read from the line (a race's, a design's or a cargo type's, as thing says) that
+// the writer could not write back (UnwritableName) is reported with the reason and what
+// the reader does without it; false then.
+bool WritableName(const CLineReader& lines, const std::string& line, NamedThing thing,
+                  const std::string& name, NameConsequence consequence);

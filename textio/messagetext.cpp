@@ -13,6 +13,57 @@ const std::string& Value(const CMessage& message, std::size_t k)
     return k < message.values.size() ? message.values[k] : none;
 }
 
+int Code(const CMessage& message, std::size_t k)
+{
+    return k < message.codes.size() ? message.codes[k] : -1;
+}
+
+const char* NamedThingText(int thing)
+{
+    switch (static_cast<NamedThing>(thing)) {
+    case NamedThing::Race:
+        return "race name";
+    case NamedThing::Design:
+        return "design name";
+    case NamedThing::CargoType:
+        return "cargo type";
+    }
+    return "";
+}
+
+const char* NameFaultText(int fault)
+{
+    static_assert(kMaxNameLength == 80, "the text names the limit");
+    switch (static_cast<NameFault>(fault)) {
+    case NameFault::Empty:
+        return "it is empty";
+    case NameFault::TooLong:
+        return "it is longer than 80 bytes";
+    case NameFault::Separator:
+        return "it holds white space, a NUL, \"[\", \",\" or \"]\"";
+    case NameFault::Research:
+        return "it begins with \"Research\"";
+    case NameFault::HeadingWord:
+        return "it holds a word of a heading";
+    }
+    return "";
+}
+
+const char* NameConsequenceText(int consequence)
+{
+    switch (static_cast<NameConsequence>(consequence)) {
+    case NameConsequence::LinePassedOver:
+        return "the line is passed over";
+    case NameConsequence::RowPassedOver:
+        return "the row is passed over";
+    case NameConsequence::TablePassedOver:
+        return "its table is passed over";
+    case NameConsequence::NoCargo:
+        return "the group has none";
+    }
+    return "";
+}
+
 std::string BodyText(const CMessage& message)
 {
     const auto value = [&message](std::size_t k) { return Value(message, k); };
@@ -37,8 +88,9 @@ std::string BodyText(const CMessage& message)
     case MessageKind::UnwritableNumbers:
         return kUnwritableNumbers;
     case MessageKind::UnwritableName:
-        return "the " + value(0) + " '" + value(1) + "' cannot be written to a battle file (" + value(2) +
-               "); " + value(3);
+        return std::string("the ") + NamedThingText(Code(message, 0)) + " '" + value(0) +
+               "' cannot be written to a battle file (" + NameFaultText(Code(message, 1)) + "); " +
+               NameConsequenceText(Code(message, 2));
     case MessageKind::NoBattle:
         return "File " + value(0) + " holds no battle: no race, ship design or group was found.";
     case MessageKind::ImportShipData:

@@ -31,10 +31,10 @@ bool RoomForRow(ReadState& state, const std::string& line)
     return false;
 }
 
-bool WritableName(ReadState& state, const std::string& line, const char* kind, const std::string& name,
-                  const char* consequence)
+bool WritableName(ReadState& state, const std::string& line, NamedThing thing, const std::string& name,
+                  NameConsequence consequence)
 {
-    return WritableName(state.lines, line, kind, name, consequence);
+    return WritableName(state.lines, line, thing, name, consequence);
 }
 
 std::optional<int> AddRace(CBattle& battle, ReadState& state, const std::string& name)
@@ -53,7 +53,7 @@ void ReadShipTypeRow(CBattle& battle, ReadState& state, const std::string& line,
         return;
     }
     if (!state.raceIndex || name == nullptr ||
-        !WritableName(state, line, "design name", *name, "the row is passed over"))
+        !WritableName(state, line, NamedThing::Design, *name, NameConsequence::RowPassedOver))
         return;
     if (!RoomForRow(state, line))
         return;
@@ -67,10 +67,11 @@ void ReadGroupsRow(CBattle& battle, ReadState& state, const std::string& line, c
     const std::string* typeName = WordAt(words, 1);
     const std::string* cargoType = WordAt(words, 6);
     // A row without a design would save as a row whose first number reads as its design.
-    if (!WritableName(state, line, "design name", typeName != nullptr ? *typeName : std::string(),
-                      "the row is passed over"))
+    if (!WritableName(state, line, NamedThing::Design, typeName != nullptr ? *typeName : std::string(),
+                      NameConsequence::RowPassedOver))
         return;
-    if (cargoType != nullptr && !WritableName(state, line, "cargo type", *cargoType, "the group has none"))
+    if (cargoType != nullptr &&
+        !WritableName(state, line, NamedThing::CargoType, *cargoType, NameConsequence::NoCargo))
         cargoType = nullptr;
     bool& unwritable = state.unwritable;
     CGroupValues values;
@@ -104,7 +105,7 @@ void ReadRelationRow(CBattle& battle, ReadState& state, const std::string& line,
         return;
     const std::string& relation = words[1];
     for (const std::size_t race : {0, 2})
-        if (!WritableName(state, line, "race name", words[race], "the row is passed over"))
+        if (!WritableName(state, line, NamedThing::Race, words[race], NameConsequence::RowPassedOver))
             return;
     const std::optional<int> a = AddRace(battle, state, words[0]);
     const std::optional<int> b = AddRace(battle, state, words[2]);
@@ -168,7 +169,7 @@ COutcome<ReadResult> ReadBattleLines(CBattle& battle, CLineReader& lines, const 
         if (kind == LineKind::TableHeading) {
             state.raceName = HeadingRaceName(line);
             state.raceIndex =
-                WritableName(state, line, "race name", state.raceName, "its table is passed over")
+                WritableName(state, line, NamedThing::Race, state.raceName, NameConsequence::TablePassedOver)
                     ? AddRace(battle, state, state.raceName)
                     : std::nullopt;
         } else if (kind == LineKind::DataRow) {

@@ -300,23 +300,22 @@ double BoundedRealAt(const Words& words, int k, bool& unwritable)
     return 0.0;
 }
 
-const char* UnwritableName(const std::string& name)
+std::optional<NameFault> UnwritableName(const std::string& name)
 {
     if (name.empty())
-        return "it is empty";
+        return NameFault::Empty;
     if (name.size() > kMaxNameLength)
-        return "it is longer than 80 bytes";
-    static_assert(kMaxNameLength == 80, "the reason above names the limit");
+        return NameFault::TooLong;
     for (const char c : name)
         if (IsSpace(c) || c == '\0' || c == '[' || c == ',' || c == ']')
-            return "it holds white space, a NUL, \"[\", \",\" or \"]\"";
+            return NameFault::Separator;
     if (name.starts_with("Research"))
-        return "it begins with \"Research\"";
+        return NameFault::Research;
     // The single words among the texts that ClassifyLine takes for a heading.
     for (const char* heading : {"Planets", "Groups", "Results", "Fleet", "Incoming", "Destroyed"})
         if (Contains(name, heading))
-            return "it holds a word of a heading";
-    return nullptr;
+            return NameFault::HeadingWord;
+    return std::nullopt;
 }
 
 std::string HeadingRaceName(const std::string& line)

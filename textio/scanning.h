@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/messages.h"
 #include "forces/shiptype.h"
 #include "forces/valuelimit.h"
 
@@ -83,11 +84,11 @@ inline constexpr const char* kUnwritableNumbers =
 // The longest name (of a race, a design or a cargo type) that a battle keeps, in bytes.
 // It bounds the width of every row that the writer writes.
 inline constexpr std::size_t kMaxNameLength = 80;
-// Why a name would not come back from a battle file as it was written, or null when it
+// Why a name would not come back from a battle file as it was written, or none when it
 // would: empty, longer than kMaxNameLength, holding white space, NUL or a separator of
 // words ("[", ",", "]"), beginning with "Research" (a word the reader drops), or holding
 // a text that makes a line a heading.
-const char* UnwritableName(const std::string& name);
+std::optional<NameFault> UnwritableName(const std::string& name);
 // The race name of a "<race> Ship Types" or "<race> Groups" heading.
 std::string HeadingRaceName(const std::string& line);
 // The index (from 0) of the first occurrence of the pattern in the text; 0 for an
