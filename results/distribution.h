@@ -22,7 +22,6 @@ public:
 
     std::int64_t Total() const { return total_; }
     bool Empty() const { return total_ == 0; }
-    std::int64_t CountOf(std::int64_t value) const { return WeightOf(value); }
 
     double Mean() const; // not Empty()
     // The nearest-rank percentile: the smallest value that at least percent per cent of

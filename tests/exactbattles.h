@@ -77,7 +77,7 @@ inline double ChiSquare(const COddsDistribution& exact, const CDistribution& fou
     double observed = 0;
     for (const std::int64_t value : values) {
         expected += exact.ProbabilityOf(value) * battles;
-        observed += static_cast<double>(fought.CountOf(value));
+        observed += static_cast<double>(fought.WeightOf(value));
         if (expected >= 5) {
             bins.emplace_back(expected, observed);
             expected = observed = 0;

@@ -105,8 +105,8 @@ TEST_F(Figures, GroupsOfKnownDistribution)
     // Ranks ceil(0.5) = 1, ceil(5) = 5 and ceil(9.5) = 10 of 0 0 0 5 5 5 5 5 5 5.
     const CDistribution two = Group(1, 0).shipsLeft;
     EXPECT_EQ(EntriesOf(two), (Entries{{0, 3}, {5, 7}}));
-    EXPECT_EQ(two.CountOf(5), 7);
-    EXPECT_EQ(two.CountOf(4), 0);
+    EXPECT_EQ(two.WeightOf(5), 7);
+    EXPECT_EQ(two.WeightOf(4), 0);
     EXPECT_EQ(two.Percentile(5), 0);
     EXPECT_EQ(two.Percentile(50), 5);
     EXPECT_EQ(two.Percentile(95), 5);
