@@ -53,6 +53,11 @@ CProgressDlg::CProgressDlg()
     });
 }
 
+void CProgressDlg::reject()
+{
+    stop_->click();
+}
+
 void CProgressDlg::ShowOver(QWidget* window, int battles)
 {
     battleNumber_ = 0;

@@ -8,8 +8,8 @@ class QProgressBar;
 class QPushButton;
 
 // The box shown while a batch runs: "Battle N of M" over a bar, the time left, the
-// round a battle that lasts long is at, and Stop. It stays up until the batch ends:
-// only Stop ends a batch early, so Escape and the close box do nothing.
+// round a battle that lasts long is at, and Stop. It stays up until the batch ends;
+// Escape and the close box stop the batch as Stop does.
 class CProgressDlg : public QDialog {
     Q_OBJECT
 public:
@@ -34,9 +34,9 @@ public:
     static QString TimeLeftText(qint64 elapsedMs, int done, int total);
 
 public slots:
-    // Escape and the close box come here: hidden, the box would leave a batch that
-    // nobody can stop, and the main window disabled until it ends.
-    void reject() override {}
+    // Escape and the close box come here. The box stays up until the batch has ended:
+    // hidden at once, it would leave the main window disabled with nothing to show why.
+    void reject() override;
 
 signals:
     void stopClicked();

@@ -273,31 +273,35 @@ TEST_F(Batch, TheBoxShowsTheLastBattleOfTheBatch)
     EXPECT_EQ(last, "300");
 }
 
-TEST_F(Batch, EscapeAndTheCloseBoxLeaveTheProgressBoxUp)
+// Escape and the close box stop the batch as Stop does, asking nothing: the battles
+// fought until then are kept.
+TEST_F(Batch, EscapeAndTheCloseBoxStopTheBatch)
 {
-    // The box hears of battles as the workers hand them over, a few at a time.
-    QStringList seen;
-    int reports = 0;
-    int stoppedAt = 0;
-    QObject::connect(&app.Batches(), &CBatchDriver::battleFought, &app, [&](int battle) {
-        CProgressDlg* box = &ProgressBox();
-        ++reports;
-        if (reports == 2)
-            QTest::keyClick(box, Qt::Key_Escape);
-        if (reports == 3)
-            box->close(); // as the close box does
-        if (reports == 4) {
-            seen << (box->isVisible() ? "box up" : "box hidden")
-                 << (Main().isEnabled() ? "enabled" : "disabled");
-            ClickStop();
-            stoppedAt = battle;
-        }
-    });
-    Fight("20000");
-    ASSERT_TRUE(WaitForTheBatch());
-    EXPECT_EQ(seen, (QStringList{"box up", "disabled"}));
-    EXPECT_EQ(document->battle.Statistics().battleCount, stoppedAt) << "Stop still ends the batch";
-    EXPECT_TRUE(Main().isEnabled());
+    const std::pair<const char*, void (*)(CProgressDlg&)> ways[] = {
+        {"Escape", [](CProgressDlg& box) { QTest::keyClick(&box, Qt::Key_Escape); }},
+        {"the close box", [](CProgressDlg& box) { box.close(); }},
+    };
+    for (const auto& [way, stop] : ways) {
+        SCOPED_TRACE(way);
+        Trigger(Main(), "clearStatistics");
+        // The box hears of battles as the workers hand them over, a few at a time.
+        int reports = 0;
+        int stoppedAt = 0;
+        const QMetaObject::Connection counted =
+            QObject::connect(&app.Batches(), &CBatchDriver::battleFought, &app, [&](int battle) {
+                if (++reports == 2) {
+                    stop(ProgressBox());
+                    stoppedAt = battle;
+                }
+            });
+        Fight("20000");
+        ASSERT_TRUE(WaitForTheBatch());
+        QObject::disconnect(counted);
+        EXPECT_GT(stoppedAt, 0);
+        EXPECT_EQ(document->battle.Statistics().battleCount, stoppedAt);
+        EXPECT_FALSE(ProgressBox().isVisible());
+        EXPECT_TRUE(Main().isEnabled());
+    }
 }
 
 // Ten million Fighters make a battle of many seconds: the window answers while it is
