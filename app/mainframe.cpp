@@ -122,6 +122,8 @@ CMainFrame::CMainFrame(const CBatchDriver& batches) : batches_(batches), actions
     CreateMenus();
     CreateToolBar();
     CreateStatusBar();
+    // The battles fought grow as a batch adds what its workers fought.
+    connect(&batches_, &CBatchDriver::battleFought, this, &CMainFrame::RefreshBattlesFought);
     ShowMenus();
     SetRecentFiles({});
     RefreshCommands();
@@ -847,8 +849,15 @@ void CMainFrame::RefreshCommands()
     a.fileSaveAs->setStatusTip(csv ? tr("Save the figures of the sweep as CSV with a new name")
                                    : tr("Save the active document with a new name"));
     undoGroup_->setActiveStack(open ? &document->UndoStack() : nullptr);
-    battles_->setText(open ? tr("Battles fought: %1").arg(document->battle.Statistics().battleCount)
-                           : QString());
+    RefreshBattlesFought();
+}
+
+void CMainFrame::RefreshBattlesFought()
+{
+    const CSkirmaDoc* document = ActiveDocument();
+    battles_->setText(document != nullptr
+                          ? tr("Battles fought: %1").arg(document->battle.Statistics().battleCount)
+                          : QString());
 }
 
 void CMainFrame::RefreshTitle()

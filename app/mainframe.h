@@ -86,6 +86,8 @@ protected:
 private:
     // The status-bar indicators of the lock keys.
     void RefreshIndicators();
+    // "Battles fought: N" of the active document in the status bar.
+    void RefreshBattlesFought();
     void WindowClosed(CSkirmaSplitter* window);
     // Whether the window may close: the last window of a modified document asks first.
     bool ConfirmWindowClose(CSkirmaSplitter& window);

@@ -261,6 +261,24 @@ TEST_F(Batch, TicksAddWhatTheWorkersFoughtAndStopComesBetweenThem)
     }
 }
 
+// The status bar's battles fought grow during a batch, not only at its end.
+TEST_F(Batch, BattlesFoughtMoveDuringTheBatch)
+{
+    QStringList shown;
+    QObject::connect(&app.Batches(), &CBatchDriver::battleFought, &app, [&](int battle, int battles) {
+        const std::int64_t count = document->battle.Statistics().battleCount;
+        if (count > 0 && battle < battles && shown.isEmpty()) {
+            shown << Find<QLabel>(Main(), "battlesFought")->text()
+                  << QStringLiteral("Battles fought: %1").arg(count);
+            ClickStop();
+        }
+    });
+    Fight("20000");
+    ASSERT_TRUE(WaitForTheBatch());
+    ASSERT_EQ(shown.size(), 2) << "battles were added before the batch ended";
+    EXPECT_EQ(shown[0], shown[1]);
+}
+
 TEST_F(Batch, TheBoxShowsTheLastBattleOfTheBatch)
 {
     QString last;
