@@ -517,4 +517,31 @@ TEST_F(Panes, ThePaneWithTheKeyboardShowsIt)
     EXPECT_EQ(framed(results), std::pair(true, true));
 }
 
+// Delete takes the selected group only where the keyboard is in the forces pane that
+// shows it selected: not in the results pane, nor in a window of figures.
+TEST_F(Panes, DeleteActsOnlyOnTheSelectionOfThePaneWithTheKeyboard)
+{
+    const CRace& zorg = *document->battle.Races().races[0];
+    struct Case {
+        const char* where;
+        std::function<void()> go;
+        bool deletes;
+    };
+    const Case cases[] = {
+        {"the results pane", [this] { QTest::keyClick(Main().windowHandle(), Qt::Key_F6); }, false},
+        {"a window of figures", [this] { Trigger(Main(), "distribution"); }, false},
+        {"the forces pane", [this] { Main().ActivateWindow(window); forces->setFocus(); }, true},
+    };
+    for (const Case& c : cases) {
+        ClickRow(1);
+        ASSERT_TRUE(HasSelection(document->battle, document->selection));
+        c.go();
+        QApplication::processEvents();
+        const int groups = zorg.groupCount;
+        EXPECT_EQ(ActionNamed(Main(), "groupsDelete")->isEnabled(), c.deletes) << c.where;
+        QTest::keyClick(Main().windowHandle(), Qt::Key_Delete);
+        EXPECT_EQ(zorg.groupCount, c.deletes ? groups - 1 : groups) << c.where;
+    }
+}
+
 } // namespace
