@@ -67,6 +67,7 @@ CTableView::CTableView(CSkirmaDoc& document, const QFont& displayFont, QWidget* 
     setAutoScroll(false);
     setEditTriggers(NoEditTriggers);
     setTabKeyNavigation(false);
+    setAttribute(Qt::WA_InputMethodEnabled, false); // typing searches nothing either
     setSelectionMode(NoSelection);
     setSelectionBehavior(SelectRows);
     setModel(model_);
