@@ -495,6 +495,42 @@ TEST_F(Panes, TheSelectedGroupIsTheSelectedRowForAScreenReader)
     EXPECT_TRUE(AccessibleTable(*results)->selectedRows().isEmpty());
 }
 
+// Beside their selection keys the panes keep those of a scroll area: the arrows scroll
+// by a step; typing moves nothing, and Tab goes on to the next pane.
+TEST_F(Panes, TheOtherKeysScrollThePanesAsBefore)
+{
+    window->resize(300, 200); // both panes scroll both ways
+    QApplication::processEvents();
+    struct Step {
+        CTableView* pane;
+        Qt::Key key;
+        Qt::Orientation bar;
+        int steps; // where the bar stands after the key, in single steps
+    };
+    const Step steps[] = {
+        {forces, Qt::Key_Right, Qt::Horizontal, 1}, {forces, Qt::Key_Right, Qt::Horizontal, 2},
+        {forces, Qt::Key_Left, Qt::Horizontal, 1},  {forces, Qt::Key_X, Qt::Horizontal, 1},
+        {results, Qt::Key_Down, Qt::Vertical, 1},   {results, Qt::Key_Right, Qt::Horizontal, 1},
+        {results, Qt::Key_Up, Qt::Vertical, 0},     {results, Qt::Key_Q, Qt::Vertical, 0},
+    };
+    for (const Step& step : steps) {
+        step.pane->setFocus();
+        ASSERT_TRUE(HasFocusSoon(step.pane));
+        QTest::keyClick(step.pane, step.key);
+        QScrollBar* bar = step.bar == Qt::Horizontal ? step.pane->horizontalScrollBar() : step.pane->verticalScrollBar();
+        EXPECT_EQ(bar->value(), step.steps * bar->singleStep())
+            << step.pane->objectName().toStdString() << " " << step.key;
+    }
+    EXPECT_FALSE(HasSelection(document->battle, document->selection)) << "no key of these selects";
+    // A search by the first letters would have gone to "Xan Groups" and to "Quelt".
+    EXPECT_EQ(forces->currentIndex().row(), 0) << "typing searched nothing";
+    EXPECT_EQ(results->currentIndex().row(), 0);
+
+    forces->setFocus();
+    QTest::keyClick(forces, Qt::Key_Tab);
+    EXPECT_TRUE(HasFocusSoon(results));
+}
+
 // The pane with the keyboard has a frame in the highlight colour, the other one none.
 TEST_F(Panes, ThePaneWithTheKeyboardShowsIt)
 {
