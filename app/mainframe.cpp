@@ -843,7 +843,8 @@ void CMainFrame::RefreshCommands()
     // Delete takes the selection of the pane with the keyboard, which only the forces
     // pane has: not from the results pane, nor from a window of figures.
     CSkirmaSplitter* window = ActiveWindow();
-    a.groupsDelete->setEnabled(selection && window != nullptr && window->ActivePane() == window->ForcesView());
+    a.groupsDelete->setEnabled(selection && window != nullptr &&
+                               window->ActivePane() == window->ForcesView());
     // Copy takes a pane, or the table of a window of figures that has one.
     CFiguresWindow* figures = ActiveFiguresWindow();
     a.copy->setEnabled(ActiveWindow() != nullptr || (figures != nullptr && figures->CanCopy()));

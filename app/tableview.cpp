@@ -266,7 +266,8 @@ void CForcesView::ShowSelection()
     }
     const QModelIndex index = model()->index(*row, 0);
     if (index != currentIndex() || !selectionModel()->isRowSelected(*row))
-        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        selectionModel()->setCurrentIndex(index,
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 int CForcesView::RowCount() const

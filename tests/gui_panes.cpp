@@ -357,8 +357,8 @@ struct ReadCell {
 
 std::ostream& operator<<(std::ostream& out, const ReadCell& cell)
 {
-    return out << '"' << cell.text << "\" at " << cell.row << ',' << cell.column
-               << " under \"" << cell.heading << "\" (" << cell.description << ')';
+    return out << '"' << cell.text << "\" at " << cell.row << ',' << cell.column << " under \""
+               << cell.heading << "\" (" << cell.description << ')';
 }
 
 QAccessibleTableInterface* AccessibleTable(QWidget& pane)
@@ -392,7 +392,8 @@ ReadCell Read(QWidget& pane, int row, int column)
 }
 
 // A screen reader finds each pane as a table: every row that it draws, with a cell
-// per column under the column's heading; the battle lengths name their own headings. The cells follow the battle as it changes.
+// per column under the column's heading; the battle lengths name their own headings.
+// The cells follow the battle as it changes.
 TEST_F(Panes, AScreenReaderReadsEachPaneAsATableOfCellsUnderHeadings)
 {
     ASSERT_NE(AccessibleTable(*forces), nullptr);
@@ -517,7 +518,8 @@ TEST_F(Panes, TheOtherKeysScrollThePanesAsBefore)
         step.pane->setFocus();
         ASSERT_TRUE(HasFocusSoon(step.pane));
         QTest::keyClick(step.pane, step.key);
-        QScrollBar* bar = step.bar == Qt::Horizontal ? step.pane->horizontalScrollBar() : step.pane->verticalScrollBar();
+        QScrollBar* bar =
+            step.bar == Qt::Horizontal ? step.pane->horizontalScrollBar() : step.pane->verticalScrollBar();
         EXPECT_EQ(bar->value(), step.steps * bar->singleStep())
             << step.pane->objectName().toStdString() << " " << step.key;
     }
@@ -566,7 +568,12 @@ TEST_F(Panes, DeleteActsOnlyOnTheSelectionOfThePaneWithTheKeyboard)
     const Case cases[] = {
         {"the results pane", [this] { QTest::keyClick(Main().windowHandle(), Qt::Key_F6); }, false},
         {"a window of figures", [this] { Trigger(Main(), "distribution"); }, false},
-        {"the forces pane", [this] { Main().ActivateWindow(window); forces->setFocus(); }, true},
+        {"the forces pane",
+         [this] {
+             Main().ActivateWindow(window);
+             forces->setFocus();
+         },
+         true},
     };
     for (const Case& c : cases) {
         ClickRow(1);
