@@ -137,6 +137,8 @@ CMainFrame::CMainFrame(const CBatchDriver& batches) : batches_(batches), actions
 CMainFrame::~CMainFrame()
 {
     qApp->removeEventFilter(this);
+    // The focus leaves the windows going below: nothing is left to refresh.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     // Document windows first, while what they report their closing to still stands.
     for (QMdiSubWindow* window : mdiArea_->subWindowList()) {
         window->disconnect(this);
@@ -235,6 +237,7 @@ void CMainFrame::CreateActions()
         ForActiveDocument([&text](CSkirmaDoc& document) { document.OnPaste(text); });
     });
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::RefreshCommands);
+    connect(qApp, &QApplication::focusChanged, this, &CMainFrame::RefreshCommands);
     Add(a.print, "print", tr("&Print..."), tr("Print the active document"))
         ->setShortcuts(QKeySequence::Print);
     // Nothing to cut or print: these have no handler.
@@ -839,7 +842,11 @@ void CMainFrame::RefreshCommands()
         action->setEnabled(open);
     const bool selection = open && HasSelection(document->battle, document->selection);
     a.groupsEdit->setEnabled(selection);
-    a.groupsDelete->setEnabled(selection);
+    // Delete takes the selection of the pane with the keyboard, which only the forces
+    // pane has: not from the results pane, nor from a window of figures.
+    CSkirmaSplitter* window = ActiveWindow();
+    a.groupsDelete->setEnabled(selection && window != nullptr &&
+                               window->ActivePane() == window->ForcesView());
     // Copy takes a pane, or the table of a window of figures that has one.
     CFiguresWindow* figures = ActiveFiguresWindow();
     a.copy->setEnabled(ActiveWindow() != nullptr || (figures != nullptr && figures->CanCopy()));

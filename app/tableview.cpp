@@ -1,5 +1,6 @@
 #include "app/tableview.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -9,27 +10,35 @@
 
 #include "app/paintercanvas.h"
 #include "app/skirmadoc.h"
+#include "app/tablemodel.h"
 
 // The headings above the table, drawn by the view in its display font with the table's
-// horizontal scroll position.
-class CTableView::CHeadingStrip : public QWidget {
+// horizontal scroll position; its sections are the model's columns, for assistive
+// technology, but it draws the headings at their anchors, and a click on it does nothing.
+class CTableView::CHeadingStrip : public QHeaderView {
 public:
-    explicit CHeadingStrip(CTableView& view) : QWidget(&view), view_(view)
+    explicit CHeadingStrip(CTableView& view) : QHeaderView(Qt::Horizontal, &view), view_(view)
     {
         setObjectName(QStringLiteral("headings"));
-        setBackgroundRole(QPalette::Button);
-        setAutoFillBackground(true);
+        setSectionsClickable(false);
+        setHighlightSections(false);
+        setMinimumSectionSize(0);
+        setSectionResizeMode(QHeaderView::Fixed);
     }
+
+    QSize sizeHint() const override { return QSize(view_.Extent().width(), view_.headingsHeight_); }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
+        QPainter painter(viewport());
+        const QRect strip = viewport()->rect();
+        painter.fillRect(strip, palette().button());
         painter.setPen(palette().color(QPalette::Mid));
-        painter.drawLine(0, height() - 1, width(), height() - 1);
+        painter.drawLine(0, strip.height() - 1, strip.width(), strip.height() - 1);
         painter.setFont(view_.DisplayFont());
         painter.setPen(palette().color(QPalette::ButtonText));
-        painter.translate(-view_.ScrollPosition().x(), 0);
+        painter.translate(-offset(), 0);
         CPainterCanvas canvas(painter);
         view_.DrawHeadingsOn(canvas);
     }
@@ -39,10 +48,29 @@ private:
 };
 
 CTableView::CTableView(CSkirmaDoc& document, const QFont& displayFont, QWidget* parent)
-    : QAbstractScrollArea(parent), document_(document), displayFont_(displayFont),
+    : QTableView(parent), document_(document), displayFont_(displayFont), model_(new CTableModel(this)),
       headings_(new CHeadingStrip(*this))
 {
     setFocusPolicy(Qt::StrongFocus);
+    setHorizontalHeader(headings_);
+    QHeaderView* rows = verticalHeader();
+    rows->hide();
+    rows->setMinimumSectionSize(0);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    setCornerButtonEnabled(false);
+    setShowGrid(false);
+    setWordWrap(false);
+    // The pane moves by pixels, by its own keys; the table view's keys and edits are not
+    // its own, and Tab goes on to the next pane.
+    setHorizontalScrollMode(ScrollPerPixel);
+    setVerticalScrollMode(ScrollPerPixel);
+    setAutoScroll(false);
+    setEditTriggers(NoEditTriggers);
+    setTabKeyNavigation(false);
+    setAttribute(Qt::WA_InputMethodEnabled, false); // typing searches nothing either
+    setSelectionMode(NoSelection);
+    setSelectionBehavior(SelectRows);
+    setModel(model_);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
     connect(&document_, &CSkirmaDoc::viewsUpdated, this, &CTableView::OnUpdate);
@@ -70,24 +98,63 @@ void CTableView::SetDisplayFont(const QFont& font)
 
 void CTableView::PlaceHeadings()
 {
-    // One pixel below the lines for the rule that ends the strip.
-    const int height = HeadingRows() * FontMetrics().height + 1;
-    setViewportMargins(0, height, 0, 0);
-    const QRect table = viewport()->geometry();
-    headings_->setGeometry(table.left(), table.top() - height, table.width(), height);
+    // Its lines in the display font, and one pixel below them for the rule that ends the
+    // strip; the table view places it at the height it asks for.
+    headingsHeight_ = HeadingRows() * FontMetrics().height + 1;
+    updateGeometries();
+}
+
+void CTableView::updateGeometries()
+{
+    QTableView::updateGeometries();
+    UpdateScrollBars();
 }
 
 void CTableView::scrollContentsBy(int dx, int dy)
 {
-    QAbstractScrollArea::scrollContentsBy(dx, dy);
-    if (dx != 0)
-        headings_->update();
+    QTableView::scrollContentsBy(dx, dy);
+    // All of it again: the line of the focus stays at the edges.
+    viewport()->update();
+}
+
+void CTableView::keyPressEvent(QKeyEvent* event)
+{
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void CTableView::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    update();
+    viewport()->update();
+}
+
+void CTableView::focusOutEvent(QFocusEvent* event)
+{
+    QTableView::focusOutEvent(event);
+    update();
+    viewport()->update();
+}
+
+void CTableView::SizeSections(const CTextMetrics& metrics)
+{
+    const CTableGrid& grid = model_->Grid();
+    int start = 0;
+    for (std::size_t c = 0; c < grid.ends.size(); ++c) {
+        const int end = std::max(start, grid.ends[c] * metrics.aveCharWidth);
+        headings_->resizeSection(static_cast<int>(c), end - start);
+        start = end;
+    }
+    verticalHeader()->setDefaultSectionSize(metrics.height);
 }
 
 void CTableView::OnUpdate()
 {
     viewport()->update();
     const CTextMetrics metrics = FontMetrics();
+    model_->SetGrid(Grid(metrics));
+    SizeSections(metrics);
+    ShowSelection();
     const qint64 height = static_cast<qint64>(RowCount()) * metrics.height;
     extent_ = QSize(WidthInCharacters(metrics) * metrics.aveCharWidth + 10,
                     static_cast<int>(std::min<qint64>(height, std::numeric_limits<int>::max())));
@@ -127,13 +194,6 @@ void CTableView::UpdateScrollBars()
     set(verticalScrollBar(), extent_.height(), visible.height());
 }
 
-void CTableView::resizeEvent(QResizeEvent* event)
-{
-    QAbstractScrollArea::resizeEvent(event);
-    PlaceHeadings();
-    UpdateScrollBars();
-}
-
 void CTableView::paintEvent(QPaintEvent*)
 {
     QPainter painter(viewport());
@@ -143,6 +203,29 @@ void CTableView::paintEvent(QPaintEvent*)
     painter.translate(-origin);
     CPainterCanvas canvas(painter);
     DrawOn(canvas);
+    if (hasFocus()) {
+        // Within the frame that shows the keyboard here, a line along the table's edges
+        // makes it wide enough to see; a first column's text starts a pixel further in.
+        painter.resetTransform();
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 0));
+        painter.drawRect(viewport()->rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+bool CTableView::event(QEvent* event)
+{
+    const bool handled = QTableView::event(event);
+    if (event->type() == QEvent::Paint && hasFocus()) {
+        // The pane's frame in the highlight colour, around the headings and the table but
+        // over none of their texts: this pane has the keyboard.
+        QPainter painter(this);
+        const int width = std::max(1, frameWidth());
+        QPen pen(palette().color(QPalette::Highlight), width);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.drawRect(QRectF(rect()).adjusted(width / 2.0, width / 2.0, -width / 2.0, -width / 2.0));
+    }
+    return handled;
 }
 
 CForcesView::CForcesView(CSkirmaDoc& document, const QFont& displayFont, QWidget* parent)
@@ -152,6 +235,7 @@ CForcesView::CForcesView(CSkirmaDoc& document, const QFont& displayFont, QWidget
     setAccessibleName(tr("Forces"));
     setAccessibleDescription(
         tr("A row per group of every race; Up and Down select a group, Return edits it"));
+    setSelectionMode(SingleSelection);
     table_.SetMetrics(FontMetrics());
     PlaceHeadings();
     OnUpdate();
@@ -168,14 +252,32 @@ void CForcesView::DrawHeadingsOn(CTextCanvas& canvas) const
     table_.DrawHeadings(canvas);
 }
 
-std::string CForcesView::TabSeparatedText() const
+CTableGrid CForcesView::Grid(const CTextMetrics& metrics) const
 {
-    return table_.TabSeparatedText();
+    return table_.Grid(metrics);
+}
+
+void CForcesView::ShowSelection()
+{
+    const std::optional<int> row = table_.SelectedRow();
+    if (!row) {
+        selectionModel()->clear();
+        return;
+    }
+    const QModelIndex index = model()->index(*row, 0);
+    if (index != currentIndex() || !selectionModel()->isRowSelected(*row))
+        selectionModel()->setCurrentIndex(index,
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 int CForcesView::RowCount() const
 {
     return table_.ForcesRowCount();
+}
+
+std::string CForcesView::TabSeparatedText() const
+{
+    return table_.TabSeparatedText();
 }
 
 int CForcesView::WidthInCharacters(const CTextMetrics& metrics) const
@@ -255,6 +357,16 @@ void CForcesView::SelectByKey(int index)
     Document().UpdateAllViews();
 }
 
+void CForcesView::mouseMoveEvent(QMouseEvent* event)
+{
+    QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+void CForcesView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
 void CForcesView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // The first click of the pair has selected the group.
@@ -277,14 +389,19 @@ void CResultView::DrawOn(CTextCanvas& canvas)
     table_.DrawResults(canvas);
 }
 
-int CResultView::RowCount() const
-{
-    return table_.ResultsRowCount();
-}
-
 void CResultView::DrawHeadingsOn(CTextCanvas& canvas) const
 {
     table_.DrawHeadings(canvas);
+}
+
+CTableGrid CResultView::Grid(const CTextMetrics& metrics) const
+{
+    return table_.Grid(metrics);
+}
+
+int CResultView::RowCount() const
+{
+    return table_.ResultsRowCount();
 }
 
 std::string CResultView::TabSeparatedText() const

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QAbstractScrollArea>
 #include <QFont>
+#include <QTableView>
 #include <string>
 
 #include "tables/forcestable.h"
@@ -9,12 +9,17 @@
 #include "tables/textcanvas.h"
 
 class CSkirmaDoc;
+class CTableModel;
 
 // A pane that shows one of the document's text tables in the display font: it keeps
 // the scrollable extent and draws the table through a text canvas, below a strip with
 // the table's column headings, which scrolls sideways with the table and stays in
 // place when it scrolls up and down. It redraws whenever the document updates its views.
-class CTableView : public QAbstractScrollArea {
+// It is a table view over a model of the table's texts, whose columns end where the
+// drawn ones do, so that assistive technology finds each cell with its row and its
+// column's heading; the pane draws the table itself, at the anchors of its columns,
+// and keeps the scroll keys of a scroll area. With the keyboard it shows a frame.
+class CTableView : public QTableView {
     Q_OBJECT
 public:
     CTableView(CSkirmaDoc& document, const QFont& displayFont, QWidget* parent);
@@ -42,6 +47,9 @@ public:
     QPoint ScrollPosition() const;
 
 protected:
+    virtual CTableGrid Grid(const CTextMetrics& metrics) const = 0;
+    // The model's current row follows what the pane shows selected, after an update.
+    virtual void ShowSelection() {}
     virtual int RowCount() const = 0;
     virtual int WidthInCharacters(const CTextMetrics& metrics) const = 0;
     virtual int HeadingRows() const = 0;
@@ -51,17 +59,27 @@ protected:
     virtual void FontChanged(const CTextMetrics& /*metrics*/) {}
     CTextMetrics FontMetrics() const;
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    // The frame of the pane, which shows whether it has the keyboard.
+    bool event(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void updateGeometries() override;
+    // The keys of a scroll area: the arrows and the page keys scroll.
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     class CHeadingStrip;
     void UpdateScrollBars();
+    // The model's columns and rows as wide and as high as the drawn ones.
+    void SizeSections(const CTextMetrics& metrics);
 
     CSkirmaDoc& document_;
     QFont displayFont_;
     QSize extent_;
-    QWidget* headings_;
+    int headingsHeight_ = 0;
+    CTableModel* model_;
+    CHeadingStrip* headings_;
 };
 
 // The forces of every race, one row per group; a click selects, a double click edits.
@@ -75,12 +93,17 @@ public:
     const CForcesTable& Table() const { return table_; }
 
 protected:
+    CTableGrid Grid(const CTextMetrics& metrics) const override;
+    void ShowSelection() override;
     int RowCount() const override;
     int WidthInCharacters(const CTextMetrics& metrics) const override;
     int HeadingRows() const override;
     void FontChanged(const CTextMetrics& metrics) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // A drag selects nothing more: a click alone selects.
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     // Up, Down, Home, End, Page Up and Page Down move the selection; Return and Enter
     // edit the selected group.
     void keyPressEvent(QKeyEvent* event) override;
@@ -102,6 +125,7 @@ public:
     std::string TabSeparatedText() const override;
 
 protected:
+    CTableGrid Grid(const CTextMetrics& metrics) const override;
     int RowCount() const override;
     int WidthInCharacters(const CTextMetrics& metrics) const override;
     int HeadingRows() const override;

@@ -30,6 +30,11 @@ constexpr CTableColumn kColumns[] = {
     {136, TextAlign::Right, "Kills"},
 };
 
+std::string RaceHeading(const CRace& race)
+{
+    return race.name + " Groups";
+}
+
 CTableCells GroupCells(const CGroup& group, const CGroupFigures& figures)
 {
     const CShipType& type = *group.type;
@@ -82,7 +87,7 @@ void CForcesTable::DrawForces(CTextCanvas& canvas, const CRect& client)
     for (int i = 0; i < table.raceCount; ++i) {
         const CRace& race = *table.races[i];
         // The heading takes the alignment every group row restores: left, as the canvas starts.
-        canvas.DrawText(0, static_cast<int>(r * metrics_.height), race.name + " Groups");
+        canvas.DrawText(0, static_cast<int>(r * metrics_.height), RaceHeading(race));
         ++r;
         for (int j = 0; j < race.groupCount; ++j) {
             CTableRow row(canvas, metrics_, r);
@@ -176,6 +181,22 @@ void CForcesTable::DrawHeadings(CTextCanvas& canvas) const
     const CTextMetrics metrics = canvas.MeasureFont();
     CTableRow(canvas, metrics, 0).Headings(kColumns, Rows(metrics).layout);
     canvas.SetTextAlign(kept);
+}
+
+CTableGrid CForcesTable::Grid(const CTextMetrics& metrics) const
+{
+    const CRaceTable& table = battle_.Races();
+    CRows rows = Rows(metrics);
+    CTableGrid grid{kColumns, std::move(rows.layout.ends), {}};
+    auto next = rows.cells.begin();
+    for (int i = 0; i < table.raceCount; ++i) {
+        const CRace& race = *table.races[i];
+        grid.rows.push_back({{RaceHeading(race)}, true});
+        for (int j = 0; j < race.groupCount; ++j)
+            grid.rows.push_back({std::move(*next++)});
+        grid.rows.emplace_back();
+    }
+    return grid;
 }
 
 std::string CForcesTable::TabSeparatedText() const

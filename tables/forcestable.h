@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "tables/tablerow.h"
 #include "tables/textcanvas.h"
 
 class CBattle;
@@ -41,6 +42,8 @@ public:
     std::optional<int> SelectedRow() const;
 
     void DrawHeadings(CTextCanvas& canvas) const;
+    // The rows as drawn: a race's heading as a title, its groups, a blank row.
+    CTableGrid Grid(const CTextMetrics& metrics) const;
     // How wide the table is with the values it shows, in character widths.
     int WidthInCharacters(const CTextMetrics& metrics) const;
     // The headings and a line per group, tab-separated, for a spreadsheet.

@@ -111,6 +111,16 @@ void CResultsTable::DrawHeadings(CTextCanvas& canvas) const
     canvas.SetTextAlign(kept);
 }
 
+CTableGrid CResultsTable::Grid(const CTextMetrics& metrics) const
+{
+    CRows rows = Rows(metrics);
+    CTableGrid grid{kRaceColumns, std::move(rows.raceLayout.ends), {}};
+    grid.rows.push_back({std::move(rows.lengths), false, kLengthColumns});
+    for (CTableCells& cells : rows.races)
+        grid.rows.push_back({std::move(cells)});
+    return grid;
+}
+
 std::string CResultsTable::TabSeparatedText() const
 {
     // Two tables, as the pane has two kinds of row: the battle lengths, then the races.

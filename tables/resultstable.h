@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "tables/tablerow.h"
 #include "tables/textcanvas.h"
 
 class CBattle;
@@ -18,6 +19,8 @@ public:
     int ResultsRowCount() const;
 
     void DrawHeadings(CTextCanvas& canvas) const;
+    // The rows as drawn, under the races' columns; the battle lengths under their own.
+    CTableGrid Grid(const CTextMetrics& metrics) const;
     // How wide the table is with the values it shows, in character widths.
     int WidthInCharacters(const CTextMetrics& metrics) const;
     // The battle lengths and a line per race, with their headings, tab-separated.

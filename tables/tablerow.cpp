@@ -56,6 +56,7 @@ CColumnLayout LayOutColumns(std::span<const CTableColumn> columns, std::span<con
         }
         shift = anchor - column.anchor;
         layout.anchors.push_back(anchor);
+        layout.ends.push_back(end);
     }
     layout.width = std::max(end, columns.empty() ? 0 : columns.back().anchor + shift);
     return layout;

@@ -26,13 +26,30 @@ using CTableCells = std::vector<std::optional<std::string>>;
 // it need, so that at least one blank parts neighbouring columns, and a right-aligned
 // first column from the left edge; width is where the last one ends. A digit is as
 // wide as the metrics say, where a proportional font draws it wider than the average
-// character.
+// character. Each column's cells end at its anchor when right-aligned, and where its
+// widest text ends when left-aligned.
 struct CColumnLayout {
     std::vector<int> anchors;
+    std::vector<int> ends;
     int width = 0;
 };
 CColumnLayout LayOutColumns(std::span<const CTableColumn> columns, std::span<const CTableCells> rows,
                             const CTextMetrics& metrics);
+
+// A table as an item view holds it: a row per row that the pane draws, each with a
+// cell per column, under the columns' headings; a column ends where the layout of the
+// texts says, in character widths. A title row (a race's heading) has one text across
+// every column; a row whose cells stand under headings of their own names them.
+struct CTableGrid {
+    struct Row {
+        CTableCells cells;
+        bool title = false;
+        std::span<const CTableColumn> ownColumns = {};
+    };
+    std::span<const CTableColumn> columns;
+    std::vector<int> ends;
+    std::vector<Row> rows;
+};
 
 // Draws texts on one row of a table, anchored in character widths.
 class CTableRow {

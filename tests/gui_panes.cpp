@@ -1,5 +1,6 @@
 // The forces and results panes of a document window: what they draw, their extents,
 // and the selection that a click makes.
+#include <QAccessible>
 #include <QClipboard>
 #include <QFontDialog>
 #include <QScrollBar>
@@ -7,6 +8,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/mainframe.h"
+#include "app/paintercanvas.h"
 #include "tests/battletext.h"
 #include "tests/guitest.h"
 #include "textio/writer.h"
@@ -339,6 +342,249 @@ TEST_F(Panes, TheKeyboardSelectsEditsAndDeletesGroups)
     EXPECT_EQ(battle.Races().races[0]->groupCount, 4);
     EXPECT_EQ(BattleText(battle), before);
     EXPECT_FALSE(document->IsModified());
+}
+
+// What a screen reader reads of a cell of a pane: its text, its place, its column's
+// heading and its own description, through the table interface that a pane offers.
+struct ReadCell {
+    std::string text;
+    int row = -1;
+    int column = -1;
+    std::string heading;
+    std::string description;
+    bool operator==(const ReadCell&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const ReadCell& cell)
+{
+    return out << '"' << cell.text << "\" at " << cell.row << ',' << cell.column << " under \""
+               << cell.heading << "\" (" << cell.description << ')';
+}
+
+QAccessibleTableInterface* AccessibleTable(QWidget& pane)
+{
+    QAccessibleInterface* pane_ = QAccessible::queryAccessibleInterface(&pane);
+    if (pane_ == nullptr || pane_->role() != QAccessible::Table)
+        return nullptr;
+    return pane_->tableInterface();
+}
+
+// Read as by a screen reader that starts reading now: without one listening (offscreen)
+// no change reaches the cells that the pane's table interface keeps, so it is made anew.
+ReadCell Read(QWidget& pane, int row, int column)
+{
+    if (QAccessibleInterface* kept = QAccessible::queryAccessibleInterface(&pane))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(kept));
+    QAccessibleTableInterface* table = AccessibleTable(pane);
+    QAccessibleInterface* cell = table != nullptr ? table->cellAt(row, column) : nullptr;
+    if (cell == nullptr || cell->tableCellInterface() == nullptr)
+        return {};
+    QAccessibleTableCellInterface* place = cell->tableCellInterface();
+    ReadCell read{cell->text(QAccessible::Name).toStdString(), place->rowIndex(), place->columnIndex(), "",
+                  cell->text(QAccessible::Description).toStdString()};
+    const QList<QAccessibleInterface*> headings = place->columnHeaderCells();
+    if (headings.size() == 1)
+        read.heading = headings[0]->text(QAccessible::Name).toStdString();
+    // The heading cells are the caller's: deleted by the cache, once they are in it.
+    for (QAccessibleInterface* heading : headings)
+        QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(heading));
+    return read;
+}
+
+// A screen reader finds each pane as a table: every row that it draws, with a cell
+// per column under the column's heading; the battle lengths name their own headings.
+// The cells follow the battle as it changes.
+TEST_F(Panes, AScreenReaderReadsEachPaneAsATableOfCellsUnderHeadings)
+{
+    ASSERT_NE(AccessibleTable(*forces), nullptr);
+    ASSERT_NE(AccessibleTable(*results), nullptr);
+    EXPECT_EQ(AccessibleTable(*forces)->rowCount(), 16) << "a title, groups and a blank row per race";
+    EXPECT_EQ(AccessibleTable(*forces)->columnCount(), 16);
+    EXPECT_EQ(AccessibleTable(*results)->rowCount(), 4);
+    EXPECT_EQ(AccessibleTable(*results)->columnCount(), 9);
+    struct Case {
+        CTableView* pane;
+        int row;
+        int column;
+        ReadCell read;
+    };
+    for (const Case& c : {
+             Case{forces, 0, 0, {"Zorg Groups", 0, 0, "#", ""}},
+             Case{forces, 1, 0, {"20", 1, 0, "#", ""}},
+             Case{forces, 1, 1, {"Fighter", 1, 1, "Type", ""}},
+             Case{forces, 2, 2, {"3", 2, 2, "Guns", ""}}, // the value, without the " x" drawn after it
+             Case{forces, 4, 5, {"COL", 4, 5, "Load", ""}},
+             Case{forces, 13, 7, {"1", 13, 7, "L", ""}},
+             Case{forces, 13, 8, {"", 13, 8, "Av", ""}}, // no battle fought yet
+             Case{forces, 5, 1, {"", 5, 1, "Type", ""}}, // the blank row
+             Case{results, 0, 0, {"Results", 0, 0, "Race", "Turns"}},
+             Case{results, 2, 0, {"Xan", 2, 0, "Race", ""}},
+             Case{results, 2, 3, {"19", 2, 3, "Ships", ""}},
+             Case{results, 3, 4, {"132.50", 3, 4, "Mass", ""}},
+         })
+        EXPECT_EQ(Read(*c.pane, c.row, c.column), c.read) << c.pane->objectName().toStdString();
+
+    ClickRow(1);
+    Trigger(Main(), "groupsDelete");
+    EXPECT_EQ(AccessibleTable(*forces)->rowCount(), 15);
+    EXPECT_EQ(Read(*forces, 1, 1).text, "Cruiser");
+    EXPECT_EQ(Read(*results, 1, 3).text, "17");
+    Fight("3");
+    ASSERT_TRUE(WaitForTheBatch());
+    EXPECT_EQ(Read(*results, 0, 2).description, "Shortest");
+    EXPECT_FALSE(Read(*results, 0, 2).text.empty());
+    EXPECT_EQ(Read(*forces, 1, 8).heading, "Av");
+    EXPECT_FALSE(Read(*forces, 1, 8).text.empty()) << "the statistics of the groups";
+}
+
+// A cell's place on the screen, which a magnifier follows, holds the text drawn for it:
+// from its anchor when left-aligned, up to it when right-aligned.
+TEST_F(Panes, EachCellStandsWhereItsTextIsDrawn)
+{
+    const CTextMetrics metrics = TableMetrics(QFontMetrics(app.DisplayFont(), forces->viewport()));
+    struct Case {
+        CTableView* pane;
+        std::vector<int> columns; // of the texts drawn on the row of a group, or of a race
+    };
+    const int row = 1;
+    for (const Case& c : {Case{forces, {0, 1, 2, 3, 4, 5, 6, 7}}, Case{results, {0, 1, 3, 4}}}) {
+        CTableView* pane = c.pane;
+        const std::vector<CRecordingCanvas::Text> texts = Record(*pane, metrics).Row(row);
+        ASSERT_EQ(texts.size(), c.columns.size());
+        QAccessibleTableInterface* table = AccessibleTable(*pane);
+        ASSERT_NE(table, nullptr);
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const CRecordingCanvas::Text& text = texts[i];
+            const int column = c.columns[i];
+            const QRect global = table->cellAt(row, column)->rect();
+            const QRect cell(pane->viewport()->mapFromGlobal(global.topLeft()), global.size());
+            const int x = text.column * metrics.aveCharWidth - pane->horizontalScrollBar()->value();
+            if (text.align == TextAlign::Left) {
+                EXPECT_LE(cell.left(), x) << text.text;
+                EXPECT_LT(x, cell.right()) << text.text;
+            } else {
+                EXPECT_LT(cell.left(), x) << text.text;
+                EXPECT_EQ(x, cell.right() + 1) << text.text;
+            }
+            EXPECT_EQ(cell.top(), row * metrics.height) << text.text;
+            EXPECT_EQ(cell.height(), metrics.height) << text.text;
+        }
+    }
+}
+
+// The keyboard's group is the selected row of the forces table and the cell that has
+// the focus, so that a screen reader says where the selection went.
+TEST_F(Panes, TheSelectedGroupIsTheSelectedRowForAScreenReader)
+{
+    forces->setFocus();
+    ASSERT_TRUE(HasFocusSoon(forces));
+    QAccessibleTableInterface* table = AccessibleTable(*forces);
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(table->selectedRows().isEmpty());
+    QTest::keyClick(Main().windowHandle(), Qt::Key_Down);
+    QTest::keyClick(Main().windowHandle(), Qt::Key_Down);
+    EXPECT_EQ(table->selectedRows(), QList<int>{2});
+    QAccessibleInterface* focused = QAccessible::queryAccessibleInterface(forces)->focusChild();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->text(QAccessible::Name), "4");
+    EXPECT_EQ(focused->tableCellInterface()->rowIndex(), 2);
+    EXPECT_TRUE(table->cellAt(2, 1)->state().selected);
+    ClickRow(7); // Xan's first group, Raider, in every window
+    EXPECT_EQ(table->selectedRows(), QList<int>{7});
+    ClickRow(6);
+    EXPECT_TRUE(table->selectedRows().isEmpty()) << "a race's heading selects nothing";
+    EXPECT_TRUE(AccessibleTable(*results)->selectedRows().isEmpty());
+}
+
+// Beside their selection keys the panes keep those of a scroll area: the arrows scroll
+// by a step; typing moves nothing, and Tab goes on to the next pane.
+TEST_F(Panes, TheOtherKeysScrollThePanesAsBefore)
+{
+    window->resize(300, 200); // both panes scroll both ways
+    QApplication::processEvents();
+    struct Step {
+        CTableView* pane;
+        Qt::Key key;
+        Qt::Orientation bar;
+        int steps; // where the bar stands after the key, in single steps
+    };
+    const Step steps[] = {
+        {forces, Qt::Key_Right, Qt::Horizontal, 1}, {forces, Qt::Key_Right, Qt::Horizontal, 2},
+        {forces, Qt::Key_Left, Qt::Horizontal, 1},  {forces, Qt::Key_X, Qt::Horizontal, 1},
+        {results, Qt::Key_Down, Qt::Vertical, 1},   {results, Qt::Key_Right, Qt::Horizontal, 1},
+        {results, Qt::Key_Up, Qt::Vertical, 0},     {results, Qt::Key_Q, Qt::Vertical, 0},
+    };
+    for (const Step& step : steps) {
+        step.pane->setFocus();
+        ASSERT_TRUE(HasFocusSoon(step.pane));
+        QTest::keyClick(step.pane, step.key);
+        QScrollBar* bar =
+            step.bar == Qt::Horizontal ? step.pane->horizontalScrollBar() : step.pane->verticalScrollBar();
+        EXPECT_EQ(bar->value(), step.steps * bar->singleStep())
+            << step.pane->objectName().toStdString() << " " << step.key;
+    }
+    EXPECT_FALSE(HasSelection(document->battle, document->selection)) << "no key of these selects";
+    // A search by the first letters would have gone to "Xan Groups" and to "Quelt".
+    EXPECT_EQ(forces->currentIndex().row(), 0) << "typing searched nothing";
+    EXPECT_EQ(results->currentIndex().row(), 0);
+
+    forces->setFocus();
+    QTest::keyClick(forces, Qt::Key_Tab);
+    EXPECT_TRUE(HasFocusSoon(results));
+}
+
+// The pane with the keyboard has a frame in the highlight colour, the other one none.
+TEST_F(Panes, ThePaneWithTheKeyboardShowsIt)
+{
+    forces->setFocus();
+    ASSERT_TRUE(HasFocusSoon(forces));
+    const QColor highlight = forces->palette().color(QPalette::Highlight);
+    // A pixel of the frame at the left edge, and one of the table just inside it.
+    auto framed = [&highlight](CTableView* pane) {
+        const QImage frame = pane->grab().toImage();
+        const QImage table = pane->viewport()->grab().toImage();
+        const int middle = pane->height() / 2;
+        return std::pair{frame.pixelColor(0, middle) == highlight,
+                         table.pixelColor(0, table.height() / 2) == highlight};
+    };
+    EXPECT_EQ(framed(forces), std::pair(true, true));
+    EXPECT_EQ(framed(results), std::pair(false, false));
+    QTest::keyClick(Main().windowHandle(), Qt::Key_F6);
+    ASSERT_TRUE(HasFocusSoon(results));
+    EXPECT_EQ(framed(forces), std::pair(false, false));
+    EXPECT_EQ(framed(results), std::pair(true, true));
+}
+
+// Delete takes the selected group only where the keyboard is in the forces pane that
+// shows it selected: not in the results pane, nor in a window of figures.
+TEST_F(Panes, DeleteActsOnlyOnTheSelectionOfThePaneWithTheKeyboard)
+{
+    const CRace& zorg = *document->battle.Races().races[0];
+    struct Case {
+        const char* where;
+        std::function<void()> go;
+        bool deletes;
+    };
+    const Case cases[] = {
+        {"the results pane", [this] { QTest::keyClick(Main().windowHandle(), Qt::Key_F6); }, false},
+        {"a window of figures", [this] { Trigger(Main(), "distribution"); }, false},
+        {"the forces pane",
+         [this] {
+             Main().ActivateWindow(window);
+             forces->setFocus();
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        ClickRow(1);
+        ASSERT_TRUE(HasSelection(document->battle, document->selection));
+        c.go();
+        QApplication::processEvents();
+        const int groups = zorg.groupCount;
+        EXPECT_EQ(ActionNamed(Main(), "groupsDelete")->isEnabled(), c.deletes) << c.where;
+        QTest::keyClick(Main().windowHandle(), Qt::Key_Delete);
+        EXPECT_EQ(zorg.groupCount, c.deletes ? groups - 1 : groups) << c.where;
+    }
 }
 
 } // namespace
