@@ -93,7 +93,6 @@ struct CMainFrame::Actions {
     QAction* closeWindow = nullptr;
     QAction* cascade = nullptr;
     QAction* tile = nullptr;
-    QAction* arrangeIcons = nullptr;
     QAction* nextPane = nullptr;
     QAction* previousPane = nullptr;
     // Help
@@ -300,9 +299,6 @@ void CMainFrame::CreateActions()
     connect(a.cascade, &QAction::triggered, this, &CMainFrame::Cascade);
     Add(a.tile, "tile", tr("&Tile"), tr("Arrange windows as non-overlapping tiles"));
     connect(a.tile, &QAction::triggered, mdiArea_, &QMdiArea::tileSubWindows);
-    Add(a.arrangeIcons, "arrangeIcons", tr("&Arrange Icons"),
-        tr("Arrange icons at the bottom of the window"));
-    connect(a.arrangeIcons, &QAction::triggered, this, &CMainFrame::ArrangeIcons);
     Add(a.nextPane, "nextPane", tr("Next Pane"), tr("Switch to the next window pane"))
         ->setShortcut(QKeySequence(Qt::Key_F6));
     connect(a.nextPane, &QAction::triggered, this, [this] { NextPane(false); });
@@ -408,11 +404,10 @@ void CMainFrame::FillWindowMenu()
     Actions& a = *actions_;
     // Created again each time: the entries name the open windows, the active one checked.
     for (QAction* action : windowMenu_->actions())
-        if (action != a.newWindow && action != a.closeWindow && action != a.cascade && action != a.tile &&
-            action != a.arrangeIcons)
+        if (action != a.newWindow && action != a.closeWindow && action != a.cascade && action != a.tile)
             delete action;
     windowMenu_->clear();
-    windowMenu_->addActions({a.newWindow, a.closeWindow, a.cascade, a.tile, a.arrangeIcons});
+    windowMenu_->addActions({a.newWindow, a.closeWindow, a.cascade, a.tile});
     std::vector<QMdiSubWindow*> windows;
     for (QMdiSubWindow* window : mdiArea_->subWindowList(QMdiArea::CreationOrder)) {
         auto* documentWindow = qobject_cast<CSkirmaSplitter*>(window);
@@ -813,19 +808,6 @@ void CMainFrame::NextPane(bool previous)
         active->ActivateNextPane(previous);
 }
 
-void CMainFrame::ArrangeIcons()
-{
-    // Minimized windows in a row along the bottom edge, from the left.
-    int x = 0;
-    const int bottom = mdiArea_->viewport()->height();
-    for (QMdiSubWindow* window : mdiArea_->subWindowList(QMdiArea::CreationOrder)) {
-        if (!window->isMinimized())
-            continue;
-        window->move(x, bottom - window->height());
-        x += window->width();
-    }
-}
-
 void CMainFrame::RefreshCommands()
 {
     Actions& a = *actions_;
@@ -833,7 +815,7 @@ void CMainFrame::RefreshCommands()
     const bool open = document != nullptr;
     for (QAction* action : {a.fileClose, a.fileSave, a.fileSaveAs, a.clearStatistics, a.fight,
                             a.detailedFight, a.distribution, a.exactOdds, a.sweep, a.find, a.races, a.ships,
-                            a.groupsNew, a.newWindow, a.closeWindow, a.cascade, a.tile, a.arrangeIcons})
+                            a.groupsNew, a.newWindow, a.closeWindow, a.cascade, a.tile})
         action->setEnabled(open);
     const bool selection = open && HasSelection(document->battle, document->selection);
     a.groupsEdit->setEnabled(selection);

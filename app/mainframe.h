@@ -111,7 +111,6 @@ private:
     void CreateStatusBar();
     void ShowMenus();
     void FillWindowMenu();
-    void ArrangeIcons();
     void NextPane(bool previous);
     // Edit > Copy: the active pane as tab-separated text with its headings, or the
     // table of the active window of figures.

@@ -168,8 +168,8 @@ TEST_F(MainWindow, WithADocumentShowsEveryMenu)
     EXPECT_EQ(Items(Main(), "forcesMenu"), (QStringList{"races", "ships", "groups"}));
     EXPECT_EQ(ItemNames(*MenuOf(Main(), "groupsNew")),
               (QStringList{"groupsNew", "groupsEdit", "groupsDelete"}));
-    EXPECT_EQ(Items(Main(), "windowMenu").mid(0, 5),
-              (QStringList{"newWindow", "closeWindow", "cascade", "tile", "arrangeIcons"}));
+    EXPECT_EQ(Items(Main(), "windowMenu").mid(0, 4),
+              (QStringList{"newWindow", "closeWindow", "cascade", "tile"}));
     EXPECT_EQ(ActionNamed(Main(), "clearStatistics")->statusTip(),
               "Clears the statistics from previous battles");
 
@@ -295,7 +295,7 @@ TEST_F(MainWindow, NewWindowNumbersTheWindowsAndSharesTheSelection)
     EXPECT_EQ(app.Documents().size(), 1u);
 
     ASSERT_NE(WindowEntry(Main(), 2), nullptr);
-    EXPECT_EQ(Items(Main(), "windowMenu").mid(5), (QStringList{"-", "window1", "window2"}));
+    EXPECT_EQ(Items(Main(), "windowMenu").mid(4), (QStringList{"-", "window1", "window2"}));
     EXPECT_EQ(WindowEntry(Main(), 1)->text(), "&1 skirmish.txt:1");
     EXPECT_EQ(WindowEntry(Main(), 2)->text(), "&2 skirmish.txt:2");
     EXPECT_TRUE(WindowEntry(Main(), 2)->isChecked());
