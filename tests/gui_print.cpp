@@ -147,6 +147,19 @@ void ExpectTableShown(const std::vector<PdfPage>& pages, const QTableWidget& tab
 
 class Print : public ExampleTest {
 protected:
+    // The command's batch, its dialog's fields given these texts.
+    template <class Dialog>
+    void RunBatch(const char* command, const std::vector<std::pair<const char*, const char*>>& fields)
+    {
+        modals.Answer<Dialog>([fields](Dialog& dialog) {
+            for (const auto& [name, text] : fields)
+                Find<QLineEdit>(dialog, name)->setText(QString::fromLatin1(text));
+            dialog.accept();
+        });
+        Trigger(Main(), command);
+        ASSERT_TRUE(WaitForTheBatch());
+    }
+
     // File > Export as PDF into the test's folder: the pages written.
     std::vector<PdfPage> Exported(const QString& name)
     {
@@ -242,22 +255,11 @@ TEST_F(Print, WindowsOfFiguresPrintTheirChartAndTable)
          }},
         {"sweep", "values",
          [this] {
-             modals.Answer<CSweepDlg>([](CSweepDlg& dialog) {
-                 Find<QLineEdit>(dialog, "battles")->setText(QStringLiteral("50"));
-                 dialog.accept();
-             });
-             Trigger(Main(), "sweep");
-             ASSERT_TRUE(WaitForTheBatch());
+             RunBatch<CSweepDlg>("sweep", {{"battles", "50"}});
          }},
         {"find", "values",
          [this] {
-             modals.Answer<CFindDlg>([](CFindDlg& dialog) {
-                 Find<QLineEdit>(dialog, "threshold")->setText(QStringLiteral("60"));
-                 Find<QLineEdit>(dialog, "cap")->setText(QStringLiteral("200"));
-                 dialog.accept();
-             });
-             Trigger(Main(), "battleFind");
-             ASSERT_TRUE(WaitForTheBatch());
+             RunBatch<CFindDlg>("battleFind", {{"threshold", "60"}, {"cap", "200"}});
          }},
         {"exactOdds", "survival",
          [this] {
