@@ -34,6 +34,8 @@ namespace {
 struct CBand {
     qreal height = 0;
     std::function<void(QPainter&)> paint;
+    // Stays on the page of the band after it.
+    bool keepWithNext = false;
 };
 
 } // namespace
@@ -202,12 +204,16 @@ CLaidOutBlock TextTableBlock(const CPageFrame& frame, int headingRows, const CPr
                   const qreal y = headingRows * table->lineHeight + rule / 2;
                   painter.drawLine(QPointF(0, y), QPointF(width, y));
               }};
-    for (std::size_t r = 0; r < table->rows.size(); ++r) {
+    const auto& rows = table->rows;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
         CBand band{static_cast<qreal>(line), {}};
-        if (!table->rows[r].empty())
+        if (!rows[r].empty())
             band.paint = [table, r](QPainter& painter) {
                 PaintTexts(painter, *table, table->rows[r], static_cast<int>(r) * table->lineHeight);
             };
+        // The first row after a blank one heads the rows below it (a race's groups).
+        band.keepWithNext = !rows[r].empty() && (r == 0 || rows[r - 1].empty()) && r + 1 < rows.size() &&
+                            !rows[r + 1].empty();
         block.bands.push_back(std::move(band));
     }
     return block;
@@ -391,8 +397,10 @@ std::vector<CPage> Paginate(const std::vector<CLaidOutBlock>& blocks, qreal heig
         bool filled = y > 0;
         if (block.headings)
             place(*block.headings);
-        for (const CBand& band : block.bands) {
-            if (filled && y + band.height > height) {
+        for (std::size_t i = 0; i < block.bands.size(); ++i) {
+            const CBand& band = block.bands[i];
+            const bool kept = band.keepWithNext && i + 1 < block.bands.size();
+            if (filled && y + band.height + (kept ? block.bands[i + 1].height : 0) > height) {
                 pages.emplace_back();
                 y = 0;
                 if (block.headings)

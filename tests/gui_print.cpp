@@ -13,12 +13,14 @@
 #include <QTextDocumentFragment>
 
 #include <numeric>
+#include <set>
 
 #include "app/figureswindow.h"
 #include "app/finddlg.h"
 #include "app/printcommands.h"
 #include "app/printout.h"
 #include "app/sweepdlg.h"
+#include "tables/textcanvas.h"
 #include "tests/guitest.h"
 
 namespace {
@@ -237,6 +239,46 @@ TEST_F(Print, ManyGroupsGoOnOverPagesUnderTheirHeadings)
     ASSERT_EQ(range.size(), 2u);
     EXPECT_TRUE(range[0].HasLineWith({"Page", "2", "of", QString::number(count)}));
     EXPECT_TRUE(range[1].HasLineWith({"Page", "3", "of", QString::number(count)}));
+}
+
+// A row after a blank one heads the rows below it, as a race's name its groups: it never
+// ends a page alone.
+TEST_F(Print, ARowThatHeadsTheRowsBelowItGoesOnWithThem)
+{
+    // A table of rows named by their numbers, but for the blank ones.
+    const auto pages = [this](const std::set<int>& blank) {
+        CPrintout printout(QStringLiteral("rows.txt"), QApplication::font());
+        printout.AddTextTable(
+            1, [](CTextCanvas& canvas) { canvas.DrawText(0, 0, "Heading"); },
+            [blank](CTextCanvas& canvas) {
+                const int height = canvas.MeasureFont().height;
+                for (int r = 0; r < 300; ++r)
+                    if (!blank.contains(r))
+                        canvas.DrawText(0, r * height, "row" + std::to_string(r));
+            });
+        const QString pdf = config.filePath(QStringLiteral("rows.pdf"));
+        printout.Print(*CPrintCommands::PdfPrinter(pdf, printout));
+        return ReadPdf(pdf);
+    };
+    const auto rowsOf = [](const PdfPage& page) {
+        std::vector<int> rows;
+        for (const QStringList& line : page.Lines())
+            if (line.size() == 1 && line[0].startsWith(QStringLiteral("row")))
+                rows.push_back(line[0].mid(3).toInt());
+        return rows;
+    };
+    // Without blank rows, the rows the first page holds.
+    const std::vector<PdfPage> full = pages({});
+    ASSERT_GE(full.size(), 2u);
+    ASSERT_GE(rowsOf(full[0]).size(), 3u);
+    const int last = rowsOf(full[0]).back();
+    // A blank row before that last one makes it a heading, which goes on with its row.
+    const std::vector<PdfPage> kept = pages({last - 1});
+    ASSERT_GE(kept.size(), 2u);
+    ASSERT_FALSE(rowsOf(kept[0]).empty());
+    EXPECT_EQ(rowsOf(kept[0]).back(), last - 2);
+    ASSERT_FALSE(rowsOf(kept[1]).empty());
+    EXPECT_EQ(rowsOf(kept[1]).front(), last);
 }
 
 // Each window of figures prints its texts, its chart and its table.
