@@ -57,7 +57,7 @@ void CPrintCommands::Preview(const CPrintout& printout)
 {
     QPrinter& printer = PrinterFor(printout);
     QPrintPreviewDialog dialog(&printer, parent_);
-    dialog.setObjectName(QStringLiteral("printPreview"));
+    dialog.setObjectName(QStringLiteral("printPreviewDialog"));
     dialog.setWindowTitle(tr("Print Preview - %1").arg(printout.Title()));
     // Pages large enough to read: most of the main window, within the screen.
     if (parent_ != nullptr)

@@ -352,6 +352,7 @@ TEST_F(Print, CommandsAreThereWhileAWindowShowsSomethingToPrint)
     int previewed = 0;
     QString previewTitle;
     modals.Answer<QPrintPreviewDialog>([&](QPrintPreviewDialog& dialog) {
+        EXPECT_EQ(dialog.objectName(), "printPreviewDialog");
         previewTitle = dialog.windowTitle();
         const auto* pages = dialog.findChild<QPrintPreviewWidget*>();
         ASSERT_NE(pages, nullptr);
