@@ -49,8 +49,12 @@ void CPrintCommands::Print(const CPrintout& printout)
     QPrinter& printer = PrinterFor(printout);
     QPrintDialog dialog(&printer, parent_);
     dialog.setObjectName(QStringLiteral("printDialog"));
-    if (dialog.exec() == QDialog::Accepted)
-        printout.Print(printer);
+    if (dialog.exec() != QDialog::Accepted || printout.Print(printer) > 0)
+        return;
+    // The dialog's file printer writes to a file, any other prints on paper.
+    const QString where =
+        printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : printer.printerName();
+    ShowMessageBox(parent_, QMessageBox::Warning, tr("Nothing could be printed to %1.").arg(where));
 }
 
 void CPrintCommands::Preview(const CPrintout& printout)

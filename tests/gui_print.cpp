@@ -2,6 +2,7 @@
 // files, read back with poppler's pdftotext, word by word with its place on the page.
 #include <QChart>
 #include <QChartView>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -347,6 +348,22 @@ TEST_F(Print, CommandsAreThereWhileAWindowShowsSomethingToPrint)
     });
     QTest::keySequence(window->ForcesView(), QKeySequence::Print);
     EXPECT_EQ(dialogName, "printDialog");
+
+    // A printer that cannot print is named in a message: the dialog's file printer, told to
+    // write into a folder that does not exist.
+    const QString lost = config.filePath(QStringLiteral("no such folder/print.pdf"));
+    QString failure;
+    modals.Answer<QPrintDialog>([&lost](QPrintDialog& dialog) {
+        // The file printer comes after the system's printers, which the test leaves alone.
+        auto* printers = Find<QComboBox>(dialog, "printers");
+        printers->setCurrentIndex(printers->count() - 1);
+        EXPECT_EQ(printers->currentText(), "Print to File (PDF)");
+        Find<QLineEdit>(dialog, "filename")->setText(lost);
+        dialog.accept();
+    });
+    modals.AnswerBox(QMessageBox::Ok, &failure);
+    Trigger(Main(), "print");
+    EXPECT_EQ(failure, "Nothing could be printed to " + lost + ".");
 
     // The preview shows the pages that Print prints.
     int previewed = 0;
