@@ -1,8 +1,11 @@
 # Everyday commands. Each one first installs the Debian packages that are missing.
 
+# qt6-base-dev holds Qt's printing (PrintSupport) besides Widgets.
 PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev \
             libbenchmark-dev nlohmann-json3-dev qt6-base-dev qt6-charts-dev libqt6opengl6-dev \
             libgl-dev libx11-dev fonts-dejavu-core
+# The printing tests read the PDF files back with pdftotext.
+PACKAGES += poppler-utils
 # The Debian package and the checks of what it installs (make package, its test).
 PACKAGES += dpkg-dev file lintian desktop-file-utils appstream man-db bash-completion
 # The check of the correctly rounded powers; the WebAssembly build, node and the

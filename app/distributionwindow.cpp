@@ -75,15 +75,14 @@ CDistributionWindow::CDistributionWindow(std::shared_ptr<CSkirmaDoc> document, c
     figuresColumn->addStretch();
     middle->addLayout(figuresColumn);
 
-    auto* survivalTitle =
-        new QLabel(tr("&Survival of each race: the probability of keeping at least one ship, "
-                      "with its 95 % interval"));
-    survivalTitle->setWordWrap(true);
-    layout->addWidget(survivalTitle);
+    survivalTitle_ = new QLabel(tr("&Survival of each race: the probability of keeping at least one ship, "
+                                   "with its 95 % interval"));
+    survivalTitle_->setWordWrap(true);
+    layout->addWidget(survivalTitle_);
     survival_ = new QTableWidget(0, 4);
     survival_->setObjectName(QStringLiteral("survival"));
     survival_->setAccessibleName(tr("Survival of each race"));
-    survivalTitle->setBuddy(survival_);
+    survivalTitle_->setBuddy(survival_);
     survival_->setHorizontalHeaderLabels(
         {tr("Race"), tr("Survived battles"), tr("Survival (%)"), tr("95 % interval (%)")});
     survival_->verticalHeader()->hide();
@@ -116,6 +115,16 @@ void CDistributionWindow::SetDisplayFont(const QFont& font)
     content_->setFont(font);
     SetChartFont(*chart_, font);
     survival_->resizeRowsToContents();
+}
+
+void CDistributionWindow::FillPrintout(CPrintout& printout) const
+{
+    printout.AddText(state_->text());
+    if (bars_ != nullptr)
+        printout.AddChart(*chart_);
+    printout.AddText(FormText(*content_));
+    printout.AddText(survivalTitle_->text().remove('&'));
+    printout.AddItemTable(*survival_->model());
 }
 
 void CDistributionWindow::Refresh()

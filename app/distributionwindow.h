@@ -31,6 +31,7 @@ public:
     static constexpr int kMaxLabels = 6;
 
 private:
+    void FillPrintout(CPrintout& printout) const override;
     // The figures shown of the group, by name: "battles", "average", "standardError",
     // "p5", "p50", "p95".
     QLabel* Figure(const QString& name) const;
@@ -43,6 +44,7 @@ private:
     QLabel* state_;
     QChart* chart_;
     QBarSeries* bars_ = nullptr;
+    QLabel* survivalTitle_;
     QTableWidget* survival_;
     QFont displayFont_;
     // The forces pane's selection when last seen, so that a new one is followed.

@@ -64,9 +64,9 @@ CExactOddsWindow::CExactOddsWindow(std::shared_ptr<CSkirmaDoc> document, const Q
     auto* below = new QHBoxLayout;
     below->addLayout(figures);
     auto* races = new QVBoxLayout;
-    auto* survivalTitle = new QLabel(tr("Survival of each race: the probability of keeping a ship"));
-    survivalTitle->setWordWrap(true);
-    races->addWidget(survivalTitle);
+    survivalTitle_ = new QLabel(tr("Survival of each race: the probability of keeping a ship"));
+    survivalTitle_->setWordWrap(true);
+    races->addWidget(survivalTitle_);
     survival_ = new QTableWidget(0, 2);
     survival_->setObjectName(QStringLiteral("survival"));
     survival_->setAccessibleName(tr("Survival of each race"));
@@ -146,6 +146,15 @@ CExactOdds CExactOddsWindow::Compute(const CBattle& battle, QWidget* parent)
     loop.exec();
     worker.join();
     return odds;
+}
+
+void CExactOddsWindow::FillPrintout(CPrintout& printout) const
+{
+    printout.AddText(Figure(QStringLiteral("errorBound"))->text());
+    printout.AddChart(*chart_);
+    printout.AddText(FormText(*widget()));
+    printout.AddText(survivalTitle_->text());
+    printout.AddItemTable(*survival_->model());
 }
 
 QLabel* CExactOddsWindow::Figure(const QString& name) const

@@ -41,6 +41,7 @@ public:
     static QString StopText(ExactStop stop);
 
 private:
+    void FillPrintout(CPrintout& printout) const override;
     QLabel* Figure(const QString& name) const;
     void ShowGroup();
     void ShowSurvival();
@@ -49,6 +50,7 @@ private:
     CForces forces_;
     QComboBox* groups_;
     QChart* chart_;
+    QLabel* survivalTitle_;
     QTableWidget* survival_;
     QFont displayFont_;
 };

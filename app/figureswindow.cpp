@@ -2,9 +2,8 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QFormLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -87,6 +86,30 @@ void CFiguresWindow::SetNamedRow(QTableWidget* table, int row, const QStringList
     }
 }
 
+CPrintout CFiguresWindow::Printout() const
+{
+    CPrintout printout(windowTitle().remove(QStringLiteral("[*]")), widget()->font());
+    FillPrintout(printout);
+    return printout;
+}
+
+QString CFiguresWindow::FormText(const QWidget& widget)
+{
+    const auto* form = widget.findChild<QFormLayout*>();
+    if (form == nullptr)
+        return {};
+    QStringList lines;
+    for (int row = 0; row < form->rowCount(); ++row) {
+        const QLayoutItem* label = form->itemAt(row, QFormLayout::LabelRole);
+        const QLayoutItem* field = form->itemAt(row, QFormLayout::FieldRole);
+        const auto* labelText = label != nullptr ? qobject_cast<const QLabel*>(label->widget()) : nullptr;
+        const auto* fieldText = field != nullptr ? qobject_cast<const QLabel*>(field->widget()) : nullptr;
+        if (labelText != nullptr && fieldText != nullptr)
+            lines << labelText->text().remove('&') + ' ' + fieldText->text();
+    }
+    return lines.join('\n');
+}
+
 void CFiguresWindow::ShowTitle()
 {
     setWindowTitle(tr("%1[*] - %2").arg(document_->Title(), subject_));
@@ -131,11 +154,7 @@ void CCsvFiguresWindow::OnFileSave()
 
 void CCsvFiguresWindow::OnFileSaveAs()
 {
-    QString proposed = path_;
-    if (proposed.isEmpty()) {
-        const QFileInfo battle(Document().PathName().isEmpty() ? Document().Title() : Document().PathName());
-        proposed = QFileInfo(battle.dir(), battle.completeBaseName() + texts_.suffix).filePath();
-    }
+    const QString proposed = path_.isEmpty() ? Document().PathBeside(texts_.suffix) : path_;
     const QString path = RunFileDialog(this, FileDialogMode::Save, texts_.saveAsTitle, CsvFileFilters(),
                                        QStringLiteral("csv"), proposed);
     if (!path.isEmpty())

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/printout.h"
+
 class CSkirmaDoc;
 class QBoxLayout;
 class QComboBox;
@@ -38,7 +40,14 @@ public:
     virtual bool CanCopy() const { return false; }
     virtual QString TabSeparatedText() const { return {}; }
 
+    // File > Print while the window is active: what it shows, under its title.
+    CPrintout Printout() const;
+
 protected:
+    // What the window shows, added to its printout.
+    virtual void FillPrintout(CPrintout& printout) const = 0;
+    // The figures of the first form of the widget, a line of a label and its value each.
+    static QString FormText(const QWidget& widget);
     // The title: the document's, with its modified mark, then what the window shows;
     // it follows the document's title.
     void SetSubject(const QString& subject);

@@ -16,6 +16,12 @@ std::vector<CFileFilter> CsvFileFilters()
             {QStringLiteral("All Files (*.*)"), QStringLiteral("*")}};
 }
 
+std::vector<CFileFilter> PdfFileFilters()
+{
+    return {{QStringLiteral("PDF File (*.pdf)"), QStringLiteral("*.pdf")},
+            {QStringLiteral("All Files (*.*)"), QStringLiteral("*")}};
+}
+
 std::vector<CFileFilter> AllFilesFilter()
 {
     return {{QStringLiteral("All Files (*.*)"), QStringLiteral("*")}};

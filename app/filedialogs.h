@@ -15,6 +15,8 @@ struct CFileFilter {
 std::vector<CFileFilter> TextFileFilters();
 // CSV files first, then every file.
 std::vector<CFileFilter> CsvFileFilters();
+// PDF files first, then every file.
+std::vector<CFileFilter> PdfFileFilters();
 // Every file, names without a dot included.
 std::vector<CFileFilter> AllFilesFilter();
 

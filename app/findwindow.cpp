@@ -184,3 +184,10 @@ bool CFindWindow::WriteCsv(std::FILE* out) const
 {
     return WriteGoalReportCsv(result_.settings.target.field, result_.values, out);
 }
+
+void CFindWindow::FillPrintout(CPrintout& printout) const
+{
+    printout.AddText(answer_->text());
+    printout.AddChart(*chart_);
+    printout.AddItemTable(*table_->model());
+}

@@ -25,6 +25,7 @@ public:
 
 private:
     bool WriteCsv(std::FILE* out) const override;
+    void FillPrintout(CPrintout& printout) const override;
     void ShowChart();
     void ShowTable();
     // The goal's figure as the chart and table show it: per cent, or ships.

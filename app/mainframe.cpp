@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -26,6 +27,8 @@
 #include "app/lockkeys.h"
 #include "app/menumnemonics.h"
 #include "app/messageboxsink.h"
+#include "app/printcommands.h"
+#include "app/printout.h"
 #include "app/recentfiles.h"
 #include "app/skirmadoc.h"
 #include "app/splitter.h"
@@ -60,16 +63,18 @@ struct CMainFrame::Actions {
     QAction* fileClose = nullptr;
     QAction* fileSave = nullptr;
     QAction* fileSaveAs = nullptr;
+    QAction* exportPdf = nullptr;
+    QAction* print = nullptr;
+    QAction* printPreview = nullptr;
     QAction* recentPlaceholder = nullptr;
     QAction* recent[CRecentFileList::kSize] = {};
     QAction* exit = nullptr;
-    // Edit, and Print, which has only its key: no handler, always disabled (as Cut)
+    // Edit; Cut has only its key: no handler, always disabled
     QAction* undo = nullptr;
     QAction* redo = nullptr;
     QAction* cut = nullptr;
     QAction* copy = nullptr;
     QAction* paste = nullptr;
-    QAction* print = nullptr;
     // View
     QAction* font = nullptr;
     QAction* toolBar = nullptr;
@@ -93,7 +98,6 @@ struct CMainFrame::Actions {
     QAction* closeWindow = nullptr;
     QAction* cascade = nullptr;
     QAction* tile = nullptr;
-    QAction* arrangeIcons = nullptr;
     QAction* nextPane = nullptr;
     QAction* previousPane = nullptr;
     // Help
@@ -238,11 +242,32 @@ void CMainFrame::CreateActions()
     });
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::RefreshCommands);
     connect(qApp, &QApplication::focusChanged, this, &CMainFrame::RefreshCommands);
-    Add(a.print, "print", tr("&Print..."), tr("Print the active document"))
+    // Nothing to cut: Cut has no handler.
+    a.cut->setEnabled(false);
+    // What the active window shows, on paper or in a PDF file.
+    printing_ = std::make_unique<CPrintCommands>(this);
+    Add(a.print, "print", tr("&Print..."), tr("Print what the active window shows"))
         ->setShortcuts(QKeySequence::Print);
-    // Nothing to cut or print: these have no handler.
-    for (QAction* action : {a.cut, a.print})
-        action->setEnabled(false);
+    connect(a.print, &QAction::triggered, this, [this] {
+        if (std::optional<CPrintout> printout = ActivePrintout())
+            printing_->Print(*printout);
+    });
+    Add(a.printPreview, "printPreview", tr("Print Pre&view"), tr("Show the pages that Print would print"));
+    connect(a.printPreview, &QAction::triggered, this, [this] {
+        if (std::optional<CPrintout> printout = ActivePrintout())
+            printing_->Preview(*printout);
+    });
+    Add(a.exportPdf, "exportPdf", tr("&Export as PDF..."),
+        tr("Write what the active window shows to a PDF file, as Print would print it"));
+    connect(a.exportPdf, &QAction::triggered, this, [this] {
+        std::optional<CPrintout> printout = ActivePrintout();
+        CSkirmaDoc* document = ActiveDocument();
+        if (!printout || document == nullptr)
+            return;
+        const QString path = printing_->ExportPdf(*printout, document->PathBeside(QStringLiteral(".pdf")));
+        if (!path.isEmpty())
+            ShowStatusMessage(tr("Exported %1").arg(QDir::toNativeSeparators(path)));
+    });
 
     Add(a.font, "font", tr("&Font..."), tr("Change the display font"));
     connect(a.font, &QAction::triggered, this, &CMainFrame::fontRequested);
@@ -305,9 +330,6 @@ void CMainFrame::CreateActions()
     connect(a.cascade, &QAction::triggered, this, &CMainFrame::Cascade);
     Add(a.tile, "tile", tr("&Tile"), tr("Arrange windows as non-overlapping tiles"));
     connect(a.tile, &QAction::triggered, mdiArea_, &QMdiArea::tileSubWindows);
-    Add(a.arrangeIcons, "arrangeIcons", tr("&Arrange Icons"),
-        tr("Arrange icons at the bottom of the window"));
-    connect(a.arrangeIcons, &QAction::triggered, this, &CMainFrame::ArrangeIcons);
     Add(a.nextPane, "nextPane", tr("Next Pane"), tr("Switch to the next window pane"))
         ->setShortcut(QKeySequence(Qt::Key_F6));
     connect(a.nextPane, &QAction::triggered, this, [this] { NextPane(false); });
@@ -340,7 +362,10 @@ void CMainFrame::CreateMenus()
     fileMenu_->addAction(a.exit);
 
     documentFileMenu_ = new QMenu(tr("&File"), this);
-    documentFileMenu_->addActions({a.fileNew, a.fileOpen, a.fileClose, a.fileSave, a.fileSaveAs});
+    documentFileMenu_->addActions(
+        {a.fileNew, a.fileOpen, a.fileClose, a.fileSave, a.fileSaveAs, a.exportPdf});
+    documentFileMenu_->addSeparator();
+    documentFileMenu_->addActions({a.print, a.printPreview});
     documentFileMenu_->addSeparator();
     addRecentFiles(documentFileMenu_);
     documentFileMenu_->addSeparator();
@@ -413,11 +438,10 @@ void CMainFrame::FillWindowMenu()
     Actions& a = *actions_;
     // Created again each time: the entries name the open windows, the active one checked.
     for (QAction* action : windowMenu_->actions())
-        if (action != a.newWindow && action != a.closeWindow && action != a.cascade && action != a.tile &&
-            action != a.arrangeIcons)
+        if (action != a.newWindow && action != a.closeWindow && action != a.cascade && action != a.tile)
             delete action;
     windowMenu_->clear();
-    windowMenu_->addActions({a.newWindow, a.closeWindow, a.cascade, a.tile, a.arrangeIcons});
+    windowMenu_->addActions({a.newWindow, a.closeWindow, a.cascade, a.tile});
     std::vector<QMdiSubWindow*> windows;
     for (QMdiSubWindow* window : mdiArea_->subWindowList(QMdiArea::CreationOrder)) {
         auto* documentWindow = qobject_cast<CSkirmaSplitter*>(window);
@@ -818,17 +842,13 @@ void CMainFrame::NextPane(bool previous)
         active->ActivateNextPane(previous);
 }
 
-void CMainFrame::ArrangeIcons()
+std::optional<CPrintout> CMainFrame::ActivePrintout() const
 {
-    // Minimized windows in a row along the bottom edge, from the left.
-    int x = 0;
-    const int bottom = mdiArea_->viewport()->height();
-    for (QMdiSubWindow* window : mdiArea_->subWindowList(QMdiArea::CreationOrder)) {
-        if (!window->isMinimized())
-            continue;
-        window->move(x, bottom - window->height());
-        x += window->width();
-    }
+    if (const CFiguresWindow* figures = ActiveFiguresWindow())
+        return figures->Printout();
+    if (const CSkirmaSplitter* window = ActiveWindow())
+        return window->Printout();
+    return std::nullopt;
 }
 
 void CMainFrame::RefreshCommands()
@@ -838,7 +858,10 @@ void CMainFrame::RefreshCommands()
     const bool open = document != nullptr;
     for (QAction* action : {a.fileClose, a.fileSave, a.fileSaveAs, a.clearStatistics, a.fight,
                             a.detailedFight, a.distribution, a.exactOdds, a.sweep, a.find, a.races, a.ships,
-                            a.groupsNew, a.newWindow, a.closeWindow, a.cascade, a.tile, a.arrangeIcons})
+                            a.groupsNew, a.newWindow, a.closeWindow, a.cascade, a.tile})
+        action->setEnabled(open);
+    // A document window and every window of figures show something to print.
+    for (QAction* action : {a.print, a.printPreview, a.exportPdf})
         action->setEnabled(open);
     const bool selection = open && HasSelection(document->battle, document->selection);
     a.groupsEdit->setEnabled(selection);

@@ -6,10 +6,13 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CBatchDriver;
 class CFiguresWindow;
+class CPrintCommands;
+class CPrintout;
 class CSkirmaDoc;
 class CSkirmaSplitter;
 struct CSweepResult;
@@ -113,7 +116,8 @@ private:
     void CreateStatusBar();
     void ShowMenus();
     void FillWindowMenu();
-    void ArrangeIcons();
+    // What File > Print prints: the active window as it shows, if there is one.
+    std::optional<CPrintout> ActivePrintout() const;
     void NextPane(bool previous);
     // Edit > Copy: the active pane as tab-separated text with its headings, or the
     // table of the active window of figures.
@@ -130,6 +134,7 @@ private:
     QStyle* subWindowStyle_ = nullptr;
     QMdiArea* mdiArea_ = nullptr;
     std::unique_ptr<Actions> actions_;
+    std::unique_ptr<CPrintCommands> printing_;
     QFont displayFont_;
     bool documentMenus_ = true;   // so that the first ShowMenus sets the menus
     bool closeConfirmed_ = false; // while windows close whose documents have been asked about

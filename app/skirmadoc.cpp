@@ -48,6 +48,12 @@ void CSkirmaDoc::SetPathName(const QString& path)
     emit pathNameChanged(path);
 }
 
+QString CSkirmaDoc::PathBeside(const QString& suffix) const
+{
+    const QFileInfo battle(pathName_.isEmpty() ? title_ : pathName_);
+    return QFileInfo(battle.dir(), battle.completeBaseName() + suffix).filePath();
+}
+
 void CSkirmaDoc::SetSaved()
 {
     undoStack_.setClean();

@@ -37,6 +37,9 @@ public:
     void SetTitle(const QString& title);
     // The path of the file, and the file name as title.
     void SetPathName(const QString& path);
+    // A file beside the battle file, named after it with the suffix ("-sweep.csv"); in
+    // the current folder while the battle has no file.
+    QString PathBeside(const QString& suffix) const;
 
     bool IsModified() const { return !undoStack_.isClean(); }
     // The battle is as its file holds it: opened or saved.

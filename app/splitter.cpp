@@ -5,7 +5,11 @@
 
 #include "app/skirmadoc.h"
 #include "app/tableview.h"
+#include "battle/battle.h"
+#include "battle/groupselection.h"
 #include "res/resources.h"
+#include "tables/forcestable.h"
+#include "tables/resultstable.h"
 
 CSkirmaSplitter::CSkirmaSplitter(std::shared_ptr<CSkirmaDoc> document, const QFont& displayFont)
     : document_(std::move(document))
@@ -65,6 +69,30 @@ void CSkirmaSplitter::FitInto(const QSize& area)
         size.height() - (wanted.height() - forces_->sizeHint().height() - results_->sizeHint().height());
     const int results = std::min(results_->sizeHint().height(), panes / 2);
     splitter_->setSizes({panes - results, results});
+}
+
+CPrintout CSkirmaSplitter::Printout() const
+{
+    // Paper shows no selection: the forces are drawn with one of their own, empty.
+    struct CUnselectedForces {
+        explicit CUnselectedForces(const CBattle& battle) : table(battle, none) {}
+        CGroupSelection none;
+        CForcesTable table;
+    };
+    const CBattle& battle = document_->battle;
+    const auto forces = std::make_shared<CUnselectedForces>(battle);
+    const auto results = std::make_shared<CResultsTable>(battle);
+    CPrintout printout(document_->Title(), forces_->DisplayFont());
+    printout.AddHeading(tr("Forces"));
+    printout.AddTextTable(
+        CForcesTable::kHeadingRows, [forces](CTextCanvas& canvas) { forces->table.DrawHeadings(canvas); },
+        [forces](CTextCanvas& canvas) { forces->table.DrawForces(canvas, CRect{}); });
+    printout.AddHeading(tr("Results"));
+    printout.AddText(tr("Battles fought: %1").arg(battle.Statistics().battleCount));
+    printout.AddTextTable(
+        CResultsTable::kHeadingRows, [results](CTextCanvas& canvas) { results->DrawHeadings(canvas); },
+        [results](CTextCanvas& canvas) { results->DrawResults(canvas); });
+    return printout;
 }
 
 void CSkirmaSplitter::SetNumber(int number)

@@ -3,6 +3,8 @@
 #include <QMdiSubWindow>
 #include <memory>
 
+#include "app/printout.h"
+
 class CForcesView;
 class CResultView;
 class CTableView;
@@ -38,6 +40,9 @@ public:
     void ActivateNextPane(bool previous);
     // The pane that has, or last had, the keyboard in this window.
     CTableView* ActivePane() const;
+
+    // File > Print: the forces and the results as the panes show them, in their font.
+    CPrintout Printout() const;
 
     // The document's title, with ":" and the window's number when several show it, and
     // the mark of a modified document.

@@ -208,6 +208,12 @@ bool CSweepWindow::WriteCsv(std::FILE* out) const
     return WriteSweepReportCsv(result_.sweep, result_.points, out);
 }
 
+void CSweepWindow::FillPrintout(CPrintout& printout) const
+{
+    printout.AddChart(*chart_);
+    printout.AddItemTable(*table_->model());
+}
+
 QString CSweepWindow::TabSeparatedText() const
 {
     QString text;

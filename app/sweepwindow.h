@@ -27,6 +27,7 @@ public:
 
 private:
     bool WriteCsv(std::FILE* out) const override;
+    void FillPrintout(CPrintout& printout) const override;
     void ShowChart();
     void ShowTable();
 

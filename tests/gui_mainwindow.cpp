@@ -117,6 +117,7 @@ TEST_F(MainWindow, EveryActionHasANameAStatusTextAndItsKeys)
         {"fileOpen", QKeySequence::Open},
         {"fileSave", QKeySequence::Save},
         {"fileSaveAs", QKeySequence::SaveAs},
+        {"print", QKeySequence::Print},
         {"exit", QKeySequence::Quit},
         {"undo", QKeySequence::Undo},
         {"redo", QKeySequence::Redo},
@@ -152,8 +153,8 @@ TEST_F(MainWindow, WithADocumentShowsEveryMenu)
     EXPECT_EQ(Menus(Main()), (QStringList{"documentFileMenu", "editMenu", "viewMenu", "battleMenu",
                                           "forcesMenu", "windowMenu", "helpMenu"}));
     EXPECT_EQ(Items(Main(), "documentFileMenu"),
-              (QStringList{"fileNew", "fileOpen", "fileClose", "fileSave", "fileSaveAs", "-", "recentFile1",
-                           "-", "exit"}));
+              (QStringList{"fileNew", "fileOpen", "fileClose", "fileSave", "fileSaveAs", "exportPdf", "-",
+                           "print", "printPreview", "-", "recentFile1", "-", "exit"}));
     // A menu is found by its name: no two share one.
     QStringList names;
     for (const QMenu* menu : Main().findChildren<QMenu*>())
@@ -168,17 +169,17 @@ TEST_F(MainWindow, WithADocumentShowsEveryMenu)
     EXPECT_EQ(Items(Main(), "forcesMenu"), (QStringList{"races", "ships", "groups"}));
     EXPECT_EQ(ItemNames(*MenuOf(Main(), "groupsNew")),
               (QStringList{"groupsNew", "groupsEdit", "groupsDelete"}));
-    EXPECT_EQ(Items(Main(), "windowMenu").mid(0, 5),
-              (QStringList{"newWindow", "closeWindow", "cascade", "tile", "arrangeIcons"}));
+    EXPECT_EQ(Items(Main(), "windowMenu").mid(0, 4),
+              (QStringList{"newWindow", "closeWindow", "cascade", "tile"}));
     EXPECT_EQ(ActionNamed(Main(), "clearStatistics")->statusTip(),
               "Clears the statistics from previous battles");
 
-    for (const char* name : {"undo", "redo", "cut", "print"})
+    for (const char* name : {"undo", "redo", "cut"})
         EXPECT_FALSE(ActionNamed(Main(), name)->isEnabled()) << name;
     EXPECT_TRUE(ActionNamed(Main(), "copy")->isEnabled()) << "copies the active pane";
     EXPECT_FALSE(ActionNamed(Main(), "groupsEdit")->isEnabled()) << "nothing selected";
     EXPECT_FALSE(ActionNamed(Main(), "groupsDelete")->isEnabled());
-    for (const char* name : {"fight", "clearStatistics", "races", "groupsNew", "fileSave"})
+    for (const char* name : {"fight", "clearStatistics", "races", "groupsNew", "fileSave", "print"})
         EXPECT_TRUE(ActionNamed(Main(), name)->isEnabled()) << name;
     EXPECT_EQ(EnabledButtons(*ToolBar()).mid(0, 4), (QStringList{"fileNew", "fileOpen", "fileSave", "copy"}));
 
@@ -206,12 +207,13 @@ TEST_F(MainWindow, AboutShowsTheProgramAndItsVersion)
     EXPECT_EQ(texts[0], QStringLiteral("Orvane Battle Simulator Version %1").arg(kSkirmaVersion));
 }
 
-TEST_F(MainWindow, PrintCutAndUndoWithNothingDoneDoNothing)
+// Ctrl+P opens the print dialog: the printing tests try it.
+TEST_F(MainWindow, CutAndUndoWithNothingDoneDoNothing)
 {
     CSkirmaDoc* document = Open(kSkirmish);
     QWidget* pane = Main().ActiveWindow()->ForcesView();
     pane->setFocus();
-    for (const char* keys : {"Ctrl+P", "Ctrl+Z", "Alt+Backspace", "Ctrl+Shift+Z", "Ctrl+X", "Shift+Del"})
+    for (const char* keys : {"Ctrl+Z", "Alt+Backspace", "Ctrl+Shift+Z", "Ctrl+X", "Shift+Del"})
         QTest::keySequence(pane, QKeySequence(keys));
     QApplication::processEvents();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -295,7 +297,7 @@ TEST_F(MainWindow, NewWindowNumbersTheWindowsAndSharesTheSelection)
     EXPECT_EQ(app.Documents().size(), 1u);
 
     ASSERT_NE(WindowEntry(Main(), 2), nullptr);
-    EXPECT_EQ(Items(Main(), "windowMenu").mid(5), (QStringList{"-", "window1", "window2"}));
+    EXPECT_EQ(Items(Main(), "windowMenu").mid(4), (QStringList{"-", "window1", "window2"}));
     EXPECT_EQ(WindowEntry(Main(), 1)->text(), "&1 skirmish.txt:1");
     EXPECT_EQ(WindowEntry(Main(), 2)->text(), "&2 skirmish.txt:2");
     EXPECT_TRUE(WindowEntry(Main(), 2)->isChecked());
