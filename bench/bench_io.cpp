@@ -148,10 +148,5 @@ void PrintSummary(const CSummaryReporter& reporter)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    Register();
-    CSummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintSummary(reporter);
-    return 0;
+    return bench::RunBenchmarks(argc, argv, Register, PrintSummary);
 }
