@@ -43,6 +43,7 @@ run: build
 bench: build
 	./build/release/bench/skirma-bench --benchmark_enable_random_interleaving=true
 	./build/release/bench/skirma-bench-exact
+	./build/release/bench/skirma-bench-io
 
 # The core and its tests without Qt, as on a machine that has none.
 core-test: deps

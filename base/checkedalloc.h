@@ -16,6 +16,4 @@ inline constexpr const char* kBattle = "cbattle";
 inline constexpr int kParticipants = 933; // the groups taking part in a battle
 inline constexpr int kUnfired = 934;      // their ships that have not fired this round
 inline constexpr int kRaces = 935;        // the race of each of them
-inline constexpr const char* kUtil = "util";
-inline constexpr int kTrimmedText = 307; // the copy of a line without its outer blanks
 } // namespace alloc_site

@@ -103,6 +103,18 @@ std::to_chars_result ShortestToChars(char* first, char* last, double value)
     return {first + text.size(), std::errc()};
 }
 
+std::to_chars_result PrintfFixedToChars(char* first, char* last, double value, int precision)
+{
+    const std::size_t room = static_cast<std::size_t>(last - first);
+    const int length = std::snprintf(nullptr, 0, "%.*f", precision, value);
+    if (length < 0 || static_cast<std::size_t>(length) > room)
+        return {last, std::errc::value_too_large};
+    std::string text(static_cast<std::size_t>(length), '\0');
+    std::snprintf(text.data(), text.size() + 1, "%.*f", precision, value);
+    std::memcpy(first, text.data(), text.size());
+    return {first + text.size(), std::errc()};
+}
+
 std::from_chars_result ParseDouble(const char* first, const char* last, double& value)
 {
     std::string text(first, last);

@@ -45,6 +45,19 @@ std::to_chars_result ShortestToChars(char* first, char* last, double value);
 // no hexadecimal prefix), by strtod in the "C" locale.
 std::from_chars_result ParseDouble(const char* first, const char* last, double& value);
 
+// The value with precision digits after the point, as printf's "%.*f" writes it in
+// the "C" locale (which std::to_chars in fixed notation writes too), by snprintf.
+std::to_chars_result PrintfFixedToChars(char* first, char* last, double value, int precision);
+
+inline std::to_chars_result FixedToChars(char* first, char* last, double value, int precision)
+{
+#if defined(__cpp_lib_to_chars)
+    return std::to_chars(first, last, value, std::chars_format::fixed, precision);
+#else
+    return PrintfFixedToChars(first, last, value, precision);
+#endif
+}
+
 inline std::to_chars_result ToChars(char* first, char* last, double value)
 {
 #if defined(__cpp_lib_to_chars)

@@ -236,6 +236,7 @@ CBattleFigures BattleFigures(const CBattle& battle)
     std::vector<std::vector<CGroupSize>> sizes;
     for (const auto& race : battle.Races().races) {
         std::vector<CGroupSize>& groups = sizes.emplace_back();
+        groups.reserve(race->groups.size());
         for (const auto& group : race->groups)
             groups.push_back({group->ships, EmptyMass(*group->type)});
     }

@@ -219,11 +219,8 @@ void PrintGeneratorComparison()
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    Register();
-    CSummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintSizeSummary(reporter);
-    PrintGeneratorComparison();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, Register, [](const CSummaryReporter& reporter) {
+        PrintSizeSummary(reporter);
+        PrintGeneratorComparison();
+    });
 }

@@ -65,4 +65,16 @@ inline double Fastest(const std::vector<double>& times)
     return *std::min_element(times.begin(), times.end());
 }
 
+// A benchmark program: registers its benchmarks, runs those the command line asks for
+// and prints its summaries from their times.
+template <class Register, class Summarise> int RunBenchmarks(int argc, char** argv, Register add, Summarise print)
+{
+    benchmark::Initialize(&argc, argv);
+    add();
+    CSummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    print(reporter);
+    return 0;
+}
+
 } // namespace bench

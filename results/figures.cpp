@@ -39,6 +39,7 @@ CRaceFigures RaceFigures(const std::vector<CGroupSize>& sizes, const CRaceStatis
     figures.survivedBattles = statistics.survivedBattles;
     figures.fought = statistics.battles > 0;
     figures.shipsKept = statistics.keptCounts.Distribution();
+    figures.groups.reserve(sizes.size());
     for (std::size_t g = 0; g < sizes.size(); ++g) {
         const CGroupFigures& groupFigures = figures.groups.emplace_back(GroupFigures(statistics.groups[g]));
         const double mass = sizes[g].emptyMass;
@@ -81,6 +82,7 @@ CBattleFigures StatisticsFigures(const CBattleStatistics& statistics,
         figures.shortestBattle = statistics.shortestBattle;
         figures.longestBattle = statistics.longestBattle;
     }
+    figures.races.reserve(sizes.size());
     for (std::size_t r = 0; r < sizes.size(); ++r)
         figures.races.push_back(RaceFigures(sizes[r], statistics.races[r]));
     return figures;

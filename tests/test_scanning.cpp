@@ -1,7 +1,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -121,6 +123,28 @@ TEST(SplitWords, WordsAndNumbersByPosition)
     EXPECT_EQ(RealAt(words, 17), 0.0);
     EXPECT_EQ(IntAt(SplitWords("-2147483648 99999999999999999999"), 0), INT_MIN);
     EXPECT_EQ(IntAt(SplitWords("99999999999999999999"), 0), INT_MAX);
+}
+
+// A number reads as strtod in the C locale reads its decimal beginning, to the last bit:
+// ties between two doubles, very long digits, values below the smallest normal double
+// and beyond the largest.
+TEST(SplitWords, RealsAsStrtodReadsThem)
+{
+    std::vector<std::string> texts = {"2.675", "+1.5", "-1.5", ".5", "5.", "-0", "00012.50", "1e-310", "4.9e-324",
+                                      "2e-324", "1e-400", "1e999", "-1e999", "1.7976931348623157e308",
+                                      "9007199254740993", "1.00000000000000011102230246251565404236316680908203125",
+                                      "1.00000000000000011102230246251565404236316680908203126",
+                                      "0.1000000000000000055511151231257827021181583404541015625",
+                                      std::string(400, '9'), "0." + std::string(400, '0') + "1", "1.5e+3x", "12,5"};
+    std::mt19937_64 random(5);
+    for (int i = 0; i < 20000; ++i)
+        texts.push_back(std::to_string(random() % 100000000) + "." + std::to_string(random() % 1000000000) + "e" +
+                        std::to_string(static_cast<int>(random() % 40) - 20));
+    for (const std::string& text : texts) {
+        const Words words = SplitWords(text);
+        // The tests run in the C locale.
+        EXPECT_EQ(RealAt(words, 0), std::strtod(words[0].c_str(), nullptr)) << text;
+    }
 }
 
 // Numbers that the writer's fixed-point columns could not write back read as 0 and are

@@ -34,9 +34,12 @@ int PrintGroups(const CRaceTable& forces, const std::vector<int>& groupsLeft, st
         std::fprintf(log, "\n\t\t%s %s\n\n", race->name.c_str(), "Groups");
         WriteGroupColumnsHeading(log, kShipsWidth);
         std::fputs("\n", log);
+        std::string row;
         for (const auto& group : race->groups) {
-            WriteGroupColumns(log, *group, groupsLeft[static_cast<std::size_t>(rows)], kShipsWidth);
-            std::fputs("\n", log);
+            AppendGroupColumns(row, *group, groupsLeft[static_cast<std::size_t>(rows)], kShipsWidth);
+            row += '\n';
+            std::fwrite(row.data(), 1, row.size(), log);
+            row.clear();
             ++rows;
         }
         std::fputs("\n", log);

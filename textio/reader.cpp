@@ -158,6 +158,7 @@ COutcome<ReadResult> ReadBattleLines(CBattle& battle, CLineReader& lines, const 
     ReadState state(lines, messages);
     state.rows = BattleRows(battle);
     std::string line;
+    Words words;
     while (lines.Next(line)) {
         const bool nul = CleanLine(line);
         const LineKind kind = ClassifyLine(state.scan, line);
@@ -165,7 +166,7 @@ COutcome<ReadResult> ReadBattleLines(CBattle& battle, CLineReader& lines, const 
             continue;
         if (nul)
             lines.Report(MessageKind::NulAsSpace, {}, line);
-        const Words words = SplitWords(line);
+        SplitWords(line, words);
         if (kind == LineKind::TableHeading) {
             state.raceName = HeadingRaceName(line);
             state.raceIndex =

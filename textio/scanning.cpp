@@ -4,14 +4,12 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 
 #include <locale.h>
 
-#include "base/checkedalloc.h"
+#include "base/portability.h"
 
 namespace {
 
@@ -26,9 +24,9 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-bool Contains(const std::string& text, const char* pattern)
+bool Contains(std::string_view text, std::string_view pattern)
 {
-    return FindText(text, pattern).has_value();
+    return text.find(pattern) != std::string_view::npos;
 }
 
 } // namespace
@@ -41,25 +39,21 @@ void TrimSpaces(std::string& text)
         ++begin;
     while (end > begin && IsSpace(text[end - 1]))
         --end;
-    const std::size_t kept = end - begin;
-    char* copy = static_cast<char*>(CheckedAlloc(kept + 1, alloc_site::kUtil, alloc_site::kTrimmedText));
-    std::memcpy(copy, text.data() + begin, kept);
-    text.assign(copy, kept);
-    std::free(copy);
+    text.erase(end);
+    text.erase(0, begin);
 }
 
 bool CleanLine(std::string& line)
 {
+    // A NUL is white space like the others: made a space before the blanks around the
+    // line go, it goes with them.
     bool nul = false;
-    for (char& c : line)
-        if (c == '\0') {
+    for (char& c : line) {
+        nul = nul || c == '\0';
+        if (c == '\0' || IsSpace(c))
             c = ' ';
-            nul = true;
-        }
+    }
     TrimSpaces(line);
-    for (char& c : line)
-        if (IsSpace(c))
-            c = ' ';
     return nul;
 }
 
@@ -79,15 +73,15 @@ bool HasDigit(const std::string& text)
     return false;
 }
 
-std::optional<std::size_t> FindText(const std::string& text, const std::string& pattern)
+std::optional<std::size_t> FindText(std::string_view text, std::string_view pattern)
 {
     const std::size_t at = text.find(pattern);
-    if (at == std::string::npos)
+    if (at == std::string_view::npos)
         return std::nullopt;
     return at;
 }
 
-void BlankText(std::string& text, const std::string& pattern)
+void BlankText(std::string& text, std::string_view pattern)
 {
     if (pattern.empty())
         return;
@@ -98,7 +92,7 @@ void BlankText(std::string& text, const std::string& pattern)
 
 namespace {
 
-ReportSection GroupsSection(const std::string& line)
+ReportSection GroupsSection(std::string_view line)
 {
     const bool your = Contains(line, "Your");
     if (Contains(line, "List Of"))
@@ -168,9 +162,11 @@ LineKind ClassifyLine(ScanState& state, const std::string& line)
     return LineKind::Skip;
 }
 
-Words SplitWords(const std::string& line)
+void SplitWords(const std::string& line, Words& words)
 {
-    Words words;
+    // The strings of words are assigned again rather than made anew, so that a reader
+    // that splits line after line into the same words allocates nothing for them.
+    std::size_t count = 0;
     std::size_t at = 0;
     const auto separates = [](char c) { return IsSpace(c) || c == '[' || c == ',' || c == ']'; };
     while (at < line.size()) {
@@ -179,16 +175,30 @@ Words SplitWords(const std::string& line)
         const std::size_t begin = at;
         while (at < line.size() && !separates(line[at]))
             ++at;
-        if (at > begin)
-            words.emplace_back(line, begin, at - begin);
+        if (at > begin) {
+            if (count < words.size())
+                words[count].assign(line, begin, at - begin);
+            else
+                words.emplace_back(line, begin, at - begin);
+            ++count;
+        }
     }
     // Words beginning with "Research" are dropped, but for the last word of the line.
-    Words kept;
-    kept.reserve(words.size());
-    for (std::size_t i = 0; i < words.size(); ++i)
-        if (i + 1 == words.size() || words[i].compare(0, 8, "Research") != 0)
-            kept.push_back(std::move(words[i]));
-    return kept;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        if (i + 1 == count || !words[i].starts_with("Research")) {
+            if (kept != i)
+                words[kept].swap(words[i]);
+            ++kept;
+        }
+    words.resize(kept);
+}
+
+Words SplitWords(const std::string& line)
+{
+    Words words;
+    SplitWords(line, words);
+    return words;
 }
 
 const std::string* WordAt(const Words& words, int k)
@@ -269,7 +279,15 @@ double RealAt(const Words& words, int k)
             end = exponent;
         }
     }
-    // The C locale's decimal point, whatever locale the program runs in.
+    // Every number of a battle file goes through here: from_chars, correctly rounded as
+    // strtod is and much faster, reads it; strtod in the C locale reads what from_chars
+    // does not take whole (out of range, say), so the value is strtod's either way.
+    const char* const first = w.data() + (w[0] == '+' ? 1 : 0);
+    const char* const last = w.data() + end;
+    double value = 0.0;
+    const auto [stop, error] = portable::FromChars(first, last, value);
+    if (error == std::errc() && stop == last)
+        return value;
     static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", nullptr);
     const std::string number(w, 0, end);
     return strtod_l(number.c_str(), nullptr, cLocale);
@@ -279,12 +297,19 @@ namespace {
 
 // "inf", "infinity", "nan" or "nan(...)" in any case, after an optional sign: what a
 // stream or a spreadsheet shows for a value that is no finite number.
-bool SpellsNoNumber(const std::string& word)
+bool SpellsNoNumber(std::string_view word)
 {
-    std::string lower;
-    for (std::size_t at = word.starts_with('-') || word.starts_with('+') ? 1 : 0; at < word.size(); ++at)
-        lower += static_cast<char>(word[at] >= 'A' && word[at] <= 'Z' ? word[at] - 'A' + 'a' : word[at]);
-    return lower == "inf" || lower == "infinity" || lower == "nan" || lower.starts_with("nan(");
+    if (word.starts_with('-') || word.starts_with('+'))
+        word.remove_prefix(1);
+    const auto spells = [word](std::string_view lower, bool prefix) {
+        if (prefix ? word.size() < lower.size() : word.size() != lower.size())
+            return false;
+        for (std::size_t at = 0; at < lower.size(); ++at)
+            if ((word[at] >= 'A' && word[at] <= 'Z' ? word[at] - 'A' + 'a' : word[at]) != lower[at])
+                return false;
+        return true;
+    };
+    return spells("inf", false) || spells("infinity", false) || spells("nan", false) || spells("nan(", true);
 }
 
 } // namespace

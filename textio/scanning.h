@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/messages.h"
@@ -61,6 +62,8 @@ bool HasDigit(const std::string& text);
 LineKind ClassifyLine(ScanState& state, const std::string& line);
 // The words of the line, split at white space and at "[", "," and "]".
 Words SplitWords(const std::string& line);
+// The same into words, whose strings are used again for the words of this line.
+void SplitWords(const std::string& line, Words& words);
 const std::string* WordAt(const Words& words, int k); // null when there is no word k
 // Word k read leniently: 0 when it is missing, its valid beginning when malformed.
 int IntAt(const Words& words, int k); // clamped to the range of int
@@ -93,6 +96,6 @@ std::optional<NameFault> UnwritableName(const std::string& name);
 std::string HeadingRaceName(const std::string& line);
 // The index (from 0) of the first occurrence of the pattern in the text; 0 for an
 // empty pattern; none when the pattern does not occur.
-std::optional<std::size_t> FindText(const std::string& text, const std::string& pattern);
+std::optional<std::size_t> FindText(std::string_view text, std::string_view pattern);
 // Overwrites the first occurrence of the pattern with as many spaces.
-void BlankText(std::string& text, const std::string& pattern);
+void BlankText(std::string& text, std::string_view pattern);

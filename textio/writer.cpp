@@ -44,33 +44,59 @@ void WriteRelations(std::FILE* out, const CRaceTable& table)
                              table.races[i]->atWar[j] != 0 ? "War" : "Peace", table.races[j]->name.c_str());
 }
 
+// Writes the row with its line end and empties it for the next one.
+void WriteRow(std::FILE* out, std::string& row)
+{
+    row += '\n';
+    std::fwrite(row.data(), 1, row.size(), out);
+    row.clear();
+}
+
 void WriteShipTypes(std::FILE* out, const CBattle& battle, const CRace& race)
 {
     std::fprintf(out, "\n%s Ship Types\n", race.name.c_str());
     std::fputs("N                       D     A    W      S      C\n", out);
+    std::string row;
     for (const CShipType& type : battle.ShipTypes())
-        if (type.race == race.name)
-            std::fprintf(out, "%-20s %6.2f %3i %6.2f %6.2f %6.2f\n", type.name.c_str(), type.drive,
-                         type.attacks, type.weapons, type.shields, type.cargo);
+        if (type.race == race.name) {
+            // "%-20s %6.2f %3i %6.2f %6.2f %6.2f"
+            AppendLeftAligned(row, type.name, 20);
+            row += ' ';
+            AppendFixed(row, type.drive, 6, 2);
+            row += ' ';
+            AppendWhole(row, type.attacks, 3);
+            for (const double value : {type.weapons, type.shields, type.cargo}) {
+                row += ' ';
+                AppendFixed(row, value, 6, 2);
+            }
+            WriteRow(out, row);
+        }
 }
 
-// A field in the layout of the format, after a blank of its own when its text does not
-// start with one: a value as wide as its field or wider never runs into the field
-// before it, while every value that fits keeps its column.
-void WriteField(std::FILE* out, const std::string& text)
+// The field that the row got from at on in the layout of the format, after a blank of
+// its own when its text does not start with one: a value as wide as its field or wider
+// never runs into the field before it, while every value that fits keeps its column.
+void KeepApart(std::string& row, std::size_t at)
 {
-    if (text.empty() || text[0] != ' ')
-        std::fputc(' ', out);
-    std::fputs(text.c_str(), out);
+    if (row.size() == at || row[at] != ' ')
+        row.insert(at, 1, ' ');
 }
 
-// A percentage in a field of the given width, or "n/a" when there is nothing to divide by.
-void WritePercent(std::FILE* out, const char* format, const char* none, bool has, double value)
+void AppendFixedField(std::string& row, double value, int width, int precision)
+{
+    const std::size_t at = row.size();
+    AppendFixed(row, value, width, precision);
+    KeepApart(row, at);
+}
+
+// A percentage in a field of the given width, or none ("n/a") when there is nothing to
+// divide by.
+void AppendPercent(std::string& row, bool has, double value, int width, int precision, const char* none)
 {
     if (has)
-        WriteField(out, Format(format, value));
+        AppendFixedField(row, value, width, precision);
     else
-        std::fputs(none, out);
+        row += none;
 }
 
 void WriteGroups(std::FILE* out, const CRace& race, const CRaceFigures& figures)
@@ -79,18 +105,25 @@ void WriteGroups(std::FILE* out, const CRace& race, const CRaceFigures& figures)
     constexpr int kShipsWidth = 4;
     WriteGroupColumnsHeading(out, kShipsWidth);
     std::fputs("      Av    Min  Max    Sd\n", out);
+    std::string row;
     for (std::size_t g = 0; g < race.groups.size(); ++g) {
         const CGroupFigures& group = figures.groups[g];
-        WriteGroupColumns(out, *race.groups[g], group.left, kShipsWidth);
+        AppendGroupColumns(row, *race.groups[g], group.left, kShipsWidth);
         if (group.fought) {
-            std::fprintf(out, " %9.3f %4i %4i", group.average, group.minLeft, group.maxLeft);
-            WriteField(out, Format("%9.3f", group.deviation));
-            WritePercent(out, "%6.1f", "  n/a ", group.hasHitRate, group.hitRate);
-            WritePercent(out, "%6.1f", "  n/a ", group.hasShieldRate, group.shieldRate);
-            WriteField(out, Format("%9.3f", group.shotsPerBattle));
-            WriteField(out, Format("%9.3f", group.killsPerBattle));
+            // " %9.3f %4i %4i"
+            row += ' ';
+            AppendFixed(row, group.average, 9, 3);
+            for (const int left : {group.minLeft, group.maxLeft}) {
+                row += ' ';
+                AppendWhole(row, left, 4);
+            }
+            AppendFixedField(row, group.deviation, 9, 3);
+            AppendPercent(row, group.hasHitRate, group.hitRate, 6, 1, "  n/a ");
+            AppendPercent(row, group.hasShieldRate, group.shieldRate, 6, 1, "  n/a ");
+            AppendFixedField(row, group.shotsPerBattle, 9, 3);
+            AppendFixedField(row, group.killsPerBattle, 9, 3);
         }
-        std::fputs("\n", out);
+        WriteRow(out, row);
     }
     std::fputs("\n", out);
 }
@@ -105,19 +138,30 @@ void WriteResults(std::FILE* out, const CRaceTable& table, const CBattleFigures&
         std::fprintf(out, "Longest  : %7li    turns\n\n", figures.longestBattle);
     }
     std::fputs("N                        W\n", out);
+    std::string row;
     for (int r = 0; r < table.raceCount; ++r) {
         const CRaceFigures& race = figures.races[r];
-        std::fprintf(out, "%-20s %5" PRId64, table.races[r]->name.c_str(), race.survivedBattles);
-        WritePercent(out, "  %5.1f", "   n/a ", race.fought, race.survivalPercent);
-        WriteField(out, Format("%8" PRId64, race.initialShips));
-        WriteField(out, Format("%10.2f", race.initialMass));
+        // "%-20s %5" PRId64, then the survival as "  %5.1f"
+        AppendLeftAligned(row, table.races[r]->name, 20);
+        row += ' ';
+        AppendWhole(row, race.survivedBattles, 5);
         if (race.fought) {
-            WriteField(out, Format("%10.2f", race.shipsLeft));
-            WritePercent(out, "%10.2f", "       n/a", race.hasShipsLeftPercent, race.shipsLeftPercent);
-            WriteField(out, Format("%10.2f", race.massLeft));
-            WritePercent(out, "%10.2f", "       n/a", race.hasMassLeftPercent, race.massLeftPercent);
+            row += "  ";
+            AppendFixed(row, race.survivalPercent, 5, 1);
+        } else {
+            row += "   n/a ";
         }
-        std::fputs("\n", out);
+        const std::size_t at = row.size();
+        AppendWhole(row, race.initialShips, 8);
+        KeepApart(row, at);
+        AppendFixedField(row, race.initialMass, 10, 2);
+        if (race.fought) {
+            AppendFixedField(row, race.shipsLeft, 10, 2);
+            AppendPercent(row, race.hasShipsLeftPercent, race.shipsLeftPercent, 10, 2, "       n/a");
+            AppendFixedField(row, race.massLeft, 10, 2);
+            AppendPercent(row, race.hasMassLeftPercent, race.massLeftPercent, 10, 2, "       n/a");
+        }
+        WriteRow(out, row);
     }
 }
 
