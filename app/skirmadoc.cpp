@@ -14,7 +14,7 @@
 #include "app/messageboxsink.h"
 #include "app/simulationsdlg.h"
 #include "app/sweepdlg.h"
-#include "battle/battlecopy.h"
+#include "battle/forceschanges.h"
 #include "dialogs/editors.h"
 #include "textio/combatlog.h"
 #include "textio/reader.h"
@@ -68,23 +68,21 @@ bool CSkirmaDoc::SaveModified()
     }
 }
 
-std::unique_ptr<CBattle> CSkirmaDoc::Snapshot() const
+void CSkirmaDoc::PushChange(CBattleChanges changes, const CGroupSelection& selectionBefore, const QString& text)
 {
-    auto snapshot = std::make_unique<CBattle>(battle.Random());
-    CopyBattle(battle, *snapshot);
-    return snapshot;
+    undoStack_.push(new CBattleChange(battle, selection, std::move(changes), selectionBefore, text,
+                                      [this] { UpdateAllViews(); }));
 }
 
 bool CSkirmaDoc::EditForces(const QString& text, const std::function<bool()>& edit)
 {
-    std::unique_ptr<CBattle> before = Snapshot();
     const CGroupSelection selectionBefore = selection;
-    const std::uint64_t revision = battle.Revision();
+    CBattleRecorder recorder(battle);
     const bool redraw = edit();
-    const bool changed = battle.Revision() != revision;
+    CBattleChanges changes = recorder.Finish();
+    const bool changed = !changes.empty();
     if (changed)
-        undoStack_.push(new CBattleChange(battle, selection, std::move(before), selectionBefore, text,
-                                          [this] { UpdateAllViews(); }));
+        PushChange(std::move(changes), selectionBefore, text);
     if (redraw)
         UpdateAllViews();
     return changed;
@@ -176,14 +174,12 @@ void CSkirmaDoc::OnFight()
     batches_.SetLastCount(dialog.Simulations());
     // The battles fought are a step that can be undone; a batch stopped in its first
     // battle has fought none and changed nothing.
-    std::shared_ptr<CBattle> before = Snapshot();
+    auto before = std::make_shared<CBattleStatistics>(battle.Statistics());
     const CGroupSelection selectionBefore = selection;
-    const std::int64_t foughtBefore = battle.Statistics().battleCount;
-    const auto ended = [this, before, selectionBefore, foughtBefore] {
-        const std::int64_t fought = battle.Statistics().battleCount - foughtBefore;
+    const auto ended = [this, before, selectionBefore] {
+        const std::int64_t fought = battle.Statistics().battleCount - before->battleCount;
         if (fought > 0)
-            undoStack_.push(new CBattleChange(battle, selection, before, selectionBefore, tr("Fight"),
-                                              [this] { UpdateAllViews(); }));
+            PushChange(StatisticsChangedFrom(std::move(*before)), selectionBefore, tr("Fight"));
         UpdateAllViews();
         // Not "Battles fought", which the status bar keeps for the battles of the statistics.
         emit statusMessage(fought == 1 ? tr("The batch fought 1 battle")
@@ -255,7 +251,7 @@ void CSkirmaDoc::OnDetailedFight()
                                        QStringLiteral("txt"), {});
     if (path.isEmpty())
         return;
-    std::shared_ptr<CBattle> before = Snapshot();
+    CBattleStatistics before = battle.Statistics();
     const CGroupSelection selectionBefore = selection;
     const CLoggedFight fought = Fight(battle, true, QFile::encodeName(path).toStdString());
     if (fought.result == FightResult::LogNotCreated) {
@@ -263,8 +259,7 @@ void CSkirmaDoc::OnDetailedFight()
         return;
     }
     // The panes show the battle at once, as after a batch.
-    undoStack_.push(new CBattleChange(battle, selection, std::move(before), selectionBefore,
-                                      tr("Detailed Fight"), [this] { UpdateAllViews(); }));
+    PushChange(StatisticsChangedFrom(std::move(before)), selectionBefore, tr("Detailed Fight"));
     UpdateAllViews();
     if (fought.result == FightResult::LogIncomplete) {
         ShowFileFailure(dialogParent_,
