@@ -10,12 +10,15 @@
 #include "app/figuretext.h"
 #include "app/filedialogs.h"
 #include "app/finddlg.h"
+#include "app/forcesclipboard.h"
 #include "app/goalanswertext.h"
 #include "app/messageboxsink.h"
 #include "app/simulationsdlg.h"
 #include "app/sweepdlg.h"
+#include "battle/battlecopy.h"
 #include "battle/forceschanges.h"
 #include "dialogs/editors.h"
+#include "tables/forcestable.h"
 #include "textio/combatlog.h"
 #include "textio/reader.h"
 #include "textio/writer.h"
@@ -285,7 +288,11 @@ void CSkirmaDoc::OnShips()
 {
     // A changed design shows in its groups' rows at once.
     const bool changed = EditForces(tr("Ship Design"), [this] {
-        EditShipDesign(battle, dialogParent_);
+        // On the design of the selected group, which is the one to look at or change.
+        EditShipDesign(battle, dialogParent_,
+                       HasSelection(battle, selection)
+                           ? battle.Races().races[selection.race]->groups[selection.group]->type
+                           : nullptr);
         return false;
     });
     if (changed)
@@ -294,7 +301,13 @@ void CSkirmaDoc::OnShips()
 
 void CSkirmaDoc::OnGroupsNew()
 {
-    EditForces(tr("New Group"), [this] { return EditGroup(battle, true, 0, 0, messages_, dialogParent_); });
+    EditForces(tr("New Group"), [this] {
+        // The group added is the one selected, as if clicked.
+        const std::optional<CGroupSelection> added = EditGroup(battle, true, 0, 0, messages_, dialogParent_);
+        if (added)
+            selection = *added;
+        return added.has_value();
+    });
 }
 
 void CSkirmaDoc::OnGroupsEdit()
@@ -311,7 +324,21 @@ void CSkirmaDoc::OnGroupsDelete()
     });
 }
 
-void CSkirmaDoc::OnPaste(const QString& text)
+void CSkirmaDoc::OnCut()
+{
+    if (!HasSelection(battle, selection))
+        return;
+    CBattle group(battle.Random());
+    CopyGroup(battle, selection, group);
+    CGroupSelection none;
+    PutForcesOnClipboard(group, QString::fromStdString(CForcesTable(group, none).TabSeparatedText()));
+    EditForces(tr("Cut"), [this] {
+        DeleteSelectedGroup(battle, selection);
+        return true;
+    });
+}
+
+void CSkirmaDoc::OnPaste(const std::string& text)
 {
     EditForces(tr("Paste"), [this, &text] {
         PasteForces(battle, text, messages_, dialogParent_);

@@ -5,6 +5,7 @@
 #include <QUndoStack>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "app/findresult.h"
 #include "app/sweepresult.h"
@@ -75,9 +76,12 @@ public:
     void OnGroupsNew();
     void OnGroupsEdit();
     void OnGroupsDelete();
-    // Edit > Paste: tables of a turn report, read as a battle file would be, added to
-    // the forces.
-    void OnPaste(const QString& text);
+    // Edit > Paste: tables of a turn report or forces copied, read as a battle file
+    // would be, added to the forces.
+    void OnPaste(const std::string& text);
+    // Edit > Cut: the selected group on the Clipboard, as Copy puts forces there, and
+    // out of the forces.
+    void OnCut();
 
 signals:
     void viewsUpdated();

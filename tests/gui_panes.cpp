@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "tests/battletext.h"
+#include "textio/writer.h"
 #include "tests/guitest.h"
 #include "textio/writer.h"
 
@@ -331,13 +331,13 @@ TEST_F(Panes, TheKeyboardSelectsEditsAndDeletesGroups)
     Main().activateWindow(); // the dialog had the keyboard
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
 
-    const std::string before = BattleText(battle);
+    const std::string before = *BattleText(battle);
     QTest::keyClick(Main().windowHandle(), Qt::Key_Delete);
     EXPECT_EQ(battle.Races().races[0]->groupCount, 3);
     EXPECT_TRUE(document->IsModified());
     QTest::keySequence(Main().windowHandle(), QKeySequence(QKeySequence::Undo));
     EXPECT_EQ(battle.Races().races[0]->groupCount, 4);
-    EXPECT_EQ(BattleText(battle), before);
+    EXPECT_EQ(*BattleText(battle), before);
     EXPECT_FALSE(document->IsModified());
 }
 
