@@ -131,8 +131,7 @@ void PasteForces(CBattle& battle, const std::string& text, CMessageSink& message
     CBattleRecorder recorder(battle);
     CPassingOverSink reported(messages);
     // A text without a table has been reported by the reader.
-    if (ReadBattleText(battle, text, Tr("Clipboard").toStdString(), reported) !=
-        ReadResult::Read) {
+    if (ReadBattleText(battle, text, Tr("Clipboard").toStdString(), reported) != ReadResult::Read) {
         recorder.TakeBack();
         return;
     }

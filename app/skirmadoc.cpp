@@ -71,7 +71,8 @@ bool CSkirmaDoc::SaveModified()
     }
 }
 
-void CSkirmaDoc::PushChange(CBattleChanges changes, const CGroupSelection& selectionBefore, const QString& text)
+void CSkirmaDoc::PushChange(CBattleChanges changes, const CGroupSelection& selectionBefore,
+                            const QString& text)
 {
     undoStack_.push(new CBattleChange(battle, selection, std::move(changes), selectionBefore, text,
                                       [this] { UpdateAllViews(); }));

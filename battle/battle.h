@@ -25,10 +25,10 @@ struct CBattleFigures;
 // that clears anything: whoever keeps something made from the battle compares
 // revisions to know whether it still holds. An operation that changes a group (or
 // the design of groups) clears those groups' statistics, so that every figure stays
-// true of the battles it describes. While a recorder records (battle/battlechanges.h)
-// every change of the forces and every Clear Statistics is kept in it, as what the
-// change changed, so that it can be taken back and made again. Its owner hands it the classic generator it draws
-// from, which outlives it.
+// true of the battles it describes. While a recorder (below) records, every change
+// of the forces and every Clear Statistics is kept in it as what it changed, so that
+// it can be taken back and made again. Its owner hands it the classic generator it
+// draws from, which outlives it.
 class CBattle {
 public:
     explicit CBattle(CBattleRandom& random);
@@ -111,7 +111,6 @@ private:
         forcesRevision_ += forces ? 1 : 0;
         ++revision_;
     }
-    void ForcesChanged() { Changed(true); }
 
     CBattleForces forces_;
     CBattleStatistics statistics_;

@@ -38,7 +38,8 @@ void CGroupValuesChange::Exchange(CBattleForces& forces, CBattleStatistics& stat
     std::swap(statistics.races[race_].groups[index_], statistics_);
 }
 
-CRelationChange::CRelationChange(int race, int toward, bool atWar) : race_(race), toward_(toward), atWar_(atWar)
+CRelationChange::CRelationChange(int race, int toward, bool atWar)
+    : race_(race), toward_(toward), atWar_(atWar)
 {
 }
 
@@ -95,7 +96,8 @@ void CDesignPlace::Exchange(CBattleForces& forces, CBattleStatistics& /*statisti
         forces.shipTypes.PutBack(held_);
 }
 
-CDesignValuesChange::CDesignValuesChange(std::string key, const CShipDesign& design, std::vector<CGroupAt> groups)
+CDesignValuesChange::CDesignValuesChange(std::string key, const CShipDesign& design,
+                                         std::vector<CGroupAt> groups)
     : key_(std::move(key)), design_(design), groups_(std::move(groups))
 {
 }

@@ -7,7 +7,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include "textio/writer.h"
 #include "tests/guitest.h"
 #include "textio/writer.h"
 

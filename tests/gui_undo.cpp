@@ -158,7 +158,8 @@ TEST_F(Paste, AllOrNothingInOneStep)
     modals.AnswerBox(QMessageBox::Ok, &reported);
     modals.AnswerBox(QMessageBox::Ok, &told);
     Trigger(Main(), "paste");
-    EXPECT_TRUE(reported.contains("Error!  Could not find ship type Phantom in data file")) << reported.toStdString();
+    EXPECT_TRUE(reported.contains("Error!  Could not find ship type Phantom in data file"))
+        << reported.toStdString();
     EXPECT_EQ(told, "Nothing was added from the Clipboard, as not all of it could be read.");
     EXPECT_EQ(document->battle.Races().raceCount, 0);
     EXPECT_TRUE(document->battle.ShipTypes().empty());
@@ -298,7 +299,8 @@ TEST_F(Paste, NewWithImportedDesignsOffersTheirRaces)
     Trigger(Main(), "fileNew");
     CSkirmaDoc* document = Main().ActiveDocument();
     ASSERT_NE(document, nullptr);
-    EXPECT_TRUE(offer.endsWith("Add the races of the designs to the battle?\nZorg, Xan, Quelt, Vorn")) << offer.toStdString();
+    EXPECT_TRUE(offer.endsWith("Add the races of the designs to the battle?\nZorg, Xan, Quelt, Vorn"))
+        << offer.toStdString();
     const CRaceTable& races = document->battle.Races();
     ASSERT_EQ(races.raceCount, 4);
     EXPECT_EQ(races.races[3]->name, "Vorn");

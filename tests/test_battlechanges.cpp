@@ -31,13 +31,18 @@ TEST(Changes, EveryOperationIsTakenBackAndMadeAgain)
     const CGroupValues raider{9, "Raider", 1, 1.5, 1.3, 1, std::nullopt, 0};
     const std::vector<CEditCase> cases = {
         {"race added", [](CBattle& b, CMessageSink& m) { b.AddRace("Newcomer", m); }},
-        {"race deleted with its designs, groups and relations", [](CBattle& b,
-                                                                   CMessageSink&) { b.DeleteRace("Zorg"); }},
+        {"race deleted with its designs, groups and relations",
+         [](CBattle& b, CMessageSink&) { b.DeleteRace("Zorg"); }},
         {"last race deleted", [](CBattle& b, CMessageSink&) { b.DeleteRace("Quelt"); }},
         {"relation", [](CBattle& b, CMessageSink&) { b.SetAtWar(0, 2, true); }},
-        {"design added", [](CBattle& b, CMessageSink&) { b.AddShipType({"Wall", "Xan", 0, 0, 0, 9, 0}); }},
+        {"design added",
+         [](CBattle& b, CMessageSink&) {
+             b.AddShipType({"Wall", "Xan", 0, 0, 0, 9, 0});
+         }},
         {"design replaced, its groups' results restarted",
-         [](CBattle& b, CMessageSink&) { b.AddShipType({"Fighter", "Zorg", 2.5, 2, 1.2, 1, 0}); }},
+         [](CBattle& b, CMessageSink&) {
+             b.AddShipType({"Fighter", "Zorg", 2.5, 2, 1.2, 1, 0});
+         }},
         {"group added", [&raider](CBattle& b, CMessageSink& m) { b.CreateGroup(1, raider, m); }},
         {"group edited", [&raider](CBattle& b, CMessageSink&) { b.SetGroup(1, 0, raider, 2.5); }},
         {"group deleted", [](CBattle& b, CMessageSink&) { b.DeleteGroup(0, 1); }},
