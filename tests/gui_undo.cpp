@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QUndoStack>
 
@@ -86,6 +87,30 @@ TEST_F(Undo, EveryChangeUndoesAndRedoesToTheSavedFiles)
     EXPECT_TRUE(document->IsModified());
     Trigger(Main(), "redo");
     EXPECT_FALSE(document->IsModified()) << "back at the state just saved";
+}
+
+// A race deleted in Forces > Races comes back with its groups, designs and the relations
+// toward it, in its place; the step keeps the race, not the battle.
+TEST_F(Undo, ARaceDeletedComesBackWithAllThatWasItsInItsPlace)
+{
+    Fight("10");
+    ASSERT_TRUE(WaitForTheBatch());
+    const QByteArray original = SavedAs("original.txt");
+    modals.Answer([](QDialog& dialog) {
+        auto* races = Find<QComboBox>(dialog, "race");
+        races->setCurrentIndex(races->findText("Xan"));
+        QTest::mouseClick(Find<QPushButton>(dialog, "delete"), Qt::LeftButton);
+        dialog.accept();
+    });
+    Trigger(Main(), "races");
+    ASSERT_EQ(document->battle.Races().raceCount, 2);
+    EXPECT_EQ(document->battle.FindShipType("Raider", "Xan"), nullptr);
+    const QByteArray after = SavedAs("after.txt");
+    EXPECT_EQ(ActionNamed(Main(), "undo")->text(), "&Undo Races");
+    Trigger(Main(), "undo");
+    EXPECT_EQ(SavedAs("undone.txt"), original);
+    Trigger(Main(), "redo");
+    EXPECT_EQ(SavedAs("redone.txt"), after);
 }
 
 // An editor cancelled, or closed with nothing changed, is no step.
