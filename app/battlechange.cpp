@@ -3,12 +3,11 @@
 #include <utility>
 
 #include "battle/battle.h"
-#include "battle/battlecopy.h"
 
-CBattleChange::CBattleChange(CBattle& battle, CGroupSelection& selection, std::shared_ptr<CBattle> before,
+CBattleChange::CBattleChange(CBattle& battle, CGroupSelection& selection, CBattleChanges changes,
                              CGroupSelection selectionBefore, const QString& text,
                              std::function<void()> changed)
-    : QUndoCommand(text), battle_(battle), other_(std::move(before)), selection_(selection),
+    : QUndoCommand(text), battle_(battle), changes_(std::move(changes)), selection_(selection),
       otherSelection_(selectionBefore), changed_(std::move(changed))
 {
 }
@@ -17,7 +16,10 @@ CBattleChange::~CBattleChange() = default;
 
 void CBattleChange::undo()
 {
-    Exchange();
+    // In place: the panes, the windows of figures and the batch driver keep the
+    // battle by reference.
+    battle_.Undo(changes_);
+    Exchanged();
 }
 
 void CBattleChange::redo()
@@ -26,17 +28,12 @@ void CBattleChange::redo()
         pushed_ = true;
         return;
     }
-    Exchange();
+    battle_.Redo(changes_);
+    Exchanged();
 }
 
-void CBattleChange::Exchange()
+void CBattleChange::Exchanged()
 {
-    // In place: the panes, the windows of figures and the batch driver keep the
-    // battle by reference.
-    auto current = std::make_shared<CBattle>(battle_.Random());
-    CopyBattle(battle_, *current);
-    CopyBattle(*other_, battle_);
-    other_ = std::move(current);
     std::swap(selection_, otherSelection_);
     changed_();
 }

@@ -2,21 +2,21 @@
 
 #include <QUndoCommand>
 #include <functional>
-#include <memory>
 
+#include "battle/battlechanges.h"
 #include "battle/groupselection.h"
 
 class CBattle;
 
 // One step of a document's history: a change of its battle (an edit of the forces, a
-// batch fought, Clear Statistics), kept as the whole battle on the other side of the
-// step with the selection of groups. Undo and redo both exchange them with it, so a step holds one copy
-// however often it is undone and redone; changed then tells the document.
+// batch fought, Clear Statistics), kept as what it changed with the selection of groups
+// on the other side of the step. Undo takes the changes back and redo makes them
+// again, each exchanging the selections; changed then tells the document.
 class CBattleChange : public QUndoCommand {
 public:
-    // The battle and the selection have already changed; before and selectionBefore are
-    // how they were.
-    CBattleChange(CBattle& battle, CGroupSelection& selection, std::shared_ptr<CBattle> before,
+    // The battle and the selection have already changed; selectionBefore is how the
+    // selection was.
+    CBattleChange(CBattle& battle, CGroupSelection& selection, CBattleChanges changes,
                   CGroupSelection selectionBefore, const QString& text, std::function<void()> changed);
     ~CBattleChange() override;
 
@@ -24,10 +24,10 @@ public:
     void redo() override;
 
 private:
-    void Exchange();
+    void Exchanged();
 
     CBattle& battle_;
-    std::shared_ptr<CBattle> other_;
+    CBattleChanges changes_;
     CGroupSelection& selection_;
     CGroupSelection otherSelection_;
     // The stack redoes a step as it is pushed: the change has been made by then.

@@ -4,6 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "app/filedialogs.h"
 #include "app/messageboxsink.h"
@@ -33,6 +37,61 @@ int GroupCount(const CBattle& battle)
     return groups;
 }
 
+// The races that own designs of the battle but are not in it, in the order of their
+// first designs.
+std::vector<std::string> RacesOfDesignsAlone(const CBattle& battle)
+{
+    std::vector<std::string> races;
+    for (const CShipType& type : battle.ShipTypes())
+        if (!battle.FindRace(type.race) && std::find(races.begin(), races.end(), type.race) == races.end())
+            races.push_back(type.race);
+    return races;
+}
+
+// Offers to add the races whose designs are in the battle without them, as many as it
+// has room for: told, the number of designs read.
+void OfferRacesOfDesigns(CBattle& battle, const QString& told, CMessageSink& messages, QWidget* parent)
+{
+    std::vector<std::string> races = RacesOfDesignsAlone(battle);
+    const std::size_t room = static_cast<std::size_t>(MAX_RACE - battle.Races().raceCount);
+    if (races.empty() || room == 0) {
+        ShowMessageBox(parent, QMessageBox::Information,
+                       told + Tr("\n\nThe designs of a race appear in the lists of the dialogs once the race "
+                                 "is added with Forces > Races."));
+        return;
+    }
+    const std::size_t left = races.size() > room ? races.size() - room : 0;
+    races.resize(races.size() - left);
+    QStringList names;
+    for (const std::string& race : races)
+        names << QString::fromStdString(race);
+    QString question = told + Tr("\n\nAdd the races of the designs to the battle?\n%1").arg(names.join(", "));
+    if (left > 0)
+        question += Tr("\n(%1 more races do not fit in a battle of %2 races.)").arg(left).arg(MAX_RACE);
+    if (ShowMessageBox(parent, QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No) !=
+        QMessageBox::Yes)
+        return;
+    for (const std::string& race : races)
+        battle.AddRace(race, messages);
+}
+
+// Passes the messages on, noting whether one told that something read was left out.
+class CPassingOverSink : public CMessageSink {
+public:
+    explicit CPassingOverSink(CMessageSink& messages) : messages_(messages) {}
+    void ShowMessage(const CMessage& message) override
+    {
+        passedOver_ = passedOver_ || PassesOver(message.kind);
+        messages_.ShowMessage(message);
+    }
+    bool AskYesNo(const CMessage& question) override { return messages_.AskYesNo(question); }
+    bool PassedOver() const { return passedOver_; }
+
+private:
+    CMessageSink& messages_;
+    bool passedOver_ = false;
+};
+
 } // namespace
 
 void PromptShipImport(CBattle& battle, CMessageSink& messages, QWidget* parent)
@@ -49,11 +108,11 @@ void PromptShipImport(CBattle& battle, CMessageSink& messages, QWidget* parent)
         ShowFileFailure(parent, Tr("The ship data file %1 cannot be read"), path, imported.Failure().error);
         return;
     }
-    ShowMessageBox(parent, QMessageBox::Information,
-                   Tr("Ship designs read from %1: %2.\n\nThe designs of a race appear in the lists of "
-                      "the dialogs once the race is added with Forces > Races.")
-                       .arg(QDir::toNativeSeparators(path))
-                       .arg(DesignCount(battle) - before));
+    OfferRacesOfDesigns(battle,
+                        Tr("Ship designs read from %1: %2.")
+                            .arg(QDir::toNativeSeparators(path))
+                            .arg(DesignCount(battle) - before),
+                        messages, parent);
 }
 
 bool EditSelectedGroup(CBattle& battle, const CGroupSelection& selection, CMessageSink& messages,
@@ -61,18 +120,29 @@ bool EditSelectedGroup(CBattle& battle, const CGroupSelection& selection, CMessa
 {
     if (!HasSelection(battle, selection))
         return false;
-    return EditGroup(battle, false, selection.race, selection.group, messages, parent);
+    return EditGroup(battle, false, selection.race, selection.group, messages, parent).has_value();
 }
 
-void PasteForces(CBattle& battle, const QString& text, CMessageSink& messages, QWidget* parent)
+void PasteForces(CBattle& battle, const std::string& text, CMessageSink& messages, QWidget* parent)
 {
     const int races = battle.Races().raceCount;
     const int designs = DesignCount(battle);
     const int groups = GroupCount(battle);
+    CBattleRecorder recorder(battle);
+    CPassingOverSink reported(messages);
     // A text without a table has been reported by the reader.
-    if (ReadBattleText(battle, text.toStdString(), Tr("Clipboard").toStdString(), messages) !=
-        ReadResult::Read)
+    if (ReadBattleText(battle, text, Tr("Clipboard").toStdString(), reported) != ReadResult::Read) {
+        recorder.TakeBack();
         return;
+    }
+    // All or nothing: forces without some of what the player copied would fight
+    // another battle than the one the player meant.
+    if (reported.PassedOver()) {
+        recorder.TakeBack();
+        ShowMessageBox(parent, QMessageBox::Information,
+                       Tr("Nothing was added from the Clipboard, as not all of it could be read."));
+        return;
+    }
     ShowMessageBox(parent, QMessageBox::Information,
                    Tr("Added from the Clipboard: races %1, ship designs %2, groups %3.")
                        .arg(battle.Races().raceCount - races)

@@ -24,6 +24,7 @@
 #include "app/exactoddswindow.h"
 #include "app/figuretext.h"
 #include "app/findwindow.h"
+#include "app/forcesclipboard.h"
 #include "app/lockkeys.h"
 #include "app/menumnemonics.h"
 #include "app/messageboxsink.h"
@@ -69,7 +70,7 @@ struct CMainFrame::Actions {
     QAction* recentPlaceholder = nullptr;
     QAction* recent[CRecentFileList::kSize] = {};
     QAction* exit = nullptr;
-    // Edit; Cut has only its key: no handler, always disabled
+    // Edit
     QAction* undo = nullptr;
     QAction* redo = nullptr;
     QAction* cut = nullptr;
@@ -230,6 +231,7 @@ void CMainFrame::CreateActions()
     addAction(a.redo);
     Add(a.cut, "cut", tr("Cu&t"), tr("Cut the selection and put it on the Clipboard"), "cut")
         ->setShortcuts(QKeySequence::Cut);
+    onDocument(a.cut, &CSkirmaDoc::OnCut);
     Add(a.copy, "copy", tr("&Copy"), tr("Copy the active pane or table and put it on the Clipboard"), "copy")
         ->setShortcuts(QKeySequence::Copy);
     connect(a.copy, &QAction::triggered, this, &CMainFrame::CopyActive);
@@ -237,13 +239,11 @@ void CMainFrame::CreateActions()
         tr("Add the tables of a turn report on the Clipboard to the forces of the active document"), "paste")
         ->setShortcuts(QKeySequence::Paste);
     connect(a.paste, &QAction::triggered, this, [this] {
-        const QString text = QApplication::clipboard()->text();
+        const std::string text = PastedText(QApplication::clipboard()->mimeData());
         ForActiveDocument([&text](CSkirmaDoc& document) { document.OnPaste(text); });
     });
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::RefreshCommands);
     connect(qApp, &QApplication::focusChanged, this, &CMainFrame::RefreshCommands);
-    // Nothing to cut: Cut has no handler.
-    a.cut->setEnabled(false);
     // What the active window shows, on paper or in a PDF file.
     printing_ = std::make_unique<CPrintCommands>(this);
     Add(a.print, "print", tr("&Print..."), tr("Print what the active window shows"))
@@ -803,9 +803,14 @@ void CMainFrame::ShowStatusMessage(const QString& text)
 
 void CMainFrame::CopyActive()
 {
-    if (CSkirmaSplitter* active = ActiveWindow())
-        QApplication::clipboard()->setText(QString::fromStdString(active->ActivePane()->TabSeparatedText()));
-    else if (CFiguresWindow* figures = ActiveFiguresWindow(); figures != nullptr && figures->CanCopy())
+    if (CSkirmaSplitter* active = ActiveWindow()) {
+        const QString text = QString::fromStdString(active->ActivePane()->TabSeparatedText());
+        // The forces go with their table, for Paste to read.
+        if (qobject_cast<CForcesView*>(active->ActivePane()) != nullptr)
+            PutForcesOnClipboard(active->Document().battle, text);
+        else
+            QApplication::clipboard()->setText(text);
+    } else if (CFiguresWindow* figures = ActiveFiguresWindow(); figures != nullptr && figures->CanCopy())
         QApplication::clipboard()->setText(figures->TabSeparatedText());
 }
 
@@ -870,10 +875,11 @@ void CMainFrame::RefreshCommands()
     CSkirmaSplitter* window = ActiveWindow();
     a.groupsDelete->setEnabled(selection && window != nullptr &&
                                window->ActivePane() == window->ForcesView());
+    a.cut->setEnabled(selection);
     // Copy takes a pane, or the table of a window of figures that has one.
     CFiguresWindow* figures = ActiveFiguresWindow();
     a.copy->setEnabled(ActiveWindow() != nullptr || (figures != nullptr && figures->CanCopy()));
-    a.paste->setEnabled(open && !QApplication::clipboard()->text().isEmpty());
+    a.paste->setEnabled(open && HoldsPastable(QApplication::clipboard()->mimeData()));
     const bool csv = figures != nullptr && figures->SavesCsv();
     a.fileSaveAs->setText(csv ? tr("Save Sweep &As CSV...") : tr("Save &As..."));
     a.fileSaveAs->setStatusTip(csv ? tr("Save the figures of the sweep as CSV with a new name")

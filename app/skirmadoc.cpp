@@ -10,12 +10,15 @@
 #include "app/figuretext.h"
 #include "app/filedialogs.h"
 #include "app/finddlg.h"
+#include "app/forcesclipboard.h"
 #include "app/goalanswertext.h"
 #include "app/messageboxsink.h"
 #include "app/simulationsdlg.h"
 #include "app/sweepdlg.h"
 #include "battle/battlecopy.h"
+#include "battle/forceschanges.h"
 #include "dialogs/editors.h"
+#include "tables/forcestable.h"
 #include "textio/combatlog.h"
 #include "textio/reader.h"
 #include "textio/writer.h"
@@ -74,23 +77,22 @@ bool CSkirmaDoc::SaveModified()
     }
 }
 
-std::unique_ptr<CBattle> CSkirmaDoc::Snapshot() const
+void CSkirmaDoc::PushChange(CBattleChanges changes, const CGroupSelection& selectionBefore,
+                            const QString& text)
 {
-    auto snapshot = std::make_unique<CBattle>(battle.Random());
-    CopyBattle(battle, *snapshot);
-    return snapshot;
+    undoStack_.push(new CBattleChange(battle, selection, std::move(changes), selectionBefore, text,
+                                      [this] { UpdateAllViews(); }));
 }
 
 bool CSkirmaDoc::EditForces(const QString& text, const std::function<bool()>& edit)
 {
-    std::unique_ptr<CBattle> before = Snapshot();
     const CGroupSelection selectionBefore = selection;
-    const std::uint64_t revision = battle.Revision();
+    CBattleRecorder recorder(battle);
     const bool redraw = edit();
-    const bool changed = battle.Revision() != revision;
+    CBattleChanges changes = recorder.Finish();
+    const bool changed = !changes.empty();
     if (changed)
-        undoStack_.push(new CBattleChange(battle, selection, std::move(before), selectionBefore, text,
-                                          [this] { UpdateAllViews(); }));
+        PushChange(std::move(changes), selectionBefore, text);
     if (redraw)
         UpdateAllViews();
     return changed;
@@ -182,14 +184,12 @@ void CSkirmaDoc::OnFight()
     batches_.SetLastCount(dialog.Simulations());
     // The battles fought are a step that can be undone; a batch stopped in its first
     // battle has fought none and changed nothing.
-    std::shared_ptr<CBattle> before = Snapshot();
+    auto before = std::make_shared<CBattleStatistics>(battle.Statistics());
     const CGroupSelection selectionBefore = selection;
-    const std::int64_t foughtBefore = battle.Statistics().battleCount;
-    const auto ended = [this, before, selectionBefore, foughtBefore] {
-        const std::int64_t fought = battle.Statistics().battleCount - foughtBefore;
+    const auto ended = [this, before, selectionBefore] {
+        const std::int64_t fought = battle.Statistics().battleCount - before->battleCount;
         if (fought > 0)
-            undoStack_.push(new CBattleChange(battle, selection, before, selectionBefore, tr("Fight"),
-                                              [this] { UpdateAllViews(); }));
+            PushChange(StatisticsChangedFrom(std::move(*before)), selectionBefore, tr("Fight"));
         UpdateAllViews();
         // Not "Battles fought", which the status bar keeps for the battles of the statistics.
         emit statusMessage(fought == 1 ? tr("The batch fought 1 battle")
@@ -261,7 +261,7 @@ void CSkirmaDoc::OnDetailedFight()
                                        QStringLiteral("txt"), {});
     if (path.isEmpty())
         return;
-    std::shared_ptr<CBattle> before = Snapshot();
+    CBattleStatistics before = battle.Statistics();
     const CGroupSelection selectionBefore = selection;
     const CLoggedFight fought = Fight(battle, true, QFile::encodeName(path).toStdString());
     if (fought.result == FightResult::LogNotCreated) {
@@ -269,8 +269,7 @@ void CSkirmaDoc::OnDetailedFight()
         return;
     }
     // The panes show the battle at once, as after a batch.
-    undoStack_.push(new CBattleChange(battle, selection, std::move(before), selectionBefore,
-                                      tr("Detailed Fight"), [this] { UpdateAllViews(); }));
+    PushChange(StatisticsChangedFrom(std::move(before)), selectionBefore, tr("Detailed Fight"));
     UpdateAllViews();
     if (fought.result == FightResult::LogIncomplete) {
         ShowFileFailure(dialogParent_,
@@ -296,7 +295,11 @@ void CSkirmaDoc::OnShips()
 {
     // A changed design shows in its groups' rows at once.
     const bool changed = EditForces(tr("Ship Design"), [this] {
-        EditShipDesign(battle, dialogParent_);
+        // On the design of the selected group, which is the one to look at or change.
+        EditShipDesign(battle, dialogParent_,
+                       HasSelection(battle, selection)
+                           ? battle.Races().races[selection.race]->groups[selection.group]->type
+                           : nullptr);
         return false;
     });
     if (changed)
@@ -305,7 +308,13 @@ void CSkirmaDoc::OnShips()
 
 void CSkirmaDoc::OnGroupsNew()
 {
-    EditForces(tr("New Group"), [this] { return EditGroup(battle, true, 0, 0, messages_, dialogParent_); });
+    EditForces(tr("New Group"), [this] {
+        // The group added is the one selected, as if clicked.
+        const std::optional<CGroupSelection> added = EditGroup(battle, true, 0, 0, messages_, dialogParent_);
+        if (added)
+            selection = *added;
+        return added.has_value();
+    });
 }
 
 void CSkirmaDoc::OnGroupsEdit()
@@ -322,7 +331,21 @@ void CSkirmaDoc::OnGroupsDelete()
     });
 }
 
-void CSkirmaDoc::OnPaste(const QString& text)
+void CSkirmaDoc::OnCut()
+{
+    if (!HasSelection(battle, selection))
+        return;
+    CBattle group(battle.Random());
+    CopyGroup(battle, selection, group);
+    CGroupSelection none;
+    PutForcesOnClipboard(group, QString::fromStdString(CForcesTable(group, none).TabSeparatedText()));
+    EditForces(tr("Cut"), [this] {
+        DeleteSelectedGroup(battle, selection);
+        return true;
+    });
+}
+
+void CSkirmaDoc::OnPaste(const std::string& text)
 {
     EditForces(tr("Paste"), [this, &text] {
         PasteForces(battle, text, messages_, dialogParent_);

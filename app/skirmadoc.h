@@ -5,6 +5,7 @@
 #include <QUndoStack>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "app/findresult.h"
 #include "app/sweepresult.h"
@@ -45,8 +46,6 @@ public:
     // The battle is as its file holds it: opened or saved.
     void SetSaved();
     QUndoStack& UndoStack() { return undoStack_; }
-    // A copy of the battle as it is now, forces and results, for a step of the stack.
-    std::unique_ptr<CBattle> Snapshot() const;
     // Asks whether to save the changes of a modified document, and saves them when the
     // user says so. True when the document may close: unmodified, saved, or its changes
     // discarded; false when the user cancels or the save fails.
@@ -80,9 +79,12 @@ public:
     void OnGroupsNew();
     void OnGroupsEdit();
     void OnGroupsDelete();
-    // Edit > Paste: tables of a turn report, read as a battle file would be, added to
-    // the forces.
-    void OnPaste(const QString& text);
+    // Edit > Paste: tables of a turn report or forces copied, read as a battle file
+    // would be, added to the forces.
+    void OnPaste(const std::string& text);
+    // Edit > Cut: the selected group on the Clipboard, as Copy puts forces there, and
+    // out of the forces.
+    void OnCut();
 
 signals:
     void viewsUpdated();
@@ -105,6 +107,8 @@ private:
     // When what the document would save has changed, the change is a step of the undo
     // stack under the text; true then.
     bool EditForces(const QString& text, const std::function<bool()>& edit);
+    // The changes made, a step of the undo stack under the text.
+    void PushChange(CBattleChanges changes, const CGroupSelection& selectionBefore, const QString& text);
 
     QWidget* dialogParent_;
     CMessageSink& messages_;

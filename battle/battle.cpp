@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "battle/forceschanges.h"
 #include "forces/shipmath.h"
 #include "random/battlerandom.h"
 #include "results/figures.h"
@@ -13,20 +14,36 @@ CBattle::~CBattle()
     Clear();
 }
 
+void CBattle::Make(std::unique_ptr<CBattleChanges::CChange> change)
+{
+    change->Exchange(forces_, statistics_);
+    Changed(change->OfForces());
+    if (recording_ != nullptr)
+        recording_->Add(std::move(change));
+}
+
+void CBattle::Undo(CBattleChanges& changes)
+{
+    Changed(changes.Exchange(forces_, statistics_, CBattleChanges::Direction::Backward));
+}
+
+void CBattle::Redo(CBattleChanges& changes)
+{
+    Changed(changes.Exchange(forces_, statistics_, CBattleChanges::Direction::Forward));
+}
+
 void CBattle::Clear()
 {
-    forces_ = CBattleForces();
-    statistics_.Start(forces_.raceTable);
-    ForcesChanged();
+    CBattleStatistics none;
+    none.Start(CRaceTable());
+    Make(std::make_unique<CBattleReplacement>(CBattleForces(), std::move(none)));
 }
 
 void CBattle::CopyFrom(const CBattle& from)
 {
     if (&from == this)
         return;
-    forces_ = from.forces_;
-    statistics_ = from.statistics_;
-    ForcesChanged();
+    Make(std::make_unique<CBattleReplacement>(from.forces_, from.statistics_));
 }
 
 std::optional<int> CBattle::AddRace(const std::string& name, CMessageSink& messages)
@@ -47,10 +64,7 @@ std::optional<int> CBattle::AddRace(const std::string& name, CMessageSink& messa
     race->name = name;
     for (int j = 0; j < MAX_RACE; ++j)
         race->atWar[j] = j != index;
-    forces_.raceTable.races.push_back(std::move(race));
-    ++forces_.raceTable.raceCount;
-    statistics_.races.emplace_back();
-    ForcesChanged();
+    Make(std::make_unique<CRacePlace>(index, std::move(race)));
     return index;
 }
 
@@ -67,17 +81,8 @@ std::optional<int> CBattle::DeleteRace(const std::string& name)
     const std::optional<int> found = FindRace(name);
     if (!found)
         return std::nullopt;
-    const int index = *found;
-    forces_.raceTable.races.erase(forces_.raceTable.races.begin() + index);
-    statistics_.races.erase(statistics_.races.begin() + index);
-    --forces_.raceTable.raceCount;
-    forces_.shipTypes.DeleteRace(name);
-    // Close the gap in every remaining race's relations; the old last entry keeps its value.
-    for (auto& race : forces_.raceTable.races)
-        for (int j = index; j < forces_.raceTable.raceCount; ++j)
-            race->atWar[j] = race->atWar[j + 1];
-    ForcesChanged();
-    return index;
+    Make(std::make_unique<CRacePlace>(*found));
+    return found;
 }
 
 bool CBattle::AtWar(int a, int b) const
@@ -89,11 +94,8 @@ void CBattle::SetAtWar(int a, int b, bool atWar)
 {
     if (a < 0 || a >= forces_.raceTable.raceCount || b < 0 || b >= MAX_RACE)
         return;
-    bool& entry = forces_.raceTable.races[a]->atWar[b];
-    if (entry == atWar)
-        return;
-    entry = atWar;
-    ForcesChanged();
+    if (forces_.raceTable.races[a]->atWar[b] != atWar)
+        Make(std::make_unique<CRelationChange>(a, b, atWar));
 }
 
 bool CBattle::AddShipType(const CShipDesign& design)
@@ -102,18 +104,19 @@ bool CBattle::AddShipType(const CShipDesign& design)
     if (CShipType* existing = forces_.shipTypes.Find(key)) {
         if (existing->Get() == design)
             return false;
-        existing->Set(design);
         // Its groups now fight as other ships: their figures start again. They keep the
         // defence they were given.
+        std::vector<CDesignValuesChange::CGroupAt> restarted;
         for (int r = 0; r < forces_.raceTable.raceCount; ++r)
             for (int g = 0; g < forces_.raceTable.races[r]->groupCount; ++g)
-                if (forces_.raceTable.races[r]->groups[g]->type == existing)
-                    RestartGroup(r, g);
-        ForcesChanged();
+                if (const CGroup& group = *forces_.raceTable.races[r]->groups[g]; group.type == existing) {
+                    restarted.push_back({r, g, {}});
+                    restarted.back().statistics.Start(group.ships);
+                }
+        Make(std::make_unique<CDesignValuesChange>(key, design, std::move(restarted)));
         return false;
     }
-    forces_.shipTypes.Add(key, std::make_unique<CShipType>(design));
-    ForcesChanged();
+    Make(std::make_unique<CDesignPlace>(key, std::make_unique<CShipType>(design), forces_.shipTypes.size()));
     return true;
 }
 
@@ -147,10 +150,9 @@ std::optional<int> CBattle::CreateGroup(int race, const CGroupValues& values, CM
     group->defence = StoredDefence(*group);
 
     const int index = owner.groupCount;
-    owner.groups.push_back(std::move(group));
-    ++owner.groupCount;
-    statistics_.races[race].groups.emplace_back().Start(values.ships);
-    ForcesChanged();
+    CGroupStatistics statistics;
+    statistics.Start(values.ships);
+    Make(std::make_unique<CGroupPlace>(race, index, std::move(group), std::move(statistics)));
     return index;
 }
 
@@ -169,18 +171,20 @@ bool CBattle::SetGroup(int race, int group, const CGroupValues& values, double d
         stored.cargoType = edited.cargoType;
     if (stored == edited.Values() && type == edited.type && defence == edited.defence)
         return false;
-    edited.typeName = stored.typeName;
-    edited.type = type;
-    edited.ships = stored.ships;
-    edited.driveTech = stored.driveTech;
-    edited.weaponsTech = stored.weaponsTech;
-    edited.shieldsTech = stored.shieldsTech;
-    edited.cargoTech = stored.cargoTech;
-    edited.cargoType = *stored.cargoType;
-    edited.cargoQuantity = stored.cargoQuantity;
-    edited.defence = defence;
-    RestartGroup(race, group);
-    ForcesChanged();
+    CGroup changed = edited;
+    changed.typeName = stored.typeName;
+    changed.type = type;
+    changed.ships = stored.ships;
+    changed.driveTech = stored.driveTech;
+    changed.weaponsTech = stored.weaponsTech;
+    changed.shieldsTech = stored.shieldsTech;
+    changed.cargoTech = stored.cargoTech;
+    changed.cargoType = *stored.cargoType;
+    changed.cargoQuantity = stored.cargoQuantity;
+    changed.defence = defence;
+    CGroupStatistics statistics;
+    statistics.Start(changed.ships);
+    Make(std::make_unique<CGroupValuesChange>(race, group, changed, std::move(statistics)));
     return true;
 }
 
@@ -189,17 +193,7 @@ void CBattle::DeleteGroup(int race, int group)
     if (race < 0 || race >= forces_.raceTable.raceCount || group < 0 ||
         group >= forces_.raceTable.races[race]->groupCount)
         return;
-    CRace& owner = *forces_.raceTable.races[race];
-    owner.groups.erase(owner.groups.begin() + group);
-    --owner.groupCount;
-    auto& groups = statistics_.races[race].groups;
-    groups.erase(groups.begin() + group);
-    ForcesChanged();
-}
-
-void CBattle::RestartGroup(int race, int group)
-{
-    statistics_.races[race].groups[group].Start(forces_.raceTable.races[race]->groups[group]->ships);
+    Make(std::make_unique<CGroupPlace>(race, group));
 }
 
 void CBattle::RecordBattle(const std::vector<CGroupSlot>& slots, long length, const int* left,
@@ -223,12 +217,12 @@ void CBattle::ClearStatistics()
     if (statistics_.battleCount == 0)
         return;
     // The survivors of the last battle stay in the L column.
-    const CBattleStatistics last = std::move(statistics_);
-    statistics_.Start(forces_.raceTable);
-    for (std::size_t r = 0; r < last.races.size(); ++r)
-        for (std::size_t g = 0; g < last.races[r].groups.size(); ++g)
-            statistics_.races[r].groups[g].left = last.races[r].groups[g].left;
-    ++revision_;
+    CBattleStatistics cleared;
+    cleared.Start(forces_.raceTable);
+    for (std::size_t r = 0; r < statistics_.races.size(); ++r)
+        for (std::size_t g = 0; g < statistics_.races[r].groups.size(); ++g)
+            cleared.races[r].groups[g].left = statistics_.races[r].groups[g].left;
+    Make(std::make_unique<CStatisticsChange>(std::move(cleared)));
 }
 
 CBattleFigures BattleFigures(const CBattle& battle)
@@ -241,4 +235,33 @@ CBattleFigures BattleFigures(const CBattle& battle)
             groups.push_back({group->ships, EmptyMass(*group->type)});
     }
     return StatisticsFigures(battle.Statistics(), sizes);
+}
+
+CBattleRecorder::CBattleRecorder(CBattle& battle) : battle_(battle), outer_(battle.recording_)
+{
+    battle.recording_ = &changes_;
+}
+
+CBattleRecorder::~CBattleRecorder()
+{
+    if (!recording_)
+        return;
+    battle_.recording_ = outer_;
+    if (outer_ != nullptr)
+        outer_->Append(std::move(changes_));
+}
+
+void CBattleRecorder::TakeBack()
+{
+    battle_.Undo(changes_);
+    changes_ = CBattleChanges();
+}
+
+CBattleChanges CBattleRecorder::Finish()
+{
+    if (recording_) {
+        recording_ = false;
+        battle_.recording_ = outer_;
+    }
+    return std::move(changes_);
 }

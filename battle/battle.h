@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "battle/battlechanges.h"
 #include "battle/messages.h"
 #include "engine/battlepace.h"
 #include "forces/battleforces.h"
@@ -24,8 +25,10 @@ struct CBattleFigures;
 // that clears anything: whoever keeps something made from the battle compares
 // revisions to know whether it still holds. An operation that changes a group (or
 // the design of groups) clears those groups' statistics, so that every figure stays
-// true of the battles it describes. Its owner hands it the classic generator it draws
-// from, which outlives it.
+// true of the battles it describes. While a recorder (below) records, every change
+// of the forces and every Clear Statistics is kept in it as what it changed, so that
+// it can be taken back and made again. Its owner hands it the classic generator it
+// draws from, which outlives it.
 class CBattle {
 public:
     explicit CBattle(CBattleRandom& random);
@@ -89,18 +92,25 @@ public:
                       const CShotCounts* counts);
     void AddStatistics(const CBattleStatistics& later);
     void ClearStatistics();
+    // Takes the changes back, the last first, on the battle as they left it.
+    void Undo(CBattleChanges& changes);
+    // Makes the changes again, the first first, on the battle as Undo left it.
+    void Redo(CBattleChanges& changes);
+
     // What the engine works out from the forces before it fights: kept from one battle
     // to the next and made anew when the forces have changed.
     const CCombatSetup& CombatSetup();
 
 private:
-    void ForcesChanged()
+    friend class CBattleRecorder;
+
+    // Makes the change, and keeps it in the recording, if any.
+    void Make(std::unique_ptr<CBattleChanges::CChange> change);
+    void Changed(bool forces)
     {
-        ++forcesRevision_;
+        forcesRevision_ += forces ? 1 : 0;
         ++revision_;
     }
-    // The group's statistics start afresh.
-    void RestartGroup(int race, int group);
 
     CBattleForces forces_;
     CBattleStatistics statistics_;
@@ -109,6 +119,30 @@ private:
     std::uint64_t forcesRevision_ = 0;
     std::shared_ptr<const CCombatSetup> combatSetup_; // made at setupRevision_ of the forces
     std::uint64_t setupRevision_ = 0;
+    CBattleChanges* recording_ = nullptr;
+};
+
+// Keeps every change of the battle's forces and every Clear Statistics made while it
+// records (battles fought are not kept: whoever fights them keeps the statistics
+// before). A recorder made while another records is within it: what it has not taken
+// back or finished with goes to the other when it ends.
+class CBattleRecorder {
+public:
+    explicit CBattleRecorder(CBattle& battle);
+    ~CBattleRecorder();
+    CBattleRecorder(const CBattleRecorder&) = delete;
+    CBattleRecorder& operator=(const CBattleRecorder&) = delete;
+
+    // Takes back every change recorded so far and forgets it; the recording goes on.
+    void TakeBack();
+    // Stops recording; the changes recorded, which the recorder it was within does not get.
+    CBattleChanges Finish();
+
+private:
+    CBattle& battle_;
+    CBattleChanges* outer_;
+    CBattleChanges changes_;
+    bool recording_ = true;
 };
 
 // Everything shown of the battles fought since the last Clear Statistics

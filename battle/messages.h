@@ -39,6 +39,23 @@ enum class NameConsequence {
     NoCargo, // the group has no cargo type
 };
 
+// Whether the message tells that something read was left out of the battle (a race, a
+// design, a group, a relation, a line), rather than read as it could be.
+inline bool PassesOver(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::TooManyRaces:
+    case MessageKind::MissingShipType:
+    case MessageKind::LineTooLong:
+    case MessageKind::TooManyRows:
+    case MessageKind::UnknownRelation:
+    case MessageKind::UnwritableName:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The line of a file that a message is about.
 struct CMessagePlace {
     std::string file;

@@ -257,13 +257,14 @@ void CGroupDlg::accept()
     QDialog::accept();
 }
 
-bool EditGroup(CBattle& battle, bool newGroup, int race, int group, CMessageSink& messages, QWidget* parent)
+std::optional<CGroupSelection> EditGroup(CBattle& battle, bool newGroup, int race, int group,
+                                         CMessageSink& messages, QWidget* parent)
 {
     CGroupDlg dialog(battle, newGroup, parent);
     if (!newGroup) {
         const CRaceTable& races = battle.Races();
         if (race < 0 || race >= races.raceCount || group < 0 || group >= races.races[race]->groupCount)
-            return false;
+            return std::nullopt;
         const CRace& owner = *races.races[race];
         const CGroup& edited = *owner.groups[group];
         const CShipDesign& design = edited.type->Get();
@@ -282,7 +283,7 @@ bool EditGroup(CBattle& battle, bool newGroup, int race, int group, CMessageSink
         dialog.cargoCarried = edited.cargoQuantity;
     }
     if (dialog.exec() != QDialog::Accepted)
-        return false;
+        return std::nullopt;
 
     CGroupValues values;
     values.ships = dialog.ships;
@@ -295,9 +296,14 @@ bool EditGroup(CBattle& battle, bool newGroup, int race, int group, CMessageSink
     if (dialog.newGroup) {
         values.cargoType.emplace(1, '-');
         const std::optional<int> owner = battle.FindRace(dialog.raceName);
-        return owner && battle.CreateGroup(*owner, values, messages);
+        if (!owner)
+            return std::nullopt;
+        const std::optional<int> added = battle.CreateGroup(*owner, values, messages);
+        if (!added)
+            return std::nullopt;
+        return CGroupSelection{*owner, *added};
     }
     // The group keeps its cargo type; only a change of its values restarts its figures.
     battle.SetGroup(race, group, values, dialog.defence);
-    return true;
+    return CGroupSelection{race, group};
 }

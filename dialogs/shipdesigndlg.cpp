@@ -134,11 +134,17 @@ CShipDesignDlg::CShipDesignDlg(CBattle& battle, QWidget* parent)
 void CShipDesignDlg::OnInitDialog()
 {
     SetControls();
+    const std::string shown = designName;
     {
         const QSignalBlocker blocker(raceList_);
         ShowRaces(raceList_, battle_.Races());
+        if (!raceName.empty())
+            SelectName(raceList_, raceName);
     }
     RaceChosen();
+    // Opened on a design of the race: its values, as when it is chosen from the list.
+    if (!shown.empty())
+        SelectName(designBox_, shown);
     ShowFigures();
 }
 
@@ -251,9 +257,13 @@ void CShipDesignDlg::accept()
     QDialog::accept();
 }
 
-void EditShipDesign(CBattle& battle, QWidget* parent)
+void EditShipDesign(CBattle& battle, QWidget* parent, const CShipType* shown)
 {
     CShipDesignDlg dialog(battle, parent);
+    if (shown != nullptr) {
+        dialog.raceName = shown->race;
+        dialog.designName = shown->name;
+    }
     if (dialog.exec() != QDialog::Accepted)
         return;
     battle.AddShipType(CShipDesign{dialog.designName, dialog.raceName, dialog.drive, dialog.attacks,

@@ -15,6 +15,8 @@ public:
     const T* operator->() const { return object_.get(); }
     T* get() { return object_.get(); }
     const T* get() const { return object_.get(); }
+    // Hands the object to a new owner; this one holds none after it.
+    std::unique_ptr<T> Release() { return std::move(object_); }
 
 private:
     std::unique_ptr<T> object_;

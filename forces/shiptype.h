@@ -28,6 +28,16 @@ public:
     const CShipDesign& Get() const { return *this; }
 };
 
+// Designs taken out of their map, with the places they had there and their keys, so
+// that they can be put back where they were; their groups keep pointing to them.
+struct CTakenShipTypes {
+    std::vector<std::size_t> places; // rising
+    std::vector<std::string> keys;
+    std::vector<std::unique_ptr<CShipType>> types;
+
+    bool empty() const { return types.empty(); }
+};
+
 // The designs of a battle, keyed by the race name immediately followed by the
 // design name. Iteration follows the order in which keys were first added; a
 // replaced design keeps its place.
@@ -54,8 +64,12 @@ public:
     CShipType* Find(const std::string& key);
     // Stores a new design under a key that is not present yet.
     void Add(const std::string& key, std::unique_ptr<CShipType> type);
-    // Deletes every design owned by the race of that name.
-    void DeleteRace(const std::string& race);
+    // Takes out every design owned by the race of that name.
+    CTakenShipTypes TakeRace(const std::string& race);
+    // Takes out the design of that key, if there is one.
+    CTakenShipTypes Take(const std::string& key);
+    // Puts designs taken out back at their places, and leaves taken empty.
+    void PutBack(CTakenShipTypes& taken);
     void Clear();
 
     std::size_t size() const { return types_.size(); }
@@ -64,6 +78,9 @@ public:
     const_iterator end() const { return const_iterator(types_.end()); }
 
 private:
+    template <class Taken> CTakenShipTypes TakeIf(Taken taken);
+    void Reindex();
+
     std::vector<std::unique_ptr<CShipType>> types_; // in the order first added
     std::vector<std::string> keys_;                 // key of types_[i]
     std::unordered_map<std::string, std::size_t> index_;

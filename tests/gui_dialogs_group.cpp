@@ -50,7 +50,7 @@ protected:
     bool Edit(bool newGroup, int race, int group, std::function<void(QDialog&)> act)
     {
         modals.Answer(std::move(act));
-        return EditGroup(battle, newGroup, race, group, sink, nullptr);
+        return EditGroup(battle, newGroup, race, group, sink, nullptr).has_value();
     }
 
     CRecordingMessageSink sink;

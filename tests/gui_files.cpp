@@ -69,19 +69,18 @@ TEST_F(Files, NewDocumentsAreNumberedAndOfferTheShipImport)
     QString told;
     modals.AnswerBox(QMessageBox::Yes);
     AnswerFileDialogSeeing(modals, seen, kShips);
-    modals.AnswerBox(QMessageBox::Ok, &told);
+    modals.AnswerBox(QMessageBox::No, &told);
     Trigger(Main(), "fileNew");
     CSkirmaDoc* second = Main().ActiveDocument();
     EXPECT_EQ(second->Title(), "Skirma2");
     EXPECT_EQ(told, "Ship designs read from " + QDir::toNativeSeparators(kShips) +
-                        ": 12.\n\nThe designs of a race appear in the lists of the dialogs once the race is "
-                        "added with Forces > Races.");
+                        ": 12.\n\nAdd the races of the designs to the battle?\nZorg, Xan, Quelt, Vorn");
     EXPECT_TRUE(second->IsModified()) << "the designs are not saved yet";
     EXPECT_EQ(second->UndoStack().undoText(), "Import Ship Designs");
     EXPECT_EQ(seen.filters, (QStringList{"Text File (*.txt) ", " All Files (*.*) "}));
     EXPECT_EQ(seen.patterns, (QStringList{"*.txt"}));
     EXPECT_EQ(second->battle.ShipTypes().size(), 12u);
-    EXPECT_EQ(second->battle.Races().raceCount, 0) << "the import adds designs only";
+    EXPECT_EQ(second->battle.Races().raceCount, 0) << "the races were declined";
 
     modals.AnswerBox(QMessageBox::Yes);
     modals.Cancel<QFileDialog>();

@@ -10,7 +10,6 @@
 
 #include "app/mainframe.h"
 #include "app/paintercanvas.h"
-#include "tests/battletext.h"
 #include "tests/guitest.h"
 #include "textio/writer.h"
 
@@ -334,13 +333,13 @@ TEST_F(Panes, TheKeyboardSelectsEditsAndDeletesGroups)
     Main().activateWindow(); // the dialog had the keyboard
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
 
-    const std::string before = BattleText(battle);
+    const std::string before = *BattleText(battle);
     QTest::keyClick(Main().windowHandle(), Qt::Key_Delete);
     EXPECT_EQ(battle.Races().races[0]->groupCount, 3);
     EXPECT_TRUE(document->IsModified());
     QTest::keySequence(Main().windowHandle(), QKeySequence(QKeySequence::Undo));
     EXPECT_EQ(battle.Races().races[0]->groupCount, 4);
-    EXPECT_EQ(BattleText(battle), before);
+    EXPECT_EQ(*BattleText(battle), before);
     EXPECT_FALSE(document->IsModified());
 }
 

@@ -48,14 +48,14 @@ TEST_F(Sweep, ACopyHasTheForcesAndNoStatistics)
     EXPECT_NE(fought, FileOf(example));
 }
 
-// A whole copy, as a step of the window's undo keeps it: the results too, so that the
-// battles go on from it as from the battle itself.
+// A whole copy has the results too, so that the battles go on from it as from the
+// battle itself.
 TEST_F(Sweep, AWholeCopyHasTheResults)
 {
     for (int i = 0; i < 7; ++i)
         example.Fight();
     CBattle copy(example.Random());
-    CopyBattle(example, copy);
+    copy.CopyFrom(example);
     EXPECT_EQ(FileOf(copy), FileOf(example));
     const std::uint32_t state = example.Random().state;
     example.Fight();

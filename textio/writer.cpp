@@ -1,6 +1,8 @@
 #include "textio/writer.h"
 
+#include <cerrno>
 #include <cinttypes>
+#include <cstdlib>
 
 #include "base/format.h"
 #include "battle/battle.h"
@@ -185,4 +187,21 @@ bool WriteBattle(const CBattle& battle, std::FILE* out)
 COutcome<void> WriteBattleFile(const CBattle& battle, const std::string& path)
 {
     return SaveFile(path, [&battle](std::FILE* out) { return WriteBattle(battle, out); });
+}
+
+COutcome<std::string> BattleText(const CBattle& battle)
+{
+    char* bytes = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&bytes, &size);
+    if (out == nullptr)
+        return CFailure{errno, "memory"};
+    const bool written = WriteBattle(battle, out);
+    const int error = errno;
+    std::fclose(out);
+    std::string text = written ? std::string(bytes, size) : std::string();
+    std::free(bytes);
+    if (!written)
+        return CFailure{error, "memory"};
+    return text;
 }
