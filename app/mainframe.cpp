@@ -870,12 +870,12 @@ void CMainFrame::RefreshCommands()
         action->setEnabled(open);
     const bool selection = open && HasSelection(document->battle, document->selection);
     a.groupsEdit->setEnabled(selection);
-    // Delete takes the selection of the pane with the keyboard, which only the forces
-    // pane has: not from the results pane, nor from a window of figures.
+    // Delete and Cut take the selection of the pane with the keyboard, which only the
+    // forces pane has: not from the results pane, nor from a window of figures.
     CSkirmaSplitter* window = ActiveWindow();
-    a.groupsDelete->setEnabled(selection && window != nullptr &&
-                               window->ActivePane() == window->ForcesView());
-    a.cut->setEnabled(selection);
+    const bool groupInFocus = selection && window != nullptr && window->ActivePane() == window->ForcesView();
+    a.groupsDelete->setEnabled(groupInFocus);
+    a.cut->setEnabled(groupInFocus);
     // Copy takes a pane, or the table of a window of figures that has one.
     CFiguresWindow* figures = ActiveFiguresWindow();
     a.copy->setEnabled(ActiveWindow() != nullptr || (figures != nullptr && figures->CanCopy()));
