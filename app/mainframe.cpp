@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -33,6 +34,7 @@
 #include "app/tableview.h"
 #include "battle/battle.h"
 #include "dialogs/dialogstyle.h"
+#include "dialogs/screenfit.h"
 #include "res/resources.h"
 
 namespace {
@@ -129,7 +131,19 @@ CMainFrame::CMainFrame(const CBatchDriver& batches) : batches_(batches), actions
     setAcceptDrops(true);
     // The lock keys can change while any window of the program has the keyboard.
     qApp->installEventFilter(this);
-    resize(900, 700);
+    FitToScreenWhenShown(*this);
+}
+
+QSize CMainFrame::sizeHint() const
+{
+    // The forces pane's columns take about a hundred letters; a battle's groups and the
+    // results, some thirty lines.
+    constexpr int kLetters = 100;
+    constexpr int kLines = 30;
+    const QFontMetrics metrics(displayFont_);
+    const QSize panes(kLetters * metrics.averageCharWidth(), kLines * metrics.lineSpacing());
+    const QSize bars = QMainWindow::sizeHint() - mdiArea_->sizeHint();
+    return QMainWindow::sizeHint().expandedTo(panes + bars);
 }
 
 CMainFrame::~CMainFrame()

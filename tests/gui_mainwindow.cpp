@@ -249,6 +249,8 @@ TEST_F(MainWindow, ToolbarAndStatusBarHideAndComeBack)
 // and every row of both panes, the results pane no taller than its rows.
 TEST_F(MainWindow, ADocumentWindowOpensAtTheSizeOfItsTables)
 {
+    // The offscreen screen is smaller than the default size would be on a desktop's.
+    Main().resize(900, 700);
     Open(kSkirmish);
     Trigger(Main(), "newWindow");
     QApplication::processEvents();
