@@ -30,6 +30,7 @@
 #include "app/recentfiles.h"
 #include "app/skirmadoc.h"
 #include "app/splitter.h"
+#include "app/standardkeys.h"
 #include "app/sweepwindow.h"
 #include "app/tableview.h"
 #include "battle/battle.h"
@@ -187,17 +188,17 @@ void CMainFrame::CreateActions()
     };
 
     Add(a.fileNew, "fileNew", tr("&New"), tr("Create a new document"), "new")
-        ->setShortcuts(QKeySequence::New);
+        ->setShortcuts(StandardKeys(QKeySequence::New, {QKeySequence(Qt::CTRL | Qt::Key_N)}));
     connect(a.fileNew, &QAction::triggered, this, &CMainFrame::newRequested);
     Add(a.fileOpen, "fileOpen", tr("&Open..."), tr("Open an existing document"), "open")
-        ->setShortcuts(QKeySequence::Open);
+        ->setShortcuts(StandardKeys(QKeySequence::Open, {QKeySequence(Qt::CTRL | Qt::Key_O)}));
     connect(a.fileOpen, &QAction::triggered, this, &CMainFrame::openRequested);
     Add(a.fileClose, "fileClose", tr("&Close"), tr("Close the active document"));
     connect(a.fileClose, &QAction::triggered, this,
             [this] { ForActiveDocument([this](CSkirmaDoc& document) { CloseDocument(document); }); });
     // A window of figures saves what it shows, or its document.
     Add(a.fileSave, "fileSave", tr("&Save"), tr("Save the active document"), "save")
-        ->setShortcuts(QKeySequence::Save);
+        ->setShortcuts(StandardKeys(QKeySequence::Save, {QKeySequence(Qt::CTRL | Qt::Key_S)}));
     connect(a.fileSave, &QAction::triggered, this, [this] {
         if (CFiguresWindow* figures = ActiveFiguresWindow())
             figures->OnFileSave();
@@ -205,7 +206,7 @@ void CMainFrame::CreateActions()
             ForActiveDocument([](CSkirmaDoc& document) { document.OnFileSave(); });
     });
     Add(a.fileSaveAs, "fileSaveAs", tr("Save &As..."), tr("Save the active document with a new name"))
-        ->setShortcuts(QKeySequence::SaveAs);
+        ->setShortcuts(StandardKeys(QKeySequence::SaveAs, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}));
     connect(a.fileSaveAs, &QAction::triggered, this, [this] {
         if (CFiguresWindow* figures = ActiveFiguresWindow())
             figures->OnFileSaveAs();
@@ -219,7 +220,7 @@ void CMainFrame::CreateActions()
         connect(a.recent[i], &QAction::triggered, this, [this, i] { emit recentFileRequested(i); });
     }
     Add(a.exit, "exit", tr("E&xit"), tr("Quit the application; prompts to save documents"))
-        ->setShortcuts(QKeySequence::Quit);
+        ->setShortcuts(StandardKeys(QKeySequence::Quit, {QKeySequence(Qt::CTRL | Qt::Key_Q)}));
     connect(a.exit, &QAction::triggered, this, &QWidget::close);
 
     // Undo and Redo act on the history of the active document and name its step.
@@ -227,28 +228,30 @@ void CMainFrame::CreateActions()
     a.undo = undoGroup_->createUndoAction(this, tr("&Undo"));
     a.undo->setObjectName(QStringLiteral("undo"));
     a.undo->setStatusTip(tr("Undo the last action"));
-    a.undo->setShortcuts({QKeySequence(QKeySequence::Undo), QKeySequence(Qt::ALT | Qt::Key_Backspace)});
+    a.undo->setShortcuts(StandardKeys(
+        QKeySequence::Undo, {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)}));
     addAction(a.undo);
     a.redo = undoGroup_->createRedoAction(this, tr("&Redo"));
     a.redo->setObjectName(QStringLiteral("redo"));
     a.redo->setStatusTip(tr("Redo the last action undone"));
-    a.redo->setShortcuts(QKeySequence::Redo);
+    a.redo->setShortcuts(StandardKeys(QKeySequence::Redo, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                                                           QKeySequence(Qt::CTRL | Qt::Key_Y)}));
     addAction(a.redo);
     Add(a.cut, "cut", tr("Cu&t"), tr("Cut the selection and put it on the Clipboard"), "cut")
-        ->setShortcuts(QKeySequence::Cut);
+        ->setShortcuts(StandardKeys(QKeySequence::Cut, {QKeySequence(Qt::CTRL | Qt::Key_X)}));
     Add(a.copy, "copy", tr("&Copy"), tr("Copy the active pane or table and put it on the Clipboard"), "copy")
-        ->setShortcuts(QKeySequence::Copy);
+        ->setShortcuts(StandardKeys(QKeySequence::Copy, {QKeySequence(Qt::CTRL | Qt::Key_C)}));
     connect(a.copy, &QAction::triggered, this, &CMainFrame::CopyActive);
     Add(a.paste, "paste", tr("&Paste"),
         tr("Add the tables of a turn report on the Clipboard to the forces of the active document"), "paste")
-        ->setShortcuts(QKeySequence::Paste);
+        ->setShortcuts(StandardKeys(QKeySequence::Paste, {QKeySequence(Qt::CTRL | Qt::Key_V)}));
     connect(a.paste, &QAction::triggered, this, [this] {
         const QString text = QApplication::clipboard()->text();
         ForActiveDocument([&text](CSkirmaDoc& document) { document.OnPaste(text); });
     });
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::RefreshCommands);
     Add(a.print, "print", tr("&Print..."), tr("Print the active document"))
-        ->setShortcuts(QKeySequence::Print);
+        ->setShortcuts(StandardKeys(QKeySequence::Print, {QKeySequence(Qt::CTRL | Qt::Key_P)}));
     // Nothing to cut or print: these have no handler.
     for (QAction* action : {a.cut, a.print})
         action->setEnabled(false);
@@ -325,7 +328,7 @@ void CMainFrame::CreateActions()
     connect(a.previousPane, &QAction::triggered, this, [this] { NextPane(true); });
 
     Add(a.contents, "contents", tr("&Contents"), tr("Open the user guide"))
-        ->setShortcuts(QKeySequence::HelpContents);
+        ->setShortcuts(StandardKeys(QKeySequence::HelpContents, {QKeySequence(Qt::Key_F1)}));
     connect(a.contents, &QAction::triggered, this, &CMainFrame::helpRequested);
     Add(a.about, "about", tr("&About Skirma..."),
         tr("Display program information, version number and copyright"), "about");
