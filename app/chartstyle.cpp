@@ -115,16 +115,23 @@ void SetValueTicks(QValueAxis& axis, const CAxisValues& values, int plotLength, 
         return;
     }
     const double span = values.step * (values.count - 1);
-    int every = 1;
+    // What a label takes along the axis, with a gap: the chart leaves out a label that
+    // would overlap the one before.
+    const QFontMetrics metrics(axis.labelsFont());
+    int label = 3 * metrics.height() / 2;
     if (axis.orientation() == Qt::Horizontal) {
-        const QFontMetrics metrics(axis.labelsFont());
-        int widest = 0;
+        label = 0;
         for (int i = 0; i < values.count; ++i)
-            widest = std::max(
-                widest, metrics.horizontalAdvance(QString::asprintf("%g", values.first + values.step * i)));
-        const int room = std::max(1, plotLength / (widest + 2 * metrics.averageCharWidth()));
-        every = std::max(1, static_cast<int>(std::ceil(static_cast<double>(values.count) / room)));
+            label = std::max(
+                label, metrics.horizontalAdvance(QString::asprintf("%g", values.first + values.step * i)));
+        label += 2 * metrics.averageCharWidth();
     }
+    const int room = std::max(2, plotLength / label);
+    // Every so many values, a divisor of the steps, so that the last value has its tick.
+    const int steps = values.count - 1;
+    int every = std::max(1, (steps + room - 2) / (room - 1));
+    while (steps % every != 0)
+        ++every;
     // The reach in the axis's units, on the least plot, the whole span plus both margins.
     const double margin = plotLength > 2 * reach ? span * reach / (plotLength - 2 * reach) : span / 4;
     axis.setRange(values.first - margin, values.first + span + margin);

@@ -28,7 +28,7 @@ struct CAxisValues {
 };
 
 // An axis of the values, attached to its chart (for its orientation) in the labels'
-// font: ticks on the values, on every so many of them that their labels fit side by
-// side on a plot that long, and beyond both ends room for markers that reach so many
-// pixels from their points, so that they show whole.
+// font: ticks on the first and last value and on every so many between that their
+// labels fit one after the other on a plot that long, and beyond both ends room for
+// markers that reach so many pixels from their points, so that they show whole.
 void SetValueTicks(QValueAxis& axis, const CAxisValues& values, int plotLength, double reach);

@@ -82,6 +82,8 @@ CSweepWindow::CSweepWindow(std::shared_ptr<CSkirmaDoc> document, CSweepResult re
     ShowChart();
     ShowTable();
     SetDisplayFont(displayFont);
+    // The labels that fit change with the plot's size.
+    connect(chart_, &QChart::plotAreaChanged, this, &CSweepWindow::ShowTicks);
 }
 
 void CSweepWindow::SetDisplayFont(const QFont& font)
@@ -100,9 +102,13 @@ void CSweepWindow::ShowTicks()
     const int count = static_cast<int>(values.size());
     const double step = count >= 2 ? (values.back() - values.front()) / (count - 1) : 0;
     const double reach = kLargestMarker / 2 + 1;
-    SetValueTicks(*values_, {values.front(), step, count}, LeastPlotWidth(*view_), reach);
-    // 0 to 100 % in steps of 20.
-    SetValueTicks(*survival_, {0, 20, 6}, LeastPlotHeight(*view_), reach);
+    // The plot as it is once laid out, else as it is at the least.
+    const QRectF plot = chart_->plotArea();
+    const int width = plot.isEmpty() ? LeastPlotWidth(*view_) : static_cast<int>(plot.width());
+    const int height = plot.isEmpty() ? LeastPlotHeight(*view_) : static_cast<int>(plot.height());
+    SetValueTicks(*values_, {values.front(), step, count}, width, reach);
+    // 0 to 100 % in steps of 10, or of 20 or 50 where the plot is low.
+    SetValueTicks(*survival_, {0, 10, 11}, height, reach);
 }
 
 void CSweepWindow::ShowChart()

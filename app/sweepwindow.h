@@ -30,7 +30,7 @@ public:
 private:
     bool WriteCsv(std::FILE* out) const override;
     void ShowChart();
-    // The ticks of both axes, for the labels' font.
+    // The ticks of both axes, for the labels' font and the plot's size.
     void ShowTicks();
     void ShowTable();
 

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTest>
+#include <QValueAxis>
 
 #include "app/finddlg.h"
 #include "app/findwindow.h"
@@ -49,16 +50,21 @@ void ExpectWithinTheScreen(const QWidget& window, const QString& name)
     }
 }
 
-// The texts that a chart cut short: its title, the axes' titles and labels, the legend.
+// The texts that a chart cut short (its title, the axes' titles and labels, the legend)
+// or left out for want of room: a label that would overlap the one before it.
 QStringList CutTexts(const QChartView& view)
 {
     QStringList cut;
-    for (const QGraphicsItem* item : view.scene()->items())
-        if (const auto* text = dynamic_cast<const QGraphicsTextItem*>(item);
-            text != nullptr && text->isVisible())
-            if (const QString shown = text->toPlainText();
-                shown.contains(QStringLiteral("...")) || shown.contains(QChar(0x2026)))
-                cut << shown;
+    for (const QGraphicsItem* item : view.scene()->items()) {
+        const auto* text = dynamic_cast<const QGraphicsTextItem*>(item);
+        if (text == nullptr || text->toPlainText().isEmpty())
+            continue;
+        const QString shown = text->toPlainText();
+        if (!text->isVisible() && (text->parentItem() == nullptr || text->parentItem()->isVisible()))
+            cut << "left out: " + shown;
+        else if (text->isVisible() && (shown.contains(QStringLiteral("...")) || shown.contains(QChar(0x2026))))
+            cut << shown;
+    }
     return cut;
 }
 
@@ -159,6 +165,23 @@ TEST_F(Sizes, TheHistogramsShowTheirTextsWhole)
             << name;
         EXPECT_EQ(CutTexts(ShownChart(*figures, "histogram")), QStringList()) << name;
     }
+}
+
+// With one battle fought, the axis of the battles counts whole battles.
+TEST_F(Sizes, TheDistributionCountsWholeBattles)
+{
+    Fight("1");
+    ASSERT_TRUE(WaitForTheBatch());
+    Trigger(Main(), "distribution");
+    QChartView& view = ShownChart(*Main().ActiveFiguresWindow(), "histogram");
+    const QList<QAbstractAxis*> axes = view.chart()->axes(Qt::Vertical);
+    ASSERT_EQ(axes.size(), 1);
+    const auto* battles = qobject_cast<QValueAxis*>(axes.front());
+    ASSERT_NE(battles, nullptr);
+    const double apart = battles->tickType() == QValueAxis::TicksDynamic
+                             ? battles->tickInterval()
+                             : (battles->max() - battles->min()) / (battles->tickCount() - 1);
+    EXPECT_GE(apart, 1) << "ticks between whole battles would be labelled as such";
 }
 
 } // namespace
