@@ -137,9 +137,9 @@ CMainFrame::CMainFrame(const CBatchDriver& batches) : batches_(batches), actions
 
 QSize CMainFrame::sizeHint() const
 {
-    // The forces pane's columns take about a hundred letters; a battle's groups and the
-    // results, some thirty lines.
-    constexpr int kLetters = 100;
+    // The forces pane's columns take some 140 letters and its frame; a battle's groups
+    // and the results, some thirty lines.
+    constexpr int kLetters = 145;
     constexpr int kLines = 30;
     const QFontMetrics metrics(displayFont_);
     const QSize panes(kLetters * metrics.averageCharWidth(), kLines * metrics.lineSpacing());
