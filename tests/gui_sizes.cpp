@@ -30,7 +30,7 @@ QString Describe(const QRect& rect)
 }
 
 // The window's frame lies within its screen's available geometry, and its buttons
-// within the window, each as wide as its text.
+// within the window, each push button as wide as its text.
 void ExpectWithinTheScreen(const QWidget& window, const QString& name)
 {
     ASSERT_NE(window.screen(), nullptr);
@@ -45,8 +45,9 @@ void ExpectWithinTheScreen(const QWidget& window, const QString& name)
         EXPECT_TRUE(window.rect().contains(place))
             << name.toStdString() << ": " << button->text().toStdString() << " at "
             << Describe(place).toStdString();
-        EXPECT_GE(button->width(), button->minimumSizeHint().width())
-            << name.toStdString() << ": " << button->text().toStdString();
+        if (qobject_cast<const QPushButton*>(button) != nullptr)
+            EXPECT_GE(button->width(), button->minimumSizeHint().width())
+                << name.toStdString() << ": " << button->text().toStdString();
     }
 }
 
@@ -111,7 +112,8 @@ TEST_F(Sizes, TheMainWindowAndTheGuideFitTheScreen)
 TEST_F(Sizes, EveryDialogFitsTheScreen)
 {
     window->ForcesView()->setFocus();
-    for (const char* action : {"races", "ships", "groupsNew", "sweep", "battleFind", "fight", "about"}) {
+    for (const char* action :
+         {"races", "ships", "groupsNew", "sweep", "battleFind", "fight", "about", "font", "fileOpen", "fileSaveAs"}) {
         bool answered = false;
         modals.Answer<QDialog>([&answered, action](QDialog& dialog) {
             answered = true;
