@@ -216,6 +216,12 @@ void CDistributionWindow::ShowGroup()
     y->setRange(0, static_cast<qreal>(most));
     y->setLabelFormat(QStringLiteral("%d"));
     y->applyNiceNumbers();
+    // Battles are counted whole: ticks a battle apart at the least, not 0.2 labelled 0.
+    if ((y->max() - y->min()) / (y->tickCount() - 1) < 1) {
+        y->setTickType(QValueAxis::TicksDynamic);
+        y->setTickAnchor(0);
+        y->setTickInterval(1);
+    }
     y->setTitleText(tr("Battles"));
     chart_->addAxis(x, Qt::AlignBottom);
     chart_->addAxis(y, Qt::AlignLeft);

@@ -81,12 +81,11 @@ CExactOddsWindow::CExactOddsWindow(std::shared_ptr<CSkirmaDoc> document, const Q
     races->addStretch();
     below->addLayout(races, 1);
     layout->addLayout(below);
-    setWidget(content);
+    SetContent(content);
 
     connect(groups_, &QComboBox::currentIndexChanged, this, &CExactOddsWindow::ShowGroup);
     connect(&Document(), &CSkirmaDoc::titleChanged, this, title);
     SetDisplayFont(displayFont);
-    resize(640, 640);
 }
 
 CExactBudget CExactOddsWindow::Budget()

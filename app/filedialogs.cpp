@@ -1,30 +1,45 @@
 #include "app/filedialogs.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QStringList>
 
+namespace {
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("FileDialogs", text);
+}
+
+const QString kTextPatterns = QStringLiteral("*.txt");
+const QString kEveryFile = QStringLiteral("*");
+
+} // namespace
+
 std::vector<CFileFilter> TextFileFilters()
 {
-    return {{QStringLiteral("Text File (*.txt) "), QStringLiteral("*.txt")},
-            {QStringLiteral(" All Files (*.*) "), QStringLiteral("*")}};
+    return {{Tr("Text File (*.txt) "), kTextPatterns}, {Tr(" All Files (*.*) "), kEveryFile}};
+}
+
+std::vector<CFileFilter> BattleFileFilters()
+{
+    return {{Tr("Battle files (*.txt)"), kTextPatterns}, {Tr("All Files (*.*)"), kEveryFile}};
+}
+
+std::vector<CFileFilter> CombatLogFilters()
+{
+    return {{Tr("Combat logs (*.txt)"), kTextPatterns}, {Tr("All Files (*.*)"), kEveryFile}};
 }
 
 std::vector<CFileFilter> CsvFileFilters()
 {
-    return {{QStringLiteral("CSV File (*.csv)"), QStringLiteral("*.csv")},
-            {QStringLiteral("All Files (*.*)"), QStringLiteral("*")}};
+    return {{Tr("CSV File (*.csv)"), QStringLiteral("*.csv")}, {Tr("All Files (*.*)"), kEveryFile}};
 }
 
 std::vector<CFileFilter> PdfFileFilters()
 {
-    return {{QStringLiteral("PDF File (*.pdf)"), QStringLiteral("*.pdf")},
-            {QStringLiteral("All Files (*.*)"), QStringLiteral("*")}};
-}
-
-std::vector<CFileFilter> AllFilesFilter()
-{
-    return {{QStringLiteral("All Files (*.*)"), QStringLiteral("*")}};
+    return {{Tr("PDF File (*.pdf)"), QStringLiteral("*.pdf")}, {Tr("All Files (*.*)"), kEveryFile}};
 }
 
 QString RunFileDialog(QWidget* parent, FileDialogMode mode, const QString& title,

@@ -11,14 +11,12 @@ struct CFileFilter {
     QString patterns;
 };
 
-// Text files first, then every file.
+// Each kind of file first, then every file, names without a dot included.
 std::vector<CFileFilter> TextFileFilters();
-// CSV files first, then every file.
+std::vector<CFileFilter> BattleFileFilters();
+std::vector<CFileFilter> CombatLogFilters();
 std::vector<CFileFilter> CsvFileFilters();
-// PDF files first, then every file.
 std::vector<CFileFilter> PdfFileFilters();
-// Every file, names without a dot included.
-std::vector<CFileFilter> AllFilesFilter();
 
 enum class FileDialogMode { Open, Save };
 

@@ -35,6 +35,8 @@ CFindWindow::CFindWindow(std::shared_ptr<CSkirmaDoc> document, CFindResult resul
     answer_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(answer_);
     auto* splitter = new QSplitter(Qt::Vertical);
+    // The chart keeps room for its texts: the window scrolls instead.
+    splitter->setChildrenCollapsible(false);
     QChartView* view = NewChartView(QStringLiteral("chart"), 26);
     chart_ = view->chart();
     splitter->addWidget(view);
@@ -46,11 +48,10 @@ CFindWindow::CFindWindow(std::shared_ptr<CSkirmaDoc> document, CFindResult resul
     splitter->addWidget(table_);
     splitter->setStretchFactor(0, 1);
     layout->addWidget(splitter, 1);
-    setWidget(page);
+    SetContent(page);
     ShowChart();
     ShowTable();
     SetDisplayFont(displayFont);
-    resize(900, 720);
 }
 
 QString CFindWindow::FigureName() const
@@ -84,7 +85,8 @@ void CFindWindow::ShowChart()
     const CGoal& goal = result_.goal;
     const bool keeps = goal.kind == GoalKind::Keeps;
     const QString figure = FigureName();
-    chart_->setTitle(tr("%1 at each value tried (band: 95 % interval; line: the goal)").arg(figure));
+    // The legend names the band and the line of the goal.
+    chart_->setTitle(tr("%1 at each value tried").arg(figure));
     const std::vector<CGoalValue>& values = result_.values;
     double first = values.empty() ? 0 : values.front().value;
     double last = values.empty() ? 1 : values.back().value;
@@ -102,6 +104,9 @@ void CFindWindow::ShowChart()
     bottom = std::max(0.0, bottom - margin);
     auto* x = new QValueAxis;
     x->setRange(first, last);
+    // Round values at the ticks, whose labels are short; the points on the ends then
+    // mostly lie within the plot.
+    x->applyNiceNumbers();
     x->setLabelFormat(QStringLiteral("%g"));
     x->setTitleText(tr("%1 of %2").arg(SweepFieldText(result_.settings.target.field), result_.groupName));
     auto* y = new QValueAxis;

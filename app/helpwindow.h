@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QTextBrowser;
+
 // The user guide that ships with the program, in a window of its own beside the main
 // window, so that it can stay open while the program is used.
 class CHelpWindow : public QWidget {
@@ -11,4 +13,9 @@ public:
 
     // Shows the window, or brings it to the front when it is open.
     void ShowGuide();
+
+    QSize sizeHint() const override;
+
+private:
+    QTextBrowser* browser_;
 };

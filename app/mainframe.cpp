@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -33,10 +34,12 @@
 #include "app/recentfiles.h"
 #include "app/skirmadoc.h"
 #include "app/splitter.h"
+#include "app/standardkeys.h"
 #include "app/sweepwindow.h"
 #include "app/tableview.h"
 #include "battle/battle.h"
 #include "dialogs/dialogstyle.h"
+#include "dialogs/screenfit.h"
 #include "res/resources.h"
 
 namespace {
@@ -136,7 +139,19 @@ CMainFrame::CMainFrame(const CBatchDriver& batches) : batches_(batches), actions
     setAcceptDrops(true);
     // The lock keys can change while any window of the program has the keyboard.
     qApp->installEventFilter(this);
-    resize(900, 700);
+    FitToScreenWhenShown(*this);
+}
+
+QSize CMainFrame::sizeHint() const
+{
+    // The forces pane's columns take some 140 letters and its frame; a battle's groups
+    // and the results, some thirty lines.
+    constexpr int kLetters = 145;
+    constexpr int kLines = 30;
+    const QFontMetrics metrics(displayFont_);
+    const QSize panes(kLetters * metrics.averageCharWidth(), kLines * metrics.lineSpacing());
+    const QSize bars = QMainWindow::sizeHint() - mdiArea_->sizeHint();
+    return QMainWindow::sizeHint().expandedTo(panes + bars);
 }
 
 CMainFrame::~CMainFrame()
@@ -182,17 +197,17 @@ void CMainFrame::CreateActions()
     };
 
     Add(a.fileNew, "fileNew", tr("&New"), tr("Create a new document"), "new")
-        ->setShortcuts(QKeySequence::New);
+        ->setShortcuts(StandardKeys(QKeySequence::New, {QKeySequence(Qt::CTRL | Qt::Key_N)}));
     connect(a.fileNew, &QAction::triggered, this, &CMainFrame::newRequested);
     Add(a.fileOpen, "fileOpen", tr("&Open..."), tr("Open an existing document"), "open")
-        ->setShortcuts(QKeySequence::Open);
+        ->setShortcuts(StandardKeys(QKeySequence::Open, {QKeySequence(Qt::CTRL | Qt::Key_O)}));
     connect(a.fileOpen, &QAction::triggered, this, &CMainFrame::openRequested);
     Add(a.fileClose, "fileClose", tr("&Close"), tr("Close the active document"));
     connect(a.fileClose, &QAction::triggered, this,
             [this] { ForActiveDocument([this](CSkirmaDoc& document) { CloseDocument(document); }); });
     // A window of figures saves what it shows, or its document.
     Add(a.fileSave, "fileSave", tr("&Save"), tr("Save the active document"), "save")
-        ->setShortcuts(QKeySequence::Save);
+        ->setShortcuts(StandardKeys(QKeySequence::Save, {QKeySequence(Qt::CTRL | Qt::Key_S)}));
     connect(a.fileSave, &QAction::triggered, this, [this] {
         if (CFiguresWindow* figures = ActiveFiguresWindow())
             figures->OnFileSave();
@@ -200,7 +215,7 @@ void CMainFrame::CreateActions()
             ForActiveDocument([](CSkirmaDoc& document) { document.OnFileSave(); });
     });
     Add(a.fileSaveAs, "fileSaveAs", tr("Save &As..."), tr("Save the active document with a new name"))
-        ->setShortcuts(QKeySequence::SaveAs);
+        ->setShortcuts(StandardKeys(QKeySequence::SaveAs, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}));
     connect(a.fileSaveAs, &QAction::triggered, this, [this] {
         if (CFiguresWindow* figures = ActiveFiguresWindow())
             figures->OnFileSaveAs();
@@ -214,7 +229,7 @@ void CMainFrame::CreateActions()
         connect(a.recent[i], &QAction::triggered, this, [this, i] { emit recentFileRequested(i); });
     }
     Add(a.exit, "exit", tr("E&xit"), tr("Quit the application; prompts to save documents"))
-        ->setShortcuts(QKeySequence::Quit);
+        ->setShortcuts(StandardKeys(QKeySequence::Quit, {QKeySequence(Qt::CTRL | Qt::Key_Q)}));
     connect(a.exit, &QAction::triggered, this, &QWidget::close);
 
     // Undo and Redo act on the history of the active document and name its step.
@@ -222,22 +237,24 @@ void CMainFrame::CreateActions()
     a.undo = undoGroup_->createUndoAction(this, tr("&Undo"));
     a.undo->setObjectName(QStringLiteral("undo"));
     a.undo->setStatusTip(tr("Undo the last action"));
-    a.undo->setShortcuts({QKeySequence(QKeySequence::Undo), QKeySequence(Qt::ALT | Qt::Key_Backspace)});
+    a.undo->setShortcuts(StandardKeys(
+        QKeySequence::Undo, {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)}));
     addAction(a.undo);
     a.redo = undoGroup_->createRedoAction(this, tr("&Redo"));
     a.redo->setObjectName(QStringLiteral("redo"));
     a.redo->setStatusTip(tr("Redo the last action undone"));
-    a.redo->setShortcuts(QKeySequence::Redo);
+    a.redo->setShortcuts(StandardKeys(QKeySequence::Redo, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                                                           QKeySequence(Qt::CTRL | Qt::Key_Y)}));
     addAction(a.redo);
     Add(a.cut, "cut", tr("Cu&t"), tr("Cut the selection and put it on the Clipboard"), "cut")
-        ->setShortcuts(QKeySequence::Cut);
+        ->setShortcuts(StandardKeys(QKeySequence::Cut, {QKeySequence(Qt::CTRL | Qt::Key_X)}));
     onDocument(a.cut, &CSkirmaDoc::OnCut);
     Add(a.copy, "copy", tr("&Copy"), tr("Copy the active pane or table and put it on the Clipboard"), "copy")
-        ->setShortcuts(QKeySequence::Copy);
+        ->setShortcuts(StandardKeys(QKeySequence::Copy, {QKeySequence(Qt::CTRL | Qt::Key_C)}));
     connect(a.copy, &QAction::triggered, this, &CMainFrame::CopyActive);
     Add(a.paste, "paste", tr("&Paste"),
         tr("Add the tables of a turn report on the Clipboard to the forces of the active document"), "paste")
-        ->setShortcuts(QKeySequence::Paste);
+        ->setShortcuts(StandardKeys(QKeySequence::Paste, {QKeySequence(Qt::CTRL | Qt::Key_V)}));
     connect(a.paste, &QAction::triggered, this, [this] {
         const std::string text = PastedText(QApplication::clipboard()->mimeData());
         ForActiveDocument([&text](CSkirmaDoc& document) { document.OnPaste(text); });
@@ -247,7 +264,7 @@ void CMainFrame::CreateActions()
     // What the active window shows, on paper or in a PDF file.
     printing_ = std::make_unique<CPrintCommands>(this);
     Add(a.print, "print", tr("&Print..."), tr("Print what the active window shows"))
-        ->setShortcuts(QKeySequence::Print);
+        ->setShortcuts(StandardKeys(QKeySequence::Print, {QKeySequence(Qt::CTRL | Qt::Key_P)}));
     connect(a.print, &QAction::triggered, this, [this] {
         if (std::optional<CPrintout> printout = ActivePrintout())
             printing_->Print(*printout);
@@ -338,7 +355,7 @@ void CMainFrame::CreateActions()
     connect(a.previousPane, &QAction::triggered, this, [this] { NextPane(true); });
 
     Add(a.contents, "contents", tr("&Contents"), tr("Open the user guide"))
-        ->setShortcuts(QKeySequence::HelpContents);
+        ->setShortcuts(StandardKeys(QKeySequence::HelpContents, {QKeySequence(Qt::Key_F1)}));
     connect(a.contents, &QAction::triggered, this, &CMainFrame::helpRequested);
     Add(a.about, "about", tr("&About Skirma..."),
         tr("Display program information, version number and copyright"), "about");

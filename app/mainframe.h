@@ -35,6 +35,9 @@ public:
     explicit CMainFrame(const CBatchDriver& batches);
     ~CMainFrame() override;
 
+    // Room for a document window's panes in the display font, besides the bars.
+    QSize sizeHint() const override;
+
     // A new document window on the document, shown and made active.
     CSkirmaSplitter* CreateDocumentWindow(std::shared_ptr<CSkirmaDoc> document);
     void ActivateWindow(QMdiSubWindow* window);

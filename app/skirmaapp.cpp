@@ -161,7 +161,7 @@ void CSkirmaApp::FileOpen()
     const QString startFolder =
         recent.isEmpty() ? ExamplesFolder() : QFileInfo(recent.first()).absolutePath();
     const QString path = RunFileDialog(mainFrame_.get(), FileDialogMode::Open, QStringLiteral("Open"),
-                                       AllFilesFilter(), {}, {}, startFolder);
+                                       BattleFileFilters(), {}, {}, startFolder);
     if (!path.isEmpty())
         OpenDocumentFile(path);
 }

@@ -153,9 +153,11 @@ bool CSkirmaDoc::OnFileSave()
 
 bool CSkirmaDoc::OnFileSaveAs()
 {
-    const QString proposed = pathName_.isEmpty() ? title_ : pathName_;
+    // A battle not saved yet is proposed as a text file of its title.
+    const QString proposed = pathName_.isEmpty() ? title_ + QStringLiteral(".txt") : pathName_;
+    // A name typed as it is: a battle file may have no extension, or be a device.
     const QString path =
-        RunFileDialog(dialogParent_, FileDialogMode::Save, tr("Save As"), AllFilesFilter(), {}, proposed);
+        RunFileDialog(dialogParent_, FileDialogMode::Save, tr("Save As"), BattleFileFilters(), {}, proposed);
     return !path.isEmpty() && DoSave(path);
 }
 
@@ -257,8 +259,8 @@ void CSkirmaDoc::OnFind()
 
 void CSkirmaDoc::OnDetailedFight()
 {
-    const QString path = RunFileDialog(dialogParent_, FileDialogMode::Save, tr("Save As"), TextFileFilters(),
-                                       QStringLiteral("txt"), {});
+    const QString path = RunFileDialog(dialogParent_, FileDialogMode::Save, tr("Save Combat Log As"),
+                                       CombatLogFilters(), QStringLiteral("txt"), {});
     if (path.isEmpty())
         return;
     CBattleStatistics before = battle.Statistics();

@@ -34,6 +34,9 @@ const QScatterSeries::MarkerShape kRaceMarkers[] = {
     QScatterSeries::MarkerShapeTriangle, QScatterSeries::MarkerShapeRotatedRectangle,
     QScatterSeries::MarkerShapeStar,     QScatterSeries::MarkerShapePentagon};
 
+// The markers of the first race, in pixels; each later race's are smaller.
+constexpr double kLargestMarker = 16;
+
 // The table of the values: as wide as its columns, and a dozen rows high at most; more
 // rows scroll.
 class CValuesTable : public QTableWidget {
@@ -61,10 +64,12 @@ CSweepWindow::CSweepWindow(std::shared_ptr<CSkirmaDoc> document, CSweepResult re
     setObjectName(QStringLiteral("sweep"));
     SetSubject(tr("Sweep of %1 %2").arg(result_.groupName, SweepFieldText(result_.sweep.field).toLower()));
     auto* splitter = new QSplitter(Qt::Vertical);
-    QChartView* view = NewChartView(QStringLiteral("chart"), 26);
-    chart_ = view->chart();
-    splitter->addWidget(view);
-    view->setAccessibleName(tr("Survival probability of each race against the value"));
+    // The chart keeps room for its texts: the window scrolls instead.
+    splitter->setChildrenCollapsible(false);
+    view_ = NewChartView(QStringLiteral("chart"), 26);
+    chart_ = view_->chart();
+    splitter->addWidget(view_);
+    view_->setAccessibleName(tr("Survival probability of each race against the value"));
     table_ = new CValuesTable;
     table_->setObjectName(QStringLiteral("values"));
     table_->setAccessibleName(tr("Figures of each value"));
@@ -73,10 +78,12 @@ CSweepWindow::CSweepWindow(std::shared_ptr<CSkirmaDoc> document, CSweepResult re
     splitter->addWidget(table_);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 0);
-    setWidget(splitter);
+    SetContent(splitter);
     ShowChart();
     ShowTable();
     SetDisplayFont(displayFont);
+    // The labels that fit change with the plot's size.
+    connect(chart_, &QChart::plotAreaChanged, this, &CSweepWindow::ShowTicks);
 }
 
 void CSweepWindow::SetDisplayFont(const QFont& font)
@@ -84,8 +91,24 @@ void CSweepWindow::SetDisplayFont(const QFont& font)
     displayFont_ = font;
     widget()->setFont(font);
     SetChartFont(*chart_, font);
+    ShowTicks();
     table_->resizeColumnsToContents();
     table_->resizeRowsToContents();
+}
+
+void CSweepWindow::ShowTicks()
+{
+    const std::vector<double>& values = result_.sweep.values;
+    const int count = static_cast<int>(values.size());
+    const double step = count >= 2 ? (values.back() - values.front()) / (count - 1) : 0;
+    const double reach = kLargestMarker / 2 + 1;
+    // The plot as it is once laid out, else as it is at the least.
+    const QRectF plot = chart_->plotArea();
+    const int width = plot.isEmpty() ? LeastPlotWidth(*view_) : static_cast<int>(plot.width());
+    const int height = plot.isEmpty() ? LeastPlotHeight(*view_) : static_cast<int>(plot.height());
+    SetValueTicks(*values_, {values.front(), step, count}, width, reach);
+    // 0 to 100 % in steps of 10, or of 20 or 50 where the plot is low.
+    SetValueTicks(*survival_, {0, 10, 11}, height, reach);
 }
 
 void CSweepWindow::ShowChart()
@@ -98,18 +121,10 @@ void CSweepWindow::ShowChart()
                                             .arg(result_.points.size())
                                             .arg(sweep.values.size())
                                       : QString()));
-    auto* x = new QValueAxis;
-    const double first = sweep.values.front();
-    const double last = sweep.values.back();
-    x->setRange(first, last > first ? last : first + 1);
-    if (sweep.values.size() >= 2 && sweep.values.size() <= 11)
-        x->setTickCount(static_cast<int>(sweep.values.size()));
-    x->setLabelFormat(QStringLiteral("%g"));
+    // The ticks come with the font, in ShowTicks.
+    auto* x = values_ = new QValueAxis;
     x->setTitleText(tr("%1 of %2").arg(SweepFieldText(sweep.field), result_.groupName));
-    auto* y = new QValueAxis;
-    y->setRange(0, 100);
-    y->setTickCount(6);
-    y->setLabelFormat(QStringLiteral("%d"));
+    auto* y = survival_ = new QValueAxis;
     y->setTitleText(tr("Survival (%)"));
     chart_->addAxis(x, Qt::AlignBottom);
     chart_->addAxis(y, Qt::AlignLeft);
@@ -147,7 +162,7 @@ void CSweepWindow::ShowChart()
         markers->setColor(colour);
         markers->setBorderColor(colour.darker());
         markers->setMarkerShape(kRaceMarkers[r % std::size(kRaceMarkers)]);
-        markers->setMarkerSize(std::max(6.0, 16.0 - 3.0 * static_cast<double>(r % 4)));
+        markers->setMarkerSize(std::max(6.0, kLargestMarker - 3.0 * static_cast<double>(r % 4)));
         markers->append(survival->points());
         for (QAbstractSeries* series :
              {static_cast<QAbstractSeries*>(band), static_cast<QAbstractSeries*>(survival),

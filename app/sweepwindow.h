@@ -8,7 +8,9 @@
 #include "app/sweepresult.h"
 
 class QChart;
+class QChartView;
 class QTableWidget;
+class QValueAxis;
 
 // The result of Battle > Sweep: each race's survival probability against the value,
 // the 95 % interval as a band around it, and a table of the figures of each value.
@@ -29,10 +31,15 @@ private:
     bool WriteCsv(std::FILE* out) const override;
     void FillPrintout(CPrintout& printout) const override;
     void ShowChart();
+    // The ticks of both axes, for the labels' font and the plot's size.
+    void ShowTicks();
     void ShowTable();
 
     CSweepResult result_;
+    QChartView* view_;
     QChart* chart_;
+    QValueAxis* values_ = nullptr;
+    QValueAxis* survival_ = nullptr;
     QTableWidget* table_;
     QFont displayFont_;
 };

@@ -1,10 +1,10 @@
 #include "app/windowplacement.h"
 
 #include <QGuiApplication>
-#include <QScreen>
 #include <QWidget>
 
 #include "app/settingsfile.h"
+#include "dialogs/screenfit.h"
 
 namespace {
 
@@ -40,9 +40,8 @@ CWindowPlacement CWindowPlacement::Of(const QWidget& window)
 void CWindowPlacement::ApplyTo(QWidget& window) const
 {
     if (QGuiApplication::screenAt(normal.center()) != nullptr) {
-        window.setGeometry(normal);
+        window.setGeometry(WithinScreen(window, normal));
         return;
     }
-    const QScreen* screen = window.screen();
-    window.resize(screen != nullptr ? normal.size().boundedTo(screen->availableSize()) : normal.size());
+    window.resize(WithinScreen(window, QRect(QPoint(), normal.size())).size());
 }

@@ -20,6 +20,7 @@ struct CWindowPlacement {
 
     static CWindowPlacement Of(const QWidget& window);
     // Before the window is shown: its size, and its place while that is on a screen
-    // (one that has gone since keeps only the size). Showing it maximized is the caller's.
+    // (one that has gone since keeps only the size), both within the screen's room (a
+    // screen smaller or scaled up since shrinks it). Showing it maximized is the caller's.
     void ApplyTo(QWidget& window) const;
 };

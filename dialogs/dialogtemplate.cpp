@@ -12,14 +12,59 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
+
+#include "dialogs/screenfit.h"
 
 namespace {
 
 // The side of a dialog's icon, in pixels.
 constexpr int kIconSize = 32;
-// The least width of a value label and of a button, in horizontal dialog units.
+// The width of a value label at the least, and of a button where there is room, in
+// horizontal dialog units.
 constexpr int kValueWidth = 30;
 constexpr int kButtonWidth = 50;
+
+// A control that wants its size of the template and gives up room on a small screen,
+// down to its own least size; a control whose content is wider (a long entry of a
+// list) wants the content's width, and gives up room down to the template's. A side of
+// zero leaves the control's own.
+template <class Control> class CTemplateControl : public Control {
+public:
+    explicit CTemplateControl(const QSize& wanted) : wanted_(wanted) {}
+
+    QSize sizeHint() const override { return Control::sizeHint().expandedTo(wanted_); }
+    QSize minimumSizeHint() const override
+    {
+        QSize least = Control::minimumSizeHint();
+        if (wanted_.width() > 0)
+            least.setWidth(std::min(least.width(), wanted_.width()));
+        if (wanted_.height() > 0)
+            least.setHeight(std::min(least.height(), wanted_.height()));
+        return least;
+    }
+
+private:
+    QSize wanted_;
+};
+
+// A label of a figure: as wide as the template's at the least, and never narrower than
+// its figure, which is not to be cut.
+class CValueLabel : public QLabel {
+public:
+    explicit CValueLabel(int width) : width_(width) {}
+
+    QSize sizeHint() const override
+    {
+        QSize size = QLabel::sizeHint();
+        size.setWidth(std::max(size.width(), width_));
+        return size;
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+private:
+    int width_;
+};
 
 } // namespace
 
@@ -78,10 +123,9 @@ QLabel* CDialogTemplate::Label(const QString& text, QWidget* buddy) const
 
 QLabel* CDialogTemplate::ValueLabel(const char* name, const QString& accessibleName) const
 {
-    auto* label = new QLabel;
+    auto* label = new CValueLabel(units_.Rect(0, 0, kValueWidth, 0).width());
     label->setObjectName(name);
     label->setAccessibleName(accessibleName);
-    label->setMinimumWidth(units_.Rect(0, 0, kValueWidth, 0).width());
     return label;
 }
 
@@ -94,22 +138,23 @@ void ShowValue(QLabel* label, const QString& text)
     for (QWidget* holder = label->parentWidget(); holder != nullptr; holder = holder->parentWidget()) {
         if (QLayout* layout = holder->layout())
             layout->activate();
-        if (holder->isWindow())
+        if (holder->isWindow()) {
+            holder->resize(holder->size().expandedTo(holder->minimumSizeHint()));
             break;
+        }
     }
 }
 
 QLineEdit* CDialogTemplate::Edit(const char* name, int width) const
 {
-    auto* edit = new QLineEdit;
+    auto* edit = new CTemplateControl<QLineEdit>(units_.Rect(0, 0, width, 0).size());
     edit->setObjectName(name);
-    edit->setMinimumWidth(units_.Rect(0, 0, width, 0).width());
     return edit;
 }
 
 QComboBox* CDialogTemplate::DropDownList(const char* name, int width, int entries, bool editable) const
 {
-    auto* list = new QComboBox;
+    auto* list = new CTemplateControl<QComboBox>(units_.Rect(0, 0, width, 0).size());
     list->setObjectName(name);
     if (editable) {
         list->setEditable(true);
@@ -121,27 +166,25 @@ QComboBox* CDialogTemplate::DropDownList(const char* name, int width, int entrie
         list->lineEdit()->disconnect(SIGNAL(returnPressed()));
         list->lineEdit()->disconnect(SIGNAL(editingFinished()));
     }
-    list->setMinimumWidth(units_.Rect(0, 0, width, 0).width());
     list->setMaxVisibleItems(qMax(1, entries));
     return list;
 }
 
 QListWidget* CDialogTemplate::List(const char* name, int width, int height) const
 {
-    auto* list = new QListWidget;
+    auto* list = new CTemplateControl<QListWidget>(units_.Rect(0, 0, width, height).size());
     list->setObjectName(name);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setMinimumSize(units_.Rect(0, 0, width, height).size());
     return list;
 }
 
 QPushButton* CDialogTemplate::Button(const char* name, const QString& text) const
 {
-    auto* button = new QPushButton(text);
+    // As wide as the templates' buttons where there is room.
+    auto* button = new CTemplateControl<QPushButton>(units_.Rect(0, 0, kButtonWidth, 0).size());
+    button->setText(text);
     button->setObjectName(name);
     button->setAutoDefault(false);
-    // As wide as the templates' buttons at the least.
-    button->setMinimumWidth(units_.Rect(0, 0, kButtonWidth, 0).width());
     return button;
 }
 
@@ -163,6 +206,6 @@ QVBoxLayout* CDialogTemplate::ButtonColumn(std::initializer_list<QPushButton*> b
 
 void CDialogTemplate::SetLayout(QLayout* layout) const
 {
-    layout->setSizeConstraint(QLayout::SetFixedSize);
     dialog_->setLayout(layout);
+    FitToScreenWhenShown(*dialog_);
 }

@@ -37,8 +37,8 @@ void SetKeyboardOrder(std::initializer_list<QWidget*> controls);
 
 // Builds a dialog from its template: caption, the dialog font, and the controls in the
 // template's order and grouping, for the dialog to place on Qt's layouts, so that it
-// fits any font, scale and text. Widths are the least a field takes, in horizontal
-// dialog units; labels name the control they stand for (their mnemonic moves the
+// fits any font, scale and text. Widths are what a field takes where the screen has room
+// for it, in horizontal dialog units; labels name the control they stand for (their mnemonic moves the
 // keyboard there, and assistive technology reads them as its name).
 class CDialogTemplate {
 public:
@@ -59,7 +59,8 @@ public:
     QCheckBox* CheckBox(const char* name, const QString& text) const;
     // The buttons one below the other, as the templates stand them at the right.
     QVBoxLayout* ButtonColumn(std::initializer_list<QPushButton*> buttons) const;
-    // The dialog's layout; the dialog takes the size it needs and keeps it.
+    // The dialog's layout; the dialog first takes the size its content wants, within the
+    // screen.
     void SetLayout(QLayout* layout) const;
 
 private:

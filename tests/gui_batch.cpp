@@ -503,7 +503,7 @@ TEST_F(Batch, DetailedFightWritesTheLogAndRedrawsThePanes)
     modals.AnswerFileDialog(typed, &title);
     modals.AnswerBox(QMessageBox::Ok, &message);
     Trigger(Main(), "detailedFight");
-    EXPECT_EQ(title, "Save As");
+    EXPECT_EQ(title, "Save Combat Log As");
     EXPECT_EQ(message, "Battle simulation complete. Every shot of it is in the combat log " +
                            QDir::toNativeSeparators(typed + ".txt") + ".");
     EXPECT_TRUE(QFile::exists(typed + ".txt")) << "the default extension is added";

@@ -89,14 +89,15 @@ TEST_F(Files, NewDocumentsAreNumberedAndOfferTheShipImport)
     EXPECT_TRUE(third->battle.ShipTypes().empty());
 }
 
-TEST_F(Files, OpenOffersEveryFileAndKeepsTheRecentFiles)
+TEST_F(Files, OpenOffersBattleFilesAndEveryFileAndKeepsTheRecentFiles)
 {
     SeenDialog seen;
     AnswerFileDialogSeeing(modals, seen, kSkirmish);
     Trigger(Main(), "fileOpen");
     EXPECT_EQ(seen.title, "Open");
-    EXPECT_EQ(seen.filters, (QStringList{"All Files (*.*)"}));
-    EXPECT_EQ(seen.patterns, (QStringList{"*"})) << "names without a dot are offered too";
+    EXPECT_EQ(seen.filters, (QStringList{"Battle files (*.txt)", "All Files (*.*)"}))
+        << "names without a dot are offered too";
+    EXPECT_EQ(seen.patterns, (QStringList{"*.txt"}));
     ASSERT_NE(Main().ActiveDocument(), nullptr);
     EXPECT_EQ(Main().ActiveDocument()->Title(), "skirmish.txt");
     EXPECT_EQ(app.RecentFiles().Paths(), (QStringList{QFileInfo(kSkirmish).absoluteFilePath()}));
@@ -160,7 +161,7 @@ TEST_F(Files, SaveAndReopenGiveTheSameFile)
     AnswerFileDialogSeeing(modals, seen, first);
     Trigger(Main(), "fileSaveAs");
     EXPECT_EQ(seen.title, "Save As");
-    EXPECT_EQ(seen.filters, (QStringList{"All Files (*.*)"}));
+    EXPECT_EQ(seen.filters, (QStringList{"Battle files (*.txt)", "All Files (*.*)"}));
     EXPECT_EQ(seen.proposed, "skirmish.txt");
     EXPECT_EQ(Main().ActiveDocument()->Title(), "first.txt");
     EXPECT_EQ(Main().ActiveDocument()->PathName(), first);
@@ -183,6 +184,18 @@ TEST_F(Files, SaveAndReopenGiveTheSameFile)
     EXPECT_EQ(Bytes(second), Bytes(first));
 }
 
+TEST_F(Files, DetailedFightAsksForACombatLog)
+{
+    Open(kSkirmish);
+    SeenDialog seen;
+    AnswerFileDialogSeeing(modals, seen, QString());
+    Trigger(Main(), "detailedFight");
+    EXPECT_EQ(seen.title, "Save Combat Log As");
+    EXPECT_EQ(seen.filters, (QStringList{"Combat logs (*.txt)", "All Files (*.*)"}));
+    EXPECT_EQ(seen.patterns, (QStringList{"*.txt"}));
+    EXPECT_EQ(Main().ActiveDocument()->battle.Statistics().battleCount, 0) << "cancelled: no battle";
+}
+
 TEST_F(Files, SavingAnUntitledDocumentAsksForANameProposingTheTitle)
 {
     modals.AnswerBox(QMessageBox::No);
@@ -191,7 +204,7 @@ TEST_F(Files, SavingAnUntitledDocumentAsksForANameProposingTheTitle)
     AnswerFileDialogSeeing(modals, seen, QString());
     Trigger(Main(), "fileSave");
     EXPECT_EQ(seen.title, "Save As");
-    EXPECT_EQ(seen.proposed, "Skirma1");
+    EXPECT_EQ(seen.proposed, "Skirma1.txt") << "a battle file's extension";
     EXPECT_EQ(Main().ActiveDocument()->Title(), "Skirma1");
     EXPECT_TRUE(Main().ActiveDocument()->PathName().isEmpty());
 }

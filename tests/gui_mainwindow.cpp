@@ -1,6 +1,7 @@
 // The main window as a person sees it: menus, toolbar, status bar, document windows.
 #include <QAction>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
@@ -109,40 +110,83 @@ TEST_F(MainWindow, EveryActionHasANameAStatusTextAndItsKeys)
         EXPECT_FALSE(action->objectName().isEmpty()) << action->text().toStdString();
         EXPECT_FALSE(action->statusTip().isEmpty()) << action->objectName().toStdString();
     }
+    // The platform's standard keys, and the usual ones where it has none or leaves
+    // one out (a plain X11 desktop has none for Save As, and no Ctrl+Y for Redo).
+    const auto standard = [](QKeySequence::StandardKey command, const QKeySequence& usual) {
+        QList<QKeySequence> keys = QKeySequence::keyBindings(command);
+        if (!keys.contains(usual))
+            keys << usual;
+        return keys;
+    };
     const struct {
         const char* action;
-        QKeySequence keys;
+        QList<QKeySequence> keys;
     } keys[] = {
-        {"fileNew", QKeySequence::New},
-        {"fileOpen", QKeySequence::Open},
-        {"fileSave", QKeySequence::Save},
-        {"fileSaveAs", QKeySequence::SaveAs},
-        {"print", QKeySequence::Print},
-        {"exit", QKeySequence::Quit},
-        {"undo", QKeySequence::Undo},
-        {"redo", QKeySequence::Redo},
-        {"copy", QKeySequence::Copy},
-        {"paste", QKeySequence::Paste},
-        {"contents", QKeySequence::HelpContents},
-        {"fight", QKeySequence(Qt::Key_F5)},
-        {"detailedFight", QKeySequence(Qt::SHIFT | Qt::Key_F5)},
-        {"distribution", QKeySequence(Qt::CTRL | Qt::Key_D)},
-        {"sweep", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)},
-        {"races", QKeySequence(Qt::CTRL | Qt::Key_R)},
-        {"ships", QKeySequence(Qt::CTRL | Qt::Key_T)},
-        {"groupsNew", QKeySequence(Qt::CTRL | Qt::Key_G)},
-        {"groupsEdit", QKeySequence(Qt::CTRL | Qt::Key_E)},
-        {"groupsDelete", QKeySequence(Qt::Key_Delete)},
-        {"closeWindow", QKeySequence(Qt::CTRL | Qt::Key_F4)},
+        {"fileNew", standard(QKeySequence::New, QKeySequence(Qt::CTRL | Qt::Key_N))},
+        {"fileOpen", standard(QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O))},
+        {"fileSave", standard(QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S))},
+        {"fileSaveAs", standard(QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S))},
+        {"print", standard(QKeySequence::Print, QKeySequence(Qt::CTRL | Qt::Key_P))},
+        {"exit", standard(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q))},
+        {"undo", standard(QKeySequence::Undo, QKeySequence(Qt::CTRL | Qt::Key_Z))
+                     << QKeySequence(Qt::ALT | Qt::Key_Backspace)},
+        {"redo", standard(QKeySequence::Redo, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z))
+                     << QKeySequence(Qt::CTRL | Qt::Key_Y)},
+        {"cut", standard(QKeySequence::Cut, QKeySequence(Qt::CTRL | Qt::Key_X))},
+        {"copy", standard(QKeySequence::Copy, QKeySequence(Qt::CTRL | Qt::Key_C))},
+        {"paste", standard(QKeySequence::Paste, QKeySequence(Qt::CTRL | Qt::Key_V))},
+        {"contents", standard(QKeySequence::HelpContents, QKeySequence(Qt::Key_F1))},
+        {"fight", {QKeySequence(Qt::Key_F5)}},
+        {"detailedFight", {QKeySequence(Qt::SHIFT | Qt::Key_F5)}},
+        {"distribution", {QKeySequence(Qt::CTRL | Qt::Key_D)}},
+        {"sweep", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)}},
+        {"races", {QKeySequence(Qt::CTRL | Qt::Key_R)}},
+        {"ships", {QKeySequence(Qt::CTRL | Qt::Key_T)}},
+        {"groupsNew", {QKeySequence(Qt::CTRL | Qt::Key_G)}},
+        {"groupsEdit", {QKeySequence(Qt::CTRL | Qt::Key_E)}},
+        {"groupsDelete", {QKeySequence(Qt::Key_Delete)}},
+        {"closeWindow", {QKeySequence(Qt::CTRL | Qt::Key_F4)}},
     };
-    QList<QKeySequence> seen;
-    for (const auto& [name, sequence] : keys) {
+    for (const auto& [name, sequences] : keys) {
         ASSERT_NE(ActionNamed(Main(), name), nullptr);
-        EXPECT_EQ(ActionNamed(Main(), name)->shortcut(), sequence) << name;
-        // A platform may have no keys for a standard action.
-        EXPECT_TRUE(sequence.isEmpty() || !seen.contains(sequence)) << name << " shares its keys";
-        seen << sequence;
+        const QList<QKeySequence> shortcuts = ActionNamed(Main(), name)->shortcuts();
+        for (const QKeySequence& sequence : sequences)
+            EXPECT_TRUE(shortcuts.contains(sequence))
+                << name << " lacks " << sequence.toString().toStdString();
     }
+    // No key is shared: it would do nothing, for being ambiguous.
+    QList<QKeySequence> seen;
+    for (const QAction* action : Main().actions())
+        for (const QKeySequence& sequence : action->shortcuts()) {
+            EXPECT_FALSE(seen.contains(sequence))
+                << action->objectName().toStdString() << " shares " << sequence.toString().toStdString();
+            seen << sequence;
+        }
+}
+
+// Save As and Redo answer their usual keys as a person presses them.
+TEST_F(MainWindow, TheUsualKeysSaveAsAndRedo)
+{
+    CSkirmaDoc* document = Open(kSkirmish);
+    ASSERT_NE(document, nullptr);
+    QString title;
+    modals.Answer<QFileDialog>([&title](QFileDialog& dialog) {
+        title = dialog.windowTitle();
+        dialog.reject();
+    });
+    QTest::keyClick(&Main(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(RunUntil([&title] { return !title.isEmpty(); })) << "Ctrl+Shift+S";
+    EXPECT_EQ(title, "Save As");
+
+    modals.Answer([](QDialog& dialog) { dialog.accept(); });
+    Trigger(Main(), "groupsNew");
+    ASSERT_EQ(document->UndoStack().index(), 1);
+    Main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+    QTest::keyClick(&Main(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(document->UndoStack().index(), 0) << "Ctrl+Z";
+    QTest::keyClick(&Main(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(document->UndoStack().index(), 1) << "Ctrl+Y";
 }
 
 TEST_F(MainWindow, WithADocumentShowsEveryMenu)
@@ -251,6 +295,8 @@ TEST_F(MainWindow, ToolbarAndStatusBarHideAndComeBack)
 // and every row of both panes, the results pane no taller than its rows.
 TEST_F(MainWindow, ADocumentWindowOpensAtTheSizeOfItsTables)
 {
+    // The offscreen screen is smaller than the default size would be on a desktop's.
+    Main().resize(900, 700);
     Open(kSkirmish);
     Trigger(Main(), "newWindow");
     QApplication::processEvents();
