@@ -45,9 +45,10 @@ void ExpectWithinTheScreen(const QWidget& window, const QString& name)
         EXPECT_TRUE(window.rect().contains(place))
             << name.toStdString() << ": " << button->text().toStdString() << " at "
             << Describe(place).toStdString();
-        if (qobject_cast<const QPushButton*>(button) != nullptr)
+        if (qobject_cast<const QPushButton*>(button) != nullptr) {
             EXPECT_GE(button->width(), button->minimumSizeHint().width())
                 << name.toStdString() << ": " << button->text().toStdString();
+        }
     }
 }
 
