@@ -35,6 +35,7 @@ public:
     int Battles() const { return cap_; } // at most
     int Fought() const { return fought_ + (round_ != nullptr ? round_->Fought() : 0); }
     bool Stopped() const { return stopped_; }
+    bool Precise() const { return precise_; }
     bool Finished() const { return stopped_ || precise_ || fought_ >= cap_; }
 
 private:

@@ -106,16 +106,11 @@ void CBatchDriver::StartSweep(const CBattle& battle, CSweep sweep, int battlesPe
     StartJob(std::make_unique<RunnerJob<CSweepRunner>>(std::move(runner), std::move(ended)), battle);
 }
 
-void CBatchDriver::StartUntil(double width, int cap, CBattle& battle, std::function<void()> ended)
+void CBatchDriver::StartUntil(double width, int cap, CBattle& battle,
+                              std::function<void(const CUntilPreciseRunner&)> ended)
 {
     auto runner = std::make_unique<CUntilPreciseRunner>(battle, width, cap, Draws(), kFightOn, ShowPace());
-    StartJob(std::make_unique<RunnerJob<CUntilPreciseRunner>>(
-                 std::move(runner),
-                 [ended = std::move(ended)](const CUntilPreciseRunner&) {
-                     if (ended)
-                         ended();
-                 }),
-             battle);
+    StartJob(std::make_unique<RunnerJob<CUntilPreciseRunner>>(std::move(runner), std::move(ended)), battle);
 }
 
 void CBatchDriver::StartFind(const CBattle& battle, const CGoal& goal, CGoalSearchSettings settings,

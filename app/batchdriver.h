@@ -15,6 +15,7 @@
 
 class CBattle;
 class CProgressDlg;
+class CUntilPreciseRunner;
 class QWidget;
 
 // Fights a batch of battles in the idle time of the event loop, behind the progress
@@ -54,7 +55,8 @@ public:
                     std::function<void(const CSweepRunner&)> ended);
     // Starts a batch of the battle that fights until its figures are precise to the width
     // (a proportion), at most cap battles.
-    void StartUntil(double width, int cap, CBattle& battle, std::function<void()> ended);
+    void StartUntil(double width, int cap, CBattle& battle,
+                    std::function<void(const CUntilPreciseRunner&)> ended);
     // Starts a goal search of the battle (the search fights copies of it), seeded on one
     // core or every core; ended gets the search when it is over, finished or stopped.
     void StartFind(const CBattle& battle, const CGoal& goal, CGoalSearchSettings settings,

@@ -1,4 +1,5 @@
 #include "app/skirmadoc.h"
+#include "analysis/untilprecise.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -118,7 +119,8 @@ bool CSkirmaDoc::OnOpenDocument(const QString& path)
     battle.Clear();
     selection.Clear();
     undoStack_.clear();
-    const COutcome<ReadResult> read = ReadBattleFile(battle, QFile::encodeName(path).toStdString(), messages_);
+    const COutcome<ReadResult> read =
+        ReadBattleFile(battle, QFile::encodeName(path).toStdString(), messages_);
     if (read == ReadResult::Read)
         return true;
     // A file that holds no battle has been reported by the reader.
@@ -188,19 +190,31 @@ void CSkirmaDoc::OnFight()
     // battle has fought none and changed nothing.
     auto before = std::make_shared<CBattleStatistics>(battle.Statistics());
     const CGroupSelection selectionBefore = selection;
-    const auto ended = [this, before, selectionBefore] {
+    // What the batch fought, and, until precise, whether the precision was reached.
+    const auto ended = [this, before, selectionBefore](const QString& precision) {
         const std::int64_t fought = battle.Statistics().battleCount - before->battleCount;
         if (fought > 0)
             PushChange(StatisticsChangedFrom(std::move(*before)), selectionBefore, tr("Fight"));
         UpdateAllViews();
         // Not "Battles fought", which the status bar keeps for the battles of the statistics.
-        emit statusMessage(fought == 1 ? tr("The batch fought 1 battle")
-                                       : tr("The batch fought %1 battles").arg(fought));
+        const QString batch =
+            fought == 1 ? tr("The batch fought 1 battle") : tr("The batch fought %1 battles").arg(fought);
+        emit statusMessage(precision.isEmpty() ? batch : tr("%1: %2").arg(batch, precision));
     };
-    if (const std::optional<double> width = dialog.UntilPrecise())
-        batches_.StartUntil(*width, dialog.Simulations(), battle, ended);
-    else
-        batches_.Start(dialog.Simulations(), battle, ended);
+    if (const std::optional<double> width = dialog.UntilPrecise()) {
+        const QString points = QString::number(*width * 100);
+        batches_.StartUntil(
+            *width, dialog.Simulations(), battle, [ended, points](const CUntilPreciseRunner& runner) {
+                if (runner.Precise())
+                    ended(tr("precise to \u00b1%1 %").arg(points));
+                else if (runner.Stopped())
+                    ended(tr("stopped before precise to \u00b1%1 %").arg(points));
+                else
+                    ended(tr("not yet precise to \u00b1%1 % at the most battles asked").arg(points));
+            });
+    } else {
+        batches_.Start(dialog.Simulations(), battle, [ended] { ended(QString()); });
+    }
 }
 
 bool CSkirmaDoc::HasGroupFor(const QString& command)

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTableWidget>
 
 #include "app/batchdriver.h"
@@ -149,6 +150,25 @@ TEST_F(BattleFind, FightUntilPreciseStopsWhenEveryIntervalIsNarrowEnough)
         const CInterval interval = race.survival.interval;
         EXPECT_LE(interval.high - interval.low, 0.02) << race.battles;
     }
+    EXPECT_EQ(Main().statusBar()->currentMessage(),
+              QStringLiteral("The batch fought %1 battles: precise to \u00b11 %").arg(figures.battles));
+}
+
+// A batch that reaches its most battles first says that the precision was not reached.
+TEST_F(BattleFind, FightUntilPreciseSaysWhenTheMostBattlesCameFirst)
+{
+    modals.Answer<CSimulationsDlg>([](CSimulationsDlg& dialog) {
+        Find<QLineEdit>(dialog, "simulations")->setText(QStringLiteral("300"));
+        QTest::mouseClick(Find<QCheckBox>(dialog, "until"), Qt::LeftButton, {}, QPoint(4, 4));
+        Find<QLineEdit>(dialog, "width")->setText(QStringLiteral("0.1"));
+        dialog.accept();
+    });
+    Trigger(Main(), "fight");
+    ASSERT_TRUE(WaitForTheBatch());
+    EXPECT_EQ(document->battle.Statistics().battleCount, 300);
+    EXPECT_EQ(Main().statusBar()->currentMessage(),
+              QStringLiteral(
+                  "The batch fought 300 battles: not yet precise to \u00b10.1 % at the most battles asked"));
 }
 
 } // namespace
