@@ -160,7 +160,7 @@ void CSkirmaApp::FileOpen()
     const QStringList& recent = recentFiles_.Paths();
     const QString startFolder =
         recent.isEmpty() ? ExamplesFolder() : QFileInfo(recent.first()).absolutePath();
-    const QString path = RunFileDialog(mainFrame_.get(), FileDialogMode::Open, QStringLiteral("Open"),
+    const QString path = RunFileDialog(mainFrame_.get(), FileDialogMode::Open, tr("Open"),
                                        BattleFileFilters(), {}, {}, startFolder);
     if (!path.isEmpty())
         OpenDocumentFile(path);
@@ -178,6 +178,11 @@ CSkirmaDoc* CSkirmaApp::OpenDocumentFile(const QString& path)
         return nullptr;
     document->SetPathName(fullPath);
     mainFrame_->CreateDocumentWindow(document);
+    // A battle file holds the figures of its last batch as text only: a reader of the
+    // file opened would otherwise take the empty panes for a battle never saved fought.
+    emit document->statusMessage(
+        tr("Opened %1: figures saved in a battle file are not read back; fight to see them")
+            .arg(QFileInfo(fullPath).fileName()));
     return document.get();
 }
 

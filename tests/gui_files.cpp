@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMimeData>
+#include <QStatusBar>
 #include <QTest>
 
 #include "app/batchdriver.h"
@@ -101,6 +102,8 @@ TEST_F(Files, OpenOffersBattleFilesAndEveryFileAndKeepsTheRecentFiles)
     ASSERT_NE(Main().ActiveDocument(), nullptr);
     EXPECT_EQ(Main().ActiveDocument()->Title(), "skirmish.txt");
     EXPECT_EQ(app.RecentFiles().Paths(), (QStringList{QFileInfo(kSkirmish).absoluteFilePath()}));
+    EXPECT_EQ(Main().statusBar()->currentMessage(),
+              "Opened skirmish.txt: figures saved in a battle file are not read back; fight to see them");
 
     Trigger(Main(), "fileClose");
     DeleteClosedWindows();
