@@ -180,9 +180,7 @@ CSkirmaDoc* CSkirmaApp::OpenDocumentFile(const QString& path)
     mainFrame_->CreateDocumentWindow(document);
     // A battle file holds the figures of its last batch as text only: a reader of the
     // file opened would otherwise take the empty panes for a battle never saved fought.
-    emit document->statusMessage(
-        tr("Opened %1: figures saved in a battle file are not read back; fight to see them")
-            .arg(QFileInfo(fullPath).fileName()));
+    emit document->statusMessage(tr("Saved figures are not read back: fight to see them"));
     return document.get();
 }
 

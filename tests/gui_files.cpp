@@ -102,8 +102,7 @@ TEST_F(Files, OpenOffersBattleFilesAndEveryFileAndKeepsTheRecentFiles)
     ASSERT_NE(Main().ActiveDocument(), nullptr);
     EXPECT_EQ(Main().ActiveDocument()->Title(), "skirmish.txt");
     EXPECT_EQ(app.RecentFiles().Paths(), (QStringList{QFileInfo(kSkirmish).absoluteFilePath()}));
-    EXPECT_EQ(Main().statusBar()->currentMessage(),
-              "Opened skirmish.txt: figures saved in a battle file are not read back; fight to see them");
+    EXPECT_EQ(Main().statusBar()->currentMessage(), "Saved figures are not read back: fight to see them");
 
     Trigger(Main(), "fileClose");
     DeleteClosedWindows();
