@@ -7,6 +7,7 @@
 
 #include "engine/choicetable.h"
 #include "engine/enginemodes.h"
+#include "engine/threatcover.h"
 #include "forces/race.h"
 #include "results/statistics.h"
 
@@ -70,8 +71,28 @@ public:
     // are few enough to keep them; otherwise the engine works them out shot by shot.
     std::vector<CPair> pairs;
     bool pairTable = false;
-    std::vector<int> startThreats;       // per attacker class: live targets it can damage
     std::vector<int> startLiveAttackers; // per attacker class: its participants with ships
+    std::vector<std::uint8_t> startReady; // per attacker class: whether it has a live target it can damage
+    // The entries of the table of firing ships of each attacker class: those of class a
+    // from classEntries[classEntryStart[a]] on.
+    std::vector<int> classEntryStart;
+    std::vector<int> classEntries;
+    // The live targets each attacker class can damage, either counted per class (few
+    // classes) or as threat ranges (many): then the classes of a race with guns stand
+    // in the order of their attacks (rangeClasses, one cover per race), and the classes
+    // that can damage a target class are a stretch of that order for every race that
+    // may shoot at it.
+    bool threatRanges = false;
+    std::vector<int> startThreats; // per attacker class, when counted
+    struct CThreatRange {
+        int cover;
+        int first;
+        int end;
+    };
+    std::vector<int> rangeStart; // per target class: its ranges from ranges[rangeStart[t]] on
+    std::vector<CThreatRange> ranges;
+    std::vector<std::vector<int>> rangeClasses; // per cover: the attacker class of each leaf
+    std::vector<CThreatCover> startCover;       // per cover: the live targets over each leaf
     CChoiceLayout shipsLayout;           // runs by race
     // Bit r of entry i: race i may shoot at run r of the ships, when there are no more
     // runs than bits (the runs of a race are cut only where a count passes 32 bits).
@@ -88,5 +109,7 @@ private:
     void ChooseParticipants(const CRaceTable& table);
     void Classify();
     void PreparePairs(const CEngineModes& modes);
+    void PrepareThreats(const CEngineModes& modes);
+    void PrepareThreatRanges(const std::vector<int>& liveTargets);
     void PrepareTables(const CEngineModes& modes);
 };

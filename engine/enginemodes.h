@@ -18,6 +18,11 @@ struct CEngineModes {
     // Up to this many pairs of classes the facts of every pair are worked out in advance
     // (3 bytes a pair); beyond it they are worked out shot by shot.
     std::size_t pairTableLimit = std::size_t{1} << 20;
+    // Up to this many attacker classes, a destroyed participant takes one from the count
+    // of every class that could damage it; beyond, the classes of a race stand in the
+    // order of their attacks, where what a target can be damaged by is a stretch, and a
+    // tree of the stretches finds the classes a destruction leaves without a target.
+    std::size_t countedThreatClasses = 16;
     // Two or three runs are told apart by two comparisons, without a loop.
     bool fewRuns = true;
     // Firing ships whose total fits 32 bits have 32-bit sums: half the memory a descent
