@@ -17,45 +17,41 @@
 
 namespace {
 
-// Pair facts read from the set-up's table.
+// The kill test of a shot read from the set-up's table of pairs of classes.
 class CTablePairs {
 public:
     explicit CTablePairs(const CCombatSetup& setup)
-        : pairs_(setup.pairs.data()), targets_(static_cast<int>(setup.targets.size()))
+        : thresholds_(setup.killThresholds.data()), targets_(static_cast<int>(setup.targets.size()))
     {
     }
-    bool Threat(int attacker, int target) const { return At(attacker, target).threat; }
-    template <class Stream> bool Kills(int attacker, int target, Stream& stream) const
+    template <class Stream>
+    bool Kills(const CCombatSetup::CFighter& attacker, const CCombatSetup::CFighter& target, Stream& stream) const
     {
-        const int threshold = At(attacker, target).killThreshold;
+        const int threshold =
+            thresholds_[static_cast<std::size_t>(attacker.attackerClass) * targets_ + target.targetClass];
         if (threshold < 0)
             return threshold == CCombatSetup::kKillsWithoutDraw;
         return stream.Next() % CKillPowers::kSpan < threshold;
     }
 
 private:
-    const CCombatSetup::CPair& At(int attacker, int target) const
-    {
-        return pairs_[static_cast<std::size_t>(attacker) * targets_ + target];
-    }
-    const CCombatSetup::CPair* pairs_;
+    const std::int16_t* thresholds_;
     int targets_;
 };
 
-// Pair facts worked out shot by shot, for battles of too many classes to tabulate.
+// The kill test worked out shot by shot, for battles of too many classes to tabulate.
 class CRulePairs {
 public:
     explicit CRulePairs(const CCombatSetup& setup) : setup_(setup), powers_(KillPowers()) {}
-    bool Threat(int attacker, int target) const { return setup_.Threat(attacker, target); }
-    template <class Stream> bool Kills(int attacker, int target, Stream& stream) const
+    template <class Stream>
+    bool Kills(const CCombatSetup::CFighter& attacker, const CCombatSetup::CFighter& target, Stream& stream) const
     {
-        const CCombatSetup::CAttacker& a = setup_.attackers[attacker];
-        const CCombatSetup::CTarget& t = setup_.targets[target];
+        const CCombatSetup::CAttacker& a = setup_.attackers[attacker.attackerClass];
         if (!a.hasGuns)
             return false;
-        if (t.killDefence == 0)
+        if (target.killDefence == 0)
             return true;
-        return powers_.Power(stream.Next()) < a.attack / t.killDefence;
+        return powers_.Power(stream.Next()) < a.attack / target.killDefence;
     }
 
 private:
@@ -252,7 +248,7 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
                 const CCombatSetup::CFighter& target = fighters[t];
                 ++counts[a].shotsFired;
                 ++counts[t].shotsTaken;
-                if (pairs.Kills(attacker.attackerClass, target.targetClass, stream)) {
+                if (pairs.Kills(attacker, target, stream)) {
                     // Whether the destroyed ship had not fired yet in this round.
                     if (DrawMod(stream.Next(), left[t]) < unfired[t]) {
                         --unfired[t];
@@ -263,7 +259,7 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
                     ships.Take(t);
                     // A class left without a target makes its ships not yet fired not ready.
                     if (--left[t] == 0)
-                        ready -= Destroyed(setup, pairs, t, unfired);
+                        ready -= Destroyed(setup, t, unfired);
                     if (checkEveryChange) {
                         SelfCheck(unfiredTable.Holds(unfired, armed), "firing ships after a kill");
                         SelfCheck(ready == Ready(setup, unfired), "ships ready to fire after a kill");
@@ -281,7 +277,7 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
             SelfCheck(unfiredTable.Holds(unfired, armed), "firing ships after the round");
             SelfCheck(ships.Holds(left), "ships after the round");
             SelfCheck(Ready(setup, unfired) == 0, "no ship ready to fire after the round");
-            SelfCheck(ThreatsHold(setup, pairs), "live attackers and their targets");
+            SelfCheck(ThreatsHold(setup), "live attackers and their targets");
         }
         goOn = GoesOn();
         observer.RoundEnded(left);
@@ -293,8 +289,7 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
 
 // The last ship of t is gone: it is no longer a target for anyone, nor an attacker.
 // The ships not yet fired that the attacker classes it leaves without a target had ready.
-template <class Pairs>
-long CCombatEngine::Destroyed(const CCombatSetup& setup, const Pairs& pairs, int t, const int* unfired)
+long CCombatEngine::Destroyed(const CCombatSetup& setup, int t, const int* unfired)
 {
     const CCombatSetup::CFighter& fighter = setup.fighters[t];
     if (fighter.attackerClass >= 0)
@@ -311,7 +306,7 @@ long CCombatEngine::Destroyed(const CCombatSetup& setup, const Pairs& pairs, int
         return lost;
     }
     for (std::size_t a = 0; a < threats_.size(); ++a)
-        if (pairs.Threat(static_cast<int>(a), fighter.targetClass) && --threats_[a] == 0)
+        if (setup.Threat(static_cast<int>(a), fighter.targetClass) && --threats_[a] == 0)
             lost += Idled(setup, static_cast<int>(a), unfired);
     return lost;
 }
@@ -357,7 +352,7 @@ long CCombatEngine::Ready(const CCombatSetup& setup, const int* unfired) const
 
 // Whether the counts of live attackers and of the live targets each can damage are those
 // that the ships left give.
-template <class Pairs> bool CCombatEngine::ThreatsHold(const CCombatSetup& setup, const Pairs& pairs) const
+bool CCombatEngine::ThreatsHold(const CCombatSetup& setup) const
 {
     std::vector<int> threats(liveAttackers_.size(), 0);
     std::vector<int> liveAttackers(liveAttackers_.size(), 0);
@@ -368,7 +363,7 @@ template <class Pairs> bool CCombatEngine::ThreatsHold(const CCombatSetup& setup
         if (fighter.attackerClass >= 0)
             ++liveAttackers[fighter.attackerClass];
         for (std::size_t a = 0; a < threats.size(); ++a)
-            threats[a] += pairs.Threat(static_cast<int>(a), fighter.targetClass);
+            threats[a] += setup.Threat(static_cast<int>(a), fighter.targetClass);
     }
     for (std::size_t a = 0; a < threats.size(); ++a)
         if ((threats[a] > 0) != (classReady_[a] != 0))

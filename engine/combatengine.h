@@ -40,11 +40,10 @@ public:
 private:
     template <class Pairs, class Stream, class Observer>
     long FightRounds(const CCombatSetup& setup, const Pairs& pairs, Stream& stream, Observer& observer);
-    template <class Pairs>
-    long Destroyed(const CCombatSetup& setup, const Pairs& pairs, int t, const int* unfired);
+    long Destroyed(const CCombatSetup& setup, int t, const int* unfired);
     long Idled(const CCombatSetup& setup, int attackerClass, const int* unfired);
     bool GoesOn() const;
-    template <class Pairs> bool ThreatsHold(const CCombatSetup& setup, const Pairs& pairs) const;
+    bool ThreatsHold(const CCombatSetup& setup) const;
     long Ready(const CCombatSetup& setup, const int* unfired) const;
     long MarkReady(const CCombatSetup& setup, const int* unfired);
 

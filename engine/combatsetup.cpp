@@ -161,13 +161,12 @@ void CCombatSetup::Classify()
             added);
         if (added)
             targets.push_back(CTarget{races[p], KillDefence(group), DamageDefence(group)});
+        fighter.killDefence = targets[fighter.targetClass].killDefence;
     }
 }
 
 bool CCombatSetup::Threat(int attacker, int target) const
 {
-    if (pairTable)
-        return pairs[static_cast<std::size_t>(attacker) * targets.size() + target].threat;
     const CAttacker& a = attackers[attacker];
     const CTarget& t = targets[target];
     return (targetRaces[a.race] >> t.race & 1) != 0 && a.hasGuns &&
@@ -189,15 +188,11 @@ void CCombatSetup::PreparePairs(const CEngineModes& modes)
 {
     const std::size_t pairCount = attackers.size() * targets.size();
     if (pairCount <= modes.pairTableLimit && KillPowers().Increasing()) {
-        pairs.resize(pairCount);
-        for (std::size_t a = 0; a < attackers.size(); ++a) {
-            for (std::size_t t = 0; t < targets.size(); ++t) {
-                CPair& pair = pairs[a * targets.size() + t];
-                pair.threat = Threat(static_cast<int>(a), static_cast<int>(t));
-                pair.killThreshold =
+        killThresholds.resize(pairCount);
+        for (std::size_t a = 0; a < attackers.size(); ++a)
+            for (std::size_t t = 0; t < targets.size(); ++t)
+                killThresholds[a * targets.size() + t] =
                     static_cast<std::int16_t>(KillThreshold(static_cast<int>(a), static_cast<int>(t)));
-            }
-        }
         pairTable = true;
     }
 }

@@ -38,6 +38,9 @@ public:
         int attackerClass; // -1 for a participant that is not armed
         int targetClass;
         int armedIndex; // entry in the table of firing ships, -1 when not armed
+        // The defence of its target class as ShotKills sees it, beside what a shot at it
+        // reads anyway: with too many classes to tabulate, the kill test divides by it.
+        double killDefence;
     };
     struct CAttacker {
         int race;
@@ -52,10 +55,6 @@ public:
     // The outcome of a shot without a draw, or the number of draws (mod 20000) that kill.
     static constexpr int kKillsWithoutDraw = -1;
     static constexpr int kMissesWithoutDraw = -2;
-    struct CPair {
-        std::int16_t killThreshold;
-        bool threat; // the attacker may shoot at the target and can damage it
-    };
 
     int count = 0; // participants
     CArray<const CGroup*> participants;
@@ -67,9 +66,9 @@ public:
     std::uint32_t targetRaces[MAX_RACE] = {}; // bit k of entry i: race i may shoot at race k
     std::vector<CAttacker> attackers;
     std::vector<CTarget> targets;
-    // Pair facts per pair of classes (attacker × targets + target), when the classes
-    // are few enough to keep them; otherwise the engine works them out shot by shot.
-    std::vector<CPair> pairs;
+    // The kill threshold of every pair of classes (attacker × targets + target), when the
+    // classes are few enough to keep them; otherwise the engine works it out shot by shot.
+    std::vector<std::int16_t> killThresholds;
     bool pairTable = false;
     std::vector<int> startLiveAttackers; // per attacker class: its participants with ships
     std::vector<std::uint8_t> startReady; // per attacker class: whether it has a live target it can damage
@@ -102,6 +101,7 @@ public:
     bool narrowFiring = true; // the sums of the armed ships fit 32 bits
     CEngineModes modes;       // those the set-up was made in
 
+    // Whether the attacker may shoot at the target and can damage it.
     bool Threat(int attacker, int target) const;
     int KillThreshold(int attacker, int target) const;
 
