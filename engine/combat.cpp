@@ -189,7 +189,7 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
     int* left = outcome_.left.data();
     int* unfired = unfired_.get();
     CShotCounts* counts = outcome_.counts.data();
-    const std::uint8_t* classReady = classReady_.data();
+    const int* classReady = classReady_.data();
     const std::uint8_t* readyArmed = readyArmed_.data();
     CChoiceTable ships(ships_);
     CDrawTree unfiredTable(unfiredSums_);

@@ -54,7 +54,7 @@ private:
     CDrawTreeSums unfiredSums_; // unfired of every armed participant
     std::vector<int> threats_;             // per attacker class: live targets it can damage, when counted
     std::vector<CThreatCover> cover_;      // the same as threat ranges, when not counted
-    std::vector<std::uint8_t> classReady_; // per attacker class: whether it has a target it can damage
+    std::vector<int> classReady_;      // per attacker class: whether it has a target it can damage
     std::vector<int> liveAttackers_;
     // Per entry of the table of firing ships: whether its class has a target it can damage.
     std::vector<std::uint8_t> readyArmed_;

@@ -71,7 +71,7 @@ public:
     std::vector<std::int16_t> killThresholds;
     bool pairTable = false;
     std::vector<int> startLiveAttackers; // per attacker class: its participants with ships
-    std::vector<std::uint8_t> startReady; // per attacker class: whether it has a live target it can damage
+    std::vector<int> startReady; // per attacker class: whether it has a live target it can damage
     // The entries of the table of firing ships of each attacker class: those of class a
     // from classEntries[classEntryStart[a]] on.
     std::vector<int> classEntryStart;
