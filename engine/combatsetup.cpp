@@ -282,13 +282,15 @@ void CCombatSetup::PrepareThreatRanges(const std::vector<int>& liveTargets)
         rangeClasses[cover].push_back(static_cast<int>(a));
     }
     std::vector<std::vector<double>> attacks(rangeClasses.size());
+    // Per cover, what the live targets add where their stretches start and take where they end.
+    std::vector<std::vector<std::int64_t>> steps(rangeClasses.size());
     for (std::size_t c = 0; c < rangeClasses.size(); ++c) {
         std::vector<int>& classes = rangeClasses[c];
         std::stable_sort(classes.begin(), classes.end(),
                          [&](int x, int y) { return attackers[x].attack < attackers[y].attack; });
         for (const int a : classes)
             attacks[c].push_back(attackers[a].attack);
-        startCover.emplace_back(static_cast<int>(classes.size()));
+        steps[c].assign(classes.size() + 1, 0);
     }
 
     rangeStart.assign(targets.size() + 1, 0);
@@ -305,11 +307,17 @@ void CCombatSetup::PrepareThreatRanges(const std::vector<int>& liveTargets)
             if (first >= end)
                 continue;
             ranges.push_back({static_cast<int>(c), first, end});
-            startCover[c].Add(first, end, liveTargets[t]);
+            steps[c][first] += liveTargets[t];
+            steps[c][end] -= liveTargets[t];
         }
         rangeStart[t + 1] = static_cast<int>(ranges.size());
     }
     for (std::size_t c = 0; c < rangeClasses.size(); ++c) {
+        std::vector<std::int64_t>& counts = steps[c];
+        for (std::size_t leaf = 1; leaf < counts.size(); ++leaf)
+            counts[leaf] += counts[leaf - 1];
+        counts.pop_back();
+        startCover.emplace_back(counts);
         for (const int a : rangeClasses[c])
             startReady[a] = 1;
         for (int leaf; (leaf = startCover[c].TakeUncovered()) >= 0;)

@@ -9,15 +9,15 @@ constexpr std::int64_t kRetired = std::int64_t{1} << 62;
 
 } // namespace
 
-CThreatCover::CThreatCover(int leaves) : leaves_(leaves)
+CThreatCover::CThreatCover(const std::vector<std::int64_t>& counts) : leaves_(static_cast<int>(counts.size()))
 {
-    while (size_ < leaves)
+    while (size_ < leaves_)
         size_ *= 2;
     add_.assign(2 * static_cast<std::size_t>(size_), 0);
     least_.assign(2 * static_cast<std::size_t>(size_), 0);
-    for (int leaf = leaves; leaf < size_; ++leaf) {
-        add_[size_ + leaf] = kRetired;
-        least_[size_ + leaf] = kRetired;
+    for (int leaf = 0; leaf < size_; ++leaf) {
+        add_[size_ + leaf] = leaf < leaves_ ? counts[leaf] : kRetired;
+        least_[size_ + leaf] = add_[size_ + leaf];
     }
     for (int node = size_ - 1; node >= 1; --node)
         least_[node] = std::min(least_[2 * node], least_[2 * node + 1]);

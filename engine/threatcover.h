@@ -13,7 +13,8 @@
 class CThreatCover {
 public:
     CThreatCover() = default;
-    explicit CThreatCover(int leaves);
+    // Leaves covered by the counts given.
+    explicit CThreatCover(const std::vector<std::int64_t>& counts);
 
     int Leaves() const { return leaves_; }
     // Adds the amount to every leaf of [first, end).

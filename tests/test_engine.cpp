@@ -950,8 +950,8 @@ TEST(EngineBetweenBattles, ChangesOfTheMassUnderTheShieldsAreSeen)
 }
 
 // Stretches of every length taken from trees of leaves of every count about a power of
-// two, against a plain count per leaf: the counts, and every leaf left uncovered found
-// once, when it is.
+// two, some counted when the tree is made and some added, against a plain count per
+// leaf: the counts, and every leaf left uncovered found once, when it is.
 TEST(ThreatCover, StretchesTakenLeaveTheCountsAndFindTheUncovered)
 {
     for (const int leaves : {1, 2, 3, 7, 8, 9, 33}) {
@@ -962,11 +962,16 @@ TEST(ThreatCover, StretchesTakenLeaveTheCountsAndFindTheUncovered)
             for (int end = first + 1; end <= leaves; ++end)
                 stretches.emplace_back(first, end);
         std::shuffle(stretches.begin(), stretches.end(), random);
-        CThreatCover cover(leaves);
+        // Half the stretches counted from the start, half added.
         std::vector<std::int64_t> counts(static_cast<std::size_t>(leaves), 0);
-        for (const auto& [first, end] : stretches) {
-            cover.Add(first, end, 2);
-            for (int leaf = first; leaf < end; ++leaf)
+        const std::size_t half = stretches.size() / 2;
+        for (std::size_t k = 0; k < half; ++k)
+            for (int leaf = stretches[k].first; leaf < stretches[k].second; ++leaf)
+                counts[leaf] += 2;
+        CThreatCover cover(counts);
+        for (std::size_t k = half; k < stretches.size(); ++k) {
+            cover.Add(stretches[k].first, stretches[k].second, 2);
+            for (int leaf = stretches[k].first; leaf < stretches[k].second; ++leaf)
                 counts[leaf] += 2;
         }
         std::vector<bool> found(static_cast<std::size_t>(leaves), false);
