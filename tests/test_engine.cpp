@@ -657,6 +657,37 @@ TEST_P(EngineAgainstReference, AttackerClassesAtTheLimitOfCountedThreats)
     }
 }
 
+// Pairs of classes as many as the table of kill thresholds holds, and a few more, where
+// the kill test divides shot by shot: two races of 128 groups, each group its own
+// weapons and shields technology (256 attacker and 256 target classes), and beyond the
+// table one more unarmed group of a shields technology of its own.
+TEST_P(EngineAgainstReference, PairsOfClassesAtTheLimitOfTheTable)
+{
+    ASSERT_EQ(CEngineModes().pairTableLimit, 256u * 256u);
+    for (const bool beyond : {false, true}) {
+        SCOPED_TRACE(beyond ? "beyond the table" : "at its limit");
+        const auto build = [&](CBattle& b) {
+            for (const char* race : {"Zorg", "Xan"}) {
+                const int index = *b.AddRace(race, Quiet());
+                b.AddShipType({"Gun", race, 1, 1, 1, 1.5, 0});
+                for (int g = 0; g < 128; ++g)
+                    b.CreateGroup(index, {1 + g % 2, "Gun", 1, 0.6 + g * 0.01, 0.5 + g * 0.01, 1, std::nullopt, 0},
+                                  Quiet());
+            }
+            if (beyond)
+                b.CreateGroup(1, {1, "Gun", 1, 0, 9, 1, std::nullopt, 0}, Quiet());
+        };
+        CBattleRandom random;
+        CBattle battle(random);
+        build(battle);
+        const CCombatSetup setup(battle.Races(), GetParam().modes);
+        const std::size_t pairs = setup.attackers.size() * setup.targets.size();
+        EXPECT_EQ(pairs, beyond ? 256u * 257u : 256u * 256u);
+        EXPECT_EQ(setup.pairTable, pairs <= GetParam().modes.pairTableLimit);
+        ExpectSameAsReference(build, 13, 1, false);
+    }
+}
+
 // An attack that is not a number stands nowhere in the order of attacks: its battle keeps
 // the threats counted, in every mode, and damages nothing that has a defence.
 TEST_P(EngineAgainstReference, AttacksThatAreNoNumber)
