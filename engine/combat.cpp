@@ -17,49 +17,46 @@
 
 namespace {
 
-// Pair facts read from the set-up's table.
+// The kill test of a shot read from the set-up's table of pairs of classes.
 class CTablePairs {
 public:
     explicit CTablePairs(const CCombatSetup& setup)
-        : pairs_(setup.pairs.data()), targets_(static_cast<int>(setup.targets.size()))
+        : thresholds_(setup.killThresholds.data()), targets_(static_cast<int>(setup.targets.size()))
     {
     }
-    bool Threat(int attacker, int target) const { return At(attacker, target).threat; }
-    template <class Stream> bool Kills(int attacker, int target, Stream& stream) const
+    template <class Stream>
+    bool Kills(const CCombatSetup::CFighter& attacker, const CCombatSetup::CFighter& target, Stream& stream) const
     {
-        const int threshold = At(attacker, target).killThreshold;
+        const int threshold =
+            thresholds_[static_cast<std::size_t>(attacker.attackerClass) * targets_ + target.targetClass];
         if (threshold < 0)
             return threshold == CCombatSetup::kKillsWithoutDraw;
         return stream.Next() % CKillPowers::kSpan < threshold;
     }
 
 private:
-    const CCombatSetup::CPair& At(int attacker, int target) const
-    {
-        return pairs_[static_cast<std::size_t>(attacker) * targets_ + target];
-    }
-    const CCombatSetup::CPair* pairs_;
+    const std::int16_t* thresholds_;
     int targets_;
 };
 
-// Pair facts worked out shot by shot, for battles of too many classes to tabulate.
+// The kill test worked out shot by shot, for battles of too many classes to tabulate.
 class CRulePairs {
 public:
-    explicit CRulePairs(const CCombatSetup& setup) : setup_(setup) {}
-    bool Threat(int attacker, int target) const { return setup_.Threat(attacker, target); }
-    template <class Stream> bool Kills(int attacker, int target, Stream& stream) const
+    explicit CRulePairs(const CCombatSetup& setup) : setup_(setup), powers_(KillPowers()) {}
+    template <class Stream>
+    bool Kills(const CCombatSetup::CFighter& attacker, const CCombatSetup::CFighter& target, Stream& stream) const
     {
-        const CCombatSetup::CAttacker& a = setup_.attackers[attacker];
-        const CCombatSetup::CTarget& t = setup_.targets[target];
+        const CCombatSetup::CAttacker& a = setup_.attackers[attacker.attackerClass];
         if (!a.hasGuns)
             return false;
-        if (t.killDefence == 0)
+        if (target.killDefence == 0)
             return true;
-        return KillPowers().Power(stream.Next()) < a.attack / t.killDefence;
+        return powers_.Power(stream.Next()) < a.attack / target.killDefence;
     }
 
 private:
     const CCombatSetup& setup_;
+    const CKillPowers& powers_;
 };
 
 // A battle that nobody follows: every call compiles to nothing but the pace shown and
@@ -160,6 +157,8 @@ const CBattleOutcome& CCombatEngine::Fight(const CCombatSetup& setup, Stream& st
     unfiredSums_.Attach(static_cast<int>(setup.armed.size()), setup.narrowFiring, setup.modes.vectors,
                         setup.modes.fewRuns);
     threats_ = setup.startThreats;
+    cover_ = setup.startCover;
+    classReady_ = setup.startReady;
     liveAttackers_ = setup.startLiveAttackers;
     readyArmed_.resize(setup.armed.size());
 
@@ -190,7 +189,7 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
     int* left = outcome_.left.data();
     int* unfired = unfired_.get();
     CShotCounts* counts = outcome_.counts.data();
-    const int* threats = threats_.data();
+    const int* classReady = classReady_.data();
     const std::uint8_t* readyArmed = readyArmed_.data();
     CChoiceTable ships(ships_);
     CDrawTree unfiredTable(unfiredSums_);
@@ -220,7 +219,7 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
             if (checkEveryChange) {
                 SelfCheck(unfiredTable.Holds(unfired, armed), "firing ships");
                 SelfCheck(ready == Ready(setup, unfired), "ships ready to fire");
-                SelfCheck(fires == (threats[fighters[a].attackerClass] > 0), "ready firing ships");
+                SelfCheck(fires == (classReady[fighters[a].attackerClass] != 0), "ready firing ships");
             }
             // A ship whose class has nothing left to damage costs its choice's draws alone.
             if (!fires)
@@ -229,7 +228,7 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
             const int race = races[a];
             for (int gun = 0; gun < attacker.guns; ++gun) {
                 // A kill of its gun before may have left its class without a target.
-                if (gun > 0 && threats[attacker.attackerClass] == 0)
+                if (gun > 0 && classReady[attacker.attackerClass] == 0)
                     break;
                 // The race of the run a number falls into decides whether it is refused.
                 int run;
@@ -249,7 +248,7 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
                 const CCombatSetup::CFighter& target = fighters[t];
                 ++counts[a].shotsFired;
                 ++counts[t].shotsTaken;
-                if (pairs.Kills(attacker.attackerClass, target.targetClass, stream)) {
+                if (pairs.Kills(attacker, target, stream)) {
                     // Whether the destroyed ship had not fired yet in this round.
                     if (DrawMod(stream.Next(), left[t]) < unfired[t]) {
                         --unfired[t];
@@ -258,10 +257,9 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
                     }
                     ++counts[a].kills;
                     ships.Take(t);
-                    // A class left without a target makes its ships not yet fired not ready:
-                    // rare enough to count them again.
-                    if (--left[t] == 0 && Destroyed(setup, pairs, t))
-                        ready = MarkReady(setup, unfired);
+                    // A class left without a target makes its ships not yet fired not ready.
+                    if (--left[t] == 0)
+                        ready -= Destroyed(setup, t, unfired);
                     if (checkEveryChange) {
                         SelfCheck(unfiredTable.Holds(unfired, armed), "firing ships after a kill");
                         SelfCheck(ready == Ready(setup, unfired), "ships ready to fire after a kill");
@@ -279,7 +277,7 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
             SelfCheck(unfiredTable.Holds(unfired, armed), "firing ships after the round");
             SelfCheck(ships.Holds(left), "ships after the round");
             SelfCheck(Ready(setup, unfired) == 0, "no ship ready to fire after the round");
-            SelfCheck(ThreatsHold(setup, pairs), "live attackers and their targets");
+            SelfCheck(ThreatsHold(setup), "live attackers and their targets");
         }
         goOn = GoesOn();
         observer.RoundEnded(left);
@@ -290,17 +288,41 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
 }
 
 // The last ship of t is gone: it is no longer a target for anyone, nor an attacker.
-// Whether some attacker class is left without a target it can damage.
-template <class Pairs> bool CCombatEngine::Destroyed(const CCombatSetup& setup, const Pairs& pairs, int t)
+// The ships not yet fired that the attacker classes it leaves without a target had ready.
+long CCombatEngine::Destroyed(const CCombatSetup& setup, int t, const int* unfired)
 {
     const CCombatSetup::CFighter& fighter = setup.fighters[t];
-    bool idled = false;
-    for (std::size_t a = 0; a < threats_.size(); ++a)
-        if (pairs.Threat(static_cast<int>(a), fighter.targetClass) && --threats_[a] == 0)
-            idled = true;
     if (fighter.attackerClass >= 0)
         --liveAttackers_[fighter.attackerClass];
-    return idled;
+    long lost = 0;
+    if (setup.threatRanges) {
+        for (int k = setup.rangeStart[fighter.targetClass]; k < setup.rangeStart[fighter.targetClass + 1]; ++k) {
+            const CCombatSetup::CThreatRange& range = setup.ranges[k];
+            CThreatCover& cover = cover_[range.cover];
+            cover.Add(range.first, range.end, -1);
+            for (int leaf; (leaf = cover.TakeUncovered()) >= 0;)
+                lost += Idled(setup, setup.rangeClasses[range.cover][leaf], unfired);
+        }
+        return lost;
+    }
+    for (std::size_t a = 0; a < threats_.size(); ++a)
+        if (setup.Threat(static_cast<int>(a), fighter.targetClass) && --threats_[a] == 0)
+            lost += Idled(setup, static_cast<int>(a), unfired);
+    return lost;
+}
+
+// The attacker class has no target left that it can damage: its entries of the table of
+// firing ships are no longer ready. Their ships not yet fired.
+long CCombatEngine::Idled(const CCombatSetup& setup, int attackerClass, const int* unfired)
+{
+    classReady_[attackerClass] = 0;
+    long lost = 0;
+    for (int k = setup.classEntryStart[attackerClass]; k < setup.classEntryStart[attackerClass + 1]; ++k) {
+        const int e = setup.classEntries[k];
+        lost += readyArmed_[e] != 0 ? unfired[setup.armed[e]] : 0;
+        readyArmed_[e] = 0;
+    }
+    return lost;
 }
 
 // Marks the entries of the table of firing ships whose class has a target it can
@@ -310,7 +332,7 @@ long CCombatEngine::MarkReady(const CCombatSetup& setup, const int* unfired)
     long ready = 0;
     for (std::size_t e = 0; e < setup.armed.size(); ++e) {
         const int p = setup.armed[e];
-        const bool marked = threats_[setup.fighters[p].attackerClass] > 0;
+        const bool marked = classReady_[setup.fighters[p].attackerClass] != 0;
         readyArmed_[e] = marked;
         ready += marked ? unfired[p] : 0;
     }
@@ -323,16 +345,16 @@ long CCombatEngine::Ready(const CCombatSetup& setup, const int* unfired) const
 {
     long ready = 0;
     for (int p = 0; p < setup.count; ++p)
-        if (const int c = setup.fighters[p].attackerClass; c >= 0 && threats_[c] > 0)
+        if (const int c = setup.fighters[p].attackerClass; c >= 0 && classReady_[c] != 0)
             ready += unfired[p];
     return ready;
 }
 
 // Whether the counts of live attackers and of the live targets each can damage are those
 // that the ships left give.
-template <class Pairs> bool CCombatEngine::ThreatsHold(const CCombatSetup& setup, const Pairs& pairs) const
+bool CCombatEngine::ThreatsHold(const CCombatSetup& setup) const
 {
-    std::vector<int> threats(threats_.size(), 0);
+    std::vector<int> threats(liveAttackers_.size(), 0);
     std::vector<int> liveAttackers(liveAttackers_.size(), 0);
     for (int p = 0; p < setup.count; ++p) {
         if (outcome_.left[p] == 0)
@@ -341,17 +363,28 @@ template <class Pairs> bool CCombatEngine::ThreatsHold(const CCombatSetup& setup
         if (fighter.attackerClass >= 0)
             ++liveAttackers[fighter.attackerClass];
         for (std::size_t a = 0; a < threats.size(); ++a)
-            threats[a] += pairs.Threat(static_cast<int>(a), fighter.targetClass);
+            threats[a] += setup.Threat(static_cast<int>(a), fighter.targetClass);
     }
-    return threats == threats_ && liveAttackers == liveAttackers_;
+    for (std::size_t a = 0; a < threats.size(); ++a)
+        if ((threats[a] > 0) != (classReady_[a] != 0))
+            return false;
+    if (setup.threatRanges) {
+        for (std::size_t c = 0; c < cover_.size(); ++c)
+            for (int leaf = 0; leaf < cover_[c].Leaves(); ++leaf)
+                if (cover_[c].Count(leaf) != threats[setup.rangeClasses[c][leaf]])
+                    return false;
+    } else if (threats != threats_) {
+        return false;
+    }
+    return liveAttackers == liveAttackers_;
 }
 
 // The battle goes on while an armed participant with ships left can damage a live
 // participant that it may shoot at.
 bool CCombatEngine::GoesOn() const
 {
-    for (std::size_t a = 0; a < threats_.size(); ++a)
-        if (liveAttackers_[a] > 0 && threats_[a] > 0)
+    for (std::size_t a = 0; a < classReady_.size(); ++a)
+        if (liveAttackers_[a] > 0 && classReady_[a] != 0)
             return true;
     return false;
 }

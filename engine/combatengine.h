@@ -40,9 +40,10 @@ public:
 private:
     template <class Pairs, class Stream, class Observer>
     long FightRounds(const CCombatSetup& setup, const Pairs& pairs, Stream& stream, Observer& observer);
-    template <class Pairs> bool Destroyed(const CCombatSetup& setup, const Pairs& pairs, int t);
+    long Destroyed(const CCombatSetup& setup, int t, const int* unfired);
+    long Idled(const CCombatSetup& setup, int attackerClass, const int* unfired);
     bool GoesOn() const;
-    template <class Pairs> bool ThreatsHold(const CCombatSetup& setup, const Pairs& pairs) const;
+    bool ThreatsHold(const CCombatSetup& setup) const;
     long Ready(const CCombatSetup& setup, const int* unfired) const;
     long MarkReady(const CCombatSetup& setup, const int* unfired);
 
@@ -51,7 +52,9 @@ private:
     int unfiredSize_ = 0;
     CChoiceSums ships_;         // left of every participant
     CDrawTreeSums unfiredSums_; // unfired of every armed participant
-    std::vector<int> threats_;  // per attacker class: live targets it can damage
+    std::vector<int> threats_;             // per attacker class: live targets it can damage, when counted
+    std::vector<CThreatCover> cover_;      // the same as threat ranges, when not counted
+    std::vector<int> classReady_;      // per attacker class: whether it has a target it can damage
     std::vector<int> liveAttackers_;
     // Per entry of the table of firing ships: whether its class has a target it can damage.
     std::vector<std::uint8_t> readyArmed_;

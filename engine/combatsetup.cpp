@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <unordered_map>
 
@@ -56,6 +57,7 @@ CCombatSetup::CCombatSetup(const CRaceTable& forces, const CEngineModes& modes) 
         return;
     Classify();
     PreparePairs(modes);
+    PrepareThreats(modes);
     PrepareTables(modes);
 }
 
@@ -159,13 +161,12 @@ void CCombatSetup::Classify()
             added);
         if (added)
             targets.push_back(CTarget{races[p], KillDefence(group), DamageDefence(group)});
+        fighter.killDefence = targets[fighter.targetClass].killDefence;
     }
 }
 
 bool CCombatSetup::Threat(int attacker, int target) const
 {
-    if (pairTable)
-        return pairs[static_cast<std::size_t>(attacker) * targets.size() + target].threat;
     const CAttacker& a = attackers[attacker];
     const CTarget& t = targets[target];
     return (targetRaces[a.race] >> t.race & 1) != 0 && a.hasGuns &&
@@ -187,18 +188,17 @@ void CCombatSetup::PreparePairs(const CEngineModes& modes)
 {
     const std::size_t pairCount = attackers.size() * targets.size();
     if (pairCount <= modes.pairTableLimit && KillPowers().Increasing()) {
-        pairs.resize(pairCount);
-        for (std::size_t a = 0; a < attackers.size(); ++a) {
-            for (std::size_t t = 0; t < targets.size(); ++t) {
-                CPair& pair = pairs[a * targets.size() + t];
-                pair.threat = Threat(static_cast<int>(a), static_cast<int>(t));
-                pair.killThreshold =
+        killThresholds.resize(pairCount);
+        for (std::size_t a = 0; a < attackers.size(); ++a)
+            for (std::size_t t = 0; t < targets.size(); ++t)
+                killThresholds[a * targets.size() + t] =
                     static_cast<std::int16_t>(KillThreshold(static_cast<int>(a), static_cast<int>(t)));
-            }
-        }
         pairTable = true;
     }
+}
 
+void CCombatSetup::PrepareThreats(const CEngineModes& modes)
+{
     std::vector<int> liveTargets(targets.size(), 0);
     startLiveAttackers.assign(attackers.size(), 0);
     for (int p = 0; p < count; ++p) {
@@ -208,11 +208,121 @@ void CCombatSetup::PreparePairs(const CEngineModes& modes)
         if (fighters[p].attackerClass >= 0)
             ++startLiveAttackers[fighters[p].attackerClass];
     }
-    startThreats.assign(attackers.size(), 0);
+
+    classEntryStart.assign(attackers.size() + 1, 0);
+    for (const int p : armed)
+        ++classEntryStart[fighters[p].attackerClass + 1];
     for (std::size_t a = 0; a < attackers.size(); ++a)
+        classEntryStart[a + 1] += classEntryStart[a];
+    classEntries.resize(armed.size());
+    std::vector<int> placed(classEntryStart.begin(), classEntryStart.end() - 1);
+    for (std::size_t e = 0; e < armed.size(); ++e)
+        classEntries[placed[fighters[armed[e]].attackerClass]++] = static_cast<int>(e);
+
+    // An attack that is not a number has no place in the order of attacks.
+    threatRanges = attackers.size() > modes.countedThreatClasses &&
+                   std::none_of(attackers.begin(), attackers.end(),
+                                [](const CAttacker& a) { return a.hasGuns && std::isnan(a.attack); });
+    startReady.assign(attackers.size(), 0);
+    if (threatRanges) {
+        PrepareThreatRanges(liveTargets);
+        return;
+    }
+    startThreats.assign(attackers.size(), 0);
+    for (std::size_t a = 0; a < attackers.size(); ++a) {
         for (std::size_t t = 0; t < targets.size(); ++t)
             if (liveTargets[t] > 0 && Threat(static_cast<int>(a), static_cast<int>(t)))
                 startThreats[a] += liveTargets[t];
+        startReady[a] = startThreats[a] > 0;
+    }
+}
+
+namespace {
+
+// The stretch [first, end) of the attacks, in rising order, for which the check holds: a
+// check that rises or falls with the attack holds on a stretch that starts at the
+// first attack or ends at the last.
+template <class Check> void Narrow(const std::vector<double>& attacks, Check holds, int& first, int& end)
+{
+    const bool atFirst = holds(attacks.front());
+    const bool atLast = holds(attacks.back());
+    const auto size = static_cast<int>(attacks.size());
+    if (atFirst && atLast)
+        return;
+    int from = 0;
+    int to = size;
+    if (atLast)
+        from = static_cast<int>(std::partition_point(attacks.begin(), attacks.end(),
+                                                     [&](double x) { return !holds(x); }) -
+                                attacks.begin());
+    else if (atFirst)
+        to = static_cast<int>(std::partition_point(attacks.begin(), attacks.end(), holds) - attacks.begin());
+    else
+        to = 0;
+    first = std::max(first, from);
+    end = std::min(end, to);
+}
+
+} // namespace
+
+void CCombatSetup::PrepareThreatRanges(const std::vector<int>& liveTargets)
+{
+    int coverOfRace[MAX_RACE];
+    std::fill(std::begin(coverOfRace), std::end(coverOfRace), -1);
+    std::vector<int> raceOfCover;
+    for (std::size_t a = 0; a < attackers.size(); ++a) {
+        if (!attackers[a].hasGuns)
+            continue;
+        int& cover = coverOfRace[attackers[a].race];
+        if (cover < 0) {
+            cover = static_cast<int>(rangeClasses.size());
+            rangeClasses.emplace_back();
+            raceOfCover.push_back(attackers[a].race);
+        }
+        rangeClasses[cover].push_back(static_cast<int>(a));
+    }
+    std::vector<std::vector<double>> attacks(rangeClasses.size());
+    // Per cover, what the live targets add where their stretches start and take where they end.
+    std::vector<std::vector<std::int64_t>> steps(rangeClasses.size());
+    for (std::size_t c = 0; c < rangeClasses.size(); ++c) {
+        std::vector<int>& classes = rangeClasses[c];
+        std::stable_sort(classes.begin(), classes.end(),
+                         [&](int x, int y) { return attackers[x].attack < attackers[y].attack; });
+        for (const int a : classes)
+            attacks[c].push_back(attackers[a].attack);
+        steps[c].assign(classes.size() + 1, 0);
+    }
+
+    rangeStart.assign(targets.size() + 1, 0);
+    for (std::size_t t = 0; t < targets.size(); ++t) {
+        const CTarget& target = targets[t];
+        for (std::size_t c = 0; c < rangeClasses.size(); ++c) {
+            if ((targetRaces[raceOfCover[c]] >> target.race & 1) == 0)
+                continue;
+            int first = 0;
+            int end = static_cast<int>(attacks[c].size());
+            Narrow(attacks[c], [&](double x) { return SomeKillDrawWith(x, target.killDefence); }, first, end);
+            Narrow(attacks[c], [&](double x) { return PassesDamageThresholdWith(x, target.damageDefence); },
+                   first, end);
+            if (first >= end)
+                continue;
+            ranges.push_back({static_cast<int>(c), first, end});
+            steps[c][first] += liveTargets[t];
+            steps[c][end] -= liveTargets[t];
+        }
+        rangeStart[t + 1] = static_cast<int>(ranges.size());
+    }
+    for (std::size_t c = 0; c < rangeClasses.size(); ++c) {
+        std::vector<std::int64_t>& counts = steps[c];
+        for (std::size_t leaf = 1; leaf < counts.size(); ++leaf)
+            counts[leaf] += counts[leaf - 1];
+        counts.pop_back();
+        startCover.emplace_back(counts);
+        for (const int a : rangeClasses[c])
+            startReady[a] = 1;
+        for (int leaf; (leaf = startCover[c].TakeUncovered()) >= 0;)
+            startReady[rangeClasses[c][leaf]] = 0;
+    }
 }
 
 void CCombatSetup::PrepareTables(const CEngineModes& modes)

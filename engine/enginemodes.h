@@ -15,9 +15,16 @@ struct CEngineModes {
     // Up to this many runs of ships (at most 64), the runs a race may shoot at are a bit
     // mask; beyond, each attempt looks up the race of its run.
     int maskRuns = 64;
-    // Up to this many pairs of classes the facts of every pair are worked out in advance
-    // (3 bytes a pair); beyond it they are worked out shot by shot.
-    std::size_t pairTableLimit = std::size_t{1} << 20;
+    // Up to this many pairs of classes the kill threshold of every pair is worked out in
+    // advance (2 bytes a pair); beyond it the kill test divides shot by shot. A threshold
+    // costs the set-up a logarithm and saves a shot a division: beyond some ten thousand
+    // pairs the set-up costs more than a battle.
+    std::size_t pairTableLimit = std::size_t{1} << 16;
+    // Up to this many attacker classes, a destroyed participant takes one from the count
+    // of every class that could damage it; beyond, the classes of a race stand in the
+    // order of their attacks, where what a target can be damaged by is a stretch, and a
+    // tree of the stretches finds the classes a destruction leaves without a target.
+    std::size_t countedThreatClasses = 16;
     // Two or three runs are told apart by two comparisons, without a loop.
     bool fewRuns = true;
     // Firing ships whose total fits 32 bits have 32-bit sums: half the memory a descent

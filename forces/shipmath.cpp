@@ -121,11 +121,17 @@ bool CanDamageWith(double attack, double killDefence, double damageDefence)
     // The two mass orders can disagree (a sum that overflows, or cancels to 0 with a
     // negative cargo): never call a target damageable that no shot can kill, or the
     // battle would not end.
-    if (killDefence != 0 && !(attack / killDefence > SmallestKillPower()))
-        return false;
-    if (damageDefence == 0)
-        return true;
-    return attack / damageDefence > kDamageThreshold;
+    return SomeKillDrawWith(attack, killDefence) && PassesDamageThresholdWith(attack, damageDefence);
+}
+
+bool SomeKillDrawWith(double attack, double killDefence)
+{
+    return killDefence == 0 || attack / killDefence > SmallestKillPower();
+}
+
+bool PassesDamageThresholdWith(double attack, double damageDefence)
+{
+    return damageDefence == 0 || attack / damageDefence > kDamageThreshold;
 }
 
 double ExponentOf(int draw)

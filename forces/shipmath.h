@@ -71,8 +71,15 @@ double KillDefence(const CGroup& target);
 double DamageDefence(const CGroup& target);
 
 // Whether an attacker that has guns can damage the target, from its attack and the
-// target's two defences.
+// target's two defences: both of the two checks below.
 bool CanDamageWith(double attack, double killDefence, double damageDefence);
+
+// The two checks of CanDamageWith, each of one defence: some draw of the kill test kills,
+// and the attack passes the damage threshold. Each holds for any attack against a defence
+// of 0; against a positive defence it holds from some attack up, against a negative one
+// up to some attack, against any other never (a rounded quotient rises with its numerator).
+bool SomeKillDrawWith(double attack, double killDefence);
+bool PassesDamageThresholdWith(double attack, double damageDefence);
 
 // The exponent that the kill test makes of a draw n: (n mod 20000 - 10000) x 0.0001.
 double ExponentOf(int draw);

@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <limits>
 #include <vector>
 
 #include "base/roundedpow.h"
@@ -135,6 +137,41 @@ TEST(KillTest, DesignsWithoutGunsNeverDamage)
          {Fixture(1, 0, 5, 0, 0), Fixture(1, 3, 0, 0, 0), Fixture(1, -2, 5, 0, 0)}) {
         EXPECT_FALSE(HasGuns(attacker.type));
         EXPECT_FALSE(CanDamage(attacker.group, target.group));
+    }
+}
+
+// The engine finds the attackers that can damage a target by cutting the attacks, in
+// rising order, where each of the two checks starts or stops holding: each holds on a
+// stretch that starts at the weakest attack or ends at the strongest, whatever the sign
+// of the defence, and CanDamageWith is both.
+TEST(KillTest, EachCheckOfDamageHoldsOnOneEndOfTheAttacks)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<double> attacks = {-inf, -1e300, -4, -1, -1e-300, -0.0, 0, 1e-300, 0.5, 1, 4, 1e300, inf};
+    for (const double near : {0.25, kDamageThreshold, 1.0, 2.0})
+        for (const double sign : {-1.0, 1.0})
+            for (const double at : {std::nextafter(near, 0.0), near, std::nextafter(near, 5.0)})
+                attacks.push_back(sign * at * 2);
+    std::sort(attacks.begin(), attacks.end());
+    const double defences[] = {-inf, -2, -0.0, 0, 2, 1e-300, inf, std::nan("")};
+    const auto holdsOnAnEnd = [&](auto check) {
+        std::size_t from = 0;
+        while (from < attacks.size() && !check(attacks[from]))
+            ++from;
+        std::size_t to = from;
+        while (to < attacks.size() && check(attacks[to]))
+            ++to;
+        const bool stretch = std::none_of(attacks.begin() + static_cast<std::ptrdiff_t>(to), attacks.end(), check);
+        return stretch && (from == 0 || to == attacks.size() || from == to);
+    };
+    for (const double defence : defences) {
+        SCOPED_TRACE("defence " + std::to_string(defence));
+        EXPECT_TRUE(holdsOnAnEnd([&](double x) { return SomeKillDrawWith(x, defence); }));
+        EXPECT_TRUE(holdsOnAnEnd([&](double x) { return PassesDamageThresholdWith(x, defence); }));
+        for (const double other : defences)
+            for (const double x : attacks)
+                EXPECT_EQ(CanDamageWith(x, defence, other),
+                          SomeKillDrawWith(x, defence) && PassesDamageThresholdWith(x, other));
     }
 }
 

@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <functional>
+#include <random>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -10,6 +12,7 @@
 #include "engine/combatengine.h"
 #include "engine/combatsetup.h"
 #include "engine/killpowers.h"
+#include "engine/threatcover.h"
 #include "forces/shipmath.h"
 #include "random/battlerandom.h"
 #include "results/figures.h"
@@ -479,7 +482,8 @@ void PrintTo(const CNamedModes& named, std::ostream* out)
 {
     const CEngineModes& m = named.modes;
     *out << named.name << " (flat entries " << m.flatEntries << ", single block " << m.singleBlock
-         << ", mask runs " << m.maskRuns << ", pair table " << m.pairTableLimit << ", few runs " << m.fewRuns
+         << ", mask runs " << m.maskRuns << ", pair table " << m.pairTableLimit
+         << ", counted threat classes " << m.countedThreatClasses << ", few runs " << m.fewRuns
          << ", narrow firing sums " << m.narrowFiringSums << ", vectors " << m.vectors << ")";
 }
 
@@ -501,6 +505,8 @@ const CNamedModes kModes[] = {
      })},
     {"RunsLookedUp", With([](CEngineModes& m) { m.maskRuns = 0; })},
     {"PairsShotByShot", With([](CEngineModes& m) { m.pairTableLimit = 0; })},
+    {"ThreatsCounted", With([](CEngineModes& m) { m.countedThreatClasses = std::size_t{1} << 30; })},
+    {"ThreatRanges", With([](CEngineModes& m) { m.countedThreatClasses = 0; })},
     {"RunsCounted", With([](CEngineModes& m) { m.fewRuns = false; })},
     {"Scalar", With([](CEngineModes& m) { m.vectors = false; })},
     {"WideFiringSums", With([](CEngineModes& m) { m.narrowFiringSums = false; })},
@@ -621,6 +627,89 @@ TEST_P(EngineAgainstReference, BattlesOfGroupsThatAllDiffer)
     EXPECT_EQ(battle.CombatSetup().attackers.size(), 1100u);
     EXPECT_FALSE(battle.CombatSetup().pairTable);
     ExpectSameAsReference(build, 5, 1, false);
+}
+
+// As many attacker classes as the threats of each are counted for, and one more, where
+// they become threat ranges: a race whose every group has its own weapons technology
+// against targets of every shield, so that the classes run out of targets one by one.
+TEST_P(EngineAgainstReference, AttackerClassesAtTheLimitOfCountedThreats)
+{
+    const auto limit = static_cast<int>(CEngineModes().countedThreatClasses);
+    for (const int classes : {limit, limit + 1}) {
+        SCOPED_TRACE(std::to_string(classes) + " attacker classes");
+        const auto build = [&](CBattle& b) {
+            const int zorg = *b.AddRace("Zorg", Quiet());
+            const int xan = *b.AddRace("Xan", Quiet());
+            b.AddShipType({"Gun", "Zorg", 1, 2, 1, 1, 0});
+            b.AddShipType({"Gun", "Xan", 1, 1, 1, 2, 0});
+            for (int g = 0; g < classes - 1; ++g)
+                b.CreateGroup(zorg, {1 + g % 3, "Gun", 1, 0.4 + g * 0.1, 1, 1, std::nullopt, 0}, Quiet());
+            for (int g = 0; g < 12; ++g)
+                b.CreateGroup(xan, {2, "Gun", 1, 1, 0.2 + g * 0.25, 1, std::nullopt, 0}, Quiet());
+        };
+        CBattleRandom random;
+        CBattle battle(random);
+        build(battle);
+        const CCombatSetup setup(battle.Races(), GetParam().modes);
+        EXPECT_EQ(setup.attackers.size(), static_cast<std::size_t>(classes));
+        EXPECT_EQ(setup.threatRanges, setup.attackers.size() > GetParam().modes.countedThreatClasses);
+        ExpectSameAsReference(build, 9, 4, false);
+    }
+}
+
+// Pairs of classes as many as the table of kill thresholds holds, and a few more, where
+// the kill test divides shot by shot: two races of 128 groups, each group its own
+// weapons and shields technology (256 attacker and 256 target classes), and beyond the
+// table one more unarmed group of a shields technology of its own.
+TEST_P(EngineAgainstReference, PairsOfClassesAtTheLimitOfTheTable)
+{
+    ASSERT_EQ(CEngineModes().pairTableLimit, 256u * 256u);
+    for (const bool beyond : {false, true}) {
+        SCOPED_TRACE(beyond ? "beyond the table" : "at its limit");
+        const auto build = [&](CBattle& b) {
+            for (const char* race : {"Zorg", "Xan"}) {
+                const int index = *b.AddRace(race, Quiet());
+                b.AddShipType({"Gun", race, 1, 1, 1, 1.5, 0});
+                for (int g = 0; g < 128; ++g)
+                    b.CreateGroup(index, {1 + g % 2, "Gun", 1, 0.6 + g * 0.01, 0.5 + g * 0.01, 1, std::nullopt, 0},
+                                  Quiet());
+            }
+            if (beyond)
+                b.CreateGroup(1, {1, "Gun", 1, 0, 9, 1, std::nullopt, 0}, Quiet());
+        };
+        CBattleRandom random;
+        CBattle battle(random);
+        build(battle);
+        const CCombatSetup setup(battle.Races(), GetParam().modes);
+        const std::size_t pairs = setup.attackers.size() * setup.targets.size();
+        EXPECT_EQ(pairs, beyond ? 256u * 257u : 256u * 256u);
+        EXPECT_EQ(setup.pairTable, pairs <= GetParam().modes.pairTableLimit);
+        ExpectSameAsReference(build, 13, 1, false);
+    }
+}
+
+// An attack that is not a number stands nowhere in the order of attacks: its battle keeps
+// the threats counted, in every mode, and damages nothing that has a defence.
+TEST_P(EngineAgainstReference, AttacksThatAreNoNumber)
+{
+    const auto build = [](CBattle& b) {
+        const int zorg = *b.AddRace("Zorg", Quiet());
+        const int xan = *b.AddRace("Xan", Quiet());
+        b.AddShipType({"Gun", "Zorg", 1, 1, 1, 1, 0});
+        b.AddShipType({"Odd", "Zorg", 1, 1, std::nan(""), 1, 0});
+        b.AddShipType({"Gun", "Xan", 1, 1, 1, 1, 0});
+        b.AddShipType({"Bare", "Xan", 1, 0, 0, 0, 0});
+        for (int g = 0; g < 40; ++g)
+            b.CreateGroup(g % 2 == 0 ? zorg : xan, {2, g % 4 == 0 ? "Odd" : "Gun", 1, 0.5 + g * 0.05, 1, 1,
+                                                    std::nullopt, 0},
+                          Quiet());
+        b.CreateGroup(xan, {3, "Bare", 1, 0, 0, 1, std::nullopt, 0}, Quiet());
+    };
+    CBattleRandom random;
+    CBattle battle(random);
+    build(battle);
+    EXPECT_FALSE(CCombatSetup(battle.Races(), GetParam().modes).threatRanges);
+    ExpectSameAsReference(build, 5, 4, false);
 }
 
 // Totals beyond one draw, for the firing ships and for the targets: combined draws.
@@ -889,6 +978,51 @@ TEST(EngineBetweenBattles, ChangesOfTheMassUnderTheShieldsAreSeen)
             {"cargo of a design", DesignEdit(1, 0, [](CShipDesign& d) { d.cargo = 8; })},
             {"drive of a design", DesignEdit(1, 0, [](CShipDesign& d) { d.drive = 5; })},
         });
+}
+
+// Stretches of every length taken from trees of leaves of every count about a power of
+// two, some counted when the tree is made and some added, against a plain count per
+// leaf: the counts, and every leaf left uncovered found once, when it is.
+TEST(ThreatCover, StretchesTakenLeaveTheCountsAndFindTheUncovered)
+{
+    for (const int leaves : {1, 2, 3, 7, 8, 9, 33}) {
+        SCOPED_TRACE(std::to_string(leaves) + " leaves");
+        std::mt19937 random(static_cast<std::uint32_t>(leaves));
+        std::vector<std::pair<int, int>> stretches;
+        for (int first = 0; first < leaves; ++first)
+            for (int end = first + 1; end <= leaves; ++end)
+                stretches.emplace_back(first, end);
+        std::shuffle(stretches.begin(), stretches.end(), random);
+        // Half the stretches counted from the start, half added.
+        std::vector<std::int64_t> counts(static_cast<std::size_t>(leaves), 0);
+        const std::size_t half = stretches.size() / 2;
+        for (std::size_t k = 0; k < half; ++k)
+            for (int leaf = stretches[k].first; leaf < stretches[k].second; ++leaf)
+                counts[leaf] += 2;
+        CThreatCover cover(counts);
+        for (std::size_t k = half; k < stretches.size(); ++k) {
+            cover.Add(stretches[k].first, stretches[k].second, 2);
+            for (int leaf = stretches[k].first; leaf < stretches[k].second; ++leaf)
+                counts[leaf] += 2;
+        }
+        std::vector<bool> found(static_cast<std::size_t>(leaves), false);
+        for (const auto& [first, end] : stretches) {
+            for (int k = 0; k < 2; ++k)
+                cover.Add(first, end, -1);
+            for (int leaf = first; leaf < end; ++leaf)
+                counts[leaf] -= 2;
+            for (int leaf; (leaf = cover.TakeUncovered()) >= 0;) {
+                ASSERT_LT(leaf, leaves);
+                EXPECT_EQ(counts[leaf], 0) << "leaf " << leaf;
+                EXPECT_FALSE(found[leaf]) << "leaf " << leaf << " found twice";
+                found[leaf] = true;
+            }
+            for (int leaf = 0; leaf < leaves; ++leaf) {
+                EXPECT_EQ(cover.Count(leaf), counts[leaf]) << "leaf " << leaf;
+                EXPECT_EQ(found[leaf], counts[leaf] == 0) << "leaf " << leaf;
+            }
+        }
+    }
 }
 
 TEST(Signature, FixedBattleSuite)

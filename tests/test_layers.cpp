@@ -196,7 +196,8 @@ TEST(Layers, TheLiteralRulesUseNoneOfTheEnginesArithmetic)
 {
     const std::set<std::string> engine = {"forces/shipmath.h",      "engine/killpowers.h",
                                           "engine/combatsetup.h",   "engine/choicetable.h",
-                                          "engine/drawreduction.h", "engine/combatengine.h"};
+                                          "engine/drawreduction.h", "engine/combatengine.h",
+                                          "engine/threatcover.h"};
     std::vector<std::string> found;
     for (const Include& include : ReadIncludes(SKIRMA_SOURCE_DIR))
         if (LayerOf(include.file) == "rules" && engine.count(include.target) != 0)
