@@ -18,7 +18,6 @@
 #include "app/sweepdlg.h"
 #include "battle/battlecopy.h"
 #include "battle/forceschanges.h"
-#include "dialogs/editors.h"
 #include "tables/forcestable.h"
 #include "textio/combatlog.h"
 #include "textio/reader.h"

@@ -13,7 +13,6 @@
 #include "battle/battle.h"
 #include "battle/groupselection.h"
 #include "dialogs/dialogtemplate.h"
-#include "dialogs/editors.h"
 #include "dialogs/fieldexchange.h"
 #include "dialogs/namelists.h"
 #include "dialogs/racenamedlg.h"
@@ -43,7 +42,7 @@ bool HasSelection(const QListWidget* list)
 
 CRelationsDlg::CRelationsDlg(CBattle& battle, CGroupSelection& selection, CMessageSink& messages,
                              QWidget* parent)
-    : CTemplateDialog(parent), battle_(battle), selection_(selection), messages_(messages)
+    : QDialog(parent), battle_(battle), selection_(selection), messages_(messages)
 {
     const CDialogTemplate t(this, tr("Race Relations"));
     raceList_ = t.DropDownList("race", 116, 10);
@@ -92,10 +91,7 @@ CRelationsDlg::CRelationsDlg(CBattle& battle, CGroupSelection& selection, CMessa
     connect(deleteButton_, &QPushButton::clicked, this, &CRelationsDlg::Delete);
     connect(okButton_, &QPushButton::clicked, this, &CRelationsDlg::accept);
     connect(cancelButton_, &QPushButton::clicked, this, &CRelationsDlg::reject);
-}
 
-void CRelationsDlg::OnInitDialog()
-{
     // The lists are still empty, so nothing counts as changed.
     FillRaces();
     RaceChosen();
@@ -110,8 +106,8 @@ void CRelationsDlg::FillRaces()
 
 void CRelationsDlg::LoadRelations()
 {
-    shownRace = SelectedName(raceList_);
-    const std::optional<int> shown = battle_.FindRace(shownRace);
+    shownRace_ = SelectedName(raceList_);
+    const std::optional<int> shown = battle_.FindRace(shownRace_);
     {
         const QSignalBlocker peaceBlocker(peaceList_);
         const QSignalBlocker warBlocker(warList_);
@@ -132,7 +128,7 @@ void CRelationsDlg::LoadRelations()
 // Compared entry by entry, so a race moved across and back is no change.
 bool CRelationsDlg::HasChanges() const
 {
-    const std::optional<int> shown = battle_.FindRace(shownRace);
+    const std::optional<int> shown = battle_.FindRace(shownRace_);
     if (!shown)
         return false;
     const CRace& race = *battle_.Races().races[*shown];
@@ -152,7 +148,7 @@ bool CRelationsDlg::HasChanges() const
 // Only the shown race's relations change: the others' toward it are theirs to edit.
 void CRelationsDlg::SaveRelations()
 {
-    const std::optional<int> shown = battle_.FindRace(shownRace);
+    const std::optional<int> shown = battle_.FindRace(shownRace_);
     if (!shown)
         return;
     for (const std::string& name : Names(peaceList_))
@@ -177,13 +173,13 @@ void CRelationsDlg::RaceChosen()
 
 void CRelationsDlg::PeaceSelectionChanged()
 {
-    shownRace = SelectedName(raceList_);
+    shownRace_ = SelectedName(raceList_);
     warButton_->setEnabled(HasSelection(peaceList_));
 }
 
 void CRelationsDlg::WarSelectionChanged()
 {
-    shownRace = SelectedName(raceList_);
+    shownRace_ = SelectedName(raceList_);
     peaceButton_->setEnabled(HasSelection(warList_));
 }
 
@@ -211,7 +207,7 @@ void CRelationsDlg::Add()
     CRaceNameDlg nameDialog(this);
     if (nameDialog.exec() != QDialog::Accepted)
         return;
-    battle_.AddRace(nameDialog.name, messages_);
+    battle_.AddRace(nameDialog.Name(), messages_);
     FillRaces();
     // The lists still belong to the race shown before: its changes are offered for saving.
     RaceChosen();
@@ -220,7 +216,7 @@ void CRelationsDlg::Add()
 void CRelationsDlg::Delete()
 {
     // At once and without a question; unsaved moves of the deleted race go with it.
-    if (!battle_.DeleteRace(shownRace))
+    if (!battle_.DeleteRace(shownRace_))
         return;
     // The indices of the races after it have moved.
     selection_.Clear();
@@ -232,10 +228,4 @@ void CRelationsDlg::accept()
 {
     SaveRelations();
     QDialog::accept();
-}
-
-void EditRaces(CBattle& battle, CGroupSelection& selection, CMessageSink& messages, QWidget* parent)
-{
-    CRelationsDlg dialog(battle, selection, messages, parent);
-    dialog.exec();
 }

@@ -1,8 +1,7 @@
 #pragma once
 
+#include <QDialog>
 #include <string>
-
-#include "dialogs/dialogtemplate.h"
 
 class CBattle;
 class QComboBox;
@@ -15,22 +14,16 @@ struct CGroupSelection;
 // with it. Moves between the lists are written to that race's relations on OK, or
 // when another race is chosen and the player agrees; Add and Delete change the
 // battle's races at once; deleting one clears the selection of groups.
-class CRelationsDlg : public CTemplateDialog {
+class CRelationsDlg : public QDialog {
     Q_OBJECT
 
 public:
     CRelationsDlg(CBattle& battle, CGroupSelection& selection, CMessageSink& messages,
                   QWidget* parent = nullptr);
 
-    // The race whose relations the two lists hold.
-    std::string shownRace;
-
 public slots:
     // Saves the shown race's relations, then closes.
     void accept() override;
-
-protected:
-    void OnInitDialog() override;
 
 private:
     void FillRaces();
@@ -48,6 +41,8 @@ private:
     CBattle& battle_;
     CGroupSelection& selection_;
     CMessageSink& messages_;
+    // The race whose relations the two lists hold.
+    std::string shownRace_;
 
     QComboBox* raceList_;
     QListWidget* peaceList_;

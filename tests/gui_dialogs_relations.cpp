@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include "app/battlecommands.h"
 #include "battle/battle.h"
 #include "battle/groupselection.h"
-#include "dialogs/editors.h"
 #include "random/battlerandom.h"
 #include "tests/dialogtest.h"
 #include "tests/recordingsink.h"
