@@ -94,6 +94,13 @@ private:
     bool passedOver_ = false;
 };
 
+// Takes no message: they have been shown before.
+class CUnreportedSink : public CMessageSink {
+public:
+    void ShowMessage(const CMessage&) override {}
+    bool AskYesNo(const CMessage&) override { return false; }
+};
+
 } // namespace
 
 void PromptShipImport(CBattle& battle, CMessageSink& messages, QWidget* parent)
@@ -148,8 +155,27 @@ std::optional<CGroupSelection> EditGroup(CBattle& battle, bool newGroup, int rac
 
 void EditRaces(CBattle& battle, CGroupSelection& selection, CMessageSink& messages, QWidget* parent)
 {
-    CRelationsDlg dialog(battle, selection, messages, parent);
+    CRelationsDlg dialog(battle, messages, parent);
     dialog.exec();
+    // What the model reported of them was shown as the dialog made them.
+    CUnreportedSink unreported;
+    for (const CRaceEdit& edit : dialog.Result()) {
+        switch (edit.kind) {
+        case CRaceEdit::Kind::Add:
+            battle.AddRace(edit.race, unreported);
+            break;
+        case CRaceEdit::Kind::Delete:
+            // The indices of the races after it have moved.
+            if (battle.DeleteRace(edit.race))
+                selection.Clear();
+            break;
+        case CRaceEdit::Kind::Relation:
+            if (const std::optional<int> race = battle.FindRace(edit.race))
+                if (const std::optional<int> other = battle.FindRace(edit.other))
+                    battle.SetAtWar(*race, *other, edit.atWar);
+            break;
+        }
+    }
 }
 
 void EditShipDesign(CBattle& battle, QWidget* parent, const CShipType* shown)
