@@ -51,8 +51,7 @@ CFindDlg::CFindDlg(const CBattle& battle, const CGroupSelection& selection, QWid
     layout->addLayout(form);
     layout->addLayout(t.ButtonColumn({ok, cancel}));
     t.SetLayout(layout);
-    SetKeyboardOrder({range_->groups, range_->fields, range_->from, range_->to, range_->step, goalRaces_,
-                      goalKinds_, goalGroups_, threshold_, cap_, ok, cancel});
+    SetKeyboardOrder({range_->OrderKeys(), goalRaces_, goalKinds_, goalGroups_, threshold_, cap_, ok, cancel});
     connect(ok, &QPushButton::clicked, this, &CFindDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &CFindDlg::reject);
     goalRaces_->setAccessibleName(tr("Goal race"));

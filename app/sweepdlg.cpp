@@ -28,8 +28,7 @@ CSweepDlg::CSweepDlg(const CBattle& battle, const CGroupSelection& selection, QW
     layout->addLayout(form);
     layout->addLayout(t.ButtonColumn({ok, cancel}));
     t.SetLayout(layout);
-    SetKeyboardOrder(
-        {range_->groups, range_->fields, range_->from, range_->to, range_->step, battles_, ok, cancel});
+    SetKeyboardOrder({range_->OrderKeys(), battles_, ok, cancel});
     connect(ok, &QPushButton::clicked, this, &CSweepDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &CSweepDlg::reject);
     battles_->setText(FormatIntField(CSweepAsked().battlesPerValue));
