@@ -27,13 +27,9 @@ CGroupDlg::CGroupDlg(const CBattle& battle, std::optional<CGroupSelection> edite
         design_ = group.type->Get();
         edit_.newGroup = false;
         edit_.raceName = owner.name;
-        values.ships = group.ships;
+        values = group.Values();
         values.typeName = design_.name;
-        values.driveTech = group.driveTech;
-        values.weaponsTech = group.weaponsTech;
-        values.shieldsTech = group.shieldsTech;
-        values.cargoTech = group.cargoTech;
-        values.cargoQuantity = group.cargoQuantity;
+        values.cargoType.reset();
     } else {
         values.driveTech = values.weaponsTech = values.shieldsTech = values.cargoTech = 1.0;
     }
