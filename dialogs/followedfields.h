@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QObject>
 #include <functional>
 #include <initializer_list>
 
 class QLineEdit;
+class QObject;
 
 // The figures of an editor follow every key the player types into its fields, and
 // none of the texts that the editor itself puts there.
