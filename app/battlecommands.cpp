@@ -13,7 +13,9 @@
 #include "app/messageboxsink.h"
 #include "battle/battle.h"
 #include "battle/groupselection.h"
-#include "dialogs/editors.h"
+#include "dialogs/groupdlg.h"
+#include "dialogs/relationsdlg.h"
+#include "dialogs/shipdesigndlg.h"
 #include "textio/import.h"
 #include "textio/reader.h"
 
@@ -92,6 +94,13 @@ private:
     bool passedOver_ = false;
 };
 
+// Takes no message: they have been shown before.
+class CUnreportedSink : public CMessageSink {
+public:
+    void ShowMessage(const CMessage&) override {}
+    bool AskYesNo(const CMessage&) override { return false; }
+};
+
 } // namespace
 
 void PromptShipImport(CBattle& battle, CMessageSink& messages, QWidget* parent)
@@ -113,6 +122,67 @@ void PromptShipImport(CBattle& battle, CMessageSink& messages, QWidget* parent)
                             .arg(QDir::toNativeSeparators(path))
                             .arg(DesignCount(battle) - before),
                         messages, parent);
+}
+
+std::optional<CGroupSelection> EditGroup(CBattle& battle, bool newGroup, int race, int group,
+                                         CMessageSink& messages, QWidget* parent)
+{
+    std::optional<CGroupSelection> edited;
+    if (!newGroup) {
+        const CRaceTable& races = battle.Races();
+        if (race < 0 || race >= races.raceCount || group < 0 || group >= races.races[race]->groupCount)
+            return std::nullopt;
+        edited = CGroupSelection{race, group};
+    }
+    CGroupDlg dialog(battle, edited, parent);
+    if (dialog.exec() != QDialog::Accepted || !dialog.Result())
+        return std::nullopt;
+    CGroupEdit result = *dialog.Result();
+    if (result.newGroup) {
+        result.values.cargoType.emplace(1, '-');
+        const std::optional<int> owner = battle.FindRace(result.raceName);
+        if (!owner)
+            return std::nullopt;
+        const std::optional<int> added = battle.CreateGroup(*owner, result.values, messages);
+        if (!added)
+            return std::nullopt;
+        return CGroupSelection{*owner, *added};
+    }
+    // The group keeps its cargo type; only a change of its values restarts its figures.
+    battle.SetGroup(race, group, result.values, result.defence);
+    return CGroupSelection{race, group};
+}
+
+void EditRaces(CBattle& battle, CGroupSelection& selection, CMessageSink& messages, QWidget* parent)
+{
+    CRelationsDlg dialog(battle, messages, parent);
+    dialog.exec();
+    // What the model reported of them was shown as the dialog made them.
+    CUnreportedSink unreported;
+    for (const CRaceEdit& edit : dialog.Result()) {
+        switch (edit.kind) {
+        case CRaceEdit::Kind::Add:
+            battle.AddRace(edit.race, unreported);
+            break;
+        case CRaceEdit::Kind::Delete:
+            // The indices of the races after it have moved.
+            if (battle.DeleteRace(edit.race))
+                selection.Clear();
+            break;
+        case CRaceEdit::Kind::Relation:
+            if (const std::optional<int> race = battle.FindRace(edit.race))
+                if (const std::optional<int> other = battle.FindRace(edit.other))
+                    battle.SetAtWar(*race, *other, edit.atWar);
+            break;
+        }
+    }
+}
+
+void EditShipDesign(CBattle& battle, QWidget* parent, const CShipType* shown)
+{
+    CShipDesignDlg dialog(battle, shown, parent);
+    if (dialog.exec() == QDialog::Accepted && dialog.Result())
+        battle.AddShipType(*dialog.Result());
 }
 
 bool EditSelectedGroup(CBattle& battle, const CGroupSelection& selection, CMessageSink& messages,

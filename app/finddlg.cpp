@@ -51,8 +51,7 @@ CFindDlg::CFindDlg(const CBattle& battle, const CGroupSelection& selection, QWid
     layout->addLayout(form);
     layout->addLayout(t.ButtonColumn({ok, cancel}));
     t.SetLayout(layout);
-    SetKeyboardOrder({range_->groups, range_->fields, range_->from, range_->to, range_->step, goalRaces_,
-                      goalKinds_, goalGroups_, threshold_, cap_, ok, cancel});
+    SetKeyboardOrder({range_->OrderKeys(), goalRaces_, goalKinds_, goalGroups_, threshold_, cap_, ok, cancel});
     connect(ok, &QPushButton::clicked, this, &CFindDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &CFindDlg::reject);
     goalRaces_->setAccessibleName(tr("Goal race"));
@@ -71,7 +70,7 @@ CFindDlg::CFindDlg(const CBattle& battle, const CGroupSelection& selection, QWid
     goalKinds_->addItem(tr("is destroyed"), static_cast<int>(GoalKind::Destroyed));
     goalKinds_->addItem(tr("keeps ships"), static_cast<int>(GoalKind::Keeps));
     threshold_->setText(FormatRealField(95));
-    cap_->setText(FormatIntField(settings_.cap));
+    cap_->setText(FormatIntField(CGoalSearchSettings().cap));
     ShowGoalKind();
     connect(goalKinds_, &QComboBox::currentIndexChanged, this, &CFindDlg::ShowGoalKind);
 }
@@ -92,13 +91,13 @@ void CFindDlg::ShowGoalKind()
 void CFindDlg::accept()
 {
     CFieldReader reader(this);
-    CGoalSearchSettings settings;
+    CFindAsked asked;
+    CGoalSearchSettings& settings = asked.settings;
     double from = 0, to = 0, step = 0, threshold = 0;
-    int cap = settings_.cap;
     const bool keeps = ChosenKind() == GoalKind::Keeps;
     if (!range_->Read(reader, settings.target, from, to, step) ||
         !reader.Real(threshold_, threshold, 0, keeps ? 2147483647.0 : 100.0) ||
-        !reader.Int(cap_, cap, 1, kMostCap))
+        !reader.Int(cap_, settings.cap, 1, kMostCap))
         return;
     if (const std::optional<CRangeRefusal> refused =
             GoalRangeRefused(settings.target.field, from, to, step)) {
@@ -108,8 +107,7 @@ void CFindDlg::accept()
     settings.from = from;
     settings.to = to;
     settings.step = step;
-    settings.cap = cap;
-    CGoal goal;
+    CGoal& goal = asked.goal;
     goal.kind = ChosenKind();
     if (keeps) {
         const QPoint group = goalGroups_->currentData().toPoint();
@@ -120,7 +118,6 @@ void CFindDlg::accept()
         goal.race = goalRaces_->currentData().toInt();
         goal.threshold = threshold / 100;
     }
-    goal_ = goal;
-    settings_ = std::move(settings);
+    result_ = std::move(asked);
     QDialog::accept();
 }

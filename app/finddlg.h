@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 
 #include "analysis/goalsearch.h"
 
@@ -10,6 +11,12 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 struct CGroupSelection;
+
+// The search that the Find dialog asks for.
+struct CFindAsked {
+    CGoal goal;
+    CGoalSearchSettings settings;
+};
 
 // Battle > Find ("What do I need?"): the group and field to search, their range, and
 // the goal: its race, its kind (survives, is destroyed, keeps ships) with the group for
@@ -21,9 +28,8 @@ public:
     // The battle must have a group; the one selected in the forces pane comes first.
     CFindDlg(const CBattle& battle, const CGroupSelection& selection, QWidget* parent);
 
-    // After OK.
-    const CGoal& Goal() const { return goal_; }
-    const CGoalSearchSettings& Settings() const { return settings_; }
+    // The search as it was accepted; none before OK.
+    const std::optional<CFindAsked>& Result() const { return result_; }
 
     void accept() override;
 
@@ -39,6 +45,5 @@ private:
     QLineEdit* threshold_;
     QLabel* unit_;
     QLineEdit* cap_;
-    CGoal goal_;
-    CGoalSearchSettings settings_;
+    std::optional<CFindAsked> result_;
 };

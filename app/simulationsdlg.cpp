@@ -10,12 +10,11 @@
 #include "dialogs/dialogtemplate.h"
 #include "dialogs/fieldexchange.h"
 
-CSimulationsDlg::CSimulationsDlg(QWidget* parent, int simulations, bool allCores)
-    : QDialog(parent), simulations_(simulations), allCores_(allCores)
+CSimulationsDlg::CSimulationsDlg(QWidget* parent, int simulations, bool allCores) : QDialog(parent)
 {
     const CDialogTemplate t(this, tr("Battle Simulations"));
     field_ = t.Edit("simulations", 40);
-    field_->setText(FormatIntField(simulations_));
+    field_->setText(FormatIntField(simulations));
     untilBox_ = t.CheckBox("until", tr("until &precise to \u00b1"));
     untilBox_->setToolTip(tr("Stop as soon as every race's 95 % survival interval is this narrow, and "
                              "every group's average as precise; the number above is then the most battles"));
@@ -25,7 +24,7 @@ CSimulationsDlg::CSimulationsDlg(QWidget* parent, int simulations, bool allCores
     widthField_->setEnabled(false);
     connect(untilBox_, &QCheckBox::toggled, widthField_, &QWidget::setEnabled);
     allCoresBox_ = t.CheckBox("allCores", tr("&Use all processor cores"));
-    allCoresBox_->setChecked(allCores_);
+    allCoresBox_->setChecked(allCores);
     allCoresBox_->setToolTip(tr("Every battle draws from a stream of its own, so that the battles can be "
                                 "fought at once; the same batch gives the same results every time"));
     QPushButton* ok = t.Button("ok", tr("OK"));
@@ -53,13 +52,14 @@ CSimulationsDlg::CSimulationsDlg(QWidget* parent, int simulations, bool allCores
 void CSimulationsDlg::accept()
 {
     CFieldReader reader(this);
-    int simulations = simulations_;
+    CBatchAsked asked;
     double width = 0;
-    if (!reader.Int(field_, simulations, 1, kMaxSimulations) ||
+    if (!reader.Int(field_, asked.simulations, 1, kMaxSimulations) ||
         (untilBox_->isChecked() && !reader.Real(widthField_, width, 0.001, 100)))
         return;
-    simulations_ = simulations;
-    untilPrecise_ = untilBox_->isChecked() ? std::optional<double>(width / 100) : std::nullopt;
-    allCores_ = allCoresBox_->isChecked();
+    if (untilBox_->isChecked())
+        asked.untilPrecise = width / 100;
+    asked.allCores = allCoresBox_->isChecked();
+    result_ = asked;
     QDialog::accept();
 }

@@ -18,7 +18,6 @@
 #include "app/sweepdlg.h"
 #include "battle/battlecopy.h"
 #include "battle/forceschanges.h"
-#include "dialogs/editors.h"
 #include "tables/forcestable.h"
 #include "textio/combatlog.h"
 #include "textio/reader.h"
@@ -182,10 +181,11 @@ void CSkirmaDoc::OnClearStatistics()
 void CSkirmaDoc::OnFight()
 {
     CSimulationsDlg dialog(dialogParent_, batches_.LastCount(), batches_.AllCores());
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted || !dialog.Result())
         return;
-    batches_.SetAllCores(dialog.AllCores());
-    batches_.SetLastCount(dialog.Simulations());
+    const CBatchAsked asked = *dialog.Result();
+    batches_.SetAllCores(asked.allCores);
+    batches_.SetLastCount(asked.simulations);
     // The battles fought are a step that can be undone; a batch stopped in its first
     // battle has fought none and changed nothing.
     auto before = std::make_shared<CBattleStatistics>(battle.Statistics());
@@ -201,10 +201,10 @@ void CSkirmaDoc::OnFight()
             fought == 1 ? tr("The batch fought 1 battle") : tr("The batch fought %1 battles").arg(fought);
         emit statusMessage(precision.isEmpty() ? batch : tr("%1: %2").arg(batch, precision));
     };
-    if (const std::optional<double> width = dialog.UntilPrecise()) {
+    if (const std::optional<double> width = asked.untilPrecise) {
         const QString points = QString::number(*width * 100);
         batches_.StartUntil(
-            *width, dialog.Simulations(), battle, [ended, points](const CUntilPreciseRunner& runner) {
+            *width, asked.simulations, battle, [ended, points](const CUntilPreciseRunner& runner) {
                 if (runner.Precise())
                     ended(tr("precise to \u00b1%1 %").arg(points));
                 else if (runner.Stopped())
@@ -213,7 +213,7 @@ void CSkirmaDoc::OnFight()
                     ended(tr("not yet precise to \u00b1%1 % at the most battles asked").arg(points));
             });
     } else {
-        batches_.Start(dialog.Simulations(), battle, [ended] { ended(QString()); });
+        batches_.Start(asked.simulations, battle, [ended] { ended(QString()); });
     }
 }
 
@@ -235,11 +235,11 @@ void CSkirmaDoc::OnSweep()
     if (!HasGroupFor(tr("sweep")))
         return;
     CSweepDlg dialog(battle, selection, dialogParent_);
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted || !dialog.Result())
         return;
     CSweepResult result;
-    result.sweep = dialog.Sweep();
-    result.battlesPerValue = dialog.BattlesPerValue();
+    result.sweep = dialog.Result()->sweep;
+    result.battlesPerValue = dialog.Result()->battlesPerValue;
     result.groupName = GroupText(*table.races[result.sweep.race], result.sweep.group);
     batches_.StartSweep(battle, result.sweep, result.battlesPerValue,
                         [this, result](const CSweepRunner& sweep) mutable {
@@ -255,12 +255,13 @@ void CSkirmaDoc::OnFind()
     if (!HasGroupFor(tr("search")))
         return;
     CFindDlg dialog(battle, selection, dialogParent_);
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted || !dialog.Result())
         return;
+    const CGoalSearchSettings& settings = dialog.Result()->settings;
     CFindResult result;
-    result.goal = dialog.Goal();
-    result.groupName = GroupText(*table.races[dialog.Settings().target.race], dialog.Settings().target.group);
-    batches_.StartFind(battle, result.goal, dialog.Settings(),
+    result.goal = dialog.Result()->goal;
+    result.groupName = GroupText(*table.races[settings.target.race], settings.target.group);
+    batches_.StartFind(battle, result.goal, settings,
                        [this, result](const CGoalSearch& search) mutable {
                            result.settings = search.Settings();
                            result.values = search.Values();

@@ -28,27 +28,25 @@ CSweepDlg::CSweepDlg(const CBattle& battle, const CGroupSelection& selection, QW
     layout->addLayout(form);
     layout->addLayout(t.ButtonColumn({ok, cancel}));
     t.SetLayout(layout);
-    SetKeyboardOrder(
-        {range_->groups, range_->fields, range_->from, range_->to, range_->step, battles_, ok, cancel});
+    SetKeyboardOrder({range_->OrderKeys(), battles_, ok, cancel});
     connect(ok, &QPushButton::clicked, this, &CSweepDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &CSweepDlg::reject);
-    battles_->setText(FormatIntField(battlesPerValue_));
+    battles_->setText(FormatIntField(CSweepAsked().battlesPerValue));
 }
 
 void CSweepDlg::accept()
 {
     CFieldReader reader(this);
-    CSweep sweep;
+    CSweepAsked asked;
+    CSweep& sweep = asked.sweep;
     double from = 0, to = 0, step = 0;
-    int battles = battlesPerValue_;
     if (!range_->Read(reader, sweep, from, to, step) ||
-        !reader.Int(battles_, battles, 1, CSimulationsDlg::kMaxSimulations))
+        !reader.Int(battles_, asked.battlesPerValue, 1, CSimulationsDlg::kMaxSimulations))
         return;
     if (const std::optional<CRangeRefusal> refused = SweepValues(sweep.field, from, to, step, sweep.values)) {
         range_->Refuse(*refused);
         return;
     }
-    sweep_ = std::move(sweep);
-    battlesPerValue_ = battles;
+    result_ = std::move(asked);
     QDialog::accept();
 }

@@ -12,6 +12,7 @@ class QComboBox;
 class QDialog;
 class QFormLayout;
 class QLineEdit;
+class QWidget;
 struct CGroupSelection;
 
 // The group, field and range rows that Sweep and Find share. Choosing another group or
@@ -36,17 +37,19 @@ public:
     void Refuse(const CRangeRefusal& refusal) const;
     // Why the range is refused, as the window says it.
     static QString RefusalText(const CRangeRefusal& refusal);
-
-    QComboBox* const groups;
-    QComboBox* const fields;
-    QLineEdit* const from;
-    QLineEdit* const to;
-    QLineEdit* const step;
+    // The Tab key visits the rows in order; the last control of them, after which the
+    // dialog's own follow.
+    QWidget* OrderKeys() const;
 
 private:
     void ProposeRange() const;
     SweepField ChosenField() const;
 
+    QComboBox* const groups_;
+    QComboBox* const fields_;
+    QLineEdit* const from_;
+    QLineEdit* const to_;
+    QLineEdit* const step_;
     const CBattle& battle_;
     Steps steps_;
 };

@@ -68,15 +68,6 @@ private:
 
 } // namespace
 
-void CTemplateDialog::showEvent(QShowEvent* event)
-{
-    if (!initialised_) {
-        initialised_ = true;
-        OnInitDialog();
-    }
-    QDialog::showEvent(event);
-}
-
 void SetKeyboardOrder(std::initializer_list<QWidget*> controls)
 {
     QWidget* previous = nullptr;

@@ -18,20 +18,6 @@ class QLayout;
 class QString;
 class QVBoxLayout;
 
-// A dialog whose stored values are set between its construction and its showing: it
-// sets up its controls from them when it is first shown.
-class CTemplateDialog : public QDialog {
-public:
-    using QDialog::QDialog;
-
-protected:
-    virtual void OnInitDialog() = 0;
-    void showEvent(QShowEvent* event) override;
-
-private:
-    bool initialised_ = false;
-};
-
 // The order in which the Tab key visits the controls.
 void SetKeyboardOrder(std::initializer_list<QWidget*> controls);
 

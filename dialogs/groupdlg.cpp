@@ -13,15 +13,28 @@
 
 #include "battle/battle.h"
 #include "dialogs/dialogtemplate.h"
-#include "dialogs/editors.h"
 #include "dialogs/fieldexchange.h"
 #include "dialogs/namelists.h"
 #include "forces/shipmath.h"
 
-CGroupDlg::CGroupDlg(CBattle& battle, bool isNew, QWidget* parent)
-    : CEditorDialog(kValueLabels, parent), newGroup(isNew), battle_(battle)
+CGroupDlg::CGroupDlg(const CBattle& battle, std::optional<CGroupSelection> edited, QWidget* parent)
+    : QDialog(parent), battle_(battle)
 {
-    const CDialogTemplate t(this, TitleFor(isNew));
+    CGroupValues& values = edit_.values;
+    if (edited) {
+        const CRace& owner = *battle.Races().races[edited->race];
+        const CGroup& group = *owner.groups[edited->group];
+        design_ = group.type->Get();
+        edit_.newGroup = false;
+        edit_.raceName = owner.name;
+        values = group.Values();
+        values.typeName = design_.name;
+        values.cargoType.reset();
+    } else {
+        values.driveTech = values.weaponsTech = values.shieldsTech = values.cargoTech = 1.0;
+    }
+
+    const CDialogTemplate t(this, TitleFor(edit_.newGroup));
     raceList_ = t.DropDownList("race", 115, 7);
     designList_ = t.DropDownList("shipType", 115, 8);
     shipsEdit_ = t.Edit("ships", 54);
@@ -46,23 +59,24 @@ CGroupDlg::CGroupDlg(CBattle& battle, bool isNew, QWidget* parent)
     struct Row {
         QString text;
         const char* value;
-        int valueIndex;
+        QLabel** valueLabel;
         QLineEdit* tech;
         const char* derived;
-        int derivedIndex;
+        QLabel** derivedLabel;
         QString derivedName;
     };
     const Row rows[] = {
-        {tr("&Drive"), "drive", kDrive, driveTechEdit_, nullptr, 0, {}},
-        {tr("Attacks"), "attacks", kAttacks, nullptr, nullptr, 0, {}},
-        {tr("&Weapon"), "weapons", kWeapons, weaponTechEdit_, "attack", kAttack, tr("Attack")},
-        {tr("&Shields"), "shields", kShields, shieldTechEdit_, "defence", kDefence, tr("Defence")},
-        {tr("C&argo"), "cargo", kCargo, cargoTechEdit_, "cargoCapacity", kCapacity, tr("Cargo capacity")},
+        {tr("&Drive"), "drive", &driveLabel_, driveTechEdit_, nullptr, nullptr, {}},
+        {tr("Attacks"), "attacks", &attacksLabel_, nullptr, nullptr, nullptr, {}},
+        {tr("&Weapon"), "weapons", &weaponsLabel_, weaponTechEdit_, "attack", &attackLabel_, tr("Attack")},
+        {tr("&Shields"), "shields", &shieldsLabel_, shieldTechEdit_, "defence", &defenceLabel_, tr("Defence")},
+        {tr("C&argo"), "cargo", &cargoLabel_, cargoTechEdit_, "cargoCapacity", &capacityLabel_,
+         tr("Cargo capacity")},
     };
     for (int r = 0; r < static_cast<int>(std::size(rows)); ++r) {
         const Row& row = rows[r];
         QLabel* value = t.ValueLabel(row.value, QString(row.text).remove('&'));
-        SetValueLabel(row.valueIndex, value);
+        *row.valueLabel = value;
         grid->addWidget(t.Label(row.text, row.tech), r + 1, 0);
         grid->addWidget(value, r + 1, 1);
         if (row.tech != nullptr) {
@@ -71,7 +85,7 @@ CGroupDlg::CGroupDlg(CBattle& battle, bool isNew, QWidget* parent)
         }
         if (row.derived != nullptr) {
             QLabel* derived = t.ValueLabel(row.derived, row.derivedName);
-            SetValueLabel(row.derivedIndex, derived);
+            *row.derivedLabel = derived;
             grid->addWidget(derived, r + 1, 3);
         }
     }
@@ -98,112 +112,114 @@ CGroupDlg::CGroupDlg(CBattle& battle, bool isNew, QWidget* parent)
     connect(raceList_, &QComboBox::currentIndexChanged, this, &CGroupDlg::RaceChosen);
     connect(designList_, &QComboBox::currentIndexChanged, this, &CGroupDlg::DesignChosen);
     // The number of ships and the drive tech take part in no value shown.
-    FollowFields({weaponTechEdit_, shieldTechEdit_, cargoTechEdit_, cargoCarriedEdit_});
+    followed_.Follow({weaponTechEdit_, shieldTechEdit_, cargoTechEdit_, cargoCarriedEdit_}, this,
+                     [this] { FieldTyped(); });
     connect(copyButton_, &QPushButton::clicked, this, &CGroupDlg::Copy);
     connect(okButton_, &QPushButton::clicked, this, &CGroupDlg::accept);
     connect(cancelButton_, &QPushButton::clicked, this, &CGroupDlg::reject);
-}
 
-const CShipType* CGroupDlg::ChosenDesign() const
-{
-    return battle_.FindShipType(designName, raceName);
-}
-
-void CGroupDlg::OnInitDialog()
-{
-    SetControls();
+    SetFields();
     {
         const QSignalBlocker blocker(raceList_);
         ShowRaces(raceList_, battle_.Races());
-        if (newGroup && raceList_->count() > 0)
-            raceName = NameAt(raceList_, 0);
-        SelectName(raceList_, raceName);
+        if (edit_.newGroup && raceList_->count() > 0)
+            edit_.raceName = NameAt(raceList_, 0);
+        SelectName(raceList_, edit_.raceName);
     }
-    raceList_->setEnabled(newGroup);
+    raceList_->setEnabled(edit_.newGroup);
     FillDesigns();
-    if (newGroup)
-        designName = designList_->count() > 0 ? NameAt(designList_, 0) : std::string();
+    if (edit_.newGroup)
+        edit_.values.typeName = designList_->count() > 0 ? NameAt(designList_, 0) : std::string();
     {
         const QSignalBlocker blocker(designList_);
-        SelectName(designList_, designName);
+        SelectName(designList_, edit_.values.typeName);
     }
     DesignChosen();
     ShowFigures();
 }
 
+const CShipType* CGroupDlg::ChosenDesign() const
+{
+    return battle_.FindShipType(edit_.values.typeName, edit_.raceName);
+}
+
 void CGroupDlg::SetFields()
 {
-    shipsEdit_->setText(FormatIntField(ships));
-    driveTechEdit_->setText(FormatRealField(driveTech));
-    weaponTechEdit_->setText(FormatRealField(weaponTech));
-    shieldTechEdit_->setText(FormatRealField(shieldTech));
-    cargoTechEdit_->setText(FormatRealField(cargoTech));
-    cargoCarriedEdit_->setText(FormatRealField(cargoCarried));
-    {
-        const QSignalBlocker raceBlocker(raceList_);
-        const QSignalBlocker designBlocker(designList_);
-        SelectName(raceList_, raceName);
-        SelectName(designList_, designName);
-    }
+    const CGroupValues& values = edit_.values;
+    followed_.Set([&] {
+        shipsEdit_->setText(FormatIntField(values.ships));
+        driveTechEdit_->setText(FormatRealField(values.driveTech));
+        weaponTechEdit_->setText(FormatRealField(values.weaponsTech));
+        shieldTechEdit_->setText(FormatRealField(values.shieldsTech));
+        cargoTechEdit_->setText(FormatRealField(values.cargoTech));
+        cargoCarriedEdit_->setText(FormatRealField(values.cargoQuantity));
+    });
+    const QSignalBlocker raceBlocker(raceList_);
+    const QSignalBlocker designBlocker(designList_);
+    SelectName(raceList_, edit_.raceName);
+    SelectName(designList_, values.typeName);
 }
 
 bool CGroupDlg::ReadFields()
 {
+    CGroupValues& values = edit_.values;
     CFieldReader reader(this);
-    reader.Real(cargoCarriedEdit_, cargoCarried);
-    reader.Real(cargoTechEdit_, cargoTech);
-    reader.Real(driveTechEdit_, driveTech);
+    reader.Real(cargoCarriedEdit_, values.cargoQuantity);
+    reader.Real(cargoTechEdit_, values.cargoTech);
+    reader.Real(driveTechEdit_, values.driveTech);
     // A group of no ships stays a placeholder; fewer would take ships from its race.
-    reader.Int(shipsEdit_, ships, 0, std::numeric_limits<int>::max());
-    reader.Real(shieldTechEdit_, shieldTech);
-    reader.Real(weaponTechEdit_, weaponTech);
+    reader.Int(shipsEdit_, values.ships, 0, std::numeric_limits<int>::max());
+    reader.Real(shieldTechEdit_, values.shieldsTech);
+    reader.Real(weaponTechEdit_, values.weaponsTech);
     if (!reader.Ok())
         return false;
-    raceName = SelectedName(raceList_);
-    designName = SelectedName(designList_);
+    edit_.raceName = SelectedName(raceList_);
+    values.typeName = SelectedName(designList_);
     return true;
+}
+
+void CGroupDlg::FieldTyped()
+{
+    // A failing field has been reported; the figures follow what could be read.
+    ReadFields();
+    ShowFigures();
 }
 
 // The designs of the race, in place of those of the race shown before.
 void CGroupDlg::FillDesigns()
 {
     const QSignalBlocker blocker(designList_);
-    ShowDesigns(designList_, battle_.ShipTypes(), raceName);
+    ShowDesigns(designList_, battle_.ShipTypes(), edit_.raceName);
 }
 
 void CGroupDlg::DesignChosen()
 {
     if (designList_->currentIndex() >= 0)
-        designName = SelectedName(designList_);
+        edit_.values.typeName = SelectedName(designList_);
     const CShipType* type = ChosenDesign();
     if (type == nullptr)
         return;
-    const CShipDesign& design = type->Get();
-    drive = design.drive;
-    attacks = design.attacks;
-    weapons = design.weapons;
-    shields = design.shields;
-    cargo = design.cargo;
+    design_ = type->Get();
     ShowFigures();
 }
 
 void CGroupDlg::RaceChosen()
 {
     if (raceList_->currentIndex() >= 0)
-        raceName = SelectedName(raceList_);
+        edit_.raceName = SelectedName(raceList_);
     FillDesigns();
     {
         const QSignalBlocker blocker(designList_);
         designList_->setCurrentIndex(designList_->count() > 0 ? 0 : -1);
     }
     DesignChosen();
-    // Fields typed but not yet read back show their stored values again.
-    SetControls();
+    // Fields typed but not yet read back show their values edited again.
+    SetFields();
 }
 
 void CGroupDlg::Copy()
 {
-    newGroup = true;
+    edit_.newGroup = true;
     raceList_->setEnabled(true);
     setWindowTitle(TitleFor(true));
 }
@@ -213,22 +229,23 @@ QString CGroupDlg::TitleFor(bool newGroup)
     return newGroup ? tr("New Battle Group") : tr("Edit Battle Group");
 }
 
-void CGroupDlg::Recalculate()
+void CGroupDlg::ShowFigures()
 {
-    const double mass =
-        DesignMass(EditorWeaponsMass(attacks, weapons), shields, cargo, drive, MassOrder::CargoFirst);
+    const CGroupValues& values = edit_.values;
+    const double mass = DesignMass(EditorWeaponsMass(design_.attacks, design_.weapons), design_.shields,
+                                   design_.cargo, design_.drive, MassOrder::CargoFirst);
     double carriedMass = mass;
-    if (cargoTech > 0)
-        carriedMass = cargoCarried / cargoTech + mass;
-    defence = Defence(shieldTech, shields, carriedMass, kCubeRootExponent);
-    SetValueText(kDrive, FormatFixed(drive, 2));
-    SetValueText(kAttacks, QString::number(attacks));
-    SetValueText(kWeapons, FormatFixed(weapons, 2));
-    SetValueText(kShields, FormatFixed(shields, 2));
-    SetValueText(kCargo, FormatFixed(cargo, 2));
-    SetValueText(kDefence, FormatFixed(defence, 3));
-    SetValueText(kAttack, FormatFixed(Attack(weaponTech, weapons), 3));
-    SetValueText(kCapacity, FormatFixed(cargoTech * CargoCapacity(cargo), 3));
+    if (values.cargoTech > 0)
+        carriedMass = values.cargoQuantity / values.cargoTech + mass;
+    edit_.defence = Defence(values.shieldsTech, design_.shields, carriedMass, kCubeRootExponent);
+    ShowValue(driveLabel_, FormatFixed(design_.drive, 2));
+    ShowValue(attacksLabel_, QString::number(design_.attacks));
+    ShowValue(weaponsLabel_, FormatFixed(design_.weapons, 2));
+    ShowValue(shieldsLabel_, FormatFixed(design_.shields, 2));
+    ShowValue(cargoLabel_, FormatFixed(design_.cargo, 2));
+    ShowValue(defenceLabel_, FormatFixed(edit_.defence, 3));
+    ShowValue(attackLabel_, FormatFixed(Attack(values.weaponsTech, design_.weapons), 3));
+    ShowValue(capacityLabel_, FormatFixed(values.cargoTech * CargoCapacity(design_.cargo), 3));
 }
 
 void CGroupDlg::accept()
@@ -238,72 +255,22 @@ void CGroupDlg::accept()
     // The figures of the last key may predate fields that only OK has read: the group
     // gets the defence of the values it is given.
     ShowFigures();
-    if (!battle_.FindRace(raceName)) {
+    if (!battle_.FindRace(edit_.raceName)) {
         ShowDialogMessage(
             this, tr("The battle has no race to own the group. Add a race with Forces > Races first."));
         raceList_->setFocus();
         return;
     }
     if (ChosenDesign() == nullptr) {
-        const QString race = QString::fromStdString(raceName);
+        const QString race = QString::fromStdString(edit_.raceName);
         ShowDialogMessage(
             this, designList_->count() == 0
                       ? tr("The race %1 has no ship design. Add one with Forces > Ships first.").arg(race)
                       : tr("The race %1 has no ship design %2. Please choose another ship type.")
-                            .arg(race, QString::fromStdString(designName)));
+                            .arg(race, QString::fromStdString(edit_.values.typeName)));
         designList_->setFocus();
         return;
     }
+    result_ = edit_;
     QDialog::accept();
-}
-
-std::optional<CGroupSelection> EditGroup(CBattle& battle, bool newGroup, int race, int group,
-                                         CMessageSink& messages, QWidget* parent)
-{
-    CGroupDlg dialog(battle, newGroup, parent);
-    if (!newGroup) {
-        const CRaceTable& races = battle.Races();
-        if (race < 0 || race >= races.raceCount || group < 0 || group >= races.races[race]->groupCount)
-            return std::nullopt;
-        const CRace& owner = *races.races[race];
-        const CGroup& edited = *owner.groups[group];
-        const CShipDesign& design = edited.type->Get();
-        dialog.raceName = owner.name;
-        dialog.designName = design.name;
-        dialog.drive = design.drive;
-        dialog.attacks = design.attacks;
-        dialog.weapons = design.weapons;
-        dialog.shields = design.shields;
-        dialog.cargo = design.cargo;
-        dialog.driveTech = edited.driveTech;
-        dialog.weaponTech = edited.weaponsTech;
-        dialog.shieldTech = edited.shieldsTech;
-        dialog.cargoTech = edited.cargoTech;
-        dialog.ships = edited.ships;
-        dialog.cargoCarried = edited.cargoQuantity;
-    }
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-
-    CGroupValues values;
-    values.ships = dialog.ships;
-    values.typeName = dialog.designName;
-    values.driveTech = dialog.driveTech;
-    values.weaponsTech = dialog.weaponTech;
-    values.shieldsTech = dialog.shieldTech;
-    values.cargoTech = dialog.cargoTech;
-    values.cargoQuantity = dialog.cargoCarried;
-    if (dialog.newGroup) {
-        values.cargoType.emplace(1, '-');
-        const std::optional<int> owner = battle.FindRace(dialog.raceName);
-        if (!owner)
-            return std::nullopt;
-        const std::optional<int> added = battle.CreateGroup(*owner, values, messages);
-        if (!added)
-            return std::nullopt;
-        return CGroupSelection{*owner, *added};
-    }
-    // The group keeps its cargo type; only a change of its values restarts its figures.
-    battle.SetGroup(race, group, values, dialog.defence);
-    return CGroupSelection{race, group};
 }

@@ -1,68 +1,69 @@
 #pragma once
 
+#include <QDialog>
+#include <QString>
+#include <optional>
 #include <string>
 
-#include "dialogs/editordialog.h"
+#include "battle/groupselection.h"
+#include "dialogs/followedfields.h"
+#include "forces/group.h"
+#include "forces/shiptype.h"
 
 class CBattle;
-class CShipType;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
+
+// What the group editor gives on OK: the values of a group of the race named, the
+// defence of one loaded ship of them as shown, and whether it is a new group (which
+// Copy makes of the group edited). The cargo type is left to the caller.
+struct CGroupEdit {
+    bool newGroup = true;
+    std::string raceName;
+    CGroupValues values;
+    double defence = 0.0;
+};
 
 // "Edit Battle Group", or "New Battle Group": the race, design, number of ships, technology levels and cargo
 // of one group, with the design's values and the attack, defence and cargo capacity
 // of one ship shown while the player types. Copy turns the editing of a group into
 // the making of a new one.
-class CGroupDlg : public CEditorDialog {
+class CGroupDlg : public QDialog {
     Q_OBJECT
 
 public:
-    CGroupDlg(CBattle& battle, bool newGroup, QWidget* parent = nullptr);
+    // A new group, or the group of the battle at edited, which must be there.
+    CGroupDlg(const CBattle& battle, std::optional<CGroupSelection> edited, QWidget* parent = nullptr);
 
-    // The working copy: set before the dialog opens, read back from the fields on OK.
-    bool newGroup;
-    std::string raceName;
-    std::string designName;
-    int ships = 0;
-    double driveTech = 1.0;
-    double weaponTech = 1.0;
-    double shieldTech = 1.0;
-    double cargoTech = 1.0;
-    double cargoCarried = 0.0;
-    // The chosen design's values, shown but not edited here.
-    double drive = 0.0;
-    int attacks = 0;
-    double weapons = 0.0;
-    double shields = 0.0;
-    double cargo = 0.0;
-    // Defence of one loaded ship, as last shown.
-    double defence = 0.0;
-
-    // The design of that name of the race; null when the race has none.
-    const CShipType* ChosenDesign() const;
+    // The group as it was accepted; none before OK.
+    const std::optional<CGroupEdit>& Result() const { return result_; }
 
 public slots:
     // Closes only when every field reads and the race and design exist.
     void accept() override;
 
-protected:
-    void OnInitDialog() override;
-    void SetFields() override;
-    bool ReadFields() override;
-    void Recalculate() override;
-
 private:
+    void SetFields();
+    // Reads the fields back into the values edited; false when a field failed, which
+    // has then been reported (see CFieldReader).
+    bool ReadFields();
+    void ShowFigures();
+    void FieldTyped();
     void FillDesigns();
     void DesignChosen();
     void RaceChosen();
     void Copy();
+    const CShipType* ChosenDesign() const;
     static QString TitleFor(bool newGroup);
 
-    CBattle& battle_;
-
-    // The value labels: D, A, W, S, C of the design, then attack, defence and cargo capacity.
-    enum { kDrive, kAttacks, kWeapons, kShields, kCargo, kAttack, kDefence, kCapacity, kValueLabels };
+    const CBattle& battle_;
+    // The values edited, and the chosen design's, shown but not edited here.
+    CGroupEdit edit_;
+    CShipDesign design_;
+    std::optional<CGroupEdit> result_;
+    CFollowedFields followed_;
 
     QComboBox* raceList_;
     QComboBox* designList_;
@@ -75,4 +76,13 @@ private:
     QPushButton* copyButton_;
     QPushButton* okButton_;
     QPushButton* cancelButton_;
+    // D, A, W, S, C of the design, then attack, defence and cargo capacity.
+    QLabel* driveLabel_ = nullptr;
+    QLabel* attacksLabel_ = nullptr;
+    QLabel* weaponsLabel_ = nullptr;
+    QLabel* shieldsLabel_ = nullptr;
+    QLabel* cargoLabel_ = nullptr;
+    QLabel* attackLabel_ = nullptr;
+    QLabel* defenceLabel_ = nullptr;
+    QLabel* capacityLabel_ = nullptr;
 };

@@ -35,6 +35,6 @@ CRaceNameDlg::CRaceNameDlg(QWidget* parent) : QDialog(parent)
 void CRaceNameDlg::accept()
 {
     CFieldReader reader(this);
-    if (reader.Name(nameEdit_, name, kMaxNameLength, CFieldReader::EmptyName::Refused))
+    if (reader.Name(nameEdit_, name_, kMaxNameLength, CFieldReader::EmptyName::Refused))
         QDialog::accept();
 }

@@ -13,11 +13,12 @@ public:
     explicit CRaceNameDlg(QWidget* parent = nullptr);
 
     // The name exactly as typed, after OK.
-    std::string name;
+    const std::string& Name() const { return name_; }
 
 public slots:
     void accept() override;
 
 private:
+    std::string name_;
     QLineEdit* nameEdit_;
 };

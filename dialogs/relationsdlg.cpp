@@ -11,9 +11,7 @@
 #include <QVBoxLayout>
 
 #include "battle/battle.h"
-#include "battle/groupselection.h"
 #include "dialogs/dialogtemplate.h"
-#include "dialogs/editors.h"
 #include "dialogs/fieldexchange.h"
 #include "dialogs/namelists.h"
 #include "dialogs/racenamedlg.h"
@@ -41,10 +39,10 @@ bool HasSelection(const QListWidget* list)
 
 } // namespace
 
-CRelationsDlg::CRelationsDlg(CBattle& battle, CGroupSelection& selection, CMessageSink& messages,
-                             QWidget* parent)
-    : CTemplateDialog(parent), battle_(battle), selection_(selection), messages_(messages)
+CRelationsDlg::CRelationsDlg(const CBattle& battle, CMessageSink& messages, QWidget* parent)
+    : QDialog(parent), forces_(battle.Random()), messages_(messages)
 {
+    forces_.CopyFrom(battle);
     const CDialogTemplate t(this, tr("Race Relations"));
     raceList_ = t.DropDownList("race", 116, 10);
     peaceList_ = t.List("atPeace", 97, 56);
@@ -92,10 +90,7 @@ CRelationsDlg::CRelationsDlg(CBattle& battle, CGroupSelection& selection, CMessa
     connect(deleteButton_, &QPushButton::clicked, this, &CRelationsDlg::Delete);
     connect(okButton_, &QPushButton::clicked, this, &CRelationsDlg::accept);
     connect(cancelButton_, &QPushButton::clicked, this, &CRelationsDlg::reject);
-}
 
-void CRelationsDlg::OnInitDialog()
-{
     // The lists are still empty, so nothing counts as changed.
     FillRaces();
     RaceChosen();
@@ -105,19 +100,19 @@ void CRelationsDlg::OnInitDialog()
 void CRelationsDlg::FillRaces()
 {
     const QSignalBlocker blocker(raceList_);
-    ShowRaces(raceList_, battle_.Races());
+    ShowRaces(raceList_, forces_.Races());
 }
 
 void CRelationsDlg::LoadRelations()
 {
-    shownRace = SelectedName(raceList_);
-    const std::optional<int> shown = battle_.FindRace(shownRace);
+    shownRace_ = SelectedName(raceList_);
+    const std::optional<int> shown = forces_.FindRace(shownRace_);
     {
         const QSignalBlocker peaceBlocker(peaceList_);
         const QSignalBlocker warBlocker(warList_);
         peaceList_->clear();
         warList_->clear();
-        const CRaceTable& races = battle_.Races();
+        const CRaceTable& races = forces_.Races();
         if (shown && races.raceCount > 1) {
             const CRace& race = *races.races[*shown];
             for (int j = 0; j < races.raceCount; ++j)
@@ -132,17 +127,17 @@ void CRelationsDlg::LoadRelations()
 // Compared entry by entry, so a race moved across and back is no change.
 bool CRelationsDlg::HasChanges() const
 {
-    const std::optional<int> shown = battle_.FindRace(shownRace);
+    const std::optional<int> shown = forces_.FindRace(shownRace_);
     if (!shown)
         return false;
-    const CRace& race = *battle_.Races().races[*shown];
+    const CRace& race = *forces_.Races().races[*shown];
     for (const std::string& name : Names(peaceList_)) {
-        const std::optional<int> j = battle_.FindRace(name);
+        const std::optional<int> j = forces_.FindRace(name);
         if (j && race.atWar[*j])
             return true;
     }
     for (const std::string& name : Names(warList_)) {
-        const std::optional<int> j = battle_.FindRace(name);
+        const std::optional<int> j = forces_.FindRace(name);
         if (j && !race.atWar[*j])
             return true;
     }
@@ -152,15 +147,24 @@ bool CRelationsDlg::HasChanges() const
 // Only the shown race's relations change: the others' toward it are theirs to edit.
 void CRelationsDlg::SaveRelations()
 {
-    const std::optional<int> shown = battle_.FindRace(shownRace);
+    const std::optional<int> shown = forces_.FindRace(shownRace_);
     if (!shown)
         return;
     for (const std::string& name : Names(peaceList_))
-        if (const std::optional<int> j = battle_.FindRace(name))
-            battle_.SetAtWar(*shown, *j, false);
+        if (const std::optional<int> j = forces_.FindRace(name))
+            SetAtWar(*shown, *j, false);
     for (const std::string& name : Names(warList_))
-        if (const std::optional<int> j = battle_.FindRace(name))
-            battle_.SetAtWar(*shown, *j, true);
+        if (const std::optional<int> j = forces_.FindRace(name))
+            SetAtWar(*shown, *j, true);
+}
+
+void CRelationsDlg::SetAtWar(int race, int other, bool atWar)
+{
+    if (forces_.AtWar(race, other) == atWar)
+        return;
+    forces_.SetAtWar(race, other, atWar);
+    const CRaceTable& races = forces_.Races();
+    edits_.push_back({CRaceEdit::Kind::Relation, races.races[race]->name, races.races[other]->name, atWar});
 }
 
 void CRelationsDlg::RaceChosen()
@@ -177,13 +181,13 @@ void CRelationsDlg::RaceChosen()
 
 void CRelationsDlg::PeaceSelectionChanged()
 {
-    shownRace = SelectedName(raceList_);
+    shownRace_ = SelectedName(raceList_);
     warButton_->setEnabled(HasSelection(peaceList_));
 }
 
 void CRelationsDlg::WarSelectionChanged()
 {
-    shownRace = SelectedName(raceList_);
+    shownRace_ = SelectedName(raceList_);
     peaceButton_->setEnabled(HasSelection(warList_));
 }
 
@@ -202,7 +206,7 @@ void CRelationsDlg::MoveToPeace()
 void CRelationsDlg::Add()
 {
     // The relation arrays have room for MAX_RACE races and no more.
-    if (battle_.Races().raceCount >= MAX_RACE) {
+    if (forces_.Races().raceCount >= MAX_RACE) {
         ShowDialogMessage(this, tr("The battle already holds %1 races, as many as it can. "
                                    "Delete a race before adding another.")
                                     .arg(MAX_RACE));
@@ -211,7 +215,10 @@ void CRelationsDlg::Add()
     CRaceNameDlg nameDialog(this);
     if (nameDialog.exec() != QDialog::Accepted)
         return;
-    battle_.AddRace(nameDialog.name, messages_);
+    const int races = forces_.Races().raceCount;
+    forces_.AddRace(nameDialog.Name(), messages_);
+    if (forces_.Races().raceCount > races)
+        edits_.push_back({CRaceEdit::Kind::Add, nameDialog.Name(), {}, false});
     FillRaces();
     // The lists still belong to the race shown before: its changes are offered for saving.
     RaceChosen();
@@ -220,10 +227,9 @@ void CRelationsDlg::Add()
 void CRelationsDlg::Delete()
 {
     // At once and without a question; unsaved moves of the deleted race go with it.
-    if (!battle_.DeleteRace(shownRace))
+    if (!forces_.DeleteRace(shownRace_))
         return;
-    // The indices of the races after it have moved.
-    selection_.Clear();
+    edits_.push_back({CRaceEdit::Kind::Delete, shownRace_, {}, false});
     FillRaces();
     LoadRelations();
 }
@@ -232,10 +238,4 @@ void CRelationsDlg::accept()
 {
     SaveRelations();
     QDialog::accept();
-}
-
-void EditRaces(CBattle& battle, CGroupSelection& selection, CMessageSink& messages, QWidget* parent)
-{
-    CRelationsDlg dialog(battle, selection, messages, parent);
-    dialog.exec();
 }

@@ -1,36 +1,45 @@
 #pragma once
 
+#include <QDialog>
 #include <string>
+#include <vector>
 
-#include "dialogs/dialogtemplate.h"
+#include "battle/battle.h"
 
-class CBattle;
 class QComboBox;
 class QListWidget;
 class QPushButton;
 class CMessageSink;
-struct CGroupSelection;
+
+// A change of the races that the relations dialog made, by the races' names: the
+// battle makes them after the dialog in the order they were made.
+struct CRaceEdit {
+    enum class Kind { Add, Delete, Relation };
+    Kind kind = Kind::Add;
+    std::string race;
+    // Of a relation: the other race, and whether race is now at war with it.
+    std::string other;
+    bool atWar = false;
+};
 
 // "Race Relations": for one race at a time, the other races at peace and at war
 // with it. Moves between the lists are written to that race's relations on OK, or
 // when another race is chosen and the player agrees; Add and Delete change the
-// battle's races at once; deleting one clears the selection of groups.
-class CRelationsDlg : public CTemplateDialog {
+// races at once, so that Cancel drops only the moves not yet written. The dialog
+// works on a copy of the battle's forces and gives what it changed.
+class CRelationsDlg : public QDialog {
     Q_OBJECT
 
 public:
-    CRelationsDlg(CBattle& battle, CGroupSelection& selection, CMessageSink& messages,
-                  QWidget* parent = nullptr);
+    // What the model reports of the races added goes to messages as they are added.
+    CRelationsDlg(const CBattle& battle, CMessageSink& messages, QWidget* parent = nullptr);
 
-    // The race whose relations the two lists hold.
-    std::string shownRace;
+    // The changes made, in order, whether the dialog ended with OK or Cancel.
+    const std::vector<CRaceEdit>& Result() const { return edits_; }
 
 public slots:
     // Saves the shown race's relations, then closes.
     void accept() override;
-
-protected:
-    void OnInitDialog() override;
 
 private:
     void FillRaces();
@@ -45,9 +54,14 @@ private:
     void Add();
     void Delete();
 
-    CBattle& battle_;
-    CGroupSelection& selection_;
+    void SetAtWar(int race, int other, bool atWar);
+
+    // The battle's forces as the changes so far left them.
+    CBattle forces_;
+    std::vector<CRaceEdit> edits_;
     CMessageSink& messages_;
+    // The race whose relations the two lists hold.
+    std::string shownRace_;
 
     QComboBox* raceList_;
     QListWidget* peaceList_;

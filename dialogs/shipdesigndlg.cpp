@@ -14,7 +14,6 @@
 
 #include "battle/battle.h"
 #include "dialogs/dialogtemplate.h"
-#include "dialogs/editors.h"
 #include "dialogs/fieldexchange.h"
 #include "dialogs/namelists.h"
 #include "forces/shipmath.h"
@@ -26,9 +25,13 @@ constexpr int kMaxNameLength = 20;
 
 } // namespace
 
-CShipDesignDlg::CShipDesignDlg(CBattle& battle, QWidget* parent)
-    : CEditorDialog(kValueLabels, parent), battle_(battle)
+CShipDesignDlg::CShipDesignDlg(const CBattle& battle, const CShipType* shown, QWidget* parent)
+    : QDialog(parent), battle_(battle)
 {
+    if (shown != nullptr) {
+        design_.race = shown->race;
+        design_.name = shown->name;
+    }
     const CDialogTemplate t(this, tr("Ship Design"));
     raceList_ = t.DropDownList("race", 106, 11);
     designBox_ = t.DropDownList("shipType", 107, 9, true);
@@ -75,7 +78,7 @@ CShipDesignDlg::CShipDesignDlg(CBattle& battle, QWidget* parent)
         }
         if (row.derived != nullptr) {
             QLabel* derived = t.ValueLabel(row.derived, row.derivedName);
-            SetValueLabel(row.derivedIndex, derived);
+            valueLabels_[row.derivedIndex] = derived;
             values->addWidget(derived, kFirstRow + r, 3);
         }
     }
@@ -98,7 +101,7 @@ CShipDesignDlg::CShipDesignDlg(CBattle& battle, QWidget* parent)
         const QString texts[] = {tr("Mass"), tr("Speed"), tr("Shield")};
         for (int i = 0; i < 3; ++i) {
             QLabel* value = t.ValueLabel(box.names[i], tr("%1 %2").arg(box.title, texts[i].toLower()));
-            SetValueLabel(box.indices[i], value);
+            valueLabels_[box.indices[i]] = value;
             form->addRow(texts[i], value);
         }
         ship->addWidget(group);
@@ -125,78 +128,85 @@ CShipDesignDlg::CShipDesignDlg(CBattle& battle, QWidget* parent)
 
     connect(raceList_, &QComboBox::currentIndexChanged, this, &CShipDesignDlg::RaceChosen);
     connect(designBox_, &QComboBox::currentIndexChanged, this, &CShipDesignDlg::DesignChosen);
-    FollowFields({driveEdit_, attacksEdit_, weaponsEdit_, shieldsEdit_, cargoEdit_, driveTechEdit_,
-                  weaponTechEdit_, shieldTechEdit_, cargoTechEdit_});
+    followed_.Follow({driveEdit_, attacksEdit_, weaponsEdit_, shieldsEdit_, cargoEdit_, driveTechEdit_,
+                      weaponTechEdit_, shieldTechEdit_, cargoTechEdit_},
+                     this, [this] { FieldTyped(); });
     connect(okButton_, &QPushButton::clicked, this, &CShipDesignDlg::accept);
     connect(cancelButton_, &QPushButton::clicked, this, &CShipDesignDlg::reject);
-}
 
-void CShipDesignDlg::OnInitDialog()
-{
-    SetControls();
-    const std::string shown = designName;
+    SetFields();
+    const std::string shownName = design_.name;
     {
         const QSignalBlocker blocker(raceList_);
         ShowRaces(raceList_, battle_.Races());
-        if (!raceName.empty())
-            SelectName(raceList_, raceName);
+        if (!design_.race.empty())
+            SelectName(raceList_, design_.race);
     }
     RaceChosen();
     // Opened on a design of the race: its values, as when it is chosen from the list.
-    if (!shown.empty())
-        SelectName(designBox_, shown);
+    if (!shownName.empty())
+        SelectName(designBox_, shownName);
     ShowFigures();
 }
 
 void CShipDesignDlg::SetFields()
 {
-    driveEdit_->setText(FormatRealField(drive));
-    attacksEdit_->setText(FormatIntField(attacks));
-    weaponsEdit_->setText(FormatRealField(weapons));
-    shieldsEdit_->setText(FormatRealField(shields));
-    cargoEdit_->setText(FormatRealField(cargo));
-    driveTechEdit_->setText(FormatRealField(driveTech));
-    weaponTechEdit_->setText(FormatRealField(weaponTech));
-    shieldTechEdit_->setText(FormatRealField(shieldTech));
-    cargoTechEdit_->setText(FormatRealField(cargoTech));
-    {
-        const QSignalBlocker blocker(raceList_);
-        SelectName(raceList_, raceName);
-    }
-    designBox_->setEditText(QString::fromStdString(designName));
+    followed_.Set([this] {
+        driveEdit_->setText(FormatRealField(design_.drive));
+        attacksEdit_->setText(FormatIntField(design_.attacks));
+        weaponsEdit_->setText(FormatRealField(design_.weapons));
+        shieldsEdit_->setText(FormatRealField(design_.shields));
+        cargoEdit_->setText(FormatRealField(design_.cargo));
+        driveTechEdit_->setText(FormatRealField(tech_.drive));
+        weaponTechEdit_->setText(FormatRealField(tech_.weapons));
+        shieldTechEdit_->setText(FormatRealField(tech_.shields));
+        cargoTechEdit_->setText(FormatRealField(tech_.cargo));
+        {
+            const QSignalBlocker blocker(raceList_);
+            SelectName(raceList_, design_.race);
+        }
+        designBox_->setEditText(QString::fromStdString(design_.name));
+    });
 }
 
 bool CShipDesignDlg::ReadFields()
 {
     CFieldReader reader(this);
-    reader.Real(driveEdit_, drive, 0, kMaxValue);
-    reader.Int(attacksEdit_, attacks, 0, static_cast<int>(kMaxValue));
-    reader.Real(cargoEdit_, cargo);
-    reader.Real(shieldsEdit_, shields, 0, kMaxValue);
-    reader.Real(weaponsEdit_, weapons, 0, kMaxValue);
+    reader.Real(driveEdit_, design_.drive, 0, kMaxValue);
+    reader.Int(attacksEdit_, design_.attacks, 0, static_cast<int>(kMaxValue));
+    reader.Real(cargoEdit_, design_.cargo);
+    reader.Real(shieldsEdit_, design_.shields, 0, kMaxValue);
+    reader.Real(weaponsEdit_, design_.weapons, 0, kMaxValue);
     if (reader.Ok())
-        raceName = SelectedName(raceList_);
-    reader.Real(cargoTechEdit_, cargoTech, 0, kMaxValue);
-    reader.Real(driveTechEdit_, driveTech, 0, kMaxValue);
-    reader.Real(shieldTechEdit_, shieldTech, 0, kMaxValue);
-    reader.Real(weaponTechEdit_, weaponTech, 0, kMaxValue);
+        design_.race = SelectedName(raceList_);
+    reader.Real(cargoTechEdit_, tech_.cargo, 0, kMaxValue);
+    reader.Real(driveTechEdit_, tech_.drive, 0, kMaxValue);
+    reader.Real(shieldTechEdit_, tech_.shields, 0, kMaxValue);
+    reader.Real(weaponTechEdit_, tech_.weapons, 0, kMaxValue);
     std::string typed;
     if (!reader.Name(designBox_->lineEdit(), typed, kMaxNameLength, CFieldReader::EmptyName::Allowed))
         return false;
     // A name taken from the list keeps the model's bytes, even where they are no UTF-8.
     const int chosen = designBox_->currentIndex();
     const bool fromList = chosen >= 0 && designBox_->currentText() == designBox_->itemText(chosen);
-    designName = fromList ? NameAt(designBox_, chosen) : typed;
+    design_.name = fromList ? NameAt(designBox_, chosen) : typed;
     return true;
+}
+
+void CShipDesignDlg::FieldTyped()
+{
+    // A failing field has been reported; the figures follow what could be read.
+    ReadFields();
+    ShowFigures();
 }
 
 void CShipDesignDlg::RaceChosen()
 {
     if (raceList_->currentIndex() >= 0)
-        raceName = SelectedName(raceList_);
+        design_.race = SelectedName(raceList_);
     {
         const QSignalBlocker blocker(designBox_);
-        ShowDesigns(designBox_, battle_.ShipTypes(), raceName);
+        ShowDesigns(designBox_, battle_.ShipTypes(), design_.race);
         designBox_->setCurrentIndex(designBox_->count() > 0 ? 0 : -1);
     }
     DesignChosen();
@@ -205,37 +215,30 @@ void CShipDesignDlg::RaceChosen()
 void CShipDesignDlg::DesignChosen()
 {
     if (designBox_->currentIndex() >= 0)
-        designName = SelectedName(designBox_);
-    if (const CShipType* type = battle_.FindShipType(designName, raceName)) {
-        const CShipDesign& design = type->Get();
-        designName = design.name;
-        drive = design.drive;
-        attacks = design.attacks;
-        weapons = design.weapons;
-        shields = design.shields;
-        cargo = design.cargo;
-    }
-    SetControls();
+        design_.name = SelectedName(designBox_);
+    if (const CShipType* type = battle_.FindShipType(design_.name, design_.race))
+        design_ = type->Get();
+    SetFields();
     ShowFigures();
 }
 
-void CShipDesignDlg::Recalculate()
+void CShipDesignDlg::ShowFigures()
 {
-    const double mass =
-        DesignMass(EditorWeaponsMass(attacks, weapons), shields, cargo, drive, MassOrder::ShieldsFirst);
-    const double capacity = CargoCapacity(cargo);
+    const double mass = DesignMass(EditorWeaponsMass(design_.attacks, design_.weapons), design_.shields,
+                                   design_.cargo, design_.drive, MassOrder::ShieldsFirst);
+    const double capacity = CargoCapacity(design_.cargo);
     const double loadedMass = capacity + mass;
     double values[kValueLabels];
     values[kUnloadedMass] = mass;
     values[kLoadedMass] = loadedMass;
-    values[kUnloadedSpeed] = Speed(driveTech, drive, mass);
-    values[kLoadedSpeed] = Speed(driveTech, drive, loadedMass);
-    values[kUnloadedShield] = Defence(shieldTech, shields, mass, kCubeRootExponent);
-    values[kLoadedShield] = Defence(shieldTech, shields, loadedMass, kCubeRootExponent);
-    values[kAttack] = Attack(weaponTech, weapons);
-    values[kCapacity] = cargoTech * capacity;
+    values[kUnloadedSpeed] = Speed(tech_.drive, design_.drive, mass);
+    values[kLoadedSpeed] = Speed(tech_.drive, design_.drive, loadedMass);
+    values[kUnloadedShield] = Defence(tech_.shields, design_.shields, mass, kCubeRootExponent);
+    values[kLoadedShield] = Defence(tech_.shields, design_.shields, loadedMass, kCubeRootExponent);
+    values[kAttack] = Attack(tech_.weapons, design_.weapons);
+    values[kCapacity] = tech_.cargo * capacity;
     for (int i = 0; i < kValueLabels; ++i)
-        SetValueText(i, FormatFixed(values[i], 3));
+        ShowValue(valueLabels_[i], FormatFixed(values[i], 3));
 }
 
 void CShipDesignDlg::accept()
@@ -243,29 +246,17 @@ void CShipDesignDlg::accept()
     if (!ReadFields())
         return;
     // A nameless design would be saved as a row that reads back as another design.
-    if (designName.empty()) {
+    if (design_.name.empty()) {
         ShowDialogMessage(this, tr("Please enter a name for the design."));
         designBox_->setFocus();
         return;
     }
-    if (!battle_.FindRace(raceName)) {
+    if (!battle_.FindRace(design_.race)) {
         ShowDialogMessage(
             this, tr("The battle has no race to own the design. Add a race with Forces > Races first."));
         raceList_->setFocus();
         return;
     }
+    result_ = design_;
     QDialog::accept();
-}
-
-void EditShipDesign(CBattle& battle, QWidget* parent, const CShipType* shown)
-{
-    CShipDesignDlg dialog(battle, parent);
-    if (shown != nullptr) {
-        dialog.raceName = shown->race;
-        dialog.designName = shown->name;
-    }
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    battle.AddShipType(CShipDesign{dialog.designName, dialog.raceName, dialog.drive, dialog.attacks,
-                                   dialog.weapons, dialog.shields, dialog.cargo});
 }

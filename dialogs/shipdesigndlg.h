@@ -1,51 +1,58 @@
 #pragma once
 
-#include <string>
+#include <QDialog>
+#include <optional>
 
-#include "dialogs/editordialog.h"
+#include "dialogs/followedfields.h"
+#include "forces/shiptype.h"
 
 class CBattle;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
 // "Ship Design": a design of a race, chosen from the race's designs or named anew,
 // with the mass, speed and shield of a ship of it, empty and fully loaded, shown
 // while the player types. The technology levels serve only this preview.
-class CShipDesignDlg : public CEditorDialog {
+class CShipDesignDlg : public QDialog {
     Q_OBJECT
 
 public:
-    explicit CShipDesignDlg(CBattle& battle, QWidget* parent = nullptr);
+    // Open on the design shown or, without one, on the first design of the race first
+    // in its list.
+    CShipDesignDlg(const CBattle& battle, const CShipType* shown, QWidget* parent = nullptr);
 
-    // The working copy, read back from the fields on OK.
-    std::string raceName;
-    std::string designName; // at most 20 characters on OK
-    double drive = 0.0;
-    int attacks = 0;
-    double weapons = 0.0;
-    double shields = 0.0;
-    double cargo = 0.0;
-    double driveTech = 1.0;
-    double weaponTech = 1.0;
-    double shieldTech = 1.0;
-    double cargoTech = 1.0;
+    // The design as it was accepted, its name at most 20 characters; none before OK.
+    const std::optional<CShipDesign>& Result() const { return result_; }
 
 public slots:
     // Closes only when every field reads and the design has a race to belong to.
     void accept() override;
 
-protected:
-    void OnInitDialog() override;
-    void SetFields() override;
-    bool ReadFields() override;
-    void Recalculate() override;
-
 private:
+    // The technology levels of the preview.
+    struct CTechLevels {
+        double drive = 1.0;
+        double weapons = 1.0;
+        double shields = 1.0;
+        double cargo = 1.0;
+    };
+
+    void SetFields();
+    // Reads the fields back into the design edited; false when a field failed, which
+    // has then been reported (see CFieldReader).
+    bool ReadFields();
+    void ShowFigures();
+    void FieldTyped();
     void RaceChosen();
     void DesignChosen();
 
-    CBattle& battle_;
+    const CBattle& battle_;
+    CShipDesign design_;
+    CTechLevels tech_;
+    std::optional<CShipDesign> result_;
+    CFollowedFields followed_;
 
     enum {
         kUnloadedMass,
@@ -72,4 +79,5 @@ private:
     QLineEdit* cargoTechEdit_;
     QPushButton* okButton_;
     QPushButton* cancelButton_;
+    QLabel* valueLabels_[kValueLabels] = {};
 };

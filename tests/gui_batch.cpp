@@ -480,8 +480,9 @@ TEST_F(Batch, TheSimulationsDialogTakesOneTo20000)
         RunUntil([&] { return QApplication::activeModalWidget() == nullptr; });
         EXPECT_EQ(shown, c.message) << c.typed.toStdString();
         EXPECT_EQ(dialog.result() == QDialog::Accepted, c.message.isEmpty()) << c.typed.toStdString();
-        if (c.message.isEmpty()) {
-            EXPECT_EQ(dialog.Simulations(), c.typed.trimmed().toInt());
+        EXPECT_EQ(dialog.Result().has_value(), c.message.isEmpty()) << c.typed.toStdString();
+        if (dialog.Result()) {
+            EXPECT_EQ(dialog.Result()->simulations, c.typed.trimmed().toInt());
         }
         modals.ExpectAllAnswered();
     }

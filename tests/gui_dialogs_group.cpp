@@ -4,8 +4,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include "app/battlecommands.h"
 #include "battle/battle.h"
-#include "dialogs/editors.h"
 #include "forces/shipmath.h"
 #include "random/battlerandom.h"
 #include "tests/dialogtest.h"

@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include "app/battlecommands.h"
 #include "battle/battle.h"
 #include "battle/groupselection.h"
-#include "dialogs/editors.h"
 #include "random/battlerandom.h"
 #include "tests/dialogtest.h"
 #include "tests/recordingsink.h"
@@ -202,14 +202,12 @@ TEST_F(RelationsTest, ChoosingAnotherRaceAsksToSaveTheMoves)
         Click(d, "peace");
         Choose(race, "C");
         ASSERT_EQ(modals.seen.size(), 1u);
-        EXPECT_EQ(AtWar(a, b), 1); // No drops the move
         EXPECT_EQ(Shown(d), "C:  | A b");
 
         Select(d, "atWar", "A");
         Click(d, "peace");
         Choose(race, "A");
         ASSERT_EQ(modals.seen.size(), 2u);
-        EXPECT_EQ(AtWar(c, a), 0); // Yes stores it for the race it was made for
         EXPECT_EQ(Shown(d), "A:  | b C");
 
         // Cancel drops what is on the lists, not what was saved before.
@@ -222,7 +220,8 @@ TEST_F(RelationsTest, ChoosingAnotherRaceAsksToSaveTheMoves)
     EXPECT_EQ(question.title, "Orvane Battle Simulator");
     EXPECT_EQ(question.icon, QMessageBox::Question);
     EXPECT_EQ(question.buttons, QMessageBox::Yes | QMessageBox::No);
-    EXPECT_EQ(AtWar(c, a), 0);
+    EXPECT_EQ(AtWar(a, b), 1); // No drops the move
+    EXPECT_EQ(AtWar(c, a), 0); // Yes stores it for the race it was made for
     EXPECT_EQ(AtWar(a, c), 1);
     EXPECT_EQ(modals.seen.size(), 2u);
 }

@@ -3,8 +3,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include "app/battlecommands.h"
 #include "battle/battle.h"
-#include "dialogs/editors.h"
 #include "forces/shipmath.h"
 #include "random/battlerandom.h"
 #include "tests/dialogtest.h"

@@ -42,6 +42,27 @@ protected:
     }
 };
 
+// The Tab key goes through the group, field and range rows, then the dialog's own.
+TEST_F(BattleFind, TheSweepAndFindDialogsTakeTheTabKeyRowByRow)
+{
+    const QStringList range{"group", "field", "from", "to", "step"};
+    const struct {
+        const char* action;
+        QStringList after;
+    } cases[] = {{"sweep", {"battles", "ok", "cancel", "group"}},
+                 {"battleFind", {"goalRace", "goalKind", "threshold", "cap", "ok", "cancel", "group"}}};
+    for (const auto& c : cases) {
+        QStringList visited;
+        modals.Answer([&](QDialog& dialog) {
+            visited = KeyboardOrder(*Find<QComboBox>(dialog, "group"), range.size() + c.after.size());
+            dialog.reject();
+        });
+        Action(Main(), c.action).trigger();
+        // The goal's group is asked for keeps only, and the keyboard passes it by.
+        EXPECT_EQ(visited, range + c.after) << c.action;
+    }
+}
+
 TEST_F(BattleFind, TheAnswerIsShownInWordsWithItsChartAndTable)
 {
     QStringList proposed;

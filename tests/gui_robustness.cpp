@@ -4,7 +4,7 @@
 #include <new>
 #include <sys/stat.h>
 
-#include "dialogs/editors.h"
+#include "app/battlecommands.h"
 #include "tests/testutil.h"
 
 #include "tests/guitest.h"

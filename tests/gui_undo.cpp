@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
@@ -107,6 +108,45 @@ TEST_F(Undo, ARaceDeletedComesBackWithAllThatWasItsInItsPlace)
     EXPECT_EQ(document->battle.FindShipType("Raider", "Xan"), nullptr);
     const QByteArray after = SavedAs("after.txt");
     EXPECT_EQ(ActionNamed(Main(), "undo")->text(), "&Undo Races");
+    Trigger(Main(), "undo");
+    EXPECT_EQ(SavedAs("undone.txt"), original);
+    Trigger(Main(), "redo");
+    EXPECT_EQ(SavedAs("redone.txt"), after);
+}
+
+// Everything one Races dialog did (a race added, a move saved on choosing another race,
+// a race deleted, moves saved by OK) is one step, made on the battle as the dialog made it.
+TEST_F(Undo, ARacesDialogIsOneStepOfAllItDid)
+{
+    const QByteArray original = SavedAs("original.txt");
+    modals.AnswerBox(QMessageBox::Yes);
+    modals.Answer([&](QDialog& dialog) {
+        modals.Answer([](QDialog& nameDialog) {
+            QTest::keyClicks(Find<QLineEdit>(nameDialog, "raceName"), "Vorl");
+            QTest::mouseClick(Find<QPushButton>(nameDialog, "ok"), Qt::LeftButton);
+        });
+        QTest::mouseClick(Find<QPushButton>(dialog, "add"), Qt::LeftButton);
+        auto* peace = Find<QListWidget>(dialog, "atPeace");
+        auto* war = Find<QListWidget>(dialog, "atWar");
+        peace->setCurrentItem(peace->findItems("Zorg", Qt::MatchExactly).front());
+        QTest::mouseClick(Find<QPushButton>(dialog, "war"), Qt::LeftButton);
+        auto* races = Find<QComboBox>(dialog, "race");
+        races->setCurrentIndex(races->findText("Xan")); // Yes: Quelt at war with Zorg
+        QTest::mouseClick(Find<QPushButton>(dialog, "delete"), Qt::LeftButton);
+        war->setCurrentItem(war->findItems("Vorl", Qt::MatchExactly).front());
+        QTest::mouseClick(Find<QPushButton>(dialog, "peace"), Qt::LeftButton);
+        QTest::mouseClick(Find<QPushButton>(dialog, "ok"), Qt::LeftButton);
+    });
+    Trigger(Main(), "races");
+    EXPECT_EQ(modals.Texts(), "Save changes to relations?");
+    const CBattle& battle = document->battle;
+    ASSERT_EQ(battle.Races().raceCount, 3);
+    const int quelt = *battle.FindRace("Quelt");
+    EXPECT_TRUE(battle.AtWar(quelt, *battle.FindRace("Zorg")));
+    EXPECT_FALSE(battle.AtWar(quelt, *battle.FindRace("Vorl")));
+    EXPECT_EQ(battle.FindRace("Xan"), std::nullopt);
+    const QByteArray after = SavedAs("after.txt");
+    EXPECT_EQ(document->UndoStack().count(), 1);
     Trigger(Main(), "undo");
     EXPECT_EQ(SavedAs("undone.txt"), original);
     Trigger(Main(), "redo");
