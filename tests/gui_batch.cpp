@@ -431,7 +431,6 @@ TEST(BatchSettings, UseAllProcessorCoresIsRememberedInASectionOfItsOwn)
         const QByteArray before = Bytes(path);
         ModalAnswers modals;
         CSkirmaApp app;
-        ASSERT_TRUE(app.InitInstance());
         EXPECT_EQ(app.Batches().AllCores(), !allCores) << "as the last run left it";
         app.OpenRecentFile(0);
         bool shown = !allCores;
@@ -452,7 +451,7 @@ TEST(BatchSettings, UseAllProcessorCoresIsRememberedInASectionOfItsOwn)
             expected.replace("UseAllCores=1", "UseAllCores=0");
         EXPECT_EQ(QString(Bytes(path)), QString(expected));
         modals.ExpectAllAnswered();
-        app.ExitInstance();
+        app.SaveSettings();
         DeleteClosedWindows();
     }
 }
