@@ -71,11 +71,11 @@ inline QStringList ItemNames(const QMenu& menu)
     return names;
 }
 
-// The menu of the menu bar that holds the action; null when none does.
+// The menu shown in the menu bar that holds the action; null when none does.
 inline QMenu* MenuOf(QMainWindow& window, const QString& name)
 {
     for (QAction* title : window.menuBar()->actions())
-        if (QMenu* menu = title->menu()) {
+        if (QMenu* menu = title->menu(); menu != nullptr && title->isVisible()) {
             const QList<QMenu*> menus = menu->findChildren<QMenu*>() << menu;
             for (QMenu* inner : menus)
                 for (QAction* action : inner->actions())
