@@ -233,6 +233,14 @@ std::function<void()> CMainFrame::OnDocument(void (CSkirmaDoc::*command)())
     return [this, command] { ForActiveDocument([command](CSkirmaDoc& document) { (document.*command)(); }); };
 }
 
+std::function<void()> CMainFrame::ShowFigures(CFiguresWindow* (CMainFrame::*show)(std::shared_ptr<CSkirmaDoc>))
+{
+    return [this, show] {
+        if (std::shared_ptr<CSkirmaDoc> document = ActiveSharedDocument())
+            (this->*show)(std::move(document));
+    };
+}
+
 void CMainFrame::CreateActions()
 {
     Actions& a = *actions_;
@@ -348,19 +356,11 @@ void CMainFrame::CreateActions()
     a.detailedFight->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F5));
     a.distribution = Declare(
         "distribution", tr("Dis&tribution"), tr("Show the distribution of the ships left and the survival intervals"),
-        [this] {
-            if (std::shared_ptr<CSkirmaDoc> document = ActiveSharedDocument())
-                ShowDistribution(std::move(document));
-        },
-        WithDocument);
+        ShowFigures(&CMainFrame::ShowDistribution), WithDocument);
     a.distribution->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     a.exactOdds = Declare(
         "exactOdds", tr("&Exact Odds"), tr("Compute the exact odds of a small battle instead of fighting it"),
-        [this] {
-            if (std::shared_ptr<CSkirmaDoc> document = ActiveSharedDocument())
-                ShowExactOdds(std::move(document));
-        },
-        WithDocument);
+        ShowFigures(&CMainFrame::ShowExactOdds), WithDocument);
     a.sweep = Declare("sweep", tr("S&weep..."), tr("Fight the battle for each value of one field of a group"),
                       OnDocument(&CSkirmaDoc::OnSweep), WithDocument);
     a.sweep->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));

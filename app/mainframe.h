@@ -131,6 +131,8 @@ private:
                      std::function<void()> handler, Condition enabled = nullptr, const QString& icon = {});
     // The document command on the active document.
     std::function<void()> OnDocument(void (CSkirmaDoc::*command)());
+    // The window of figures that show makes for the active document.
+    std::function<void()> ShowFigures(CFiguresWindow* (CMainFrame::*show)(std::shared_ptr<CSkirmaDoc>));
     void CreateActions();
     void CreateMenus();
     void CreateToolBar();
