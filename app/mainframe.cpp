@@ -207,7 +207,8 @@ bool WithSelection(const CMainFrame::CommandState& state)
 // pane has: not from the results pane, nor from a window of figures.
 bool WithGroupInFocus(const CMainFrame::CommandState& state)
 {
-    return state.selection && state.window != nullptr && state.window->ActivePane() == state.window->ForcesView();
+    return state.selection && state.window != nullptr &&
+           state.window->ActivePane() == state.window->ForcesView();
 }
 
 // Copy takes a pane, or the table of a window of figures that has one.
@@ -233,7 +234,8 @@ std::function<void()> CMainFrame::OnDocument(void (CSkirmaDoc::*command)())
     return [this, command] { ForActiveDocument([command](CSkirmaDoc& document) { (document.*command)(); }); };
 }
 
-std::function<void()> CMainFrame::ShowFigures(CFiguresWindow* (CMainFrame::*show)(std::shared_ptr<CSkirmaDoc>))
+std::function<void()>
+CMainFrame::ShowFigures(CFiguresWindow* (CMainFrame::*show)(std::shared_ptr<CSkirmaDoc>))
 {
     return [this, show] {
         if (std::shared_ptr<CSkirmaDoc> document = ActiveSharedDocument())
@@ -262,28 +264,34 @@ void CMainFrame::CreateActions()
         };
     };
 
-    a.fileNew = Declare("fileNew", tr("&New"), tr("Create a new document"), [this] { emit newRequested(); },
-                        nullptr, "new");
+    a.fileNew = Declare(
+        "fileNew", tr("&New"), tr("Create a new document"), [this] { emit newRequested(); }, nullptr, "new");
     a.fileNew->setShortcuts(StandardKeys(QKeySequence::New, {QKeySequence(Qt::CTRL | Qt::Key_N)}));
-    a.fileOpen = Declare("fileOpen", tr("&Open..."), tr("Open an existing document"),
-                         [this] { emit openRequested(); }, nullptr, "open");
+    a.fileOpen = Declare(
+        "fileOpen", tr("&Open..."), tr("Open an existing document"), [this] { emit openRequested(); },
+        nullptr, "open");
     a.fileOpen->setShortcuts(StandardKeys(QKeySequence::Open, {QKeySequence(Qt::CTRL | Qt::Key_O)}));
     a.fileClose = Declare(
         "fileClose", tr("&Close"), tr("Close the active document"),
-        [this] { ForActiveDocument([this](CSkirmaDoc& document) { CloseDocument(document); }); }, WithDocument);
-    a.fileSave = Declare("fileSave", tr("&Save"), tr("Save the active document"),
-                         saveFiguresOr(&CFiguresWindow::OnFileSave, &CSkirmaDoc::OnFileSave), WithDocument, "save");
+        [this] { ForActiveDocument([this](CSkirmaDoc& document) { CloseDocument(document); }); },
+        WithDocument);
+    a.fileSave =
+        Declare("fileSave", tr("&Save"), tr("Save the active document"),
+                saveFiguresOr(&CFiguresWindow::OnFileSave, &CSkirmaDoc::OnFileSave), WithDocument, "save");
     a.fileSave->setShortcuts(StandardKeys(QKeySequence::Save, {QKeySequence(Qt::CTRL | Qt::Key_S)}));
-    a.fileSaveAs = Declare("fileSaveAs", tr("Save &As..."), tr("Save the active document with a new name"),
-                           saveFiguresOr(&CFiguresWindow::OnFileSaveAs, &CSkirmaDoc::OnFileSaveAs), WithDocument);
+    a.fileSaveAs =
+        Declare("fileSaveAs", tr("Save &As..."), tr("Save the active document with a new name"),
+                saveFiguresOr(&CFiguresWindow::OnFileSaveAs, &CSkirmaDoc::OnFileSaveAs), WithDocument);
     a.fileSaveAs->setShortcuts(
         StandardKeys(QKeySequence::SaveAs, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}));
     a.recentPlaceholder = Declare("recentFile", tr("Recent File"), tr("Open this document"), {}, Never);
     for (int i = 0; i < CRecentFileList::kSize; ++i) {
-        a.recent[i] = Declare("", QString(), tr("Open this document"), [this, i] { emit recentFileRequested(i); });
+        a.recent[i] =
+            Declare("", QString(), tr("Open this document"), [this, i] { emit recentFileRequested(i); });
         a.recent[i]->setObjectName(QStringLiteral("recentFile%1").arg(i + 1));
     }
-    a.exit = Declare("exit", tr("E&xit"), tr("Quit the application; prompts to save documents"), [this] { close(); });
+    a.exit = Declare("exit", tr("E&xit"), tr("Quit the application; prompts to save documents"),
+                     [this] { close(); });
     a.exit->setShortcuts(StandardKeys(QKeySequence::Quit, {QKeySequence(Qt::CTRL | Qt::Key_Q)}));
 
     // Undo and Redo act on the history of the active document and name its step; the
@@ -304,8 +312,9 @@ void CMainFrame::CreateActions()
     a.cut = Declare("cut", tr("Cu&t"), tr("Cut the selection and put it on the Clipboard"),
                     OnDocument(&CSkirmaDoc::OnCut), WithGroupInFocus, "cut");
     a.cut->setShortcuts(StandardKeys(QKeySequence::Cut, {QKeySequence(Qt::CTRL | Qt::Key_X)}));
-    a.copy = Declare("copy", tr("&Copy"), tr("Copy the active pane or table and put it on the Clipboard"),
-                     [this] { CopyActive(); }, WithSomethingToCopy, "copy");
+    a.copy = Declare(
+        "copy", tr("&Copy"), tr("Copy the active pane or table and put it on the Clipboard"),
+        [this] { CopyActive(); }, WithSomethingToCopy, "copy");
     a.copy->setShortcuts(StandardKeys(QKeySequence::Copy, {QKeySequence(Qt::CTRL | Qt::Key_C)}));
     a.paste = Declare(
         "paste", tr("&Paste"),
@@ -322,8 +331,9 @@ void CMainFrame::CreateActions()
     a.print = Declare("print", tr("&Print..."), tr("Print what the active window shows"),
                       printActive(&CPrintCommands::Print), WithDocument);
     a.print->setShortcuts(StandardKeys(QKeySequence::Print, {QKeySequence(Qt::CTRL | Qt::Key_P)}));
-    a.printPreview = Declare("printPreview", tr("Print Pre&view"), tr("Show the pages that Print would print"),
-                             printActive(&CPrintCommands::Preview), WithDocument);
+    a.printPreview =
+        Declare("printPreview", tr("Print Pre&view"), tr("Show the pages that Print would print"),
+                printActive(&CPrintCommands::Preview), WithDocument);
     a.exportPdf = Declare(
         "exportPdf", tr("&Export as PDF..."),
         tr("Write what the active window shows to a PDF file, as Print would print it"),
@@ -332,7 +342,8 @@ void CMainFrame::CreateActions()
             CSkirmaDoc* document = ActiveDocument();
             if (!printout || document == nullptr)
                 return;
-            const QString path = printing_->ExportPdf(*printout, document->PathBeside(QStringLiteral(".pdf")));
+            const QString path =
+                printing_->ExportPdf(*printout, document->PathBeside(QStringLiteral(".pdf")));
             if (!path.isEmpty())
                 ShowStatusMessage(tr("Exported %1").arg(QDir::toNativeSeparators(path)));
         },
@@ -345,22 +356,23 @@ void CMainFrame::CreateActions()
     a.statusBar = Declare("viewStatusBar", tr("&Status Bar"), tr("Show or hide the status bar"), {});
     a.statusBar->setCheckable(true);
 
-    a.clearStatistics = Declare("clearStatistics", tr("&Clear Statistics"),
-                                tr("Clears the statistics from previous battles"),
-                                OnDocument(&CSkirmaDoc::OnClearStatistics), WithDocument);
-    a.fight = Declare("fight", tr("&Fight..."), tr("Begin battle simulations"), OnDocument(&CSkirmaDoc::OnFight),
-                      WithDocument, "fight");
+    a.clearStatistics =
+        Declare("clearStatistics", tr("&Clear Statistics"), tr("Clears the statistics from previous battles"),
+                OnDocument(&CSkirmaDoc::OnClearStatistics), WithDocument);
+    a.fight = Declare("fight", tr("&Fight..."), tr("Begin battle simulations"),
+                      OnDocument(&CSkirmaDoc::OnFight), WithDocument, "fight");
     a.fight->setShortcut(QKeySequence(Qt::Key_F5));
-    a.detailedFight = Declare("detailedFight", tr("&Detailed Fight..."), tr("Begin a detailed battle simulation"),
-                              OnDocument(&CSkirmaDoc::OnDetailedFight), WithDocument);
+    a.detailedFight =
+        Declare("detailedFight", tr("&Detailed Fight..."), tr("Begin a detailed battle simulation"),
+                OnDocument(&CSkirmaDoc::OnDetailedFight), WithDocument);
     a.detailedFight->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F5));
-    a.distribution = Declare(
-        "distribution", tr("Dis&tribution"), tr("Show the distribution of the ships left and the survival intervals"),
-        ShowFigures(&CMainFrame::ShowDistribution), WithDocument);
+    a.distribution = Declare("distribution", tr("Dis&tribution"),
+                             tr("Show the distribution of the ships left and the survival intervals"),
+                             ShowFigures(&CMainFrame::ShowDistribution), WithDocument);
     a.distribution->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-    a.exactOdds = Declare(
-        "exactOdds", tr("&Exact Odds"), tr("Compute the exact odds of a small battle instead of fighting it"),
-        ShowFigures(&CMainFrame::ShowExactOdds), WithDocument);
+    a.exactOdds = Declare("exactOdds", tr("&Exact Odds"),
+                          tr("Compute the exact odds of a small battle instead of fighting it"),
+                          ShowFigures(&CMainFrame::ShowExactOdds), WithDocument);
     a.sweep = Declare("sweep", tr("S&weep..."), tr("Fight the battle for each value of one field of a group"),
                       OnDocument(&CSkirmaDoc::OnSweep), WithDocument);
     a.sweep->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
@@ -385,26 +397,32 @@ void CMainFrame::CreateActions()
                              OnDocument(&CSkirmaDoc::OnGroupsDelete), WithGroupInFocus);
     a.groupsDelete->setShortcut(QKeySequence(Qt::Key_Delete));
 
-    a.newWindow = Declare("newWindow", tr("&New Window"), tr("Open another window for the active document"),
-                          [this] { NewWindow(); }, WithDocument);
-    a.closeWindow = Declare("closeWindow", tr("C&lose Window"), tr("Close the active window"),
-                            [this] { mdiArea_->closeActiveSubWindow(); }, WithDocument);
+    a.newWindow = Declare(
+        "newWindow", tr("&New Window"), tr("Open another window for the active document"),
+        [this] { NewWindow(); }, WithDocument);
+    a.closeWindow = Declare(
+        "closeWindow", tr("C&lose Window"), tr("Close the active window"),
+        [this] { mdiArea_->closeActiveSubWindow(); }, WithDocument);
     a.closeWindow->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_F4)});
-    a.cascade = Declare("cascade", tr("&Cascade"), tr("Arrange windows so they overlap"), [this] { Cascade(); },
-                        WithDocument);
-    a.tile = Declare("tile", tr("&Tile"), tr("Arrange windows as non-overlapping tiles"),
-                     [this] { mdiArea_->tileSubWindows(); }, WithDocument);
+    a.cascade = Declare(
+        "cascade", tr("&Cascade"), tr("Arrange windows so they overlap"), [this] { Cascade(); },
+        WithDocument);
+    a.tile = Declare(
+        "tile", tr("&Tile"), tr("Arrange windows as non-overlapping tiles"),
+        [this] { mdiArea_->tileSubWindows(); }, WithDocument);
     a.nextPane = Declare("nextPane", tr("Next Pane"), tr("Switch to the next window pane"),
                          [this] { NextPane(false); });
     a.nextPane->setShortcut(QKeySequence(Qt::Key_F6));
-    a.previousPane = Declare("previousPane", tr("Previous Pane"), tr("Switch back to the previous window pane"),
-                             [this] { NextPane(true); });
+    a.previousPane = Declare("previousPane", tr("Previous Pane"),
+                             tr("Switch back to the previous window pane"), [this] { NextPane(true); });
     a.previousPane->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6));
 
-    a.contents = Declare("contents", tr("&Contents"), tr("Open the user guide"), [this] { emit helpRequested(); });
+    a.contents =
+        Declare("contents", tr("&Contents"), tr("Open the user guide"), [this] { emit helpRequested(); });
     a.contents->setShortcuts(StandardKeys(QKeySequence::HelpContents, {QKeySequence(Qt::Key_F1)}));
-    a.about = Declare("about", tr("&About Skirma..."), tr("Display program information, version number and copyright"),
-                      [this] { emit aboutRequested(); }, nullptr, "about");
+    a.about = Declare(
+        "about", tr("&About Skirma..."), tr("Display program information, version number and copyright"),
+        [this] { emit aboutRequested(); }, nullptr, "about");
 }
 
 void CMainFrame::CreateMenus()
@@ -913,7 +931,8 @@ CMainFrame::CommandState CMainFrame::CurrentState() const
     state.document = ActiveDocument();
     state.window = ActiveWindow();
     state.figures = ActiveFiguresWindow();
-    state.selection = state.document != nullptr && HasSelection(state.document->battle, state.document->selection);
+    state.selection =
+        state.document != nullptr && HasSelection(state.document->battle, state.document->selection);
     return state;
 }
 

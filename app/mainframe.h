@@ -70,10 +70,10 @@ public:
 
     // What the enabling of the commands depends on.
     struct CommandState {
-        CSkirmaDoc* document = nullptr;       // of the active window
-        CSkirmaSplitter* window = nullptr;    // the active document window
-        CFiguresWindow* figures = nullptr;    // the active window of figures
-        bool selection = false;               // the active document has a group selected
+        CSkirmaDoc* document = nullptr;    // of the active window
+        CSkirmaSplitter* window = nullptr; // the active document window
+        CFiguresWindow* figures = nullptr; // the active window of figures
+        bool selection = false;            // the active document has a group selected
     };
 
     // The menus, the enabled states of the commands and the title follow the active

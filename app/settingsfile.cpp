@@ -72,7 +72,8 @@ bool CSettingsFile::Save()
         saved = file.commit();
     }
     // The file's own error names no errno; the system's is the one of the call that failed.
-    lastSave_ = saved ? COutcome<void>() : COutcome<void>(CFailure{errno != 0 ? errno : EIO, path_.toStdString()});
+    lastSave_ =
+        saved ? COutcome<void>() : COutcome<void>(CFailure{errno != 0 ? errno : EIO, path_.toStdString()});
     return saved;
 }
 

@@ -195,8 +195,8 @@ TEST_F(MainWindow, WithADocumentShowsEveryMenu)
     Open(kSkirmish);
     EXPECT_EQ(Main().windowTitle(), "Orvane Battle Simulator - skirmish.txt[*]");
     EXPECT_FALSE(Main().isWindowModified());
-    EXPECT_EQ(Menus(Main()), (QStringList{"fileMenu", "editMenu", "viewMenu", "battleMenu",
-                                          "forcesMenu", "windowMenu", "helpMenu"}));
+    EXPECT_EQ(Menus(Main()), (QStringList{"fileMenu", "editMenu", "viewMenu", "battleMenu", "forcesMenu",
+                                          "windowMenu", "helpMenu"}));
     EXPECT_EQ(Items(Main(), "fileMenu"),
               (QStringList{"fileNew", "fileOpen", "fileClose", "fileSave", "fileSaveAs", "exportPdf", "-",
                            "print", "printPreview", "-", "recentFile1", "-", "exit"}));
