@@ -71,9 +71,10 @@ bool CSettingsFile::Save()
         file.write(bytes);
         saved = file.commit();
     }
-    // The file's own error names no errno; the system's is the one of the call that failed.
-    lastSave_ =
-        saved ? COutcome<void>() : COutcome<void>(CFailure{errno != 0 ? errno : EIO, path_.toStdString()});
+    // The file's own error names no errno; the system's is the one of the call that failed,
+    // and there is none when the file refused a folder before asking the system.
+    const int error = errno != 0 ? errno : (QFileInfo(path_).isDir() ? EISDIR : EIO);
+    lastSave_ = saved ? COutcome<void>() : COutcome<void>(CFailure{error, path_.toStdString()});
     return saved;
 }
 

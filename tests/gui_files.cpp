@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QStatusBar>
 #include <QTest>
+#include <cerrno>
 
 #include "app/batchdriver.h"
 #include "app/installedfiles.h"
@@ -551,7 +552,7 @@ TEST_F(Settings, ASettingsFileThatCannotBeWrittenIsReportedWithItsPath)
     const COutcome<void> saved = app.SaveSettings();
     ASSERT_FALSE(saved);
     EXPECT_EQ(saved.Failure().what, Path().toStdString());
-    EXPECT_NE(saved.Failure().error, 0);
+    EXPECT_EQ(saved.Failure().error, EISDIR) << "the reason the user is told";
 }
 
 TEST_F(Settings, TheMainWindowKeepsItsPlaceSizeAndMaximizedState)
