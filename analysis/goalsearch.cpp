@@ -149,7 +149,7 @@ void CGoalSearch::StartValue(std::int64_t index)
     current_ = index;
     PrepareSweepValue(base_, settings_.target, ValueAt(index), battle_);
     runner_ = std::make_unique<CBatchRunner>(battle_, std::min(kFirstRound, settings_.cap), settings_.draws,
-                                             settings_.fightOn);
+                                             settings_.fightOn, nullptr, settings_.ready);
 }
 
 void CGoalSearch::EndRound()
@@ -157,8 +157,9 @@ void CGoalSearch::EndRound()
     const CGoalValue judged = JudgeGoal(battle_, goal_, ValueAt(*current_));
     const int fought = judged.battles;
     if (judged.outcome == GoalOutcome::Unsure && fought < settings_.cap) {
-        runner_ = std::make_unique<CBatchRunner>(battle_, std::min(fought, settings_.cap - fought),
-                                                 settings_.draws, settings_.fightOn);
+        runner_ =
+            std::make_unique<CBatchRunner>(battle_, std::min(fought, settings_.cap - fought), settings_.draws,
+                                           settings_.fightOn, nullptr, settings_.ready);
         return;
     }
     values_[*current_] = judged;

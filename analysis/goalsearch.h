@@ -77,6 +77,7 @@ struct CGoalSearchSettings {
     int cap = 1000000;              // most battles for one value
     CSeededDraws draws;             // the seed of every value, and the threads
     CBatchRunner::FightOn fightOn = CBatchRunner::FightOn::CallingThread;
+    CBatchRunner::Ready ready; // of every round's batch
 };
 
 // Fights the search whole or in slices of time, like CBatchRunner; Stop takes effect

@@ -154,9 +154,10 @@ CSweepPoint SweepPoint(const CBattle& battle, double value)
 }
 
 CSweepRunner::CSweepRunner(const CBattle& base, CSweep sweep, int battlesPerValue,
-                           std::optional<CSeededDraws> seeded, CBatchRunner::FightOn fightOn)
+                           std::optional<CSeededDraws> seeded, CBatchRunner::FightOn fightOn,
+                           CBatchRunner::Ready ready)
     : base_(base.Random()), sweep_(std::move(sweep)), battlesPerValue_(battlesPerValue), seeded_(seeded),
-      fightOn_(fightOn), current_(base.Random())
+      fightOn_(fightOn), ready_(std::move(ready)), current_(base.Random())
 {
     CopyForces(base, base_);
     NextValue();
@@ -171,7 +172,7 @@ void CSweepRunner::NextValue()
     if (next == sweep_.values.size())
         return;
     PrepareSweepValue(base_, sweep_, sweep_.values[next], current_);
-    runner_ = std::make_unique<CBatchRunner>(current_, battlesPerValue_, seeded_, fightOn_);
+    runner_ = std::make_unique<CBatchRunner>(current_, battlesPerValue_, seeded_, fightOn_, nullptr, ready_);
 }
 
 std::int64_t CSweepRunner::Battles() const

@@ -110,7 +110,8 @@ public:
     // value's batch is a seeded one, from the seed, on the threads.
     CSweepRunner(const CBattle& base, CSweep sweep, int battlesPerValue,
                  std::optional<CSeededDraws> seeded = std::nullopt,
-                 CBatchRunner::FightOn fightOn = CBatchRunner::FightOn::CallingThread);
+                 CBatchRunner::FightOn fightOn = CBatchRunner::FightOn::CallingThread,
+                 CBatchRunner::Ready ready = {});
     ~CSweepRunner();
 
     void Run(const Progress& progress = {});
@@ -137,6 +138,7 @@ private:
     int battlesPerValue_;
     std::optional<CSeededDraws> seeded_;
     CBatchRunner::FightOn fightOn_;
+    CBatchRunner::Ready ready_; // of every value's batch
     CBattle current_;
     std::unique_ptr<CBatchRunner> runner_;
     std::vector<CSweepPoint> points_;

@@ -33,8 +33,10 @@ bool PreciseTo(const CBattle& battle, double width)
 
 CUntilPreciseRunner::CUntilPreciseRunner(CBattle& battle, double width, int cap,
                                          const std::optional<CSeededDraws>& draws,
-                                         CBatchRunner::FightOn fightOn, CBattlePace* pace)
-    : battle_(battle), width_(width), cap_(cap), draws_(draws), fightOn_(fightOn), pace_(pace)
+                                         CBatchRunner::FightOn fightOn, CBattlePace* pace,
+                                         CBatchRunner::Ready ready)
+    : battle_(battle), width_(width), cap_(cap), draws_(draws), fightOn_(fightOn), pace_(pace),
+      ready_(std::move(ready))
 {
     precise_ = PreciseTo(battle_, width_);
     if (!Finished())
@@ -47,7 +49,7 @@ void CUntilPreciseRunner::NextRound()
 {
     const auto quarter = static_cast<int>(std::min<std::int64_t>(battle_.Statistics().battleCount / 4, cap_));
     const int round = std::min(cap_ - fought_, std::max(kLeastRound, quarter));
-    round_ = std::make_unique<CBatchRunner>(battle_, round, draws_, fightOn_, pace_);
+    round_ = std::make_unique<CBatchRunner>(battle_, round, draws_, fightOn_, pace_, ready_);
 }
 
 void CUntilPreciseRunner::Stop()

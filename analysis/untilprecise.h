@@ -25,7 +25,7 @@ public:
     // Its battles publish how far they have come to the pace, when given.
     CUntilPreciseRunner(CBattle& battle, double width, int cap, const std::optional<CSeededDraws>& draws,
                         CBatchRunner::FightOn fightOn = CBatchRunner::FightOn::CallingThread,
-                        CBattlePace* pace = nullptr);
+                        CBattlePace* pace = nullptr, CBatchRunner::Ready ready = {});
     ~CUntilPreciseRunner();
 
     void Run(const Progress& progress = {});
@@ -47,6 +47,7 @@ private:
     std::optional<CSeededDraws> draws_;
     CBatchRunner::FightOn fightOn_;
     CBattlePace* pace_;
+    CBatchRunner::Ready ready_; // of every round
     std::unique_ptr<CBatchRunner> round_;
     int fought_ = 0; // before the round
     bool precise_ = false;

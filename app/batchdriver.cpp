@@ -57,14 +57,16 @@ private:
     std::function<void(const Runner&)> ended_;
 };
 
+namespace {
+
+constexpr std::chrono::milliseconds kPaceInterval{100};
+
+} // namespace
+
 CBatchDriver::CBatchDriver(std::function<QWidget*()> mainWindow) : mainWindow_(std::move(mainWindow))
 {
-    // Zero interval: a tick whenever no event is waiting.
-    idleTimer_.setInterval(0);
-    connect(&idleTimer_, &QTimer::timeout, this, [this] {
-        if (!OnIdle())
-            idleTimer_.stop();
-    });
+    paceTimer_.setInterval(kPaceInterval);
+    connect(&paceTimer_, &QTimer::timeout, this, &CBatchDriver::ShowPaceInBox);
 }
 
 CBatchDriver::~CBatchDriver() = default;
@@ -79,7 +81,8 @@ void CBatchDriver::SetAllCores(bool allCores)
 
 void CBatchDriver::Start(int count, CBattle& battle, std::function<void()> ended)
 {
-    auto runner = std::make_unique<CBatchRunner>(battle, count, Draws(), kFightOn, ShowPace());
+    auto runner =
+        std::make_unique<CBatchRunner>(battle, count, Draws(), kFightOn, ShowPace(), SliceWhenReady());
     StartJob(std::make_unique<RunnerJob<CBatchRunner>>(std::move(runner),
                                                        [ended = std::move(ended)](const CBatchRunner&) {
                                                            if (ended)
@@ -101,15 +104,16 @@ CSeededDraws CBatchDriver::SweepDraws() const
 void CBatchDriver::StartSweep(const CBattle& battle, CSweep sweep, int battlesPerValue,
                               std::function<void(const CSweepRunner&)> ended)
 {
-    auto runner =
-        std::make_unique<CSweepRunner>(battle, std::move(sweep), battlesPerValue, SweepDraws(), kFightOn);
+    auto runner = std::make_unique<CSweepRunner>(battle, std::move(sweep), battlesPerValue, SweepDraws(),
+                                                 kFightOn, SliceWhenReady());
     StartJob(std::make_unique<RunnerJob<CSweepRunner>>(std::move(runner), std::move(ended)), battle);
 }
 
 void CBatchDriver::StartUntil(double width, int cap, CBattle& battle,
                               std::function<void(const CUntilPreciseRunner&)> ended)
 {
-    auto runner = std::make_unique<CUntilPreciseRunner>(battle, width, cap, Draws(), kFightOn, ShowPace());
+    auto runner = std::make_unique<CUntilPreciseRunner>(battle, width, cap, Draws(), kFightOn, ShowPace(),
+                                                        SliceWhenReady());
     StartJob(std::make_unique<RunnerJob<CUntilPreciseRunner>>(std::move(runner), std::move(ended)), battle);
 }
 
@@ -119,6 +123,7 @@ void CBatchDriver::StartFind(const CBattle& battle, const CGoal& goal, CGoalSear
     // Common random numbers need seeded battles, on one core unless batches use every one.
     settings.draws = CSeededDraws{kSeed, allCores_ ? 0 : 1};
     settings.fightOn = kFightOn;
+    settings.ready = SliceWhenReady();
     auto search = std::make_unique<CGoalSearch>(battle, goal, std::move(settings));
     StartJob(std::make_unique<RunnerJob<CGoalSearch>>(std::move(search), std::move(ended)), battle);
 }
@@ -127,7 +132,18 @@ void CBatchDriver::StartJob(std::unique_ptr<Job> job, const CBattle& battle)
 {
     job_ = std::move(job);
     battle_ = &battle;
-    idleTimer_.start();
+    QueueSlice();
+}
+
+CBatchRunner::Ready CBatchDriver::SliceWhenReady()
+{
+    return [this] { QueueSlice(); };
+}
+
+void CBatchDriver::QueueSlice()
+{
+    if (!sliceQueued_.exchange(true))
+        QMetaObject::invokeMethod(this, &CBatchDriver::RunSlice, Qt::QueuedConnection);
 }
 
 CBattlePace* CBatchDriver::ShowPace()
@@ -136,6 +152,13 @@ CBattlePace* CBatchDriver::ShowPace()
     pace_.shots.store(0, std::memory_order_relaxed);
     paced_ = true;
     return &pace_;
+}
+
+void CBatchDriver::ShowPaceInBox()
+{
+    if (progress_ != nullptr && paced_)
+        progress_->SetPace(pace_.round.load(std::memory_order_relaxed),
+                           pace_.shots.load(std::memory_order_relaxed));
 }
 
 void CBatchDriver::EndPace()
@@ -147,6 +170,8 @@ void CBatchDriver::Stop()
 {
     if (job_ != nullptr)
         job_->Stop();
+    // The next slice ends the batch.
+    QueueSlice();
 }
 
 void CBatchDriver::Forget(const CBattle& battle)
@@ -169,8 +194,9 @@ int CBatchDriver::BattlesRemaining() const
     return job_ != nullptr && !job_->Finished() ? job_->Battles() - job_->Fought() : 0;
 }
 
-bool CBatchDriver::OnIdle()
+void CBatchDriver::RunSlice()
 {
+    sliceQueued_ = false;
     if (BattlesRemaining() > 0) {
         if (progress_ == nullptr)
             ShowProgress();
@@ -189,22 +215,20 @@ bool CBatchDriver::OnIdle()
             ShowOutOfMemory(tr("There is not enough memory to fight more battles: the batch stopped after "
                                "%n battle(s), which count in the statistics.",
                                nullptr, fought));
-            return false;
+            return;
         }
         // A goal search learns its battles as it goes.
         if (job_->Battles() != planned)
             progress_->SetBattles(job_->Battles());
-        if (paced_)
-            progress_->SetPace(pace_.round.load(std::memory_order_relaxed),
-                               pace_.shots.load(std::memory_order_relaxed));
-        // The batch ends with its last battle: another tick would first paint the box
-        // that it then hides, while the window waits for its figures.
+        ShowPaceInBox();
+        // The batch ends with its last battle: another slice would first paint the box
+        // that it then hides, while the window waits for its figures. While battles
+        // remain, the runner signals when to go on.
         if (BattlesRemaining() > 0)
-            return true;
+            return;
     }
     if (progress_ != nullptr)
         EndBatch();
-    return false;
 }
 
 void CBatchDriver::ShowProgress()
@@ -219,6 +243,7 @@ void CBatchDriver::ShowProgress()
     progress_ = box_.get();
     progress_->ShowOver(window, job_->Battles());
     progress_->repaint();
+    paceTimer_.start();
 }
 
 void CBatchDriver::EndBatch()
@@ -230,6 +255,7 @@ void CBatchDriver::EndBatch()
     focus_ = nullptr;
     progress_->hide();
     progress_ = nullptr;
+    paceTimer_.stop();
     // The box had the keyboard; it goes back to the window the box was shown over.
     window->activateWindow();
     const std::unique_ptr<Job> job = std::move(job_);

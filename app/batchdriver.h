@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -18,14 +19,14 @@ class CProgressDlg;
 class CUntilPreciseRunner;
 class QWidget;
 
-// Fights a batch of battles in the idle time of the event loop, behind the progress
-// box, with the main window disabled. A batch is pending from Start to the first
-// tick and running while battles remain; the tick that records its last battle, or
-// the first after Stop, enables the main window, closes the box and reports the end.
-// A sweep is a batch too: the battles of all its values, behind the same box. Each
-// tick fights battles for a slice of time, so that the event loop's cost is spread
-// over many battles while Stop and the box wait no longer than the slice. On every
-// core, worker threads fight seeded battles and each tick records those done.
+// Fights a batch of battles behind the progress box, with the main window disabled.
+// Worker threads fight the battles; each time the runner signals that battles are
+// ready, a slice queued on the event loop adds them, for at most a slice of time, so
+// that Stop and the box wait no longer than that. Without workers the slices follow
+// one another. A batch is pending from Start to the first slice and running while
+// battles remain; the slice that records its last battle, or the first after Stop,
+// enables the main window, closes the box and reports the end. A sweep is a batch
+// too: the battles of all its values, behind the same box.
 class CBatchDriver : public QObject {
     Q_OBJECT
 public:
@@ -75,25 +76,31 @@ signals:
     void allCoresChanged(bool allCores);
 
 private:
-    // One tick of the event loop: fights battles, and ends the batch when none is left.
-    // True while more ticks are wanted.
-    bool OnIdle();
+    // Queues a slice on the event loop, unless one is queued already; from any thread.
+    void QueueSlice();
+    // Adds the battles fought, or fights them, and ends the batch when none is left.
+    void RunSlice();
     void ShowProgress();
     void EndBatch();
 
     class Job;
     template <class Runner> class RunnerJob;
     void StartJob(std::unique_ptr<Job> job, const CBattle& battle);
+    // What the runners call when they have battles to add: a slice is queued.
+    CBatchRunner::Ready SliceWhenReady();
     // Seeded draws on every core, when the batches run there.
     std::optional<CSeededDraws> Draws() const;
     CSeededDraws SweepDraws() const;
     // The box shows how far the battles of the batch have come, from the pace they
     // publish, until the batch ends.
     CBattlePace* ShowPace();
+    void ShowPaceInBox();
     void EndPace();
 
     std::function<QWidget*()> mainWindow_;
-    QTimer idleTimer_;
+    std::atomic<bool> sliceQueued_{false};
+    // A long battle hands over nothing for seconds: the box shows its pace meanwhile.
+    QTimer paceTimer_;
     std::unique_ptr<Job> job_;
     const CBattle* battle_ = nullptr;
     CBattlePace pace_;

@@ -6,6 +6,8 @@
 #include <iterator>
 
 #include "app/guardedapplication.h"
+#include "app/mainframe.h"
+#include "app/messageboxsink.h"
 #include "app/skirmaapp.h"
 #include "base/version.h"
 
@@ -45,11 +47,12 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
     const QStringList files = CSkirmaApp::FilesOnCommandLine(QApplication::arguments());
     CSkirmaApp app;
-    if (!app.InitInstance())
-        return 1;
     // Each file named on the command line opens as a document.
     app.OpenFiles(files);
     const int status = QApplication::exec();
-    app.ExitInstance();
+    if (const COutcome<void> saved = app.SaveSettings(); !saved)
+        ShowFileFailure(app.MainFrame(),
+                        QCoreApplication::translate("CSkirmaApp", "The settings file %1 cannot be written"),
+                        app.SettingsPath(), saved.Failure().error);
     return status;
 }

@@ -132,7 +132,6 @@ CMainFrame::CMainFrame(const CBatchDriver& batches) : batches_(batches), actions
     CreateStatusBar();
     // The battles fought grow as a batch adds what its workers fought.
     connect(&batches_, &CBatchDriver::battleFought, this, &CMainFrame::RefreshBattlesFought);
-    ShowMenus();
     SetRecentFiles({});
     RefreshCommands();
     // Battle files dropped anywhere on the window open as documents.
@@ -166,16 +165,20 @@ CMainFrame::~CMainFrame()
     }
 }
 
-QAction* CMainFrame::Add(QAction*& action, const char* name, const QString& text, const QString& statusTip,
-                         const QString& icon)
+QAction* CMainFrame::Declare(const char* name, const QString& text, const QString& statusTip,
+                             std::function<void()> handler, Condition enabled, const QString& icon)
 {
-    action = new QAction(text, this);
+    auto* action = new QAction(text, this);
     action->setObjectName(QString::fromLatin1(name));
     action->setStatusTip(statusTip);
     // A toolbar button says what it does in the first sentence of its status text.
     action->setToolTip(statusTip.section(QStringLiteral(". "), 0, 0));
     if (!icon.isEmpty())
         action->setIcon(ToolbarIcon(icon));
+    if (handler)
+        connect(action, &QAction::triggered, this, std::move(handler));
+    if (enabled != nullptr)
+        enablings_.push_back(Enabling{action, enabled});
     // Menus and the toolbar share the actions; the keys work in every pane.
     addAction(action);
     return action;
@@ -187,52 +190,112 @@ template <class Command> void CMainFrame::ForActiveDocument(Command command)
         command(*document);
 }
 
+namespace {
+
+// The conditions of the commands.
+bool WithDocument(const CMainFrame::CommandState& state)
+{
+    return state.document != nullptr;
+}
+
+bool WithSelection(const CMainFrame::CommandState& state)
+{
+    return state.selection;
+}
+
+// Delete and Cut take the selection of the pane with the keyboard, which only the forces
+// pane has: not from the results pane, nor from a window of figures.
+bool WithGroupInFocus(const CMainFrame::CommandState& state)
+{
+    return state.selection && state.window != nullptr &&
+           state.window->ActivePane() == state.window->ForcesView();
+}
+
+// Copy takes a pane, or the table of a window of figures that has one.
+bool WithSomethingToCopy(const CMainFrame::CommandState& state)
+{
+    return state.window != nullptr || (state.figures != nullptr && state.figures->CanCopy());
+}
+
+bool WithSomethingToPaste(const CMainFrame::CommandState& state)
+{
+    return state.document != nullptr && HoldsPastable(QApplication::clipboard()->mimeData());
+}
+
+bool Never(const CMainFrame::CommandState&)
+{
+    return false;
+}
+
+} // namespace
+
+std::function<void()> CMainFrame::OnDocument(void (CSkirmaDoc::*command)())
+{
+    return [this, command] { ForActiveDocument([command](CSkirmaDoc& document) { (document.*command)(); }); };
+}
+
+std::function<void()>
+CMainFrame::ShowFigures(CFiguresWindow* (CMainFrame::*show)(std::shared_ptr<CSkirmaDoc>))
+{
+    return [this, show] {
+        if (std::shared_ptr<CSkirmaDoc> document = ActiveSharedDocument())
+            (this->*show)(std::move(document));
+    };
+}
+
 void CMainFrame::CreateActions()
 {
     Actions& a = *actions_;
-    auto onDocument = [this](QAction* action, auto command) {
-        connect(action, &QAction::triggered, this, [this, command] {
-            ForActiveDocument([command](CSkirmaDoc& document) { (document.*command)(); });
-        });
+    // A window of figures saves what it shows, or its document.
+    auto saveFiguresOr = [this](void (CFiguresWindow::*figuresCommand)(), auto documentCommand) {
+        return [this, figuresCommand, documentCommand] {
+            if (CFiguresWindow* figures = ActiveFiguresWindow())
+                (figures->*figuresCommand)();
+            else
+                ForActiveDocument([documentCommand](CSkirmaDoc& document) { (document.*documentCommand)(); });
+        };
+    };
+    // What the active window shows, on paper or in a PDF file.
+    printing_ = std::make_unique<CPrintCommands>(this);
+    auto printActive = [this](void (CPrintCommands::*command)(const CPrintout&)) {
+        return [this, command] {
+            if (std::optional<CPrintout> printout = ActivePrintout())
+                (printing_.get()->*command)(*printout);
+        };
     };
 
-    Add(a.fileNew, "fileNew", tr("&New"), tr("Create a new document"), "new")
-        ->setShortcuts(StandardKeys(QKeySequence::New, {QKeySequence(Qt::CTRL | Qt::Key_N)}));
-    connect(a.fileNew, &QAction::triggered, this, &CMainFrame::newRequested);
-    Add(a.fileOpen, "fileOpen", tr("&Open..."), tr("Open an existing document"), "open")
-        ->setShortcuts(StandardKeys(QKeySequence::Open, {QKeySequence(Qt::CTRL | Qt::Key_O)}));
-    connect(a.fileOpen, &QAction::triggered, this, &CMainFrame::openRequested);
-    Add(a.fileClose, "fileClose", tr("&Close"), tr("Close the active document"));
-    connect(a.fileClose, &QAction::triggered, this,
-            [this] { ForActiveDocument([this](CSkirmaDoc& document) { CloseDocument(document); }); });
-    // A window of figures saves what it shows, or its document.
-    Add(a.fileSave, "fileSave", tr("&Save"), tr("Save the active document"), "save")
-        ->setShortcuts(StandardKeys(QKeySequence::Save, {QKeySequence(Qt::CTRL | Qt::Key_S)}));
-    connect(a.fileSave, &QAction::triggered, this, [this] {
-        if (CFiguresWindow* figures = ActiveFiguresWindow())
-            figures->OnFileSave();
-        else
-            ForActiveDocument([](CSkirmaDoc& document) { document.OnFileSave(); });
-    });
-    Add(a.fileSaveAs, "fileSaveAs", tr("Save &As..."), tr("Save the active document with a new name"))
-        ->setShortcuts(StandardKeys(QKeySequence::SaveAs, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}));
-    connect(a.fileSaveAs, &QAction::triggered, this, [this] {
-        if (CFiguresWindow* figures = ActiveFiguresWindow())
-            figures->OnFileSaveAs();
-        else
-            ForActiveDocument([](CSkirmaDoc& document) { document.OnFileSaveAs(); });
-    });
-    Add(a.recentPlaceholder, "recentFile", tr("Recent File"), tr("Open this document"))->setEnabled(false);
+    a.fileNew = Declare(
+        "fileNew", tr("&New"), tr("Create a new document"), [this] { emit newRequested(); }, nullptr, "new");
+    a.fileNew->setShortcuts(StandardKeys(QKeySequence::New, {QKeySequence(Qt::CTRL | Qt::Key_N)}));
+    a.fileOpen = Declare(
+        "fileOpen", tr("&Open..."), tr("Open an existing document"), [this] { emit openRequested(); },
+        nullptr, "open");
+    a.fileOpen->setShortcuts(StandardKeys(QKeySequence::Open, {QKeySequence(Qt::CTRL | Qt::Key_O)}));
+    a.fileClose = Declare(
+        "fileClose", tr("&Close"), tr("Close the active document"),
+        [this] { ForActiveDocument([this](CSkirmaDoc& document) { CloseDocument(document); }); },
+        WithDocument);
+    a.fileSave =
+        Declare("fileSave", tr("&Save"), tr("Save the active document"),
+                saveFiguresOr(&CFiguresWindow::OnFileSave, &CSkirmaDoc::OnFileSave), WithDocument, "save");
+    a.fileSave->setShortcuts(StandardKeys(QKeySequence::Save, {QKeySequence(Qt::CTRL | Qt::Key_S)}));
+    a.fileSaveAs =
+        Declare("fileSaveAs", tr("Save &As..."), tr("Save the active document with a new name"),
+                saveFiguresOr(&CFiguresWindow::OnFileSaveAs, &CSkirmaDoc::OnFileSaveAs), WithDocument);
+    a.fileSaveAs->setShortcuts(
+        StandardKeys(QKeySequence::SaveAs, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}));
+    a.recentPlaceholder = Declare("recentFile", tr("Recent File"), tr("Open this document"), {}, Never);
     for (int i = 0; i < CRecentFileList::kSize; ++i) {
-        Add(a.recent[i], "", QString(), tr("Open this document"))
-            ->setObjectName(QStringLiteral("recentFile%1").arg(i + 1));
-        connect(a.recent[i], &QAction::triggered, this, [this, i] { emit recentFileRequested(i); });
+        a.recent[i] =
+            Declare("", QString(), tr("Open this document"), [this, i] { emit recentFileRequested(i); });
+        a.recent[i]->setObjectName(QStringLiteral("recentFile%1").arg(i + 1));
     }
-    Add(a.exit, "exit", tr("E&xit"), tr("Quit the application; prompts to save documents"))
-        ->setShortcuts(StandardKeys(QKeySequence::Quit, {QKeySequence(Qt::CTRL | Qt::Key_Q)}));
-    connect(a.exit, &QAction::triggered, this, &QWidget::close);
+    a.exit = Declare("exit", tr("E&xit"), tr("Quit the application; prompts to save documents"),
+                     [this] { close(); });
+    a.exit->setShortcuts(StandardKeys(QKeySequence::Quit, {QKeySequence(Qt::CTRL | Qt::Key_Q)}));
 
-    // Undo and Redo act on the history of the active document and name its step.
+    // Undo and Redo act on the history of the active document and name its step; the
+    // history decides whether they can be chosen.
     undoGroup_ = new QUndoGroup(this);
     a.undo = undoGroup_->createUndoAction(this, tr("&Undo"));
     a.undo->setObjectName(QStringLiteral("undo"));
@@ -246,164 +309,144 @@ void CMainFrame::CreateActions()
     a.redo->setShortcuts(StandardKeys(QKeySequence::Redo, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
                                                            QKeySequence(Qt::CTRL | Qt::Key_Y)}));
     addAction(a.redo);
-    Add(a.cut, "cut", tr("Cu&t"), tr("Cut the selection and put it on the Clipboard"), "cut")
-        ->setShortcuts(StandardKeys(QKeySequence::Cut, {QKeySequence(Qt::CTRL | Qt::Key_X)}));
-    onDocument(a.cut, &CSkirmaDoc::OnCut);
-    Add(a.copy, "copy", tr("&Copy"), tr("Copy the active pane or table and put it on the Clipboard"), "copy")
-        ->setShortcuts(StandardKeys(QKeySequence::Copy, {QKeySequence(Qt::CTRL | Qt::Key_C)}));
-    connect(a.copy, &QAction::triggered, this, &CMainFrame::CopyActive);
-    Add(a.paste, "paste", tr("&Paste"),
-        tr("Add the tables of a turn report on the Clipboard to the forces of the active document"), "paste")
-        ->setShortcuts(StandardKeys(QKeySequence::Paste, {QKeySequence(Qt::CTRL | Qt::Key_V)}));
-    connect(a.paste, &QAction::triggered, this, [this] {
-        const std::string text = PastedText(QApplication::clipboard()->mimeData());
-        ForActiveDocument([&text](CSkirmaDoc& document) { document.OnPaste(text); });
-    });
+    a.cut = Declare("cut", tr("Cu&t"), tr("Cut the selection and put it on the Clipboard"),
+                    OnDocument(&CSkirmaDoc::OnCut), WithGroupInFocus, "cut");
+    a.cut->setShortcuts(StandardKeys(QKeySequence::Cut, {QKeySequence(Qt::CTRL | Qt::Key_X)}));
+    a.copy = Declare(
+        "copy", tr("&Copy"), tr("Copy the active pane or table and put it on the Clipboard"),
+        [this] { CopyActive(); }, WithSomethingToCopy, "copy");
+    a.copy->setShortcuts(StandardKeys(QKeySequence::Copy, {QKeySequence(Qt::CTRL | Qt::Key_C)}));
+    a.paste = Declare(
+        "paste", tr("&Paste"),
+        tr("Add the tables of a turn report on the Clipboard to the forces of the active document"),
+        [this] {
+            const std::string text = PastedText(QApplication::clipboard()->mimeData());
+            ForActiveDocument([&text](CSkirmaDoc& document) { document.OnPaste(text); });
+        },
+        WithSomethingToPaste, "paste");
+    a.paste->setShortcuts(StandardKeys(QKeySequence::Paste, {QKeySequence(Qt::CTRL | Qt::Key_V)}));
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::RefreshCommands);
     connect(qApp, &QApplication::focusChanged, this, &CMainFrame::RefreshCommands);
-    // What the active window shows, on paper or in a PDF file.
-    printing_ = std::make_unique<CPrintCommands>(this);
-    Add(a.print, "print", tr("&Print..."), tr("Print what the active window shows"))
-        ->setShortcuts(StandardKeys(QKeySequence::Print, {QKeySequence(Qt::CTRL | Qt::Key_P)}));
-    connect(a.print, &QAction::triggered, this, [this] {
-        if (std::optional<CPrintout> printout = ActivePrintout())
-            printing_->Print(*printout);
-    });
-    Add(a.printPreview, "printPreview", tr("Print Pre&view"), tr("Show the pages that Print would print"));
-    connect(a.printPreview, &QAction::triggered, this, [this] {
-        if (std::optional<CPrintout> printout = ActivePrintout())
-            printing_->Preview(*printout);
-    });
-    Add(a.exportPdf, "exportPdf", tr("&Export as PDF..."),
-        tr("Write what the active window shows to a PDF file, as Print would print it"));
-    connect(a.exportPdf, &QAction::triggered, this, [this] {
-        std::optional<CPrintout> printout = ActivePrintout();
-        CSkirmaDoc* document = ActiveDocument();
-        if (!printout || document == nullptr)
-            return;
-        const QString path = printing_->ExportPdf(*printout, document->PathBeside(QStringLiteral(".pdf")));
-        if (!path.isEmpty())
-            ShowStatusMessage(tr("Exported %1").arg(QDir::toNativeSeparators(path)));
-    });
+    // A document window and every window of figures show something to print.
+    a.print = Declare("print", tr("&Print..."), tr("Print what the active window shows"),
+                      printActive(&CPrintCommands::Print), WithDocument);
+    a.print->setShortcuts(StandardKeys(QKeySequence::Print, {QKeySequence(Qt::CTRL | Qt::Key_P)}));
+    a.printPreview =
+        Declare("printPreview", tr("Print Pre&view"), tr("Show the pages that Print would print"),
+                printActive(&CPrintCommands::Preview), WithDocument);
+    a.exportPdf = Declare(
+        "exportPdf", tr("&Export as PDF..."),
+        tr("Write what the active window shows to a PDF file, as Print would print it"),
+        [this] {
+            std::optional<CPrintout> printout = ActivePrintout();
+            CSkirmaDoc* document = ActiveDocument();
+            if (!printout || document == nullptr)
+                return;
+            const QString path =
+                printing_->ExportPdf(*printout, document->PathBeside(QStringLiteral(".pdf")));
+            if (!path.isEmpty())
+                ShowStatusMessage(tr("Exported %1").arg(QDir::toNativeSeparators(path)));
+        },
+        WithDocument);
 
-    Add(a.font, "font", tr("&Font..."), tr("Change the display font"));
-    connect(a.font, &QAction::triggered, this, &CMainFrame::fontRequested);
-    Add(a.toolBar, "viewToolBar", tr("&Toolbar"), tr("Show or hide the toolbar"))->setCheckable(true);
-    Add(a.statusBar, "viewStatusBar", tr("&Status Bar"), tr("Show or hide the status bar"))
-        ->setCheckable(true);
+    a.font = Declare("font", tr("&Font..."), tr("Change the display font"), [this] { emit fontRequested(); });
+    // The bars follow the checks: see CreateToolBar and CreateStatusBar.
+    a.toolBar = Declare("viewToolBar", tr("&Toolbar"), tr("Show or hide the toolbar"), {});
+    a.toolBar->setCheckable(true);
+    a.statusBar = Declare("viewStatusBar", tr("&Status Bar"), tr("Show or hide the status bar"), {});
+    a.statusBar->setCheckable(true);
 
-    Add(a.clearStatistics, "clearStatistics", tr("&Clear Statistics"),
-        tr("Clears the statistics from previous battles"));
-    onDocument(a.clearStatistics, &CSkirmaDoc::OnClearStatistics);
-    Add(a.fight, "fight", tr("&Fight..."), tr("Begin battle simulations"), "fight")
-        ->setShortcut(QKeySequence(Qt::Key_F5));
-    onDocument(a.fight, &CSkirmaDoc::OnFight);
-    Add(a.detailedFight, "detailedFight", tr("&Detailed Fight..."), tr("Begin a detailed battle simulation"))
-        ->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F5));
-    onDocument(a.detailedFight, &CSkirmaDoc::OnDetailedFight);
-    Add(a.distribution, "distribution", tr("Dis&tribution"),
-        tr("Show the distribution of the ships left and the survival intervals"))
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-    connect(a.distribution, &QAction::triggered, this, [this] {
-        if (std::shared_ptr<CSkirmaDoc> document = ActiveSharedDocument())
-            ShowDistribution(std::move(document));
-    });
-    Add(a.exactOdds, "exactOdds", tr("&Exact Odds"),
-        tr("Compute the exact odds of a small battle instead of fighting it"));
-    connect(a.exactOdds, &QAction::triggered, this, [this] {
-        if (std::shared_ptr<CSkirmaDoc> document = ActiveSharedDocument())
-            ShowExactOdds(std::move(document));
-    });
-    Add(a.sweep, "sweep", tr("S&weep..."), tr("Fight the battle for each value of one field of a group"))
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
-    onDocument(a.sweep, &CSkirmaDoc::OnSweep);
-    Add(a.find, "battleFind", tr("F&ind..."),
-        tr("What do I need? Find the value of a group's field that meets a goal"));
-    onDocument(a.find, &CSkirmaDoc::OnFind);
+    a.clearStatistics =
+        Declare("clearStatistics", tr("&Clear Statistics"), tr("Clears the statistics from previous battles"),
+                OnDocument(&CSkirmaDoc::OnClearStatistics), WithDocument);
+    a.fight = Declare("fight", tr("&Fight..."), tr("Begin battle simulations"),
+                      OnDocument(&CSkirmaDoc::OnFight), WithDocument, "fight");
+    a.fight->setShortcut(QKeySequence(Qt::Key_F5));
+    a.detailedFight =
+        Declare("detailedFight", tr("&Detailed Fight..."), tr("Begin a detailed battle simulation"),
+                OnDocument(&CSkirmaDoc::OnDetailedFight), WithDocument);
+    a.detailedFight->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F5));
+    a.distribution = Declare("distribution", tr("Dis&tribution"),
+                             tr("Show the distribution of the ships left and the survival intervals"),
+                             ShowFigures(&CMainFrame::ShowDistribution), WithDocument);
+    a.distribution->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    a.exactOdds = Declare("exactOdds", tr("&Exact Odds"),
+                          tr("Compute the exact odds of a small battle instead of fighting it"),
+                          ShowFigures(&CMainFrame::ShowExactOdds), WithDocument);
+    a.sweep = Declare("sweep", tr("S&weep..."), tr("Fight the battle for each value of one field of a group"),
+                      OnDocument(&CSkirmaDoc::OnSweep), WithDocument);
+    a.sweep->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
+    a.find = Declare("battleFind", tr("F&ind..."),
+                     tr("What do I need? Find the value of a group's field that meets a goal"),
+                     OnDocument(&CSkirmaDoc::OnFind), WithDocument);
 
-    Add(a.races, "races", tr("&Races..."), tr("Information about races in battle"))
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    onDocument(a.races, &CSkirmaDoc::OnRaces);
-    Add(a.ships, "ships", tr("&Ships..."), tr("Information about ships in battle"))
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-    onDocument(a.ships, &CSkirmaDoc::OnShips);
-    Add(a.groupsNew, "groupsNew", tr("&New..."), tr("Add a new group of ships"))
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    onDocument(a.groupsNew, &CSkirmaDoc::OnGroupsNew);
-    Add(a.groupsEdit, "groupsEdit", tr("&Edit..."), tr("Edit an existing group of ships"))
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    onDocument(a.groupsEdit, &CSkirmaDoc::OnGroupsEdit);
+    a.races = Declare("races", tr("&Races..."), tr("Information about races in battle"),
+                      OnDocument(&CSkirmaDoc::OnRaces), WithDocument);
+    a.races->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    a.ships = Declare("ships", tr("&Ships..."), tr("Information about ships in battle"),
+                      OnDocument(&CSkirmaDoc::OnShips), WithDocument);
+    a.ships->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    a.groupsNew = Declare("groupsNew", tr("&New..."), tr("Add a new group of ships"),
+                          OnDocument(&CSkirmaDoc::OnGroupsNew), WithDocument);
+    a.groupsNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    a.groupsEdit = Declare("groupsEdit", tr("&Edit..."), tr("Edit an existing group of ships"),
+                           OnDocument(&CSkirmaDoc::OnGroupsEdit), WithSelection);
+    a.groupsEdit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     // Delete in the forces pane, where the selection is; it can be undone.
-    Add(a.groupsDelete, "groupsDelete", tr("&Delete"), tr("Delete an existing group of ships"))
-        ->setShortcut(QKeySequence(Qt::Key_Delete));
-    onDocument(a.groupsDelete, &CSkirmaDoc::OnGroupsDelete);
+    a.groupsDelete = Declare("groupsDelete", tr("&Delete"), tr("Delete an existing group of ships"),
+                             OnDocument(&CSkirmaDoc::OnGroupsDelete), WithGroupInFocus);
+    a.groupsDelete->setShortcut(QKeySequence(Qt::Key_Delete));
 
-    Add(a.newWindow, "newWindow", tr("&New Window"), tr("Open another window for the active document"));
-    connect(a.newWindow, &QAction::triggered, this, &CMainFrame::NewWindow);
-    Add(a.closeWindow, "closeWindow", tr("C&lose Window"), tr("Close the active window"))
-        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_F4)});
-    connect(a.closeWindow, &QAction::triggered, mdiArea_, &QMdiArea::closeActiveSubWindow);
-    Add(a.cascade, "cascade", tr("&Cascade"), tr("Arrange windows so they overlap"));
-    connect(a.cascade, &QAction::triggered, this, &CMainFrame::Cascade);
-    Add(a.tile, "tile", tr("&Tile"), tr("Arrange windows as non-overlapping tiles"));
-    connect(a.tile, &QAction::triggered, mdiArea_, &QMdiArea::tileSubWindows);
-    Add(a.nextPane, "nextPane", tr("Next Pane"), tr("Switch to the next window pane"))
-        ->setShortcut(QKeySequence(Qt::Key_F6));
-    connect(a.nextPane, &QAction::triggered, this, [this] { NextPane(false); });
-    Add(a.previousPane, "previousPane", tr("Previous Pane"), tr("Switch back to the previous window pane"))
-        ->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6));
-    connect(a.previousPane, &QAction::triggered, this, [this] { NextPane(true); });
+    a.newWindow = Declare(
+        "newWindow", tr("&New Window"), tr("Open another window for the active document"),
+        [this] { NewWindow(); }, WithDocument);
+    a.closeWindow = Declare(
+        "closeWindow", tr("C&lose Window"), tr("Close the active window"),
+        [this] { mdiArea_->closeActiveSubWindow(); }, WithDocument);
+    a.closeWindow->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_F4)});
+    a.cascade = Declare(
+        "cascade", tr("&Cascade"), tr("Arrange windows so they overlap"), [this] { Cascade(); },
+        WithDocument);
+    a.tile = Declare(
+        "tile", tr("&Tile"), tr("Arrange windows as non-overlapping tiles"),
+        [this] { mdiArea_->tileSubWindows(); }, WithDocument);
+    a.nextPane = Declare("nextPane", tr("Next Pane"), tr("Switch to the next window pane"),
+                         [this] { NextPane(false); });
+    a.nextPane->setShortcut(QKeySequence(Qt::Key_F6));
+    a.previousPane = Declare("previousPane", tr("Previous Pane"),
+                             tr("Switch back to the previous window pane"), [this] { NextPane(true); });
+    a.previousPane->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6));
 
-    Add(a.contents, "contents", tr("&Contents"), tr("Open the user guide"))
-        ->setShortcuts(StandardKeys(QKeySequence::HelpContents, {QKeySequence(Qt::Key_F1)}));
-    connect(a.contents, &QAction::triggered, this, &CMainFrame::helpRequested);
-    Add(a.about, "about", tr("&About Skirma..."),
-        tr("Display program information, version number and copyright"), "about");
-    connect(a.about, &QAction::triggered, this, &CMainFrame::aboutRequested);
+    a.contents =
+        Declare("contents", tr("&Contents"), tr("Open the user guide"), [this] { emit helpRequested(); });
+    a.contents->setShortcuts(StandardKeys(QKeySequence::HelpContents, {QKeySequence(Qt::Key_F1)}));
+    a.about = Declare(
+        "about", tr("&About Skirma..."), tr("Display program information, version number and copyright"),
+        [this] { emit aboutRequested(); }, nullptr, "about");
 }
 
 void CMainFrame::CreateMenus()
 {
     Actions& a = *actions_;
-    auto addRecentFiles = [&a](QMenu* menu) {
-        menu->addAction(a.recentPlaceholder);
-        for (QAction* recent : a.recent)
-            menu->addAction(recent);
-    };
+    // Filled, and the menus of a document shown, by the first refresh.
+    fileMenu_ = menuBar()->addMenu(tr("&File"));
 
-    fileMenu_ = new QMenu(tr("&File"), this);
-    fileMenu_->addActions({a.fileNew, a.fileOpen});
-    fileMenu_->addSeparator();
-    addRecentFiles(fileMenu_);
-    fileMenu_->addSeparator();
-    fileMenu_->addAction(a.exit);
-
-    documentFileMenu_ = new QMenu(tr("&File"), this);
-    documentFileMenu_->addActions(
-        {a.fileNew, a.fileOpen, a.fileClose, a.fileSave, a.fileSaveAs, a.exportPdf});
-    documentFileMenu_->addSeparator();
-    documentFileMenu_->addActions({a.print, a.printPreview});
-    documentFileMenu_->addSeparator();
-    addRecentFiles(documentFileMenu_);
-    documentFileMenu_->addSeparator();
-    documentFileMenu_->addAction(a.exit);
-
-    editMenu_ = new QMenu(tr("&Edit"), this);
+    editMenu_ = menuBar()->addMenu(tr("&Edit"));
     editMenu_->addActions({a.undo, a.redo});
     editMenu_->addSeparator();
     editMenu_->addActions({a.cut, a.copy, a.paste});
 
-    viewMenu_ = new QMenu(tr("&View"), this);
+    viewMenu_ = menuBar()->addMenu(tr("&View"));
     viewMenu_->addActions({a.font, a.toolBar, a.statusBar});
 
-    battleMenu_ = new QMenu(tr("&Battle"), this);
+    battleMenu_ = menuBar()->addMenu(tr("&Battle"));
     battleMenu_->addAction(a.clearStatistics);
     battleMenu_->addSeparator();
     battleMenu_->addActions({a.fight, a.detailedFight});
     battleMenu_->addSeparator();
     battleMenu_->addActions({a.distribution, a.exactOdds, a.sweep, a.find});
 
-    forcesMenu_ = new QMenu(tr("&Forces"), this);
+    forcesMenu_ = menuBar()->addMenu(tr("&Forces"));
     forcesMenu_->addActions({a.races, a.ships});
     QMenu* groups = forcesMenu_->addMenu(tr("&Groups"));
     groups->menuAction()->setObjectName(QStringLiteral("groups"));
@@ -411,43 +454,54 @@ void CMainFrame::CreateMenus()
     // The selection decides Edit and Delete; it may have changed since the last refresh.
     connect(forcesMenu_, &QMenu::aboutToShow, this, &CMainFrame::RefreshCommands);
 
-    windowMenu_ = new QMenu(tr("&Window"), this);
+    windowMenu_ = menuBar()->addMenu(tr("&Window"));
     connect(windowMenu_, &QMenu::aboutToShow, this, &CMainFrame::FillWindowMenu);
     FillWindowMenu();
 
-    helpMenu_ = new QMenu(tr("&Help"), this);
+    helpMenu_ = menuBar()->addMenu(tr("&Help"));
     helpMenu_->addAction(a.contents);
     helpMenu_->addSeparator();
     helpMenu_->addAction(a.about);
 
-    for (auto [menu, name] :
-         {std::pair{fileMenu_, "fileMenu"}, std::pair{documentFileMenu_, "documentFileMenu"},
-          std::pair{editMenu_, "editMenu"}, std::pair{viewMenu_, "viewMenu"},
-          std::pair{battleMenu_, "battleMenu"}, std::pair{forcesMenu_, "forcesMenu"},
-          std::pair{windowMenu_, "windowMenu"}, std::pair{helpMenu_, "helpMenu"}})
+    for (auto [menu, name] : {std::pair{fileMenu_, "fileMenu"}, std::pair{editMenu_, "editMenu"},
+                              std::pair{viewMenu_, "viewMenu"}, std::pair{battleMenu_, "battleMenu"},
+                              std::pair{forcesMenu_, "forcesMenu"}, std::pair{windowMenu_, "windowMenu"},
+                              std::pair{helpMenu_, "helpMenu"}})
         menu->setObjectName(QString::fromLatin1(name));
     auto* mnemonics = new CMenuMnemonics(*menuBar());
-    for (QMenu* menu : {fileMenu_, documentFileMenu_, editMenu_, viewMenu_, battleMenu_, forcesMenu_,
-                        windowMenu_, helpMenu_})
+    for (QMenu* menu : {fileMenu_, editMenu_, viewMenu_, battleMenu_, forcesMenu_, windowMenu_, helpMenu_})
         mnemonics->Watch(*menu);
 }
 
-void CMainFrame::ShowMenus()
+void CMainFrame::FillFileMenu()
+{
+    Actions& a = *actions_;
+    // Save is also a toolbar button, which stays: the File menu leaves out the commands
+    // of a document by its content, not by hiding them.
+    fileMenu_->clear();
+    fileMenu_->addActions({a.fileNew, a.fileOpen});
+    if (documentMenus_) {
+        fileMenu_->addActions({a.fileClose, a.fileSave, a.fileSaveAs, a.exportPdf});
+        fileMenu_->addSeparator();
+        fileMenu_->addActions({a.print, a.printPreview});
+    }
+    fileMenu_->addSeparator();
+    fileMenu_->addAction(a.recentPlaceholder);
+    for (QAction* recent : a.recent)
+        fileMenu_->addAction(recent);
+    fileMenu_->addSeparator();
+    fileMenu_->addAction(a.exit);
+}
+
+void CMainFrame::ShowDocumentMenus()
 {
     const bool documentMenus = !DocumentWindows().empty();
     if (documentMenus == documentMenus_)
         return;
     documentMenus_ = documentMenus;
-    QMenuBar* bar = menuBar();
-    bar->clear();
-    if (documentMenus) {
-        for (QMenu* menu :
-             {documentFileMenu_, editMenu_, viewMenu_, battleMenu_, forcesMenu_, windowMenu_, helpMenu_})
-            bar->addMenu(menu);
-    } else {
-        for (QMenu* menu : {fileMenu_, viewMenu_, helpMenu_})
-            bar->addMenu(menu);
-    }
+    FillFileMenu();
+    for (QMenu* menu : {editMenu_, battleMenu_, forcesMenu_, windowMenu_})
+        menu->menuAction()->setVisible(documentMenus);
 }
 
 void CMainFrame::FillWindowMenu()
@@ -605,7 +659,6 @@ CSkirmaSplitter* CMainFrame::CreateDocumentWindow(std::shared_ptr<CSkirmaDoc> do
     connect(&shown, &CSkirmaDoc::statusMessage, this, &CMainFrame::ShowStatusMessage, Qt::UniqueConnection);
     undoGroup_->addStack(&shown.UndoStack());
     NumberWindows(shown);
-    ShowMenus();
     window->show();
     ActivateWindow(window);
     RefreshCommands();
@@ -619,7 +672,6 @@ void CMainFrame::WindowClosed(CSkirmaSplitter* window)
         for (CFiguresWindow* figures : FiguresWindowsOf(window->Document()))
             figures->close();
     NumberWindows(window->Document());
-    ShowMenus();
     RefreshCommands();
     RefreshTitle();
 }
@@ -873,35 +925,29 @@ std::optional<CPrintout> CMainFrame::ActivePrintout() const
     return std::nullopt;
 }
 
+CMainFrame::CommandState CMainFrame::CurrentState() const
+{
+    CommandState state;
+    state.document = ActiveDocument();
+    state.window = ActiveWindow();
+    state.figures = ActiveFiguresWindow();
+    state.selection =
+        state.document != nullptr && HasSelection(state.document->battle, state.document->selection);
+    return state;
+}
+
 void CMainFrame::RefreshCommands()
 {
+    ShowDocumentMenus();
+    const CommandState state = CurrentState();
+    for (const Enabling& enabling : enablings_)
+        enabling.action->setEnabled(enabling.enabled(state));
     Actions& a = *actions_;
-    CSkirmaDoc* document = ActiveDocument();
-    const bool open = document != nullptr;
-    for (QAction* action : {a.fileClose, a.fileSave, a.fileSaveAs, a.clearStatistics, a.fight,
-                            a.detailedFight, a.distribution, a.exactOdds, a.sweep, a.find, a.races, a.ships,
-                            a.groupsNew, a.newWindow, a.closeWindow, a.cascade, a.tile})
-        action->setEnabled(open);
-    // A document window and every window of figures show something to print.
-    for (QAction* action : {a.print, a.printPreview, a.exportPdf})
-        action->setEnabled(open);
-    const bool selection = open && HasSelection(document->battle, document->selection);
-    a.groupsEdit->setEnabled(selection);
-    // Delete and Cut take the selection of the pane with the keyboard, which only the
-    // forces pane has: not from the results pane, nor from a window of figures.
-    CSkirmaSplitter* window = ActiveWindow();
-    const bool groupInFocus = selection && window != nullptr && window->ActivePane() == window->ForcesView();
-    a.groupsDelete->setEnabled(groupInFocus);
-    a.cut->setEnabled(groupInFocus);
-    // Copy takes a pane, or the table of a window of figures that has one.
-    CFiguresWindow* figures = ActiveFiguresWindow();
-    a.copy->setEnabled(ActiveWindow() != nullptr || (figures != nullptr && figures->CanCopy()));
-    a.paste->setEnabled(open && HoldsPastable(QApplication::clipboard()->mimeData()));
-    const bool csv = figures != nullptr && figures->SavesCsv();
+    const bool csv = state.figures != nullptr && state.figures->SavesCsv();
     a.fileSaveAs->setText(csv ? tr("Save Sweep &As CSV...") : tr("Save &As..."));
     a.fileSaveAs->setStatusTip(csv ? tr("Save the figures of the sweep as CSV with a new name")
                                    : tr("Save the active document with a new name"));
-    undoGroup_->setActiveStack(open ? &document->UndoStack() : nullptr);
+    undoGroup_->setActiveStack(state.document != nullptr ? &state.document->UndoStack() : nullptr);
     RefreshBattlesFought();
 }
 

@@ -68,8 +68,16 @@ public:
     // The entries of the recent-file list, most recent first.
     void SetRecentFiles(const QStringList& paths);
 
-    // The enabled states of the commands and the title follow the active document,
-    // its selection and the open windows.
+    // What the enabling of the commands depends on.
+    struct CommandState {
+        CSkirmaDoc* document = nullptr;    // of the active window
+        CSkirmaSplitter* window = nullptr; // the active document window
+        CFiguresWindow* figures = nullptr; // the active window of figures
+        bool selection = false;            // the active document has a group selected
+    };
+
+    // The menus, the enabled states of the commands and the title follow the active
+    // document, its selection and the open windows.
     void RefreshCommands();
     void RefreshTitle();
 
@@ -111,13 +119,29 @@ private:
     void NumberWindows(const CSkirmaDoc& document);
 
     struct Actions;
-    QAction* Add(QAction*& action, const char* name, const QString& text, const QString& statusTip,
-                 const QString& icon = {});
+    // Whether a command can be chosen, from what is active.
+    using Condition = bool (*)(const CommandState&);
+    struct Enabling {
+        QAction* action;
+        Condition enabled;
+    };
+    // A command of the window, as its menu item, toolbar button and keys. Without a
+    // condition it can always be chosen.
+    QAction* Declare(const char* name, const QString& text, const QString& statusTip,
+                     std::function<void()> handler, Condition enabled = nullptr, const QString& icon = {});
+    // The document command on the active document.
+    std::function<void()> OnDocument(void (CSkirmaDoc::*command)());
+    // The window of figures that show makes for the active document.
+    std::function<void()> ShowFigures(CFiguresWindow* (CMainFrame::*show)(std::shared_ptr<CSkirmaDoc>));
     void CreateActions();
     void CreateMenus();
     void CreateToolBar();
     void CreateStatusBar();
-    void ShowMenus();
+    CommandState CurrentState() const;
+    // Without a document window the menu bar shows File, View and Help, and the File
+    // menu no commands of a document.
+    void ShowDocumentMenus();
+    void FillFileMenu();
     void FillWindowMenu();
     // What File > Print prints: the active window as it shows, if there is one.
     std::optional<CPrintout> ActivePrintout() const;
@@ -137,13 +161,12 @@ private:
     QStyle* subWindowStyle_ = nullptr;
     QMdiArea* mdiArea_ = nullptr;
     std::unique_ptr<Actions> actions_;
+    std::vector<Enabling> enablings_; // of the commands with a condition, refreshed together
     std::unique_ptr<CPrintCommands> printing_;
     QFont displayFont_;
-    bool documentMenus_ = true;   // so that the first ShowMenus sets the menus
+    bool documentMenus_ = true;   // so that the first refresh sets the menus
     bool closeConfirmed_ = false; // while windows close whose documents have been asked about
-    // Menus without and with a document window.
     QMenu* fileMenu_ = nullptr;
-    QMenu* documentFileMenu_ = nullptr;
     QMenu* editMenu_ = nullptr;
     QMenu* viewMenu_ = nullptr;
     QMenu* battleMenu_ = nullptr;

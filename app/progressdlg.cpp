@@ -121,7 +121,7 @@ void CProgressDlg::ShowBattle()
     // A progress bar repaints itself at once when its value moves a pixel; the box is
     // painted with the rest of the window instead, at the event loop's next pass, which
     // comes within a slice, and the last number of a batch is not painted at all, for
-    // the tick that sets it hides the box.
+    // the slice that sets it hides the box.
     bar_->setUpdatesEnabled(false);
     bar_->setRange(0, std::max(1, battles_));
     bar_->setValue(std::min(battleNumber_, std::max(1, battles_)));

@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 
 namespace {
@@ -57,17 +58,24 @@ void CSettingsFile::Load()
         lines_.pop_back();
 }
 
-bool CSettingsFile::Save() const
+bool CSettingsFile::Save()
 {
     QDir().mkpath(QFileInfo(path_).absolutePath());
     QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray bytes;
-    for (const Line& line : lines_)
-        bytes += line.text.toUtf8() + '\n';
-    file.write(bytes);
-    return file.commit();
+    errno = 0;
+    bool saved = file.open(QIODevice::WriteOnly);
+    if (saved) {
+        QByteArray bytes;
+        for (const Line& line : lines_)
+            bytes += line.text.toUtf8() + '\n';
+        file.write(bytes);
+        saved = file.commit();
+    }
+    // The file's own error names no errno; the system's is the one of the call that failed,
+    // and there is none when the file refused a folder before asking the system.
+    const int error = errno != 0 ? errno : (QFileInfo(path_).isDir() ? EISDIR : EIO);
+    lastSave_ = saved ? COutcome<void>() : COutcome<void>(CFailure{error, path_.toStdString()});
+    return saved;
 }
 
 std::optional<std::size_t> CSettingsFile::Find(const QString& section, const QString& key) const

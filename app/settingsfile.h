@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "base/outcome.h"
+
 // A private settings file of sections and keys, as a person would write it by hand:
 //
 //   [Font]
@@ -33,6 +35,10 @@ public:
     // Removes the section with every key in it.
     bool RemoveSection(const QString& section);
 
+    // Whether the file on the disk holds every value written: each write saves them all,
+    // so the last save tells. Done while nothing has been written.
+    const COutcome<void>& LastSave() const { return lastSave_; }
+
 private:
     struct Line {
         QString text;
@@ -42,9 +48,10 @@ private:
     };
 
     void Load();
-    bool Save() const;
+    bool Save();
     std::optional<std::size_t> Find(const QString& section, const QString& key) const; // index in lines_
 
     QString path_;
     std::vector<Line> lines_;
+    COutcome<void> lastSave_;
 };

@@ -31,32 +31,10 @@ CSkirmaApp::CSkirmaApp()
     : batches_(std::make_unique<CBatchDriver>([this] { return static_cast<QWidget*>(mainFrame_.get()); })),
       messages_([this] { return static_cast<QWidget*>(mainFrame_.get()); })
 {
-}
-
-CSkirmaApp::~CSkirmaApp()
-{
-    ExitInstance();
-    // The document windows go with the main window, and the documents with their windows.
-    mainFrame_.reset();
-    help_.reset();
-}
-
-bool CSkirmaApp::InitInstance()
-{
     InitSkirmaResources();
     // Every dialog and message box of the program is light grey with black text.
     qApp->installEventFilter(this);
-
-    settings_ = std::make_unique<CSettingsFile>(CSettingsFile::DefaultPath());
-    recentFiles_.Read(*settings_);
-    fontDescription_ = CLogicalFont::Read(*settings_);
-    storedFontDescription_ = fontDescription_;
-    displayFont_ = fontDescription_.ToQFont();
-    batches_->SetAllCores(settings_->GetInt(kSimulationsSection, kAllCoresKey, 0) != 0);
-    connect(batches_.get(), &CBatchDriver::allCoresChanged, this, [this](bool allCores) {
-        settings_->WriteInt(kSimulationsSection, kAllCoresKey, allCores ? 1 : 0);
-    });
-
+    RestoreSettings();
     mainFrame_ = std::make_unique<CMainFrame>(*batches_);
     mainFrame_->SetDisplayFont(displayFont_);
     mainFrame_->SetRecentFiles(recentFiles_.Paths());
@@ -68,8 +46,34 @@ bool CSkirmaApp::InitInstance()
     connect(mainFrame_.get(), &CMainFrame::aboutRequested, this, &CSkirmaApp::OnAbout);
     connect(mainFrame_.get(), &CMainFrame::helpRequested, this, &CSkirmaApp::OnHelpContents);
     connect(batches_.get(), &CBatchDriver::batchEnded, mainFrame_.get(), &CMainFrame::RefreshCommands);
-    // Where the window was at the end of the last run, and as large.
+    ShowMainWindow();
+}
+
+CSkirmaApp::~CSkirmaApp()
+{
+    qApp->removeEventFilter(this);
+    // The document windows go with the main window, and the documents with their windows.
+    mainFrame_.reset();
+    help_.reset();
+}
+
+void CSkirmaApp::RestoreSettings()
+{
+    settings_ = std::make_unique<CSettingsFile>(CSettingsFile::DefaultPath());
+    recentFiles_.Read(*settings_);
+    fontDescription_ = CLogicalFont::Read(*settings_);
+    storedFontDescription_ = fontDescription_;
+    displayFont_ = fontDescription_.ToQFont();
+    batches_->SetAllCores(settings_->GetInt(kSimulationsSection, kAllCoresKey, 0) != 0);
+    connect(batches_.get(), &CBatchDriver::allCoresChanged, this, [this](bool allCores) {
+        settings_->WriteInt(kSimulationsSection, kAllCoresKey, allCores ? 1 : 0);
+    });
     storedPlacement_ = CWindowPlacement::Read(*settings_);
+}
+
+void CSkirmaApp::ShowMainWindow()
+{
+    // Where the window was at the end of the last run, and as large.
     if (storedPlacement_)
         storedPlacement_->ApplyTo(*mainFrame_);
     if (storedPlacement_ && storedPlacement_->maximized)
@@ -77,15 +81,11 @@ bool CSkirmaApp::InitInstance()
     else
         mainFrame_->show();
     mainFrame_->repaint();
-    started_ = true;
-    return true;
 }
 
-void CSkirmaApp::ExitInstance()
+COutcome<void> CSkirmaApp::SaveSettings()
 {
-    if (!started_)
-        return;
-    started_ = false;
+    // Only what changed is written, so that a file written by hand keeps its keys.
     fontDescription_.WriteChanges(*settings_, storedFontDescription_);
     storedFontDescription_ = fontDescription_;
     recentFiles_.Write(*settings_);
@@ -93,12 +93,12 @@ void CSkirmaApp::ExitInstance()
         placement.Write(*settings_);
         storedPlacement_ = placement;
     }
-    qApp->removeEventFilter(this);
+    return settings_->LastSave();
 }
 
 QString CSkirmaApp::SettingsPath() const
 {
-    return settings_ != nullptr ? settings_->Path() : CSettingsFile::DefaultPath();
+    return settings_->Path();
 }
 
 bool CSkirmaApp::eventFilter(QObject* watched, QEvent* event)

@@ -13,6 +13,7 @@
 #include "app/recentfiles.h"
 #include "app/settingsfile.h"
 #include "app/windowplacement.h"
+#include "base/outcome.h"
 #include "random/battlerandom.h"
 
 class CBatchDriver;
@@ -20,21 +21,19 @@ class CHelpWindow;
 class CMainFrame;
 class CSkirmaDoc;
 
-// The application: start-up and exit, the display font and the settings that keep it,
-// the recent files, the opening of documents, and the batch driver and the classic
-// generator they share.
-// Constructed after the QApplication, one for the run.
+// The application: the display font and the settings that keep it, the recent files,
+// the opening of documents, and the batch driver and the classic generator they share.
+// Constructed after the QApplication, one for the run: construction restores the
+// settings of the last run and shows the main window.
 class CSkirmaApp : public QObject {
     Q_OBJECT
 public:
     CSkirmaApp();
     ~CSkirmaApp() override;
 
-    // Start-up: dialog colours, settings, font, main window. False when the main window
-    // cannot be created.
-    bool InitInstance();
-    // Exit: writes back the font keys that changed and the recent-file list.
-    void ExitInstance();
+    // Writes back the font keys that changed, the recent-file list and the main window's
+    // place; the failure when the settings file could not be written.
+    COutcome<void> SaveSettings();
 
     CMainFrame* MainFrame() const { return mainFrame_.get(); }
     CBatchDriver& Batches() const { return *batches_; }
@@ -69,6 +68,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The settings of the last run: recent files, font, batches, the main window's place.
+    void RestoreSettings();
+    void ShowMainWindow();
     std::shared_ptr<CSkirmaDoc> NewDocument();
     CSkirmaDoc* FindDocument(const QString& path) const;
     void SetDisplayFont(const CLogicalFont& description);
@@ -83,7 +85,6 @@ private:
     CMessageBoxSink messages_;
     CRecentFileList recentFiles_;
     int untitledCount_ = 0;
-    bool started_ = false;
 
     QFont displayFont_;
     CLogicalFont fontDescription_;

@@ -49,9 +49,9 @@ struct CChunk {
 class CBatchRunner::CWorkers {
 public:
     CWorkers(CBattle& battle, int battles, const std::optional<CSeededDraws>& draws, int threads,
-             CBattlePace* pace)
-        : setup_(battle.CombatSetup()), paceShown_(pace), battles_(battles), seeded_(draws.has_value()),
-          seed_(draws ? draws->seed : 0),
+             CBattlePace* pace, Ready ready)
+        : setup_(battle.CombatSetup()), paceShown_(pace), ready_(std::move(ready)), battles_(battles),
+          seeded_(draws.has_value()), seed_(draws ? draws->seed : 0),
           firstBattle_(
               draws ? draws->firstBattle + static_cast<std::uint64_t>(battle.Statistics().battleCount) : 0),
           classicStart_(battle.Random().state), mostOutstanding_(threads * kOutstandingPerWorker)
@@ -97,6 +97,20 @@ public:
         recorded_ += count;
         Recycle(std::move(chunk));
         return count;
+    }
+
+    // Calls ready once the next battles to add have been handed over, at once when they
+    // already are or the workers have halted.
+    void CallReadyForNext()
+    {
+        bool ready = false;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            awaited_.store(recorded_, std::memory_order_relaxed);
+            ready = halted_.load(std::memory_order_relaxed) || finished_.count(recorded_) != 0;
+        }
+        if (ready && ready_)
+            ready_();
     }
 
     void Halt()
@@ -178,6 +192,9 @@ private:
                     failure_ = std::current_exception();
             }
             Halt();
+            // The calling thread learns of the failure when it adds the next battles.
+            if (ready_)
+                ready_();
         }
     }
 
@@ -256,8 +273,11 @@ private:
             room_.notify_all();
         // Only the chunk the calling thread waits for wakes it: every other wake-up
         // would take a core from a worker for nothing.
-        if (awaited)
+        if (awaited) {
             done_.notify_one();
+            if (ready_)
+                ready_();
+        }
     }
 
     // The finished chunk whose battles end at (start at) the battle, taken from those
@@ -294,6 +314,7 @@ private:
 
     const CCombatSetup& setup_;
     CBattlePace* const paceShown_;
+    const Ready ready_;
     const int battles_;
     const bool seeded_;
     const std::uint64_t seed_;
@@ -330,8 +351,8 @@ CBatchRunner::CBatchRunner(CBattle& battle, int battles, std::uint64_t seed, int
 }
 
 CBatchRunner::CBatchRunner(CBattle& battle, int battles, const std::optional<CSeededDraws>& draws,
-                           FightOn fightOn, CBattlePace* pace)
-    : battle_(battle), battles_(battles), draws_(draws), pace_(pace)
+                           FightOn fightOn, CBattlePace* pace, Ready ready)
+    : battle_(battle), battles_(battles), draws_(draws), pace_(pace), ready_(std::move(ready))
 {
     int threads = 1;
     if (draws_) {
@@ -340,13 +361,15 @@ CBatchRunner::CBatchRunner(CBattle& battle, int battles, const std::optional<CSe
             threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     }
     threads = std::min(threads, battles);
-    if (!portable::kThreads || threads < 1 || (threads == 1 && fightOn == FightOn::CallingThread))
-        return;
-    try {
-        workers_ = std::make_unique<CWorkers>(battle, battles, draws, threads, pace);
-    } catch (const std::system_error&) {
-        // No threads to be had: the calling thread fights the same battles alone.
+    if (portable::kThreads && threads >= 1 && (threads > 1 || fightOn == FightOn::Workers)) {
+        try {
+            workers_ = std::make_unique<CWorkers>(battle, battles, draws, threads, pace, ready_);
+        } catch (const std::system_error&) {
+            // No threads to be had: the calling thread fights the same battles alone.
+        }
     }
+    if (workers_ == nullptr && !Finished() && ready_)
+        ready_();
 }
 
 CBatchRunner::~CBatchRunner() = default;
@@ -394,6 +417,12 @@ int CBatchRunner::Fight(std::optional<std::chrono::steady_clock::time_point> end
             progress(fought_);
         if (end.has_value() && Clock::now() >= *end)
             break;
+    }
+    if (!Finished() && ready_) {
+        if (workers_ != nullptr)
+            workers_->CallReadyForNext();
+        else
+            ready_();
     }
     return fought;
 }

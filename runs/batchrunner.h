@@ -47,6 +47,11 @@ public:
     // Called after every battle, or chunk of battles, with the number of battles fought
     // so far in the batch.
     using Progress = std::function<void(int fought)>;
+    // Called, from any thread, when a call of RunFor would find battles to add: once the
+    // workers have handed over the next battles, or a worker has failed, and, when the
+    // calling thread fights them itself, at the start and after every RunFor that left
+    // battles. It must only arrange for that call, not make it.
+    using Ready = std::function<void()>;
 
     // A classic batch.
     CBatchRunner(CBattle& battle, int battles);
@@ -54,9 +59,9 @@ public:
     CBatchRunner(CBattle& battle, int battles, std::uint64_t seed, int threads);
     // A seeded batch when draws are given, otherwise a classic one. Its battles publish
     // how far they have come to the pace, when given, so that another thread can show
-    // that a long battle goes on.
+    // that a long battle goes on; ready, when given, says when to go on with RunFor.
     CBatchRunner(CBattle& battle, int battles, const std::optional<CSeededDraws>& draws,
-                 FightOn fightOn = FightOn::CallingThread, CBattlePace* pace = nullptr);
+                 FightOn fightOn = FightOn::CallingThread, CBattlePace* pace = nullptr, Ready ready = {});
     ~CBatchRunner();
     CBatchRunner(const CBatchRunner&) = delete;
     CBatchRunner& operator=(const CBatchRunner&) = delete;
@@ -86,6 +91,7 @@ private:
     int fought_ = 0;
     std::optional<CSeededDraws> draws_;
     CBattlePace* pace_ = nullptr;
+    Ready ready_;
     std::unique_ptr<CWorkers> workers_; // the threads that fight, unless the calling thread does
     std::atomic<bool> stopped_{false};
 };

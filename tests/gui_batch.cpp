@@ -228,8 +228,8 @@ TEST_F(Batch, AWorkerOutOfMemoryEndsTheBatchWithTheBattlesCounted)
         }
 }
 
-// A tick adds what the workers fought in a slice of time, and the events that wait
-// meanwhile, a click on Stop among them, are handled between two ticks.
+// A slice adds what the workers fought, for a slice of time at most, and the events that
+// wait meanwhile, a click on Stop among them, are handled between two slices.
 TEST_F(Batch, TicksAddWhatTheWorkersFoughtAndStopComesBetweenThem)
 {
     for (const bool allCores : {false, true}) {
@@ -254,9 +254,9 @@ TEST_F(Batch, TicksAddWhatTheWorkersFoughtAndStopComesBetweenThem)
         EXPECT_GE(fought, 1);
         EXPECT_LT(fought, 20000) << "stopped";
         EXPECT_EQ(document->battle.Statistics().battleCount, fought);
-        // Workers fight the battles in both modes, so a tick records the chunks they
+        // Workers fight the battles in both modes, so a slice records the chunks they
         // finished in it, as few as one under load, and costs them nothing: how many
-        // battles a tick holds is no measure of the window's cost any more.
+        // battles a slice holds is no measure of the window's cost any more.
         EXPECT_GT(ticks, 0) << "other events are handled while the batch runs";
     }
 }
@@ -431,7 +431,6 @@ TEST(BatchSettings, UseAllProcessorCoresIsRememberedInASectionOfItsOwn)
         const QByteArray before = Bytes(path);
         ModalAnswers modals;
         CSkirmaApp app;
-        ASSERT_TRUE(app.InitInstance());
         EXPECT_EQ(app.Batches().AllCores(), !allCores) << "as the last run left it";
         app.OpenRecentFile(0);
         bool shown = !allCores;
@@ -452,7 +451,7 @@ TEST(BatchSettings, UseAllProcessorCoresIsRememberedInASectionOfItsOwn)
             expected.replace("UseAllCores=1", "UseAllCores=0");
         EXPECT_EQ(QString(Bytes(path)), QString(expected));
         modals.ExpectAllAnswered();
-        app.ExitInstance();
+        app.SaveSettings();
         DeleteClosedWindows();
     }
 }

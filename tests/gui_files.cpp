@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QStatusBar>
 #include <QTest>
+#include <cerrno>
 
 #include "app/batchdriver.h"
 #include "app/installedfiles.h"
@@ -471,11 +472,10 @@ TEST_F(Settings, AFirstRunWithoutAFontWritesNoFontKeys)
 {
     {
         CSkirmaApp app;
-        ASSERT_TRUE(app.InitInstance());
         EXPECT_EQ(app.SettingsPath(), Path());
         EXPECT_EQ(app.FontDescription().height, 0);
         EXPECT_EQ(app.DisplayFont(), QGuiApplication::font());
-        app.ExitInstance();
+        app.SaveSettings();
     }
     EXPECT_FALSE(Bytes(Path()).contains("[Font]"));
 }
@@ -487,7 +487,6 @@ TEST_F(Settings, AChosenFontIsWrittenAtExitAndReadAtTheNextStart)
     QByteArray placement;
     {
         CSkirmaApp app;
-        ASSERT_TRUE(app.InitInstance());
         QFont chosen(QStringLiteral("DejaVu Sans Mono"));
         chosen.setPixelSize(17);
         chosen.setBold(true);
@@ -501,7 +500,7 @@ TEST_F(Settings, AChosenFontIsWrittenAtExitAndReadAtTheNextStart)
         modals.ExpectAllAnswered();
         EXPECT_TRUE(app.DisplayFont().strikeOut());
         app.OpenDocumentFile(battle);
-        app.ExitInstance();
+        app.SaveSettings();
         placement = PlacementSection(app);
     }
     EXPECT_EQ(Bytes(Path()), "[Font]\n"
@@ -515,13 +514,12 @@ TEST_F(Settings, AChosenFontIsWrittenAtExitAndReadAtTheNextStart)
                                  battle.toUtf8() + "\n\n" + placement);
     {
         CSkirmaApp app;
-        ASSERT_TRUE(app.InitInstance());
         EXPECT_EQ(app.DisplayFont().family(), "DejaVu Sans Mono");
         EXPECT_EQ(app.DisplayFont().pixelSize(), 17);
         EXPECT_TRUE(app.DisplayFont().bold());
         EXPECT_FALSE(app.DisplayFont().strikeOut()) << "strike-out lasts only for the run";
         EXPECT_EQ(app.RecentFiles().Paths(), QStringList{battle});
-        app.ExitInstance();
+        app.SaveSettings();
     }
     EXPECT_TRUE(Bytes(Path()).startsWith("[Font]\nHeight=-17\nWeight=700\n")) << "unchanged keys stay";
 }
@@ -535,15 +533,25 @@ TEST_F(Settings, AFontThatWasNotChangedIsNotWritten)
     WriteBytes(Path(), written);
     {
         CSkirmaApp app;
-        ASSERT_TRUE(app.InitInstance());
         EXPECT_EQ(app.FontDescription().faceName, QString(31, 'F')) << "cut to 31 characters";
         EXPECT_EQ(app.FontDescription().italic, 1);
         EXPECT_EQ(app.DisplayFont().pixelSize(), 12);
-        app.ExitInstance();
+        app.SaveSettings();
         placement = PlacementSection(app);
     }
     EXPECT_EQ(QString(Bytes(Path())), QString(written + "\n" + placement))
         << "only the window's section added";
+}
+
+TEST_F(Settings, ASettingsFileThatCannotBeWrittenIsReportedWithItsPath)
+{
+    // A folder where the file would be: every save fails.
+    ASSERT_TRUE(QDir().mkpath(Path()));
+    CSkirmaApp app;
+    const COutcome<void> saved = app.SaveSettings();
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.Failure().what, Path().toStdString());
+    EXPECT_EQ(saved.Failure().error, EISDIR) << "the reason the user is told";
 }
 
 TEST_F(Settings, TheMainWindowKeepsItsPlaceSizeAndMaximizedState)
@@ -551,35 +559,31 @@ TEST_F(Settings, TheMainWindowKeepsItsPlaceSizeAndMaximizedState)
     const QRect normal(40, 30, 620, 410);
     {
         CSkirmaApp app;
-        ASSERT_TRUE(app.InitInstance());
         app.MainFrame()->setGeometry(normal);
-        app.ExitInstance();
+        app.SaveSettings();
     }
     EXPECT_EQ(Bytes(Path()), PlacementSection(normal, false));
     {
         CSkirmaApp app;
-        ASSERT_TRUE(app.InitInstance());
         EXPECT_EQ(app.MainFrame()->geometry(), normal);
         EXPECT_FALSE(app.MainFrame()->isMaximized());
         app.MainFrame()->showMaximized();
-        app.ExitInstance();
+        app.SaveSettings();
     }
     EXPECT_EQ(Bytes(Path()), PlacementSection(normal, true)) << "the size to restore it to, and maximized";
     {
         CSkirmaApp app;
-        ASSERT_TRUE(app.InitInstance());
         EXPECT_TRUE(app.MainFrame()->isMaximized());
         EXPECT_EQ(app.MainFrame()->normalGeometry(), normal);
-        app.ExitInstance();
+        app.SaveSettings();
     }
     // A place on a screen that has gone since keeps the size only.
     WriteBytes(Path(), PlacementSection(QRect(20000, 20000, 500, 300), false));
     {
         CSkirmaApp app;
-        ASSERT_TRUE(app.InitInstance());
         EXPECT_EQ(app.MainFrame()->size(), QSize(500, 300));
         EXPECT_NE(QGuiApplication::screenAt(app.MainFrame()->geometry().center()), nullptr);
-        app.ExitInstance();
+        app.SaveSettings();
     }
 }
 

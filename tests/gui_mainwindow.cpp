@@ -29,12 +29,13 @@ using namespace guitest;
 
 const QString kSkirmish = QStringLiteral(SKIRMA_EXAMPLES "/skirmish.txt");
 
-// The menus of the menu bar by their object names.
+// The menus that the menu bar shows, by their object names.
 QStringList Menus(QMainWindow& window)
 {
     QStringList names;
     for (QAction* action : window.menuBar()->actions())
-        names << (action->menu() != nullptr ? action->menu()->objectName() : QStringLiteral("?"));
+        if (action->isVisible())
+            names << (action->menu() != nullptr ? action->menu()->objectName() : QStringLiteral("?"));
     return names;
 }
 
@@ -42,7 +43,7 @@ QStringList Menus(QMainWindow& window)
 QStringList Items(QMainWindow& window, const QString& menuName)
 {
     for (QAction* title : window.menuBar()->actions())
-        if (title->menu() != nullptr && title->menu()->objectName() == menuName) {
+        if (title->isVisible() && title->menu() != nullptr && title->menu()->objectName() == menuName) {
             QStringList items;
             for (QAction* action : title->menu()->actions())
                 if (action->isVisible())
@@ -194,9 +195,9 @@ TEST_F(MainWindow, WithADocumentShowsEveryMenu)
     Open(kSkirmish);
     EXPECT_EQ(Main().windowTitle(), "Orvane Battle Simulator - skirmish.txt[*]");
     EXPECT_FALSE(Main().isWindowModified());
-    EXPECT_EQ(Menus(Main()), (QStringList{"documentFileMenu", "editMenu", "viewMenu", "battleMenu",
-                                          "forcesMenu", "windowMenu", "helpMenu"}));
-    EXPECT_EQ(Items(Main(), "documentFileMenu"),
+    EXPECT_EQ(Menus(Main()), (QStringList{"fileMenu", "editMenu", "viewMenu", "battleMenu", "forcesMenu",
+                                          "windowMenu", "helpMenu"}));
+    EXPECT_EQ(Items(Main(), "fileMenu"),
               (QStringList{"fileNew", "fileOpen", "fileClose", "fileSave", "fileSaveAs", "exportPdf", "-",
                            "print", "printPreview", "-", "recentFile1", "-", "exit"}));
     // A menu is found by its name: no two share one.

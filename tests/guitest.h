@@ -71,11 +71,11 @@ inline QStringList ItemNames(const QMenu& menu)
     return names;
 }
 
-// The menu of the menu bar that holds the action; null when none does.
+// The menu shown in the menu bar that holds the action; null when none does.
 inline QMenu* MenuOf(QMainWindow& window, const QString& name)
 {
     for (QAction* title : window.menuBar()->actions())
-        if (QMenu* menu = title->menu()) {
+        if (QMenu* menu = title->menu(); menu != nullptr && title->isVisible()) {
             const QList<QMenu*> menus = menu->findChildren<QMenu*>() << menu;
             for (QMenu* inner : menus)
                 for (QAction* action : inner->actions())
@@ -138,23 +138,26 @@ inline CRecordingCanvas Record(CTableView& view, CTextMetrics metrics = {13, 7})
     return canvas;
 }
 
-// A started application with its settings in a folder of the test, exited at the end.
+// A folder of the test in which the application looks for its settings file, from the
+// folder's construction on.
+class SettingsFolder : public QTemporaryDir {
+public:
+    SettingsFolder() { qputenv("XDG_CONFIG_HOME", path().toLocal8Bit()); }
+};
+
+// A started application with its settings in a folder of the test, saved at the end.
 class AppTest : public ::testing::Test {
 protected:
     AppTest()
     {
-        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-        started = app.InitInstance();
-        if (started) {
-            // Painting and keyboard focus need a window that is shown and active.
-            app.MainFrame()->activateWindow();
-            started = QTest::qWaitForWindowActive(app.MainFrame());
-        }
+        // Painting and keyboard focus need a window that is shown and active.
+        app.MainFrame()->activateWindow();
+        started = QTest::qWaitForWindowActive(app.MainFrame());
     }
     ~AppTest() override
     {
         modals.ExpectAllAnswered();
-        app.ExitInstance();
+        app.SaveSettings();
         DeleteClosedWindows();
     }
 
@@ -191,7 +194,7 @@ protected:
 
     // Lives longer than the application, which may ask something as it exits.
     ModalAnswers modals;
-    QTemporaryDir config;
+    SettingsFolder config;
     CSkirmaApp app;
     bool started = false;
 };

@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <string>
@@ -231,6 +233,58 @@ TEST_F(BatchRunner, SlicesOnWorkerThreadsRecordEveryBattleOnce)
     EXPECT_EQ(progress.back(), 500);
     EXPECT_EQ(runner.RunFor(std::chrono::hours(1)), 0);
     EXPECT_EQ(BattleState(battle), AfterSeeded(9, 1, {500}));
+}
+
+// A thread that goes on with a batch only when the runner says it is ready, as a window
+// does, fights the whole batch, as a batch fought at once: no call of ready is lost,
+// whether workers hand the battles over or the thread fights them itself.
+TEST_F(BatchRunner, SlicesTakenWhenReadyFightTheWholeBatch)
+{
+    struct Case {
+        const char* name;
+        std::optional<CSeededDraws> draws;
+        CBatchRunner::FightOn fightOn;
+    };
+    const Case cases[] = {
+        {"classic, on the calling thread", std::nullopt, CBatchRunner::FightOn::CallingThread},
+        {"classic, on a worker", std::nullopt, CBatchRunner::FightOn::Workers},
+        {"seeded, on three workers", CSeededDraws{9, 3}, CBatchRunner::FightOn::Workers},
+    };
+    constexpr int kBattles = 3000;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        CBattleRandom expectedRandom{31};
+        CBattle expected(expectedRandom);
+        BuildSkirmish(expected);
+        CBatchRunner(expected, kBattles, each.draws).Run();
+
+        CBattleRandom random{31};
+        CBattle fought(random);
+        BuildSkirmish(fought);
+        std::mutex mutex;
+        std::condition_variable woken;
+        bool ready = false;
+        CBatchRunner runner(fought, kBattles, each.draws, each.fightOn, nullptr, [&] {
+            {
+                const std::lock_guard<std::mutex> lock(mutex);
+                ready = true;
+            }
+            woken.notify_one();
+        });
+        int slices = 0;
+        while (!runner.Finished()) {
+            std::unique_lock<std::mutex> lock(mutex);
+            ASSERT_TRUE(woken.wait_for(lock, std::chrono::seconds(30), [&] { return ready; }))
+                << "no call of ready after " << runner.Fought() << " battles";
+            ready = false;
+            lock.unlock();
+            runner.RunFor(std::chrono::steady_clock::duration::zero());
+            ++slices;
+        }
+        EXPECT_GT(slices, 1);
+        EXPECT_EQ(runner.Fought(), kBattles);
+        EXPECT_EQ(BattleState(fought), BattleState(expected));
+    }
 }
 
 // While the calling thread is away (a window painting), the workers go on: the chunks
