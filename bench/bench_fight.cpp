@@ -291,11 +291,14 @@ void Register()
             auto* benchmark =
                 benchmark::RegisterBenchmark((std::string(kind) + '/' + shape.name).c_str(), function, shape)
                     ->Unit(benchmark::kMicrosecond);
-            // The literal rules take half a minute for a battle of ten thousand groups.
+            // The literal rules take seconds for a battle of ten thousand groups; the
+            // engine, the plain fight and the floor give the main ratios, the others fewer
+            // repetitions.
+            const bool main = function == Engine || function == Plain || function == Floor;
             if (shape.Slow() && (function == Literal || function == Uncached))
                 benchmark->Iterations(1)->Repetitions(1);
             else
-                benchmark->Repetitions(Repetitions(shape.pace))
+                benchmark->Repetitions(main ? Repetitions(shape.pace) : std::min(3, Repetitions(shape.pace)))
                     ->DisplayAggregatesOnly(true)
                     ->ComputeStatistics("min", Fastest);
         }
@@ -313,7 +316,7 @@ struct CParallelBatch {
     const char* shape;
     int battles;
 };
-constexpr CParallelBatch kParallelBatches[] = {{"example", 600000}, {"large", 1440}};
+constexpr CParallelBatch kParallelBatches[] = {{"example", 600000}, {"large", 720}};
 constexpr int kThreadCounts[] = {1, 2, 4, 8, 0};
 
 void RegisterParallel()

@@ -31,7 +31,7 @@ struct CShape {
     const char* description;
     void (*build)(CBattle&);
     CPace pace = CPace::Quick;
-    bool literal = true; // timed with the literal rules too: they fight it in half a minute or less
+    bool literal = true; // timed with the literal rules too: they fight it in seconds
     bool Slow() const { return pace != CPace::Quick; }
 };
 
@@ -259,7 +259,7 @@ inline const std::vector<CShape>& Shapes()
         {"g500Mixed", "10 x 50, peace, one-sided war", BuildFiveHundredMixed},
         {"g10000", "10 000 groups", BuildTenThousand, CPace::Slow},
         {"g10000Mixed", "4 x 2 500, peace, one-sided", BuildTenThousandMixed, CPace::Slow},
-        {"g10000Classes", "10 000 groups, a class each", BuildTenThousandClasses, CPace::Slow},
+        {"g10000Classes", "10 000 groups, a class each", BuildTenThousandClasses, CPace::Slow, false},
         {"fighters1e4", "example, 10^4 Fighters", BuildManyFighters<10000>},
         {"fighters1e6", "example, 10^6 Fighters", BuildManyFighters<1000000>, CPace::Slow},
         {"long", "39 000 armed, 1 000 rounds", BuildLongBattle, CPace::Slow},
