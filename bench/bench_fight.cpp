@@ -46,7 +46,7 @@ double DrawsPerBattle(const bench::CShape& shape)
 {
     CBattleRandom random;
     const auto battle = bench::Build(shape, random);
-    const int battles = shape.slow ? 1 : 5;
+    const int battles = shape.Slow() ? 1 : 5;
     for (int i = 0; i < battles; ++i)
         battle->Fight();
     std::uint32_t state = 1;
@@ -69,7 +69,7 @@ void RunBattles(benchmark::State& state, const bench::CShape& shape, CBattle& ba
     Counter shots = 0;
     int sinceClear = 0;
     for (auto _ : state) {
-        if (shape.slow)
+        if (shape.Slow())
             random.state = 1;
         fight(battle);
         if (++sinceClear == 1000) {
@@ -101,7 +101,7 @@ void Literal(benchmark::State& state, const bench::CShape& shape)
 // The battles of the plain fight that are checked against the engine's before it is timed.
 int BattlesChecked(const bench::CShape& shape)
 {
-    return shape.slow ? 1 : 200;
+    return shape.Slow() ? 1 : 200;
 }
 
 // The plain implementation of the rules, once it has fought the engine's battles draw
@@ -263,6 +263,19 @@ void DuelByHand(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
+int Repetitions(bench::CPace pace)
+{
+    switch (pace) {
+    case bench::CPace::Quick:
+        return 5;
+    case bench::CPace::Slow:
+        return 3;
+    case bench::CPace::Lengthy:
+        return 2;
+    }
+    return 1;
+}
+
 void Register()
 {
     using Function = void (*)(benchmark::State&, const bench::CShape&);
@@ -272,16 +285,20 @@ void Register()
                                                       {"Setup", Setup},     {"Uncached", Uncached}};
     for (const bench::CShape& shape : bench::Shapes()) {
         for (const auto& [kind, function] : kinds) {
-            if (function == Literal && !shape.literal)
+            if ((function == Literal && !shape.literal) ||
+                (function == Uncached && shape.pace == bench::CPace::Lengthy))
                 continue;
             auto* benchmark =
                 benchmark::RegisterBenchmark((std::string(kind) + '/' + shape.name).c_str(), function, shape)
                     ->Unit(benchmark::kMicrosecond);
-            // The literal rules take half a minute for a battle of ten thousand groups.
-            if (shape.slow && (function == Literal || function == Uncached))
+            // The literal rules take seconds for a battle of ten thousand groups; the
+            // engine, the plain fight and the floor give the main ratios, the others fewer
+            // repetitions.
+            const bool main = function == Engine || function == Plain || function == Floor;
+            if (shape.Slow() && (function == Literal || function == Uncached))
                 benchmark->Iterations(1)->Repetitions(1);
             else
-                benchmark->Repetitions(shape.slow ? 3 : 5)
+                benchmark->Repetitions(main ? Repetitions(shape.pace) : std::min(3, Repetitions(shape.pace)))
                     ->DisplayAggregatesOnly(true)
                     ->ComputeStatistics("min", Fastest);
         }
@@ -299,7 +316,7 @@ struct CParallelBatch {
     const char* shape;
     int battles;
 };
-constexpr CParallelBatch kParallelBatches[] = {{"example", 600000}, {"large", 1440}};
+constexpr CParallelBatch kParallelBatches[] = {{"example", 600000}, {"large", 720}};
 constexpr int kThreadCounts[] = {1, 2, 4, 8, 0};
 
 void RegisterParallel()

@@ -19,12 +19,20 @@
 
 namespace bench {
 
+// How long a battle of a shape takes, which decides how many are timed.
+enum class CPace {
+    Quick,   // battles one after the other, five repetitions
+    Slow,    // a tenth of a second or more: the battle from the generator state 1, three repetitions
+    Lengthy, // seconds: that battle twice, and no set-up made for it alone
+};
+
 struct CShape {
     const char* name;
     const char* description;
     void (*build)(CBattle&);
-    bool slow = false;   // a battle takes a tenth of a second or more: fewer are timed
-    bool literal = true; // the literal rules fight it within a minute
+    CPace pace = CPace::Quick;
+    bool literal = true; // timed with the literal rules too: they fight it in seconds
+    bool Slow() const { return pace != CPace::Quick; }
 };
 
 inline std::string Numbered(const char* prefix, int number)
@@ -249,13 +257,13 @@ inline const std::vector<CShape>& Shapes()
         {"largeShielded", "2 x 20, 27 000, strong shields", BuildLargeShielded},
         {"g500", "500 groups", BuildFiveHundred},
         {"g500Mixed", "10 x 50, peace, one-sided war", BuildFiveHundredMixed},
-        {"g10000", "10 000 groups", BuildTenThousand, true},
-        {"g10000Mixed", "4 x 2 500, peace, one-sided", BuildTenThousandMixed, true},
-        {"g10000Classes", "10 000 groups, a class each", BuildTenThousandClasses, true},
+        {"g10000", "10 000 groups", BuildTenThousand, CPace::Slow},
+        {"g10000Mixed", "4 x 2 500, peace, one-sided", BuildTenThousandMixed, CPace::Slow},
+        {"g10000Classes", "10 000 groups, a class each", BuildTenThousandClasses, CPace::Slow, false},
         {"fighters1e4", "example, 10^4 Fighters", BuildManyFighters<10000>},
-        {"fighters1e6", "example, 10^6 Fighters", BuildManyFighters<1000000>, true},
-        {"long", "39 000 armed, 1 000 rounds", BuildLongBattle, true},
-        {"longBattle", "long-battle.txt, 31 000 rounds", BuildLongBattleInFull, true, false},
+        {"fighters1e6", "example, 10^6 Fighters", BuildManyFighters<1000000>, CPace::Slow},
+        {"long", "39 000 armed, 1 000 rounds", BuildLongBattle, CPace::Slow},
+        {"longBattle", "long-battle.txt, 31 000 rounds", BuildLongBattleInFull, CPace::Lengthy, false},
     };
     return shapes;
 }

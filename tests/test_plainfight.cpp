@@ -56,7 +56,7 @@ TEST(PlainFight, FightsTheEnginesBattlesDrawForDraw)
     };
     std::vector<Case> cases;
     for (const bench::CShape& shape : bench::Shapes())
-        if (!shape.slow)
+        if (!shape.Slow())
             cases.push_back({shape.name, shape.build, 4});
     cases.push_back(
         {"three and four races of 180 groups", [](CBattle& b) { suite::BuildRandom(b, 14, 180); }, 2});
