@@ -30,7 +30,11 @@ public:
         const int threshold = At(attacker, target).killThreshold;
         if (threshold < 0)
             return threshold == CCombatSetup::kKillsWithoutDraw;
-        return stream.Next() % CKillPowers::kSpan < threshold;
+        // A draw is below twice the span: one subtraction is its remainder, off the
+        // division's longer path to the branch that a kill takes.
+        static_assert(kDrawSpan <= 2 * CKillPowers::kSpan);
+        const int draw = stream.Next();
+        return (draw >= CKillPowers::kSpan ? draw - CKillPowers::kSpan : draw) < threshold;
     }
 
 private:
@@ -132,6 +136,16 @@ constexpr bool kSelfCheck = true;
 #endif
 constexpr int kCheckedAfterEveryChange = 4096; // participants
 
+// Of a table of firing ships that is a row: bit e set when entry e is marked.
+std::uint32_t RowMarks(const std::uint8_t* marks, const CDrawTree& table)
+{
+    std::uint32_t bits = 0;
+    if (table.IsRow())
+        for (int e = 0; e < table.Entries(); ++e)
+            bits |= std::uint32_t{marks[e]} << e;
+    return bits;
+}
+
 void SelfCheck(bool holds, const char* what)
 {
     if (!holds) {
@@ -157,8 +171,7 @@ const CBattleOutcome& CCombatEngine::Fight(const CCombatSetup& setup, Stream& st
         unfiredSize_ = setup.count;
     }
     ships_ = setup.startShips;
-    unfiredSums_.Attach(static_cast<int>(setup.armed.size()), setup.narrowFiring, setup.modes.vectors,
-                        setup.modes.fewRuns);
+    unfiredSums_.Attach(static_cast<int>(setup.armed.size()), setup.narrowFiring, setup.modes);
     threats_ = setup.startThreats;
     liveAttackers_ = setup.startLiveAttackers;
     readyArmed_.resize(setup.armed.size());
@@ -195,6 +208,7 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
     CChoiceTable ships(ships_);
     CDrawTree unfiredTable(unfiredSums_);
     const bool checkEveryChange = kSelfCheck && count <= kCheckedAfterEveryChange;
+    const std::int64_t loopShare = std::clamp(setup.modes.rowLoopShare, 1, CEngineModes::kRowLoopShareLimit);
     long round = 1;
     bool goOn = true;
     while (goOn) {
@@ -205,6 +219,7 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
         for (int p = 0; p < count; ++p)
             unfired[p] = fighters[p].armedIndex >= 0 ? left[p] : 0;
         long ready = MarkReady(setup, unfired);
+        std::uint32_t readyRow = RowMarks(readyArmed, unfiredTable);
         unfiredSums_.Fill(unfired, armed);
         unfiredTable.Refilled(unfiredSums_);
         while (ready > 0) {
@@ -212,11 +227,21 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
             // round of millions of ships lasts too long to wait for.
             if (observer.Halted())
                 return round;
-            const int entry = unfiredTable.DrawAndTake(stream);
+            int entry;
+            bool fires = true;
+            if (unfiredTable.IsRow() && ready * loopShare <= unfiredTable.Total()) {
+                // The choices up to the next that fires, in a loop of their own.
+                entry = unfiredTable.DrawReadyFromRow(stream, readyRow, unfired, armed,
+                                                      [&observer] { return observer.Halted(); });
+                if (entry < 0)
+                    return round;
+            } else {
+                entry = unfiredTable.DrawAndTake(stream);
+                fires = readyArmed[entry] != 0;
+                --unfired[armed[entry]];
+            }
             const int a = armed[entry];
-            const bool fires = readyArmed[entry] != 0;
             ready -= fires;
-            --unfired[a];
             if (checkEveryChange) {
                 SelfCheck(unfiredTable.Holds(unfired, armed), "firing ships");
                 SelfCheck(ready == Ready(setup, unfired), "ships ready to fire");
@@ -260,8 +285,10 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
                     ships.Take(t);
                     // A class left without a target makes its ships not yet fired not ready:
                     // rare enough to count them again.
-                    if (--left[t] == 0 && Destroyed(setup, pairs, t))
+                    if (--left[t] == 0 && Destroyed(setup, pairs, t)) {
                         ready = MarkReady(setup, unfired);
+                        readyRow = RowMarks(readyArmed, unfiredTable);
+                    }
                     if (checkEveryChange) {
                         SelfCheck(unfiredTable.Holds(unfired, armed), "firing ships after a kill");
                         SelfCheck(ready == Ready(setup, unfired), "ships ready to fire after a kill");
