@@ -207,6 +207,8 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
     const std::uint8_t* readyArmed = readyArmed_.data();
     CChoiceTable ships(ships_);
     CDrawTree unfiredTable(unfiredSums_);
+    const bool runsInMask = setup.runsInMask;
+    const std::uint64_t* targetRunsOf = setup.targetRuns;
     const bool checkEveryChange = kSelfCheck && count <= kCheckedAfterEveryChange;
     const std::int64_t loopShare = std::clamp(setup.modes.rowLoopShare, 1, CEngineModes::kRowLoopShareLimit);
     long round = 1;
@@ -229,7 +231,7 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
                 return round;
             int entry;
             bool fires = true;
-            if (unfiredTable.IsRow() && ready * loopShare <= unfiredTable.Total()) {
+            if (unfiredTable.IsRow() && ready * loopShare <= unfiredTable.Total()) [[unlikely]] {
                 // The choices up to the next that fires, in a loop of their own.
                 entry = unfiredTable.DrawReadyFromRow(stream, readyRow, unfired, armed,
                                                       [&observer] { return observer.Halted(); });
@@ -259,8 +261,8 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
                 // The race of the run a number falls into decides whether it is refused.
                 int run;
                 std::int64_t r;
-                if (setup.runsInMask) {
-                    const std::uint64_t targetRuns = setup.targetRuns[race];
+                if (runsInMask) {
+                    const std::uint64_t targetRuns = targetRunsOf[race];
                     r = ships.DrawAccepted(
                         stream, [targetRuns](int n) { return (targetRuns >> n & 1) != 0; }, run);
                 } else {
