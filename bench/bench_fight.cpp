@@ -13,6 +13,7 @@
 #include "battle/battle.h"
 #include "bench/benchbattles.h"
 #include "bench/duelbyhand.h"
+#include "bench/plainfight.h"
 #include "bench/summaryreporter.h"
 #include "engine/combatengine.h"
 #include "engine/combatsetup.h"
@@ -45,7 +46,7 @@ double DrawsPerBattle(const bench::CShape& shape)
 {
     CBattleRandom random;
     const auto battle = bench::Build(shape, random);
-    const int battles = shape.slow ? 1 : 5;
+    const int battles = shape.Slow() ? 1 : 5;
     for (int i = 0; i < battles; ++i)
         battle->Fight();
     std::uint32_t state = 1;
@@ -61,23 +62,23 @@ double DrawsPerBattle(const bench::CShape& shape)
 // second. Statistics are cleared now and then so that the history does not grow without end.
 // Of a slow shape few battles are timed, and their lengths spread widely: every one is the
 // battle from the generator state 1, the one the literal rules and the floor are timed on.
-template <class Fight> void RunBattles(benchmark::State& state, const bench::CShape& shape, Fight fight)
+template <class Fight>
+void RunBattles(benchmark::State& state, const bench::CShape& shape, CBattle& battle, Fight fight)
 {
-    CBattleRandom random;
-    const auto battle = bench::Build(shape, random);
+    CBattleRandom& random = battle.Random();
     Counter shots = 0;
     int sinceClear = 0;
     for (auto _ : state) {
-        if (shape.slow)
+        if (shape.Slow())
             random.state = 1;
-        fight(*battle);
+        fight(battle);
         if (++sinceClear == 1000) {
-            shots += ShotsFired(*battle);
-            battle->ClearStatistics();
+            shots += ShotsFired(battle);
+            battle.ClearStatistics();
             sinceClear = 0;
         }
     }
-    shots += ShotsFired(*battle);
+    shots += ShotsFired(battle);
     state.SetItemsProcessed(state.iterations());
     state.counters["shots/battle"] =
         benchmark::Counter(static_cast<double>(shots), benchmark::Counter::kAvgIterations);
@@ -85,12 +86,42 @@ template <class Fight> void RunBattles(benchmark::State& state, const bench::CSh
 
 void Engine(benchmark::State& state, const bench::CShape& shape)
 {
-    RunBattles(state, shape, [](CBattle& battle) { battle.Fight(); });
+    CBattleRandom random;
+    const auto battle = bench::Build(shape, random);
+    RunBattles(state, shape, *battle, [](CBattle& fought) { fought.Fight(); });
 }
 
 void Literal(benchmark::State& state, const bench::CShape& shape)
 {
-    RunBattles(state, shape, [](CBattle& battle) { LiteralFight(battle); });
+    CBattleRandom random;
+    const auto battle = bench::Build(shape, random);
+    RunBattles(state, shape, *battle, [](CBattle& fought) { LiteralFight(fought); });
+}
+
+// The battles of the plain fight that are checked against the engine's before it is timed.
+int BattlesChecked(const bench::CShape& shape)
+{
+    return shape.Slow() ? 1 : 200;
+}
+
+// The plain implementation of the rules, once it has fought the engine's battles draw
+// for draw; its outcome is recorded as the engine's is.
+void Plain(benchmark::State& state, const bench::CShape& shape)
+{
+    CBattleRandom random;
+    const auto battle = bench::Build(shape, random);
+    const CCombatSetup& setup = battle->CombatSetup();
+    if (!bench::FightsAsTheEngine(setup, battle->Races(), 1, BattlesChecked(shape))) {
+        state.SkipWithError("the plain fight fights other battles than the engine");
+        return;
+    }
+    bench::CPlainFight plain(setup, battle->Races());
+    RunBattles(state, shape, *battle, [&](CBattle& fought) {
+        CClassicStream stream{fought.Random().state};
+        const CBattleOutcome& outcome = plain.Fight(stream);
+        fought.Random().state = stream.state;
+        fought.RecordBattle(setup.groupSlots, outcome.length, outcome.left.data(), outcome.counts.data());
+    });
 }
 
 // What the engine works out from the forces before a battle, alone.
@@ -232,21 +263,39 @@ void DuelByHand(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
+int Repetitions(bench::CPace pace)
+{
+    switch (pace) {
+    case bench::CPace::Quick:
+        return 5;
+    case bench::CPace::Slow:
+        return 3;
+    case bench::CPace::Lengthy:
+        return 2;
+    }
+    return 1;
+}
+
 void Register()
 {
     using Function = void (*)(benchmark::State&, const bench::CShape&);
-    const std::pair<const char*, Function> kinds[] = {
-        {"Engine", Engine}, {"Literal", Literal}, {"Floor", Floor}, {"Setup", Setup}, {"Uncached", Uncached}};
+    // The plain fight beside the engine, so that both meet the same load of a shared machine.
+    const std::pair<const char*, Function> kinds[] = {{"Engine", Engine},   {"Plain", Plain},
+                                                      {"Literal", Literal}, {"Floor", Floor},
+                                                      {"Setup", Setup},     {"Uncached", Uncached}};
     for (const bench::CShape& shape : bench::Shapes()) {
         for (const auto& [kind, function] : kinds) {
+            if ((function == Literal && !shape.literal) ||
+                (function == Uncached && shape.pace == bench::CPace::Lengthy))
+                continue;
             auto* benchmark =
                 benchmark::RegisterBenchmark((std::string(kind) + '/' + shape.name).c_str(), function, shape)
                     ->Unit(benchmark::kMicrosecond);
             // The literal rules take half a minute for a battle of ten thousand groups.
-            if (shape.slow && (function == Literal || function == Uncached))
+            if (shape.Slow() && (function == Literal || function == Uncached))
                 benchmark->Iterations(1)->Repetitions(1);
             else
-                benchmark->Repetitions(shape.slow ? 3 : 5)
+                benchmark->Repetitions(Repetitions(shape.pace))
                     ->DisplayAggregatesOnly(true)
                     ->ComputeStatistics("min", Fastest);
         }
@@ -321,44 +370,56 @@ void PrintParallelSummary(const CSummaryReporter& reporter)
     }
 }
 
-// Per shape: battles per second, time per shot and per draw of the engine, the floor's
-// time per draw, and the engine's time against the floor's and the literal rules' for
-// the same battles (the ratios of times are those of times per draw: the draws are the same).
+// Per shape: battles per second and draws per battle of the engine, and the engine's time
+// against the floor of independent draws, against the duel by hand's time per draw (the
+// floor of draws that depend on each other, as a battle's do), against the plain
+// implementation and the literal rules for the same battles (the ratios of times are
+// those of times per draw: the draws are the same), and the share of its set-up.
 void PrintSummary(const CSummaryReporter& reporter)
 {
-    std::printf("\n%-32s %11s %9s %9s %9s %9s %10s %7s\n", "battle", "battles/s", "ns/shot", "ns/draw",
-                "floor ns", "x floor", "x literal", "setup");
+    const bench::CShape& duel = Duel();
+    const CSummaryReporter::CBest byHand = reporter.Of("ByHand", duel.name);
+    const double duelDraws = reporter.Of("Floor", duel.name).draws;
+    const double byHandPerDraw = duelDraws > 0 ? byHand.seconds / duelDraws : 0;
+    std::printf("\n%-32s %11s %12s %9s %9s %9s %9s %7s\n", "battle", "battles/s", "draws", "x floor",
+                "x by hand", "/ plain", "/ literal", "setup");
     for (const bench::CShape& shape : bench::Shapes()) {
         const CSummaryReporter::CBest engine = reporter.Of("Engine", shape.name);
+        const CSummaryReporter::CBest plain = reporter.Of("Plain", shape.name);
         const CSummaryReporter::CBest literal = reporter.Of("Literal", shape.name);
         const CSummaryReporter::CBest floor = reporter.Of("Floor", shape.name);
         const CSummaryReporter::CBest setup = reporter.Of("Setup", shape.name);
         const CSummaryReporter::CBest uncached = reporter.Of("Uncached", shape.name);
         if (engine.seconds <= 0)
             continue;
-        std::printf("%-32s %11.1f %9.2f", shape.description, 1 / engine.seconds,
-                    engine.seconds * 1e9 / engine.shots);
-        if (floor.seconds > 0 && floor.draws > 0)
-            std::printf(" %9.2f %9.2f %8.2fx", engine.seconds * 1e9 / floor.draws,
-                        floor.seconds * 1e9 / floor.draws, engine.seconds / floor.seconds);
-        else
-            std::printf(" %9s %9s %9s", "-", "-", "-");
-        if (literal.seconds > 0)
-            std::printf(" %9.2fx", engine.seconds / literal.seconds);
-        else
-            std::printf(" %10s", "-");
+        std::printf("%-32s %11.1f", shape.description, 1 / engine.seconds);
+        const auto ratio = [](double time, double other) {
+            if (time > 0 && other > 0)
+                std::printf(" %8.2fx", time / other);
+            else
+                std::printf(" %9s", "-");
+        };
+        if (floor.draws > 0) {
+            std::printf(" %12.4g", floor.draws);
+            ratio(engine.seconds, floor.seconds);
+            ratio(engine.seconds / floor.draws, byHandPerDraw);
+        } else {
+            std::printf(" %12s %9s %9s", "-", "-", "-");
+        }
+        ratio(engine.seconds, plain.seconds);
+        ratio(engine.seconds, literal.seconds);
         if (setup.seconds > 0 && uncached.seconds > 0)
             std::printf(" %6.1f%%", 100 * setup.seconds / uncached.seconds);
         std::printf("\n");
     }
-    const bench::CShape& duel = Duel();
-    const CSummaryReporter::CBest byHand = reporter.Of("ByHand", duel.name);
     const CSummaryReporter::CBest floor = reporter.Of("Floor", duel.name);
     const CSummaryReporter::CBest engine = reporter.Of("Engine", duel.name);
     if (byHand.seconds > 0 && floor.seconds > 0 && engine.seconds > 0)
         std::printf("%s, by hand (its two groups' counts in a loop of their own): %.2fx floor;"
                     " the engine %.2fx of it\n",
                     duel.description, byHand.seconds / floor.seconds, engine.seconds / byHand.seconds);
+    std::printf("x floor: the engine's time over the independent draws'; x by hand: its time per draw over"
+                " the duel by hand's;\n/ plain, / literal: its time over theirs for the same battles\n");
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // The battles the benchmarks fight, from a duel to ten thousand groups. Each is built
 // from a fixed seed, so every run measures the same battles.
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -10,16 +12,27 @@
 
 #include "battle/battle.h"
 #include "random/battlerandom.h"
+#include "tests/recordingsink.h"
+#include "textio/import.h"
 #include "textio/messagetext.h"
 #include "textio/reader.h"
 
 namespace bench {
 
+// How long a battle of a shape takes, which decides how many are timed.
+enum class CPace {
+    Quick,   // battles one after the other, five repetitions
+    Slow,    // a tenth of a second or more: the battle from the generator state 1, three repetitions
+    Lengthy, // seconds: that battle twice, and no set-up made for it alone
+};
+
 struct CShape {
     const char* name;
     const char* description;
     void (*build)(CBattle&);
-    bool slow = false; // a battle takes a tenth of a second or more: fewer are timed
+    CPace pace = CPace::Quick;
+    bool literal = true; // timed with the literal rules too: they fight it in half a minute or less
+    bool Slow() const { return pace != CPace::Quick; }
 };
 
 inline std::string Numbered(const char* prefix, int number)
@@ -68,6 +81,7 @@ struct CForces {
     int minShields = 5;
     int maxShields = 80;
     CRelations relations = CRelations::AllAtWar;
+    bool technologyPerGroup = false; // every group's own levels, so that no two share a class
 };
 
 // Races i < k: at war both ways, at peace, or i at war with k alone, in turn; the first
@@ -106,8 +120,14 @@ inline void BuildForces(CBattle& battle, const CForces& forces)
         for (int g = 0; g < forces.groupsPerRace; ++g) {
             const std::string design = Numbered("D", pick(0, forces.designsPerRace - 1));
             const int ships = pick(forces.minShips, forces.maxShips);
-            const double weaponsTech = levels[pick(0, 4)];
-            const double shieldsTech = levels[pick(0, 4)];
+            double weaponsTech = levels[pick(0, 4)];
+            double shieldsTech = levels[pick(0, 4)];
+            if (forces.technologyPerGroup) {
+                // Levels from 1 to 2 in steps that no other group of the race takes.
+                const double step = 1.0 / forces.groupsPerRace;
+                weaponsTech = 1 + g * step;
+                shieldsTech = 1 + (g * 7919 % forces.groupsPerRace) * step;
+            }
             battle.CreateGroup(i, {ships, design, 1, weaponsTech, shieldsTech, 1, std::nullopt, 0},
                                CStderrMessageSink::Instance());
         }
@@ -175,6 +195,16 @@ inline void BuildTenThousandMixed(CBattle& battle)
     BuildForces(battle, {4, 2500, 8, 1, 5, 4, 10001, 5, 80, CRelations::Mixed});
 }
 
+// Two races of 5 000 groups of 1 to 5 ships, designs of 0 to 6 guns and shields of 4
+// to 12, every group at levels of its own: as many classes as groups, too many pairs of
+// them to tabulate.
+inline void BuildTenThousandClasses(CBattle& battle)
+{
+    CForces forces{2, 5000, 7, 1, 5, 6, 10002, 40, 120};
+    forces.technologyPerGroup = true;
+    BuildForces(battle, forces);
+}
+
 // The example with Zorg's 20 Fighters made many: each round every Fighter is chosen to
 // fire, most find nothing they can damage, and the few shots are drawn from totals
 // beyond one draw.
@@ -203,6 +233,19 @@ inline void BuildLongBattle(CBattle& battle)
     battle.CreateGroup(xan, {30, "Wall", 1, 0, 1, 1, std::nullopt, 0}, CStderrMessageSink::Instance());
 }
 
+// A battle of some 45 000 ships in 6 groups of 3 races, its designs imported from a
+// ship list, that lasts about 31 000 rounds: billions of choices of firing ships for
+// a few hundred thousand shots.
+inline void BuildLongBattleInFull(CBattle& battle)
+{
+    // The files are odd on purpose; their warnings are not the bench's to show.
+    if (!ReadBattleFile(battle, SKIRMA_BENCH_BATTLES "/long-battle.txt", Quiet()) ||
+        !ImportShipData(battle, SKIRMA_BENCH_BATTLES "/long-battle-ships.txt", Quiet())) {
+        std::fprintf(stderr, "cannot read the long battle from %s\n", SKIRMA_BENCH_BATTLES);
+        std::exit(1);
+    }
+}
+
 inline const std::vector<CShape>& Shapes()
 {
     static const std::vector<CShape> shapes = {
@@ -214,11 +257,13 @@ inline const std::vector<CShape>& Shapes()
         {"largeShielded", "2 x 20, 27 000, strong shields", BuildLargeShielded},
         {"g500", "500 groups", BuildFiveHundred},
         {"g500Mixed", "10 x 50, peace, one-sided war", BuildFiveHundredMixed},
-        {"g10000", "10 000 groups", BuildTenThousand, true},
-        {"g10000Mixed", "4 x 2 500, peace, one-sided", BuildTenThousandMixed, true},
+        {"g10000", "10 000 groups", BuildTenThousand, CPace::Slow},
+        {"g10000Mixed", "4 x 2 500, peace, one-sided", BuildTenThousandMixed, CPace::Slow},
+        {"g10000Classes", "10 000 groups, a class each", BuildTenThousandClasses, CPace::Slow},
         {"fighters1e4", "example, 10^4 Fighters", BuildManyFighters<10000>},
-        {"fighters1e6", "example, 10^6 Fighters", BuildManyFighters<1000000>, true},
-        {"long", "39 000 armed, 1 000 rounds", BuildLongBattle, true},
+        {"fighters1e6", "example, 10^6 Fighters", BuildManyFighters<1000000>, CPace::Slow},
+        {"long", "39 000 armed, 1 000 rounds", BuildLongBattle, CPace::Slow},
+        {"longBattle", "long-battle.txt, 31 000 rounds", BuildLongBattleInFull, CPace::Lengthy, false},
     };
     return shapes;
 }
