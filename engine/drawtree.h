@@ -12,6 +12,7 @@
 #include "engine/choicetable.h"
 #include "engine/drawreduction.h"
 #include "engine/enginemodes.h"
+#include "random/strideddraws.h"
 
 // The counts of the firing ships and their running sums as a tree: the choice of a
 // firing ship is always followed by one less in its count, and one descent does both.
@@ -115,6 +116,45 @@ private:
 #endif
     std::int32_t sums_[kEntries] = {};
 };
+
+#if defined(__SSE2__)
+// A row whose sums are all within one draw (at most 32 768), less 32 768 so that they
+// fit signed 16-bit lanes: one vector of 8, half the work of a choice. The numbers
+// placed, below 32 768, are less 32 768 too; a padding lane of the row, above every
+// number, saturates to the largest lane, 32 767, which loses no more than the total
+// (at most 32 768) before the row is widened again, and stays above every number.
+class CShortSumRow {
+public:
+    explicit CShortSumRow(const CSumRow& row)
+    {
+        std::int32_t sums[CSumRow::kEntries];
+        row.Sums(sums);
+        const __m128i offset = _mm_set1_epi32(kOffset);
+        const auto at = [&](int e) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + e)); };
+        sums_ = _mm_packs_epi32(_mm_sub_epi32(at(0), offset), _mm_sub_epi32(at(4), offset));
+    }
+    template <bool> [[gnu::always_inline]] int Place(std::int32_t r)
+    {
+        const __m128i above = _mm_cmpgt_epi16(sums_, _mm_set1_epi16(static_cast<std::int16_t>(r - kOffset)));
+        sums_ = _mm_add_epi16(sums_, above);
+        return __builtin_ctz(static_cast<unsigned>(_mm_movemask_epi8(above))) >> 1;
+    }
+    CSumRow Widened() const
+    {
+        const __m128i offset = _mm_set1_epi32(kOffset);
+        std::int32_t sums[CSumRow::kEntries];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(sums),
+                         _mm_add_epi32(_mm_srai_epi32(_mm_unpacklo_epi16(sums_, sums_), 16), offset));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + 4),
+                         _mm_add_epi32(_mm_srai_epi32(_mm_unpackhi_epi16(sums_, sums_), 16), offset));
+        return CSumRow(sums, true);
+    }
+
+private:
+    static constexpr std::int32_t kOffset = kDrawSpan;
+    __m128i sums_;
+};
+#endif
 
 // The storage, kept from one battle to the next.
 class CDrawTreeSums {
@@ -254,50 +294,62 @@ private:
         if (total_ > kTwoDrawSpan)
             if (const int entry = ChooseInRowWhile<kVectors>(
                     battleStream, row, ready, stopped, kTwoDrawSpan,
-                    [](Stream& stream, std::int64_t total) { return CombinedDrawBelow(stream, total); });
+                    [](auto& stream, std::int64_t total) { return CombinedDrawBelow(stream, total); });
                 entry != kBelowReach)
                 return entry;
         if (total_ > kDrawSpan)
             if (const int entry = ChooseInRowWhile<kVectors>(
                     battleStream, row, ready, stopped, kDrawSpan,
-                    [](Stream& stream, std::int64_t total) {
+                    [](auto& stream, std::int64_t total) {
                         return ModByInverse(TwoDraws(stream), static_cast<std::uint32_t>(total),
                                             1.0 / static_cast<double>(total));
                     });
                 entry != kBelowReach)
                 return entry;
-        return ChooseInRowWhile<kVectors>(battleStream, row, ready, stopped, 0,
-                                          [](Stream& stream, std::int64_t total) {
-                                              return ModByReciprocal(stream.Next(),
-                                                                     static_cast<std::uint32_t>(total),
-                                                                     kReciprocals.Of(static_cast<int>(total)));
-                                          });
+        const auto oneDraw = [](auto& stream, std::int64_t total) {
+            return ModByReciprocal(stream.Next(), static_cast<std::uint32_t>(total),
+                                   kReciprocals.Of(static_cast<int>(total)));
+        };
+#if defined(__SSE2__)
+        if constexpr (kVectors) {
+            // Within one draw every sum fits 16 bits: the row is one vector of 8 lanes.
+            CShortSumRow shortRow(row);
+            const int entry = ChooseInRowWhile<kVectors>(battleStream, shortRow, ready, stopped, 0, oneDraw);
+            row = shortRow.Widened();
+            return entry;
+        }
+#endif
+        return ChooseInRowWhile<kVectors>(battleStream, row, ready, stopped, 0, oneDraw);
     }
     // What ChooseInRowWhile gives when the total fell to its reach with no ready entry chosen.
     static constexpr int kBelowReach = -2;
     // The choices of ChooseInRow while the total is above reach, each from a number
     // drawBelow(stream, total) gives.
-    template <bool kVectors, class Stream, class Stopped, class DrawBelow>
-    [[gnu::always_inline]] int ChooseInRowWhile(Stream& battleStream, CSumRow& rowKept, std::uint32_t ready,
+    template <bool kVectors, class Stream, class Row, class Stopped, class DrawBelow>
+    [[gnu::always_inline]] int ChooseInRowWhile(Stream& battleStream, Row& rowKept, std::uint32_t ready,
                                                 Stopped stopped, std::int64_t reach, DrawBelow drawBelow)
     {
-        Stream stream = battleStream;
+        // The draws of a choice wait for nothing but each other: the two states of
+        // strided draws halve that wait.
+        Stream copy = battleStream;
+        CStridedDraws<Stream> stream(copy);
         std::int64_t total = total_;
-        CSumRow row = rowKept;
+        Row row = rowKept;
         int entry = kBelowReach;
         while (total > reach) {
             if (stopped()) {
                 entry = -1;
                 break;
             }
-            const int chosen = row.Place<kVectors>(static_cast<std::int32_t>(drawBelow(stream, total)));
+            const int chosen = row.template Place<kVectors>(static_cast<std::int32_t>(drawBelow(stream, total)));
             --total;
             if ((ready >> chosen & 1) != 0) {
                 entry = chosen;
                 break;
             }
         }
-        battleStream = stream;
+        stream.End();
+        battleStream = copy;
         rowKept = row;
         total_ = total;
         TotalChanged();
