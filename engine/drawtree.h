@@ -118,13 +118,14 @@ private:
 };
 
 #if defined(__SSE2__)
-// A row whose sums are all within one draw (at most 32 768), less 32 768 so that they
-// fit signed 16-bit lanes: one vector of 8, half the work of a choice. The numbers
-// placed, below 32 768, are less 32 768 too; a padding lane of the row, above every
-// number, saturates to the largest lane, 32 767, which loses no more than the total
-// (at most 32 768) before the row is widened again, and stays above every number.
+// A row whose total is at most kReach, its sums less 32 768 so that they fit signed
+// 16-bit lanes: one vector of 8, half the work of a choice. The numbers placed, below
+// the total, are less 32 768 too; a padding lane of the row, above every number,
+// saturates to the largest lane, 32 767, and loses one at every choice, as the total
+// does, so that it stays above every number until the row is widened again.
 class CShortSumRow {
 public:
+    static constexpr std::int64_t kReach = 65535;
     explicit CShortSumRow(const CSumRow& row)
     {
         std::int32_t sums[CSumRow::kEntries];
@@ -151,7 +152,7 @@ public:
     }
 
 private:
-    static constexpr std::int32_t kOffset = kDrawSpan;
+    static constexpr std::int32_t kOffset = 32768;
     __m128i sums_;
 };
 #endif
@@ -291,34 +292,42 @@ private:
     [[gnu::always_inline]] int ChooseInRowFrom(Stream& battleStream, CSumRow& row, std::uint32_t ready,
                                                Stopped stopped)
     {
-        if (total_ > kTwoDrawSpan)
-            if (const int entry = ChooseInRowWhile<kVectors>(
-                    battleStream, row, ready, stopped, kTwoDrawSpan,
-                    [](auto& stream, std::int64_t total) { return CombinedDrawBelow(stream, total); });
-                entry != kBelowReach)
-                return entry;
-        if (total_ > kDrawSpan)
-            if (const int entry = ChooseInRowWhile<kVectors>(
-                    battleStream, row, ready, stopped, kDrawSpan,
-                    [](auto& stream, std::int64_t total) {
-                        return ModByInverse(TwoDraws(stream), static_cast<std::uint32_t>(total),
-                                            1.0 / static_cast<double>(total));
-                    });
-                entry != kBelowReach)
-                return entry;
+        const auto beyondTwoDraws = [](auto& stream, std::int64_t total) { return CombinedDrawBelow(stream, total); };
+        const auto twoDraws = [](auto& stream, std::int64_t total) {
+            return ModByInverse(TwoDraws(stream), static_cast<std::uint32_t>(total), 1.0 / static_cast<double>(total));
+        };
         const auto oneDraw = [](auto& stream, std::int64_t total) {
             return ModByReciprocal(stream.Next(), static_cast<std::uint32_t>(total),
                                    kReciprocals.Of(static_cast<int>(total)));
         };
+        if (total_ > kTwoDrawSpan)
+            if (const int entry = ChooseInRowWhile<kVectors>(battleStream, row, ready, stopped, kTwoDrawSpan,
+                                                             beyondTwoDraws);
+                entry != kBelowReach)
+                return entry;
 #if defined(__SSE2__)
         if constexpr (kVectors) {
-            // Within one draw every sum fits 16 bits: the row is one vector of 8 lanes.
+            if (total_ > CShortSumRow::kReach)
+                if (const int entry = ChooseInRowWhile<kVectors>(battleStream, row, ready, stopped,
+                                                                 CShortSumRow::kReach, twoDraws);
+                    entry != kBelowReach)
+                    return entry;
+            // From here every sum fits 16 bits: the row is one vector of 8 lanes.
             CShortSumRow shortRow(row);
-            const int entry = ChooseInRowWhile<kVectors>(battleStream, shortRow, ready, stopped, 0, oneDraw);
+            int entry = kBelowReach;
+            if (total_ > kDrawSpan)
+                entry = ChooseInRowWhile<kVectors>(battleStream, shortRow, ready, stopped, kDrawSpan, twoDraws);
+            if (entry == kBelowReach)
+                entry = ChooseInRowWhile<kVectors>(battleStream, shortRow, ready, stopped, 0, oneDraw);
             row = shortRow.Widened();
             return entry;
         }
 #endif
+        if (total_ > kDrawSpan)
+            if (const int entry = ChooseInRowWhile<kVectors>(battleStream, row, ready, stopped, kDrawSpan,
+                                                             twoDraws);
+                entry != kBelowReach)
+                return entry;
         return ChooseInRowWhile<kVectors>(battleStream, row, ready, stopped, 0, oneDraw);
     }
     // What ChooseInRowWhile gives when the total fell to its reach with no ready entry chosen.

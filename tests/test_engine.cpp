@@ -803,7 +803,8 @@ TEST_P(EngineAgainstReference, TotalsAtTheReachOfOneDraw)
 // Armed groups (Zorg's and Xan's one) on both sides of the largest row, 8; at round
 // start the ready ships (the guns) at, just above and just below half of the ships not
 // yet fired, where the row's loop starts to be drawn in; and totals beyond one draw,
-// whose loop is a loop of two draws a choice until the total falls within one.
+// whose loop is a loop of two draws a choice until the total falls within one, among
+// them totals of 65 535 and 65 536, the most a row of 16-bit sums holds and one more.
 TEST_P(EngineAgainstReference, RoundsOfFewArmedGroupsThatMostlyFireNothing)
 {
     struct CCase {
@@ -815,6 +816,7 @@ TEST_P(EngineAgainstReference, RoundsOfFewArmedGroupsThatMostlyFireNothing)
     const CCase cases[] = {
         {2, 3000, 20, 30}, {3, 3000, 20, 30}, {8, 3000, 20, 30}, {9, 3000, 20, 30},
         {4, 20, 20, 30},   {4, 19, 20, 30},   {4, 21, 20, 30},   {3, 40000, 5, 12},
+        {3, 65530, 5, 12}, {3, 65531, 5, 12},
     };
     for (const CCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.armedGroups) + " armed groups, " + std::to_string(c.idleShips) +
