@@ -224,34 +224,42 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
         std::uint32_t readyRow = RowMarks(readyArmed, unfiredTable);
         unfiredSums_.Fill(unfired, armed);
         unfiredTable.Refilled(unfiredSums_);
+        // Whether the choices are drawn in the row's loop: decided at the start of the
+        // round and again when a class idles, the share of ready ships changing slowly
+        // otherwise.
+        bool rowLoop = unfiredTable.IsRow() && ready * loopShare <= unfiredTable.Total();
+        const auto checkChoice = [&](int entry, bool fires) {
+            SelfCheck(unfiredTable.Holds(unfired, armed), "firing ships");
+            SelfCheck(ready == Ready(setup, unfired), "ships ready to fire");
+            SelfCheck(fires == (threats[fighters[armed[entry]].attackerClass] > 0), "ready firing ships");
+        };
         while (ready > 0) {
             // A stop ends the battle here, unfinished, for its caller to pass over: a
             // round of millions of ships lasts too long to wait for.
             if (observer.Halted())
                 return round;
             int entry;
-            bool fires = true;
-            if (unfiredTable.IsRow() && ready * loopShare <= unfiredTable.Total()) [[unlikely]] {
+            if (rowLoop) [[unlikely]] {
                 // The choices up to the next that fires, in a loop of their own.
                 entry = unfiredTable.DrawReadyFromRow(stream, readyRow, unfired, armed,
                                                       [&observer] { return observer.Halted(); });
                 if (entry < 0)
                     return round;
+                --ready;
+                if (checkEveryChange)
+                    checkChoice(entry, true);
             } else {
                 entry = unfiredTable.DrawAndTake(stream);
-                fires = readyArmed[entry] != 0;
+                const bool fires = readyArmed[entry] != 0;
+                ready -= fires;
                 --unfired[armed[entry]];
+                if (checkEveryChange)
+                    checkChoice(entry, fires);
+                // A ship whose class has nothing left to damage costs its choice's draws alone.
+                if (!fires)
+                    continue;
             }
             const int a = armed[entry];
-            ready -= fires;
-            if (checkEveryChange) {
-                SelfCheck(unfiredTable.Holds(unfired, armed), "firing ships");
-                SelfCheck(ready == Ready(setup, unfired), "ships ready to fire");
-                SelfCheck(fires == (threats[fighters[a].attackerClass] > 0), "ready firing ships");
-            }
-            // A ship whose class has nothing left to damage costs its choice's draws alone.
-            if (!fires)
-                continue;
             const CCombatSetup::CFighter& attacker = fighters[a];
             const int race = races[a];
             for (int gun = 0; gun < attacker.guns; ++gun) {
@@ -290,6 +298,7 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
                     if (--left[t] == 0 && Destroyed(setup, pairs, t)) {
                         ready = MarkReady(setup, unfired);
                         readyRow = RowMarks(readyArmed, unfiredTable);
+                        rowLoop = unfiredTable.IsRow() && ready * loopShare <= unfiredTable.Total();
                     }
                     if (checkEveryChange) {
                         SelfCheck(unfiredTable.Holds(unfired, armed), "firing ships after a kill");
