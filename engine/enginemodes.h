@@ -25,9 +25,10 @@ struct CEngineModes {
     // more entries are a tree, whose descent pays from a few dozen on.
     int firingRow = 8;
     // Of a row: while no more than one in this many (1 to kRowLoopShareLimit) of the
-    // ships not yet fired in the round is ready to fire, the choices up to the next that
-    // fires are drawn in a loop of their own, which pays for its entry and exit once the
-    // choices between are a few; otherwise choice by choice, as the tree's.
+    // ships not yet fired in the round is ready to fire (judged at the round's start and
+    // when a class idles), the choices up to the next that fires are drawn in a loop of
+    // their own, which pays for its entry and exit once the choices between are a few;
+    // otherwise choice by choice, as the tree's.
     static constexpr int kRowLoopShareLimit = 1 << 20;
     int rowLoopShare = 2;
     // Firing ships whose total fits 32 bits have 32-bit sums: half the memory a descent
