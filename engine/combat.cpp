@@ -31,7 +31,11 @@ public:
             thresholds_[static_cast<std::size_t>(attacker.attackerClass) * targets_ + target.targetClass];
         if (threshold < 0)
             return threshold == CCombatSetup::kKillsWithoutDraw;
-        return stream.Next() % CKillPowers::kSpan < threshold;
+        // A draw is below twice the span: one subtraction is its remainder, off the
+        // division's longer path to the branch that a kill takes.
+        static_assert(kDrawSpan <= 2 * CKillPowers::kSpan);
+        const int draw = stream.Next();
+        return (draw >= CKillPowers::kSpan ? draw - CKillPowers::kSpan : draw) < threshold;
     }
 
 private:
@@ -129,6 +133,16 @@ constexpr bool kSelfCheck = true;
 #endif
 constexpr int kCheckedAfterEveryChange = 4096; // participants
 
+// Of a table of firing ships that is a row: bit e set when entry e is marked.
+std::uint32_t RowMarks(const std::uint8_t* marks, const CDrawTree& table)
+{
+    std::uint32_t bits = 0;
+    if (table.IsRow())
+        for (int e = 0; e < table.Entries(); ++e)
+            bits |= std::uint32_t{marks[e]} << e;
+    return bits;
+}
+
 void SelfCheck(bool holds, const char* what)
 {
     if (!holds) {
@@ -154,8 +168,7 @@ const CBattleOutcome& CCombatEngine::Fight(const CCombatSetup& setup, Stream& st
         unfiredSize_ = setup.count;
     }
     ships_ = setup.startShips;
-    unfiredSums_.Attach(static_cast<int>(setup.armed.size()), setup.narrowFiring, setup.modes.vectors,
-                        setup.modes.fewRuns);
+    unfiredSums_.Attach(static_cast<int>(setup.armed.size()), setup.narrowFiring, setup.modes);
     threats_ = setup.startThreats;
     cover_ = setup.startCover;
     classReady_ = setup.startReady;
@@ -193,7 +206,10 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
     const std::uint8_t* readyArmed = readyArmed_.data();
     CChoiceTable ships(ships_);
     CDrawTree unfiredTable(unfiredSums_);
+    const bool runsInMask = setup.runsInMask;
+    const std::uint64_t* targetRunsOf = setup.targetRuns;
     const bool checkEveryChange = kSelfCheck && count <= kCheckedAfterEveryChange;
+    const std::int64_t loopShare = std::clamp(setup.modes.rowLoopShare, 1, CEngineModes::kRowLoopShareLimit);
     long round = 1;
     bool goOn = true;
     while (goOn) {
@@ -204,26 +220,45 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
         for (int p = 0; p < count; ++p)
             unfired[p] = fighters[p].armedIndex >= 0 ? left[p] : 0;
         long ready = MarkReady(setup, unfired);
+        std::uint32_t readyRow = RowMarks(readyArmed, unfiredTable);
         unfiredSums_.Fill(unfired, armed);
         unfiredTable.Refilled(unfiredSums_);
+        // Whether the choices are drawn in the row's loop: decided at the start of the
+        // round and again when a class idles, the share of ready ships changing slowly
+        // otherwise.
+        bool rowLoop = unfiredTable.IsRow() && ready * loopShare <= unfiredTable.Total();
+        const auto checkChoice = [&](int entry, bool fires) {
+            SelfCheck(unfiredTable.Holds(unfired, armed), "firing ships");
+            SelfCheck(ready == Ready(setup, unfired), "ships ready to fire");
+            SelfCheck(fires == (classReady[fighters[armed[entry]].attackerClass] != 0), "ready firing ships");
+        };
         while (ready > 0) {
             // A stop ends the battle here, unfinished, for its caller to pass over: a
             // round of millions of ships lasts too long to wait for.
             if (observer.Halted())
                 return round;
-            const int entry = unfiredTable.DrawAndTake(stream);
-            const int a = armed[entry];
-            const bool fires = readyArmed[entry] != 0;
-            ready -= fires;
-            --unfired[a];
-            if (checkEveryChange) {
-                SelfCheck(unfiredTable.Holds(unfired, armed), "firing ships");
-                SelfCheck(ready == Ready(setup, unfired), "ships ready to fire");
-                SelfCheck(fires == (classReady[fighters[a].attackerClass] != 0), "ready firing ships");
+            int entry;
+            if (rowLoop) [[unlikely]] {
+                // The choices up to the next that fires, in a loop of their own.
+                entry = unfiredTable.DrawReadyFromRow(stream, readyRow, unfired, armed,
+                                                      [&observer] { return observer.Halted(); });
+                if (entry < 0)
+                    return round;
+                --ready;
+                if (checkEveryChange)
+                    checkChoice(entry, true);
+            } else {
+                entry = unfiredTable.DrawAndTake(stream);
+                const bool fires = readyArmed[entry] != 0;
+                ready -= fires;
+                --unfired[armed[entry]];
+                if (checkEveryChange)
+                    checkChoice(entry, fires);
+                // A ship whose class has nothing left to damage costs its choice's draws alone.
+                if (!fires)
+                    continue;
             }
-            // A ship whose class has nothing left to damage costs its choice's draws alone.
-            if (!fires)
-                continue;
+            const int a = armed[entry];
             const CCombatSetup::CFighter& attacker = fighters[a];
             const int race = races[a];
             for (int gun = 0; gun < attacker.guns; ++gun) {
@@ -233,8 +268,8 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
                 // The race of the run a number falls into decides whether it is refused.
                 int run;
                 std::int64_t r;
-                if (setup.runsInMask) {
-                    const std::uint64_t targetRuns = setup.targetRuns[race];
+                if (runsInMask) {
+                    const std::uint64_t targetRuns = targetRunsOf[race];
                     r = ships.DrawAccepted(
                         stream, [targetRuns](int n) { return (targetRuns >> n & 1) != 0; }, run);
                 } else {
@@ -257,9 +292,15 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
                     }
                     ++counts[a].kills;
                     ships.Take(t);
-                    // A class left without a target makes its ships not yet fired not ready.
-                    if (--left[t] == 0)
-                        ready -= Destroyed(setup, t, unfired);
+                    // A class left without a target makes its ships not yet fired not
+                    // ready, and the row's marks change with it.
+                    if (--left[t] == 0) {
+                        if (const CIdling idling = Destroyed(setup, t, unfired); idling.any) {
+                            ready -= idling.ready;
+                            readyRow = RowMarks(readyArmed, unfiredTable);
+                            rowLoop = unfiredTable.IsRow() && ready * loopShare <= unfiredTable.Total();
+                        }
+                    }
                     if (checkEveryChange) {
                         SelfCheck(unfiredTable.Holds(unfired, armed), "firing ships after a kill");
                         SelfCheck(ready == Ready(setup, unfired), "ships ready to fire after a kill");
@@ -288,27 +329,28 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
 }
 
 // The last ship of t is gone: it is no longer a target for anyone, nor an attacker.
-// The ships not yet fired that the attacker classes it leaves without a target had ready.
-long CCombatEngine::Destroyed(const CCombatSetup& setup, int t, const int* unfired)
+// The ships not yet fired that the attacker classes it leaves without a target had ready,
+// and whether it left any class so.
+CCombatEngine::CIdling CCombatEngine::Destroyed(const CCombatSetup& setup, int t, const int* unfired)
 {
     const CCombatSetup::CFighter& fighter = setup.fighters[t];
     if (fighter.attackerClass >= 0)
         --liveAttackers_[fighter.attackerClass];
-    long lost = 0;
+    CIdling idling;
     if (setup.threatRanges) {
         for (int k = setup.rangeStart[fighter.targetClass]; k < setup.rangeStart[fighter.targetClass + 1]; ++k) {
             const CCombatSetup::CThreatRange& range = setup.ranges[k];
             CThreatCover& cover = cover_[range.cover];
             cover.Add(range.first, range.end, -1);
             for (int leaf; (leaf = cover.TakeUncovered()) >= 0;)
-                lost += Idled(setup, setup.rangeClasses[range.cover][leaf], unfired);
+                idling.Add(Idled(setup, setup.rangeClasses[range.cover][leaf], unfired));
         }
-        return lost;
+        return idling;
     }
     for (std::size_t a = 0; a < threats_.size(); ++a)
         if (setup.Threat(static_cast<int>(a), fighter.targetClass) && --threats_[a] == 0)
-            lost += Idled(setup, static_cast<int>(a), unfired);
-    return lost;
+            idling.Add(Idled(setup, static_cast<int>(a), unfired));
+    return idling;
 }
 
 // The attacker class has no target left that it can damage: its entries of the table of

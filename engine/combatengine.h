@@ -40,7 +40,18 @@ public:
 private:
     template <class Pairs, class Stream, class Observer>
     long FightRounds(const CCombatSetup& setup, const Pairs& pairs, Stream& stream, Observer& observer);
-    long Destroyed(const CCombatSetup& setup, int t, const int* unfired);
+    // What a destruction did to the ships ready to fire: those of the classes it left
+    // without a target, and whether it left any.
+    struct CIdling {
+        long ready = 0;
+        bool any = false;
+        void Add(long lost)
+        {
+            ready += lost;
+            any = true;
+        }
+    };
+    CIdling Destroyed(const CCombatSetup& setup, int t, const int* unfired);
     long Idled(const CCombatSetup& setup, int attackerClass, const int* unfired);
     bool GoesOn() const;
     bool ThreatsHold(const CCombatSetup& setup) const;

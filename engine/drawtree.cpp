@@ -35,16 +35,17 @@ std::int64_t FillSums(std::vector<Sum>& nodes, std::vector<Sum>& leaves, int siz
 
 } // namespace
 
-void CDrawTreeSums::Attach(int entries, bool narrow, bool vectors, bool fewRuns)
+void CDrawTreeSums::Attach(int entries, bool narrow, const CEngineModes& modes)
 {
     entries_ = entries;
-    width_ = entries <= 8 ? 8 : 16;
+    width_ = entries <= CSumRow::kEntries ? CSumRow::kEntries : 16; // a row is the one leaf
     size_ = 1;
     while (size_ * width_ < entries)
         size_ *= 2;
     narrow_ = narrow;
-    vectors_ = vectors;
-    few_ = fewRuns && narrow && entries >= 2 && entries <= 3;
+    vectors_ = modes.vectors;
+    row_ = narrow && entries <= std::min(modes.firingRow, CSumRow::kEntries);
+    few_ = modes.fewRuns && narrow && entries >= 2 && entries <= 3;
     const std::size_t leaves = static_cast<std::size_t>(size_) * width_;
     narrowNodes_.assign(narrow ? size_ : 0, 0);
     narrowLeaves_.assign(narrow ? leaves : 0, 0);

@@ -27,6 +27,17 @@ struct CEngineModes {
     std::size_t countedThreatClasses = 16;
     // Two or three runs are told apart by two comparisons, without a loop.
     bool fewRuns = true;
+    // Tables of firing ships of up to this many entries (at most 8) are one row of
+    // running sums held in registers through a round, compared and taken from at once;
+    // more entries are a tree, whose descent pays from a few dozen on.
+    int firingRow = 8;
+    // Of a row: while no more than one in this many (1 to kRowLoopShareLimit) of the
+    // ships not yet fired in the round is ready to fire (judged at the round's start and
+    // when a class idles), the choices up to the next that fires are drawn in a loop of
+    // their own, which pays for its entry and exit once the choices between are a few;
+    // otherwise choice by choice, as the tree's.
+    static constexpr int kRowLoopShareLimit = 1 << 20;
+    int rowLoopShare = 2;
     // Firing ships whose total fits 32 bits have 32-bit sums: half the memory a descent
     // goes through.
     bool narrowFiringSums = true;

@@ -26,6 +26,11 @@ struct CSeededStream {
     {
         const std::uint64_t old = state;
         state = old * kMultiplier + increment;
+        return Permuted(old);
+    }
+    // The 32 bits that a state gives as it is stepped on.
+    static std::uint32_t Permuted(std::uint64_t old)
+    {
         const auto shifted = static_cast<std::uint32_t>(((old >> 18) ^ old) >> 27);
         const auto rotation = static_cast<unsigned>(old >> 59);
         return (shifted >> rotation) | (shifted << ((32 - rotation) & 31));

@@ -9,6 +9,7 @@
 #include "engine/drawreduction.h"
 #include "random/battlerandom.h"
 #include "random/seededstream.h"
+#include "random/strideddraws.h"
 
 namespace {
 
@@ -169,6 +170,27 @@ TEST(DrawReduction, CombinedDrawsCoverEveryTotal)
             ASSERT_EQ(r, static_cast<std::int64_t>(n % static_cast<Wide>(total))) << total;
             ASSERT_EQ(engine.state, literal.state) << total;
         }
+    }
+}
+
+// Strided draws are the stream's draws in its order, and leave it where making them one
+// by one does: an odd and an even number of them, of both generators.
+TEST(DrawReduction, StridedDrawsAreTheDrawsOneByOne)
+{
+    for (const int draws : {0, 1, 2, 7, 1000}) {
+        CClassicStream classic{12345}, classicStrided{12345};
+        CSeededStream seeded(7, 3), seededStrided(7, 3);
+        CStridedDraws<CClassicStream> classicDraws(classicStrided);
+        CStridedDraws<CSeededStream> seededDraws(seededStrided);
+        for (int i = 0; i < draws; ++i) {
+            ASSERT_EQ(classicDraws.Next(), classic.Next()) << i << " of " << draws;
+            ASSERT_EQ(seededDraws.Next(), seeded.Next()) << i << " of " << draws;
+        }
+        classicDraws.End();
+        seededDraws.End();
+        EXPECT_EQ(classicStrided.state, classic.state) << draws;
+        EXPECT_EQ(seededStrided.state, seeded.state) << draws;
+        EXPECT_EQ(seededStrided.Next(), seeded.Next()) << draws;
     }
 }
 

@@ -484,7 +484,8 @@ void PrintTo(const CNamedModes& named, std::ostream* out)
     *out << named.name << " (flat entries " << m.flatEntries << ", single block " << m.singleBlock
          << ", mask runs " << m.maskRuns << ", pair table " << m.pairTableLimit
          << ", counted threat classes " << m.countedThreatClasses << ", few runs " << m.fewRuns
-         << ", narrow firing sums " << m.narrowFiringSums << ", vectors " << m.vectors << ")";
+         << ", narrow firing sums " << m.narrowFiringSums << ", vectors " << m.vectors << ", firing row "
+         << m.firingRow << ", row loop share " << m.rowLoopShare << ")";
 }
 
 CEngineModes With(void (*change)(CEngineModes&))
@@ -510,6 +511,9 @@ const CNamedModes kModes[] = {
     {"RunsCounted", With([](CEngineModes& m) { m.fewRuns = false; })},
     {"Scalar", With([](CEngineModes& m) { m.vectors = false; })},
     {"WideFiringSums", With([](CEngineModes& m) { m.narrowFiringSums = false; })},
+    {"FiringTreeOnly", With([](CEngineModes& m) { m.firingRow = 0; })},
+    {"RowLoopAlways", With([](CEngineModes& m) { m.rowLoopShare = 1; })},
+    {"RowChoiceByChoice", With([](CEngineModes& m) { m.rowLoopShare = CEngineModes::kRowLoopShareLimit; })},
 };
 
 // One battle with the engine in the modes, from the battle's generator; with the log
@@ -880,6 +884,52 @@ TEST_P(EngineAgainstReference, TotalsAtTheReachOfOneDraw)
                 b.CreateGroup(xan, {1, "Box", 1, 0, 1, 1, std::nullopt, 0}, Quiet());
             },
             7, 3, false);
+    }
+}
+
+// Rounds that are long runs of choices firing nothing: Zorg's designs without guns are
+// chosen and fire nothing, Xan's guns fire at Quill's boxes, whom every shot destroys.
+// Armed groups (Zorg's and Xan's one) on both sides of the largest row, 8; at round
+// start the ready ships (the guns) at, just above and just below half of the ships not
+// yet fired, where the row's loop starts to be drawn in; and totals beyond one draw,
+// whose loop is a loop of two draws a choice until the total falls within one, among
+// them totals of 65 535 and 65 536, the most a row of 16-bit sums holds and one more.
+TEST_P(EngineAgainstReference, RoundsOfFewArmedGroupsThatMostlyFireNothing)
+{
+    struct CCase {
+        int armedGroups;
+        int idleShips; // Zorg's, in armedGroups - 1 groups
+        int guns;
+        int boxes;
+    };
+    const CCase cases[] = {
+        {2, 3000, 20, 30}, {3, 3000, 20, 30}, {8, 3000, 20, 30}, {9, 3000, 20, 30},
+        {4, 20, 20, 30},   {4, 19, 20, 30},   {4, 21, 20, 30},   {3, 40000, 5, 12},
+        {3, 65530, 5, 12}, {3, 65531, 5, 12},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.armedGroups) + " armed groups, " + std::to_string(c.idleShips) +
+                     " idle ships, " + std::to_string(c.guns) + " guns");
+        ExpectSameAsReference(
+            [&](CBattle& b) {
+                const int zorg = *b.AddRace("Zorg", Quiet());
+                const int xan = *b.AddRace("Xan", Quiet());
+                const int quill = *b.AddRace("Quill", Quiet());
+                for (const auto& [race, with] :
+                     {std::pair{zorg, xan}, {xan, zorg}, {quill, zorg}, {quill, xan}})
+                    b.SetAtWar(race, with, false);
+                b.AddShipType({"Idle", "Zorg", 1, 0, 0, 1, 0});
+                b.AddShipType({"Gun", "Xan", 1, 1, 1, 0, 0});
+                b.AddShipType({"Box", "Quill", 1, 0, 0, 0, 0});
+                const int idleGroups = c.armedGroups - 1;
+                for (int g = 0; g < idleGroups; ++g) {
+                    const int ships = c.idleShips / idleGroups + (g < c.idleShips % idleGroups ? 1 : 0);
+                    b.CreateGroup(zorg, {ships, "Idle", 1, 1, 1, 1, std::nullopt, 0}, Quiet());
+                }
+                b.CreateGroup(xan, {c.guns, "Gun", 1, 1, 1, 1, std::nullopt, 0}, Quiet());
+                b.CreateGroup(quill, {c.boxes, "Box", 1, 0, 1, 1, std::nullopt, 0}, Quiet());
+            },
+            11, 3, false);
     }
 }
 
