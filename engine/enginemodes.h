@@ -35,9 +35,10 @@ struct CEngineModes {
     // ships not yet fired in the round is ready to fire (judged at the round's start and
     // when a class idles), the choices up to the next that fires are drawn in a loop of
     // their own, which pays for its entry and exit once the choices between are a few;
-    // otherwise choice by choice, as the tree's.
+    // otherwise choice by choice, as the tree's. One in two was measured to lose a
+    // quarter on four groups whose rounds start with a third of their ships ready.
     static constexpr int kRowLoopShareLimit = 1 << 20;
-    int rowLoopShare = 2;
+    int rowLoopShare = 8;
     // Firing ships whose total fits 32 bits have 32-bit sums: half the memory a descent
     // goes through.
     bool narrowFiringSums = true;

@@ -890,8 +890,9 @@ TEST_P(EngineAgainstReference, TotalsAtTheReachOfOneDraw)
 // Rounds that are long runs of choices firing nothing: Zorg's designs without guns are
 // chosen and fire nothing, Xan's guns fire at Quill's boxes, whom every shot destroys.
 // Armed groups (Zorg's and Xan's one) on both sides of the largest row, 8; at round
-// start the ready ships (the guns) at, just above and just below half of the ships not
-// yet fired, where the row's loop starts to be drawn in; and totals beyond one draw,
+// start the ready ships (the guns) at, just above and just below an eighth of the ships
+// not yet fired, where the row's loop starts to be drawn in by default, and half, where
+// it once was; and totals beyond one draw,
 // whose loop is a loop of two draws a choice until the total falls within one, among
 // them totals of 65 535 and 65 536, the most a row of 16-bit sums holds and one more.
 TEST_P(EngineAgainstReference, RoundsOfFewArmedGroupsThatMostlyFireNothing)
@@ -904,7 +905,8 @@ TEST_P(EngineAgainstReference, RoundsOfFewArmedGroupsThatMostlyFireNothing)
     };
     const CCase cases[] = {
         {2, 3000, 20, 30}, {3, 3000, 20, 30}, {8, 3000, 20, 30}, {9, 3000, 20, 30},
-        {4, 20, 20, 30},   {4, 19, 20, 30},   {4, 21, 20, 30},   {3, 40000, 5, 12},
+        {4, 20, 20, 30},   {4, 19, 20, 30},   {4, 21, 20, 30},   {4, 140, 20, 30},
+        {4, 139, 20, 30},  {4, 141, 20, 30},  {3, 40000, 5, 12},
         {3, 65530, 5, 12}, {3, 65531, 5, 12},
     };
     for (const CCase& c : cases) {
