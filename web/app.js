@@ -10,8 +10,12 @@ const compiled = (async () => {
   try {
     return await WebAssembly.compileStreaming(fetch('skirma-web.wasm'));
   } catch {
-    // A host that serves the module with another type: each worker compiles it alone.
-    return null;
+    // A host that serves the module with another type than application/wasm.
+  }
+  try {
+    return await WebAssembly.compile(await (await fetch('skirma-web.wasm')).arrayBuffer());
+  } catch {
+    return null; // each worker then compiles the module alone
   }
 })();
 // The workers that fight the shares of a batch, and one that does not: it shows the
@@ -452,7 +456,8 @@ function drawSweep() {
   const datasets = races.flatMap((name, r) => {
     const colour = colours[r % colours.length];
     const line = (label, pick, interval) => ({
-      label, borderColor: colour, backgroundColor: colour, pointStyle: markers[r % markers.length],
+      // Later races drawn over earlier ones, with smaller markers, so that both show.
+      label, order: races.length - r, borderColor: colour, backgroundColor: colour, pointStyle: markers[r % markers.length],
       borderDash: interval ? [4, 4] : dashes[r % dashes.length], pointRadius: interval ? 0 : 4 + (races.length - 1 - r),
       borderWidth: interval ? 1 : 2, data: points.map((point) => ({ x: point.value, y: 100 * pick(point.races[r].survival) })),
     });
