@@ -59,23 +59,27 @@ public:
     {
         round_ = round;
         shots_ = 0;
-        Tell();
     }
+    // Counted over the rounds, so that rounds of few shots are told too.
     void Shot(const CRace&, const CGroup&, const CRace&, const CGroup&) override
     {
-        if ((++shots_ & (kShotsBetweenTold - 1)) == 0)
+        ++shots_;
+        if (++sinceTold_ == kShotsBetweenTold) {
+            sinceTold_ = 0;
             Tell();
+        }
     }
     void ShotEnded(bool) override {}
     void RoundEnded(const CRaceTable&, const std::vector<int>&) override {}
 
 private:
     // Few enough calls out of the module to cost nothing beside the shots.
-    static constexpr long kShotsBetweenTold = 4096;
+    static constexpr long kShotsBetweenTold = 1024;
     void Tell() const;
 
     long round_ = 0;
     long shots_ = 0;
+    long sinceTold_ = 0;
 };
 
 // The battles of the share fought before this one, its round and the shots fired in it;
