@@ -103,9 +103,10 @@ std::unique_ptr<CBattle> battle;
 std::unique_ptr<CGoalSearch> search;
 CShare share;
 CPaceTold paceTold;
-// A battle that lasts this long or more is followed shot by shot; shorter ones run
-// unobserved, at full speed.
-constexpr double kFollowedBattleMs = 50;
+// After a battle that lasted this long or more (about as long as the page waits between
+// two reports), the next is followed shot by shot, which costs it about 6 %; shorter
+// ones run unobserved, at full speed, and show their progress between battles.
+constexpr double kFollowedBattleMs = 250;
 double lastBattleMs = kFollowedBattleMs; // the first battle of a worker is followed
 std::string answer;
 
