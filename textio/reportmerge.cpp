@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <numeric>
 #include <stdexcept>
+#include <utility>
 
 #include "textio/jsonmemory.h"
 #include "textio/report.h"
@@ -344,5 +345,6 @@ CReportMerge MergeReports(const std::vector<std::string>& reports)
     if (previous == nullptr)
         sum = parsed.front();
     merge.text = BattleReportText(sum);
+    merge.statistics = std::move(sum.statistics);
     return merge;
 }

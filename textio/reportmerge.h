@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "results/statistics.h"
+
 // Adds up JSON reports of shares of one seeded run (docs/report.md): each share fought
 // battles FROM..TO-1 of the same seed's sequence on the same forces, from a battle
 // without results. Every figure of a report derives from sums, extremes and counts per
@@ -13,6 +15,7 @@
 // an overlap.
 struct CReportMerge {
     std::string text;                 // the report of all their battles, when there is no error
+    CBattleStatistics statistics;     // the results of all their battles, likewise
     std::optional<std::string> error; // why they do not merge
     std::optional<int> report;        // the index of the report at fault, when one alone is
 };

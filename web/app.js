@@ -4,16 +4,41 @@
 'use strict';
 
 const $ = (id) => document.getElementById(id);
-const workers = Array.from({ length: Math.max(1, Math.min(navigator.hardwareConcurrency || 1, 32)) },
-  () => new Worker('worker.js'));
+// The core compiled once for every worker, so that the browser optimises its code once
+// and every worker fights with the optimised code as soon as there is any.
+const compiled = (async () => {
+  try {
+    return await WebAssembly.compileStreaming(fetch('skirma-web.wasm'));
+  } catch {
+    // A host that serves the module with another type than application/wasm.
+  }
+  try {
+    return await WebAssembly.compile(await (await fetch('skirma-web.wasm')).arrayBuffer());
+  } catch {
+    return null; // each worker then compiles the module alone
+  }
+})();
+// The workers that fight the shares of a batch, and one that does not: it shows the
+// battle read, adds up the shares, holds their sum for the battle file and searches
+// goals, so that it is free the moment a batch ends or is stopped.
+const workers = [];
+let holder = null;
+const ended = []; // the places of the workers ended by a stop
 let battleFile = null; // the bytes of the battle file read, without results
-let run = null; // the batch being fought: its battles, seed, next share and the shares' reports
+let battleHasGroups = false;
+let loaded = null; // the bytes and name of the battle read, for a worker started anew
+let run = null; // the batch being fought: its battles, seed, next share and every share handed out
 let fought = { battles: 0, seed: 1 }; // what the results shown describe
 let sweep = null; // the sweep being fought: its group, field, values, next value and points
 let sweepChart = null;
 let goal = null; // the goal search being fought
 let goalChart = null;
 let battleName = 'battle.txt';
+// After a stop, a worker still in a battle is ended after this long, so that the page is
+// idle at once however long a battle lasts.
+const stopGraceMs = 150;
+const shareMs = 1000;
+const warmUpMs = 1500;
 let report = null;
 let reportText = '';
 let survivalChart = null;
@@ -51,10 +76,11 @@ function showState(state) {
   showTable($('results'), state.results);
   report = state.report;
   reportText = state.text || '';
-  $('save').disabled = $('share').disabled = $('fight').disabled = !battleFile;
+  battleHasGroups = Boolean(report && report.races.some((race) => race.groups.length > 0));
+  $('save').disabled = $('share').disabled = !battleFile;
   $('save-report').disabled = !reportText;
   $('fight-charts').hidden = !(report && report.battles > 0);
-  $('sweep-run').disabled = $('goal-run').disabled = !battleFile;
+  busy(false);
   drawCharts();
   chooseGroups($('sweep-group'));
   chooseGroups($('goal-group'));
@@ -73,8 +99,10 @@ function chooseGroups(choice) {
   if ([...choice.options].some((option) => option.value === chosen)) choice.value = chosen;
 }
 
+// While battles are fought, nothing else starts and the battle file waits for their sum.
 function busy(running) {
-  $('fight').disabled = $('sweep-run').disabled = $('goal-run').disabled = running || !battleFile;
+  $('fight').disabled = $('sweep-run').disabled = $('goal-run').disabled = running || !battleFile || !battleHasGroups;
+  $('save').disabled = running || !battleFile;
   $('stop').disabled = !running;
 }
 
@@ -87,9 +115,12 @@ function drawCharts() {
       datasets: [
         { label: 'Survival', data: races.map((race) => 100 * race.survival.probability), backgroundColor: '#3b7dd8' },
         {
+          // Many battles make the interval narrow: it is drawn at least a few pixels high,
+          // darker than the bar beside it.
           label: '95 % interval',
           data: races.map((race) => [100 * race.survival.low, 100 * race.survival.high]),
-          backgroundColor: '#9bbce8',
+          backgroundColor: '#1f4f94',
+          minBarLength: 4,
         },
       ],
     },
@@ -126,12 +157,16 @@ function drawGroupChart() {
   groupChart = new Chart($('group-chart'), config);
 }
 
-// Reads the bytes of a battle file (or of pasted tables) in every worker.
+// Reads the bytes of a battle file (or of pasted tables) in every worker, under the name
+// of the user's file so that the messages name it.
 function load(bytes, name) {
   battleName = name || 'battle.txt';
   $('battle-name').textContent = battleName;
   battleFile = null;
-  for (const worker of workers) worker.postMessage({ kind: 'load', bytes });
+  busy(false);
+  loaded = { bytes, name: battleName };
+  holder.postMessage({ kind: 'load', bytes, name: battleName });
+  for (const worker of workers) worker.postMessage({ kind: 'load', bytes, name: battleName, quiet: true });
 }
 
 function fight() {
@@ -142,41 +177,122 @@ function fight() {
     return;
   }
   showMessages('');
-  // Shares small enough that a stop comes soon and every worker gets several.
-  const share = Math.max(50, Math.min(20000, Math.ceil(battles / (4 * workers.length))));
-  run = { battles, seed, share, next: 0, busy: 0, fought: 0, stopping: false, reports: [], workers: 0 };
+  // Shares small enough that every worker gets several; they are fought in slices, so a
+  // share of long battles is seen to go on and stops at once.
+  const share = Math.max(1, Math.min(20000, Math.ceil(battles / (4 * workers.length))));
+  for (const worker of workers) worker.rate = null;
+  run = { battles, seed, share, next: 0, shares: [], added: 0, stopping: false, workers: new Set(), pace: null };
+  holder.postMessage({ kind: 'run', seed });
   $('progress').max = battles;
   $('progress').value = 0;
-  $('progress-text').textContent = '';
+  $('progress-text').textContent = `0 of ${battles}`;
   busy(true);
   delete document.body.dataset.fought;
   for (const worker of workers) handOut(worker);
 }
 
-// The next share of the run to a worker that is free. Shares go out in order and every
-// share handed out is finished, so the battles fought are always 0 .. n-1.
+// The next share of the run to a worker that is free. Shares go out in order, and the
+// battles kept are those of the shares from the first on up to the first share that is
+// not finished (with the battles it fought, when a stop cut it short), so that they are
+// always 0 .. n-1.
 function handOut(worker) {
   if (run.stopping || run.next >= run.battles) {
-    if (run.busy === 0) finishRun();
+    if (run.shares.every((share) => share.report !== undefined || share.lost)) finishRun();
     return;
   }
-  const count = Math.min(run.share, run.battles - run.next);
+  // A worker's first share is one battle; the next last about a second at the pace of its
+  // last, so that the battles of long ones kept after a stop run on without a gap.
+  const size = worker.rate === null ? 1 : Math.max(1, Math.min(run.share, Math.round(worker.rate * shareMs)));
+  const count = Math.min(size, run.battles - run.next);
+  run.shares.push({ first: run.next, count, fought: 0, worker, started: performance.now() });
   worker.postMessage({ kind: 'share', first: run.next, count, seed: run.seed });
-  if (!worker.fighting) ++run.workers;
-  worker.fighting = true;
+  run.workers.add(worker);
   run.next += count;
-  ++run.busy;
+}
+
+function showRunProgress() {
+  const fought = run.shares.reduce((sum, share) => sum + share.fought, 0);
+  $('progress').value = fought;
+  let text = `${fought} of ${run.battles}${run.stopping ? ', stopping' : ''}`;
+  // A battle that lasts: its round and shots, while it goes on.
+  const pace = run.pace;
+  if (pace && pace.share.first + pace.share.fought + 1 === pace.battle && performance.now() - pace.at < 1000)
+    text += `, battle ${pace.battle} at round ${pace.round}, shot ${pace.shots}`;
+  $('progress-text').textContent = text;
+}
+
+// The shares that follow the battles added up so far go to the holder as soon as they are
+// in, so that a batch's results are added up when it ends or is stopped. A share cut
+// short by a stop is the last one added.
+function addShares() {
+  run.shares.sort((a, b) => a.first - b.first);
+  for (const share of run.shares) {
+    if (share.first !== run.added || share.report === undefined || share.added) continue;
+    if (share.fought < share.count && !run.stopping) break;
+    share.added = true;
+    holder.postMessage({ kind: 'add', report: share.report });
+    run.added += share.fought;
+    if (share.fought < share.count) break;
+  }
 }
 
 function finishRun() {
-  const reports = run.reports.sort((a, b) => a.first - b.first).map((share) => share.report);
-  fought = { battles: run.fought, seed: run.seed, stopped: run.stopping, workers: run.workers };
-  for (const worker of workers) worker.fighting = false;
+  addShares();
+  fought = { battles: run.added, seed: run.seed, stopped: run.stopping, workers: run.workers.size };
+  clearTimeout(run.stopTimer);
   run = null;
-  workers[0].postMessage({ kind: 'merge', reports });
+  holder.postMessage({ kind: 'sum', seed: fought.seed });
 }
 
-workers.forEach((worker, index) => {
+// Stops what is fought: the workers stop between slices and hand in what they fought;
+// one still in a battle after a moment is ended and started anew with the battle.
+function stop() {
+  $('stop').disabled = true;
+  if (goal) holder.postMessage({ kind: 'stop' });
+  const fighting = run || (sweep && !sweep.finished ? sweep : null);
+  if (!fighting || fighting.stopping) return;
+  fighting.stopping = true;
+  if (run) showRunProgress();
+  for (const worker of workers) worker.postMessage({ kind: 'stop' });
+  fighting.stopTimer = setTimeout(() => {
+    if (run === fighting) {
+      for (const share of run.shares.filter((each) => each.report === undefined)) {
+        share.lost = true;
+        restart(share.worker);
+      }
+      finishRun();
+    } else if (sweep === fighting) {
+      for (const worker of new Set(sweep.busy.values())) restart(worker);
+      sweep.busy.clear();
+      handOutValue(null);
+    }
+  }, stopGraceMs);
+}
+
+// Ends a worker; another takes its place once the results are shown (reviveWorkers), so
+// that starting it does not slow them down.
+function restart(worker) {
+  worker.terminate();
+  ended.push(workers.indexOf(worker));
+}
+
+// Workers in the place of those ended, which read the battle again.
+function reviveWorkers() {
+  for (const index of ended.splice(0)) {
+    startWorker(index);
+    if (loaded) workers[index].postMessage({ kind: 'load', bytes: loaded.bytes, name: loaded.name, quiet: true });
+  }
+}
+
+function startWorker(index) {
+  const worker = new Worker('worker.js');
+  workers[index] = worker;
+  compiled.then((module) => worker.postMessage({ kind: 'module', module }));
+  listen(worker);
+  return worker;
+}
+
+function listen(worker) {
   // A worker that fails (out of memory, say) ends the batch with a message, not a page
   // that waits for it for ever.
   worker.onerror = (event) => {
@@ -186,7 +302,7 @@ workers.forEach((worker, index) => {
   };
   worker.onmessage = (event) => {
     const answer = event.data;
-    if (answer.kind === 'loaded' && index === 0) {
+    if (answer.kind === 'loaded' && !answer.quiet) {
       showMessages(answer.messages);
       battleFile = answer.battleFile;
       fought = { battles: 0, seed: 1 };
@@ -197,13 +313,23 @@ workers.forEach((worker, index) => {
         fightAfterLoad = null;
         fight();
       }
-    } else if (answer.kind === 'share') {
-      --run.busy;
-      run.fought += answer.fought;
-      run.reports.push({ first: answer.first, report: answer.report });
-      $('progress').value = run.fought;
-      $('progress-text').textContent = `${run.fought} of ${run.battles}`;
-      handOut(worker);
+    } else if (['share', 'progress', 'pace'].includes(answer.kind)) {
+      const share = run && run.shares.find((each) => each.first === answer.first && each.worker === worker);
+      if (!share) return;
+      share.fought = answer.fought;
+      // The pace shown is that of the battle with the lowest number under way.
+      if (answer.kind === 'pace') {
+        const battle = share.first + answer.fought + 1;
+        if (!run.pace || performance.now() - run.pace.at >= 1000 || battle <= run.pace.battle)
+          run.pace = { share, battle, round: answer.round, shots: answer.shots, at: performance.now() };
+      }
+      if (answer.kind === 'share') {
+        share.report = answer.report;
+        worker.rate = answer.fought / Math.max(1, performance.now() - share.started);
+        addShares();
+      }
+      showRunProgress();
+      if (answer.kind === 'share') handOut(worker);
     } else if (answer.kind === 'merged') {
       busy(false);
       if (answer.error) {
@@ -215,6 +341,7 @@ workers.forEach((worker, index) => {
       $('progress-text').textContent = `${fought.battles} battles fought on ${cores}${fought.stopped ? ' (stopped)' : ''}`;
       showState(answer);
       document.body.dataset.fought = String(fought.battles);
+      reviveWorkers();
     } else if (answer.kind === 'sweep-values') {
       if (answer.error) {
         showMessages(`The sweep's values: ${answer.error}.`);
@@ -226,7 +353,7 @@ workers.forEach((worker, index) => {
       $('progress').max = sweep.values.length * sweep.battles;
       for (const each of workers) handOutValue(each);
     } else if (answer.kind === 'sweep-point') {
-      --sweep.busy;
+      if (!sweep || !sweep.busy.delete(answer.index)) return;
       if (answer.error) {
         showMessages(`The sweep stopped: ${answer.error}.`);
         sweep.stopping = true;
@@ -249,13 +376,26 @@ workers.forEach((worker, index) => {
       }
       showGoal(answer.report);
     } else if (answer.kind === 'battle-file') {
-      showMessages('');
       download(answer.bytes);
     }
   };
+}
+
+for (let index = 0; index < Math.max(1, Math.min(navigator.hardwareConcurrency || 1, 32)); ++index) startWorker(index);
+holder = workers.pop();
+startWorker(workers.length);
+// A worker of its own fights the example for a moment and ends, so that the code the
+// workers share is optimised before the player's first batch.
+compiled.then((module) => {
+  if (!module) return;
+  const warm = new Worker('worker.js');
+  warm.onmessage = () => warm.terminate();
+  warm.postMessage({ kind: 'module', module });
+  warm.postMessage({ kind: 'warm-up', ms: warmUpMs });
 });
 
-function download(content, name = battleName.endsWith('.txt') ? battleName : 'battle.txt') {
+// Downloads are named after the battle: its file, or the name its share link gave.
+function download(content, name = battleName.endsWith('.txt') ? battleName : `${battleName}.txt`) {
   const link = document.createElement('a');
   link.href = URL.createObjectURL(new Blob([content], { type: 'text/plain' }));
   link.download = name;
@@ -276,22 +416,24 @@ function startSweep() {
   }
   showMessages('');
   const field = $('sweep-field').value;
-  sweep = { race, group: Number(group), field, battles, seed, values: [], next: 0, busy: 0, fought: 0, points: [], stopping: false,
+  sweep = { race, group: Number(group), field, battles, seed, values: [], next: 0, busy: new Map(), fought: 0, points: [], stopping: false,
     label: `${$('sweep-group').selectedOptions[0].textContent}, ${$('sweep-field').selectedOptions[0].textContent}` };
   $('progress').value = 0;
   $('progress-text').textContent = '';
   busy(true);
   delete document.body.dataset.swept;
-  workers[0].postMessage({ kind: 'sweep-values', field, from: Number($('sweep-from').value), to: Number($('sweep-to').value),
+  holder.postMessage({ kind: 'sweep-values', field, from: Number($('sweep-from').value), to: Number($('sweep-to').value),
     step: Number($('sweep-step').value) });
 }
 
 function handOutValue(worker) {
   if (sweep.stopping || sweep.next >= sweep.values.length) {
-    if (sweep.busy === 0) {
+    if (sweep.busy.size === 0) {
+      clearTimeout(sweep.stopTimer);
       const done = sweep.points.filter(Boolean).length;
       $('progress-text').textContent = `${done} of ${sweep.values.length} values swept${sweep.stopping ? ' (stopped)' : ''}`;
       document.body.dataset.swept = String(done);
+      reviveWorkers();
       sweep.finished = true;
       busy(false);
     }
@@ -300,7 +442,7 @@ function handOutValue(worker) {
   const index = sweep.next++;
   worker.postMessage({ kind: 'sweep-point', index, race: sweep.race, group: sweep.group, field: sweep.field,
     value: sweep.values[index], battles: sweep.battles, seed: sweep.seed });
-  ++sweep.busy;
+  sweep.busy.set(index, worker);
 }
 
 function drawSweep() {
@@ -308,11 +450,16 @@ function drawSweep() {
   $('sweep-charts').hidden = points.length === 0;
   const races = points.length > 0 ? points[0].races.map((race) => race.name) : [];
   const colours = ['#3b7dd8', '#d8813b', '#3ba55c', '#b03bd8', '#d83b5a', '#6b6b6b'];
+  // Races whose lines coincide (all survive, say) stay apart by their markers and dashes.
+  const markers = ['circle', 'triangle', 'rect', 'rectRot', 'star', 'crossRot'];
+  const dashes = [[], [8, 4], [2, 3], [10, 3, 2, 3]];
   const datasets = races.flatMap((name, r) => {
     const colour = colours[r % colours.length];
-    const line = (label, pick, dashed) => ({
-      label, borderColor: colour, backgroundColor: colour, borderDash: dashed ? [4, 4] : [], pointRadius: dashed ? 0 : 3,
-      borderWidth: dashed ? 1 : 2, data: points.map((point) => ({ x: point.value, y: 100 * pick(point.races[r].survival) })),
+    const line = (label, pick, interval) => ({
+      // Later races drawn over earlier ones, with smaller markers, so that both show.
+      label, order: races.length - r, borderColor: colour, backgroundColor: colour, pointStyle: markers[r % markers.length],
+      borderDash: interval ? [4, 4] : dashes[r % dashes.length], pointRadius: interval ? 0 : 4 + (races.length - 1 - r),
+      borderWidth: interval ? 1 : 2, data: points.map((point) => ({ x: point.value, y: 100 * pick(point.races[r].survival) })),
     });
     return [line(name, (s) => s.probability, false), line(`${name} 95 % interval`, (s) => s.low, true),
       line(`${name} 95 % interval (high)`, (s) => s.high, true)];
@@ -364,7 +511,7 @@ function startGoal() {
   delete document.body.dataset.goal;
   $('progress').removeAttribute('value');
   $('progress-text').textContent = '';
-  workers[0].postMessage({
+  holder.postMessage({
     kind: 'goal', race, group: Number(group), field: $('sweep-field').value, from: Number($('sweep-from').value),
     to: Number($('sweep-to').value), step: Number($('sweep-step').value), ranged: $('goal-ranged').checked, goal: kind,
     goalRace, goalGroup: Number(goalGroup), threshold: kind === 'keeps' ? threshold : threshold / 100, cap, seed,
@@ -427,20 +574,24 @@ async function inflated(base64) {
 }
 
 async function shareLink() {
-  const fragment = new URLSearchParams({ battle: await deflated(battleFile), seed: $('seed').value, battles: $('battles').value });
+  const fragment = new URLSearchParams({ name: battleName, battle: await deflated(battleFile), seed: $('seed').value,
+    battles: $('battles').value });
   return `${location.origin}${location.pathname}#${fragment}`;
 }
 
 async function openFragment() {
   const fragment = new URLSearchParams(location.hash.slice(1));
   if (!fragment.has('battle')) return false;
+  let bytes;
   try {
-    const bytes = await inflated(fragment.get('battle'));
-    if (fragment.has('battles')) fightAfterLoad = { battles: fragment.get('battles'), seed: fragment.get('seed') || '1' };
-    load(bytes, 'shared battle');
-  } catch (error) {
-    showMessages(`The link holds no battle that can be read (${error.message}).`);
+    bytes = await inflated(fragment.get('battle'));
+  } catch {
+    // What a link cut short when copied gives: its battle ends before its last byte.
+    showMessages('The link is incomplete: its battle is cut short. Copy the whole link and open it again.');
+    return true;
   }
+  if (fragment.has('battles')) fightAfterLoad = { battles: fragment.get('battles'), seed: fragment.get('seed') || '1' };
+  load(bytes, fragment.get('name') || 'shared battle.txt');
   return true;
 }
 
@@ -467,11 +618,7 @@ $('paste-toggle').addEventListener('click', () => {
 });
 $('paste-load').addEventListener('click', () => load(new TextEncoder().encode($('paste-text').value), 'pasted tables'));
 $('fight').addEventListener('click', fight);
-$('stop').addEventListener('click', () => {
-  if (run) run.stopping = true;
-  if (sweep) sweep.stopping = true;
-  if (goal) workers[0].postMessage({ kind: 'goal-stop' });
-});
+$('stop').addEventListener('click', stop);
 $('goal-run').addEventListener('click', startGoal);
 $('goal-kind').addEventListener('change', () => {
   const keeps = $('goal-kind').value === 'keeps';
@@ -480,13 +627,10 @@ $('goal-kind').addEventListener('change', () => {
 });
 $('sweep-run').addEventListener('click', startSweep);
 $('group-choice').addEventListener('change', drawGroupChart);
-$('save-report').addEventListener('click', () => download(reportText, battleName.replace(/\.txt$/, '') + '-report.json'));
-// The battle file with the results shown: one worker fights the same battles alone,
-// since the results of a battle file are not made of shares.
-$('save').addEventListener('click', () => {
-  if (fought.battles > 0) showMessages(`Writing the results of ${fought.battles} battles…`);
-  workers[0].postMessage({ kind: 'battle-file', battles: fought.battles, seed: fought.seed });
-});
+$('save-report').addEventListener('click', () => download(reportText, `${battleName.replace(/\.txt$/, '')}-report.json`));
+// The battle file with the results shown, which the first worker holds, added up from
+// the shares.
+$('save').addEventListener('click', () => holder.postMessage({ kind: 'battle-file' }));
 $('share').addEventListener('click', async () => {
   const link = await shareLink();
   history.replaceState(null, '', link);
@@ -510,3 +654,5 @@ drop.addEventListener('drop', (event) => {
 });
 
 openFragment();
+// Installed and offline: the service worker keeps the site on this machine.
+if ('serviceWorker' in navigator) navigator.serviceWorker.register('serviceworker.js').catch(() => {});

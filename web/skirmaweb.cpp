@@ -1,6 +1,10 @@
 // The core as the web page calls it, in each of its workers: one battle in memory, read
 // from text, fought in shares of a seeded run, written back as text; the reports of the
 // shares and their sum. Every function returns a text that stays valid until the next call.
+// A share is fought in slices of time, so that between them the worker tells the page how
+// far it has come and hears a stop; within a long battle it tells the round and shots.
+
+#include <emscripten.h>
 
 #include <chrono>
 #include <cstdint>
@@ -16,6 +20,7 @@
 #include "battle/battle.h"
 #include "battle/groupselection.h"
 #include "battle/messages.h"
+#include "engine/combatobserver.h"
 #include "random/battlerandom.h"
 #include "runs/batchrunner.h"
 #include "tables/forcestable.h"
@@ -46,17 +51,75 @@ private:
     std::string text_;
 };
 
+// Follows the battles of a share for the worker's script: every so many shots it passes on
+// the round and the shots fired in it, so that the page shows a long battle go on.
+class CPaceTold : public CCombatObserver {
+public:
+    void RoundStarted(long round) override
+    {
+        round_ = round;
+        shots_ = 0;
+    }
+    // Counted over the rounds, so that rounds of few shots are told too.
+    void Shot(const CRace&, const CGroup&, const CRace&, const CGroup&) override
+    {
+        ++shots_;
+        if (++sinceTold_ == kShotsBetweenTold) {
+            sinceTold_ = 0;
+            Tell();
+        }
+    }
+    void ShotEnded(bool) override {}
+    void RoundEnded(const CRaceTable&, const std::vector<int>&) override {}
+
+private:
+    // Few enough calls out of the module to cost nothing beside the shots.
+    static constexpr long kShotsBetweenTold = 1024;
+    void Tell() const;
+
+    long round_ = 0;
+    long shots_ = 0;
+    long sinceTold_ = 0;
+};
+
+// The battles of the share fought before this one, its round and the shots fired in it;
+// the script sends them on at most a few times a second.
+EM_JS(void, TellPace, (double fought, double round, double shots), {
+    if (Module.onPace)
+        Module.onPace(fought, round, shots);
+});
+
+// The share being fought: battles first.. first+count-1 of the seed's sequence.
+struct CShare {
+    std::uint64_t seed = 1;
+    std::uint64_t first = 0;
+    int count = 0;
+};
+
 CCollectedMessages messages;
 // The classic generator of the page's battles; they are all seeded, so it never draws.
 CBattleRandom classic;
 std::unique_ptr<CBattle> battle;
 std::unique_ptr<CGoalSearch> search;
+CShare share;
+CPaceTold paceTold;
+// After a battle that lasted this long or more (about as long as the page waits between
+// two reports), the next is followed shot by shot, which costs it about 6 %; shorter
+// ones run unobserved, at full speed, and show their progress between battles.
+constexpr double kFollowedBattleMs = 250;
+double lastBattleMs = kFollowedBattleMs; // the first battle of a worker is followed
 std::string answer;
 
-// The files the page's bytes pass through, byte for byte: the battle file it reads and
-// the one it saves.
-const char* const kBattleIn = "/battle.txt";
+void CPaceTold::Tell() const
+{
+    TellPace(battle ? static_cast<double>(battle->Statistics().battleCount) : 0, static_cast<double>(round_),
+             static_cast<double>(shots_));
+}
+
+// The files the page's bytes pass through, byte for byte: the battle file it saves and
+// the report it adds.
 const char* const kBattleOut = "/saved.txt";
+const char* const kReports = "/report.txt";
 
 const char* Answer(std::string text)
 {
@@ -91,29 +154,60 @@ template <class Write> std::string Written(Write write)
 
 extern "C" {
 
-// Reads a battle from the file /battle.txt that the page wrote: a battle file, or tables
-// pasted from a turn report. The messages it gave, empty when none.
-const char* SkirmaLoad()
+// Reads a battle from the file that the page wrote under the name of the user's file, so
+// that the messages name it: a battle file, or tables pasted from a turn report. The
+// messages it gave, empty when none.
+const char* SkirmaLoad(const char* path)
 {
     battle = std::make_unique<CBattle>(classic);
-    if (!ReadBattleFile(*battle, kBattleIn, messages))
+    if (!ReadBattleFile(*battle, path, messages))
         messages.Add("The battle could not be read.");
     return Answer(messages.Take());
 }
 
-// Fights battles first.. first+count-1 of the seed's sequence, from cleared
-// statistics: each battle draws from the stream of the seed and its number, so shares of
-// a run fought apart add up to the run (SkirmaMerge). The number fought, which is fewer
-// only when the battle cannot be fought.
-int SkirmaFightRange(double first, int count, double seed)
+// Starts a share: battles first.. first+count-1 of the seed's sequence, from cleared
+// statistics. Each battle draws from the stream of the seed and its number, so shares of
+// a run fought apart add up to the run (SkirmaMerge). False when there is no battle.
+int SkirmaShareStart(double first, int count, double seed)
 {
     if (!battle || count < 1 || !(first >= 0))
         return 0;
     battle->ClearStatistics();
-    const CSeededDraws draws{static_cast<std::uint64_t>(seed), 1, static_cast<std::uint64_t>(first)};
-    CBatchRunner runner(*battle, count, draws);
-    runner.Run();
-    return runner.Fought();
+    share = CShare{static_cast<std::uint64_t>(seed), static_cast<std::uint64_t>(first), count};
+    return 1;
+}
+
+// Fights battles of the share for about that many milliseconds, at least one if any
+// remains; the battles of the share fought so far.
+int SkirmaShareFightFor(double milliseconds)
+{
+    if (!battle)
+        return 0;
+    const double end = emscripten_get_now() + milliseconds;
+    while (battle->Statistics().battleCount < share.count) {
+        const double start = emscripten_get_now();
+        battle->FightSeeded(share.seed, share.first, lastBattleMs >= kFollowedBattleMs ? &paceTold : nullptr);
+        const double now = emscripten_get_now();
+        lastBattleMs = now - start;
+        if (now >= end)
+            break;
+    }
+    return static_cast<int>(battle->Statistics().battleCount);
+}
+
+// Fights the battle of the file over and over for about that long, followed and not, and
+// forgets it: the browser optimises a function of the module only after it has run a while
+// and uses the optimised code from its next call on, so that a player's first long battle
+// would otherwise be fought by code that is not optimised.
+void SkirmaWarmUp(const char* path, double milliseconds)
+{
+    CBattle warm(classic);
+    CCollectedMessages unread;
+    if (!ReadBattleFile(warm, path, unread))
+        return;
+    const double end = emscripten_get_now() + milliseconds;
+    for (int k = 0; emscripten_get_now() < end; ++k)
+        warm.FightSeeded(1, 0, k % 2 == 0 ? &paceTold : nullptr);
 }
 
 // The report of the battles fought since SkirmaFightRange(first, ..., seed).
@@ -126,20 +220,19 @@ const char* SkirmaReport(double first, double seed)
     return Answer(Written([&draws](std::FILE* f) { return WriteReport(*battle, draws, f); }));
 }
 
-// The reports of shares of one run, each ended by a record separator (0x1e), added up:
-// the report of all their battles, or "error: " and why they do not add up.
-const char* SkirmaMerge(const char* reports)
+// Adds the report of the next share of the run in the file /report.txt that the page
+// wrote (a report is too long to pass on the stack) to the results of the battle, which
+// then holds those of every share added since SkirmaShareStart as if it had fought them:
+// sums, counts and extremes add exactly. Empty, or "error: " and why the report is refused.
+const char* SkirmaAddShare()
 {
-    std::vector<std::string> texts;
-    for (const char* start = reports; *start != '\0';) {
-        const char* end = std::strchr(start, '\x1e');
-        if (end == nullptr)
-            end = start + std::strlen(start);
-        texts.emplace_back(start, end);
-        start = *end == '\0' ? end : end + 1;
-    }
-    const CReportMerge merge = MergeReports(texts);
-    return Answer(merge.error ? "error: " + *merge.error : merge.text);
+    if (!battle)
+        return Answer("error: no battle");
+    const CReportMerge merge = MergeReports({ReadBack(kReports)});
+    if (merge.error)
+        return Answer("error: " + *merge.error);
+    battle->AddStatistics(merge.statistics);
+    return Answer("");
 }
 
 // A figure as the tables write it: fixed with that many decimals.
