@@ -240,24 +240,9 @@ TEST_F(Figures, SweepChartsAndTablesEveryValue)
     EXPECT_EQ(copied[0].split('\t').mid(0, 3), (QStringList{"Ships", "Battles", "Zorg (%)"}));
     EXPECT_EQ(copied[1].split('\t')[2], Cell(table, 0, 2));
     EXPECT_EQ(ActionNamed(Main(), "fileSaveAs")->text(), "Save Sweep &As CSV...");
-    const QString saved = config.filePath("sweep.csv");
-    QString title;
-    modals.AnswerFileDialog(saved, &title);
-    Trigger(Main(), "fileSaveAs");
-    EXPECT_EQ(title, "Save Sweep As CSV");
     const QByteArray csv =
         CliOutput({"--sweep", "Zorg/1/ships=0..40:10", "--fight", "200", "--report-csv", "-"});
-    EXPECT_EQ(Bytes(saved), csv);
-    // File > Save writes the same file again without asking; a file that cannot be
-    // written is named with the reason.
-    QFile::remove(saved);
-    Trigger(Main(), "fileSave");
-    EXPECT_EQ(Bytes(saved), csv);
-    const QString nowhere = config.filePath("no such folder/sweep.csv");
-    QString message;
-    modals.AnswerBox(QMessageBox::Ok, &message);
-    EXPECT_FALSE(sweep->SaveCsv(nowhere));
-    EXPECT_EQ(message, "The sweep cannot be saved to " + nowhere + ": No such file or directory.");
+    ExpectCsvSaves(*sweep, "sweep.csv", "Save Sweep As CSV", csv, "The sweep cannot be saved to");
 }
 
 // A sweep is seeded on one core and on every core, as skirma-cli's is: the same

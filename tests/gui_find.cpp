@@ -28,6 +28,19 @@ using namespace guitest;
 
 class BattleFind : public PanesTest {
 protected:
+    // Battle > Fight of at most that many battles until precise to the width typed; the
+    // batch is then pending.
+    void FightUntilPrecise(const QString& most, const QString& width)
+    {
+        modals.Answer<CSimulationsDlg>([most, width](CSimulationsDlg& dialog) {
+            Find<QLineEdit>(dialog, "simulations")->setText(most);
+            QTest::mouseClick(Find<QCheckBox>(dialog, "until"), Qt::LeftButton, {}, QPoint(4, 4));
+            Find<QLineEdit>(dialog, "width")->setText(width);
+            dialog.accept();
+        });
+        Trigger(Main(), "fight");
+    }
+
     // What skirma-cli writes for the example with the arguments.
     QByteArray CliOutput(const QStringList& arguments)
     {
@@ -100,23 +113,8 @@ TEST_F(BattleFind, TheAnswerIsShownInWordsWithItsChartAndTable)
         axes << axis->titleText();
     EXPECT_EQ(axes, (QStringList{"Ships of Zorg group 1 (Fighter)", "Survival (%)"}));
 
-    // File > Save As on the window writes the CSV that skirma-cli writes.
-    const QString saved = config.filePath("find.csv");
-    QString title;
-    modals.AnswerFileDialog(saved, &title);
-    Trigger(Main(), "fileSaveAs");
-    EXPECT_EQ(title, "Save As");
-    EXPECT_EQ(QString::fromUtf8(Bytes(saved)), csv);
-    // File > Save writes the same file again without asking; a file that cannot be
-    // written is named with the reason.
-    QFile::remove(saved);
-    Trigger(Main(), "fileSave");
-    EXPECT_EQ(QString::fromUtf8(Bytes(saved)), csv);
-    const QString nowhere = config.filePath("no such folder/find.csv");
-    QString message;
-    modals.AnswerBox(QMessageBox::Ok, &message);
-    EXPECT_FALSE(window->SaveCsv(nowhere));
-    EXPECT_EQ(message, "The values cannot be saved to " + nowhere + ": No such file or directory.");
+    // File > Save As and Save on the window write the CSV that skirma-cli writes.
+    ExpectCsvSaves(*window, "find.csv", "Save As", csv.toUtf8(), "The values cannot be saved to");
 }
 
 // The window words the answer of a search as skirma-cli does, whatever its kind.
@@ -156,13 +154,7 @@ TEST_F(BattleFind, TheWindowWordsEveryKindOfAnswerAsSkirmaCliDoes)
 
 TEST_F(BattleFind, FightUntilPreciseStopsWhenEveryIntervalIsNarrowEnough)
 {
-    modals.Answer<CSimulationsDlg>([](CSimulationsDlg& dialog) {
-        Find<QLineEdit>(dialog, "simulations")->setText(QStringLiteral("20000"));
-        QTest::mouseClick(Find<QCheckBox>(dialog, "until"), Qt::LeftButton, {}, QPoint(4, 4));
-        Find<QLineEdit>(dialog, "width")->setText(QStringLiteral("1"));
-        dialog.accept();
-    });
-    Trigger(Main(), "fight");
+    FightUntilPrecise(QStringLiteral("20000"), QStringLiteral("1"));
     ASSERT_TRUE(WaitForTheBatch());
     const CBattleFigures figures = BattleFigures(document->battle);
     EXPECT_GT(figures.battles, 0);
@@ -178,13 +170,7 @@ TEST_F(BattleFind, FightUntilPreciseStopsWhenEveryIntervalIsNarrowEnough)
 // A batch that reaches its most battles first says that the precision was not reached.
 TEST_F(BattleFind, FightUntilPreciseSaysWhenTheMostBattlesCameFirst)
 {
-    modals.Answer<CSimulationsDlg>([](CSimulationsDlg& dialog) {
-        Find<QLineEdit>(dialog, "simulations")->setText(QStringLiteral("300"));
-        QTest::mouseClick(Find<QCheckBox>(dialog, "until"), Qt::LeftButton, {}, QPoint(4, 4));
-        Find<QLineEdit>(dialog, "width")->setText(QStringLiteral("0.1"));
-        dialog.accept();
-    });
-    Trigger(Main(), "fight");
+    FightUntilPrecise(QStringLiteral("300"), QStringLiteral("0.1"));
     ASSERT_TRUE(WaitForTheBatch());
     EXPECT_EQ(document->battle.Statistics().battleCount, 300);
     EXPECT_EQ(Main().statusBar()->currentMessage(),

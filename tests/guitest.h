@@ -21,6 +21,7 @@
 #include <string>
 
 #include "app/batchdriver.h"
+#include "app/figureswindow.h"
 #include "app/mainframe.h"
 #include "app/progressdlg.h"
 #include "app/simulationsdlg.h"
@@ -219,6 +220,28 @@ protected:
         modals.AnswerFileDialog(path);
         Trigger(Main(), "fileSaveAs");
         return Bytes(path);
+    }
+
+    // File > Save As on the active window of figures asks under the title and writes the
+    // CSV; File > Save writes it again without asking; a file that cannot be written is
+    // named with the reason after the failure's words.
+    void ExpectCsvSaves(CCsvFiguresWindow& figures, const QString& name, const QString& title,
+                        const QByteArray& csv, const QString& failure)
+    {
+        const QString saved = config.filePath(name);
+        QString asked;
+        modals.AnswerFileDialog(saved, &asked);
+        Trigger(Main(), "fileSaveAs");
+        EXPECT_EQ(asked, title);
+        EXPECT_EQ(Bytes(saved), csv);
+        QFile::remove(saved);
+        Trigger(Main(), "fileSave");
+        EXPECT_EQ(Bytes(saved), csv);
+        const QString nowhere = config.filePath("no such folder/" + name);
+        QString message;
+        modals.AnswerBox(QMessageBox::Ok, &message);
+        EXPECT_FALSE(figures.SaveCsv(nowhere));
+        EXPECT_EQ(message, failure + " " + nowhere + ": No such file or directory.");
     }
 
     CSkirmaDoc* document = nullptr;
