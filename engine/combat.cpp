@@ -220,13 +220,18 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
         for (int p = 0; p < count; ++p)
             unfired[p] = fighters[p].armedIndex >= 0 ? left[p] : 0;
         long ready = MarkReady(setup, unfired);
-        std::uint32_t readyRow = RowMarks(readyArmed, unfiredTable);
         unfiredSums_.Fill(unfired, armed);
         unfiredTable.Refilled(unfiredSums_);
-        // Whether the choices are drawn in the row's loop: decided at the start of the
-        // round and again when a class idles, the share of ready ships changing slowly
-        // otherwise.
-        bool rowLoop = unfiredTable.IsRow() && ready * loopShare <= unfiredTable.Total();
+        // The row's marks of the ready entries, and whether the choices are drawn in the
+        // row's loop: made at the start of the round and again when a class idles, the
+        // share of ready ships changing slowly otherwise.
+        std::uint32_t readyRow = 0;
+        bool rowLoop = false;
+        const auto markRow = [&] {
+            readyRow = RowMarks(readyArmed, unfiredTable);
+            rowLoop = unfiredTable.IsRow() && ready * loopShare <= unfiredTable.Total();
+        };
+        markRow();
         const auto checkChoice = [&](int entry, bool fires) {
             SelfCheck(unfiredTable.Holds(unfired, armed), "firing ships");
             SelfCheck(ready == Ready(setup, unfired), "ships ready to fire");
@@ -297,8 +302,7 @@ long CCombatEngine::FightRounds(const CCombatSetup& setup, const Pairs& pairs, S
                     if (--left[t] == 0) {
                         if (const CIdling idling = Destroyed(setup, t, unfired); idling.any) {
                             ready -= idling.ready;
-                            readyRow = RowMarks(readyArmed, unfiredTable);
-                            rowLoop = unfiredTable.IsRow() && ready * loopShare <= unfiredTable.Total();
+                            markRow();
                         }
                     }
                     if (checkEveryChange) {
